@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFuture>
+#include <QThread>
+#include <functional>
+
+namespace vellora::test {
+
+// Spins the event loop until `done` holds or the timeout passes; returns whether it held.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// Waits for a future while keeping the event loop running; rethrows its exception.
+template <typename T>
+T await(QFuture<T> future, int timeoutMs = 10000) {
+  waitUntil([&] { return future.isFinished(); }, timeoutMs);
+  if constexpr (std::is_void_v<T>) {
+    future.waitForFinished();
+  } else {
+    return future.result();
+  }
+}
+
+}  // namespace vellora::test
