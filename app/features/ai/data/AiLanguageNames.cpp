@@ -675,136 +675,36 @@ const NameTable& table_pt() {
   return names;
 }
 
+// Brazilian Portuguese differs from the Portuguese of Portugal in a few names only.
 const NameTable& table_pt_BR() {
-  static const NameTable names{
-      {QStringLiteral("af"), QStringLiteral("africâner")},
-      {QStringLiteral("am"), QStringLiteral("amárico")},
-      {QStringLiteral("ar"), QStringLiteral("árabe")},
-      {QStringLiteral("as"), QStringLiteral("assamês")},
-      {QStringLiteral("ast"), QStringLiteral("asturiano")},
-      {QStringLiteral("awa"), QStringLiteral("awadhi")},
-      {QStringLiteral("az"), QStringLiteral("azerbaijano")},
-      {QStringLiteral("ba"), QStringLiteral("bashkir")},
-      {QStringLiteral("ban"), QStringLiteral("balinês")},
-      {QStringLiteral("be"), QStringLiteral("bielorrusso")},
-      {QStringLiteral("bg"), QStringLiteral("búlgaro")},
-      {QStringLiteral("bho"), QStringLiteral("bhojpuri")},
-      {QStringLiteral("bn"), QStringLiteral("bengali")},
-      {QStringLiteral("bo"), QStringLiteral("tibetano")},
-      {QStringLiteral("br"), QStringLiteral("bretão")},
-      {QStringLiteral("bs"), QStringLiteral("bósnio")},
-      {QStringLiteral("ca"), QStringLiteral("catalão")},
-      {QStringLiteral("ceb"), QStringLiteral("cebuano")},
-      {QStringLiteral("cs"), QStringLiteral("tcheco")},
-      {QStringLiteral("cy"), QStringLiteral("galês")},
-      {QStringLiteral("da"), QStringLiteral("dinamarquês")},
-      {QStringLiteral("de"), QStringLiteral("alemão")},
-      {QStringLiteral("el"), QStringLiteral("grego")},
-      {QStringLiteral("en"), QStringLiteral("inglês")},
-      {QStringLiteral("es"), QStringLiteral("espanhol")},
-      {QStringLiteral("et"), QStringLiteral("estoniano")},
-      {QStringLiteral("eu"), QStringLiteral("basco")},
-      {QStringLiteral("fa"), QStringLiteral("persa")},
-      {QStringLiteral("fi"), QStringLiteral("finlandês")},
-      {QStringLiteral("fil"), QStringLiteral("filipino")},
-      {QStringLiteral("fo"), QStringLiteral("feroês")},
-      {QStringLiteral("fr"), QStringLiteral("francês")},
-      {QStringLiteral("fur"), QStringLiteral("friulano")},
-      {QStringLiteral("ga"), QStringLiteral("irlandês")},
-      {QStringLiteral("gl"), QStringLiteral("galego")},
-      {QStringLiteral("gu"), QStringLiteral("guzerate")},
-      {QStringLiteral("ha"), QStringLiteral("hauçá")},
-      {QStringLiteral("haw"), QStringLiteral("havaiano")},
-      {QStringLiteral("he"), QStringLiteral("hebraico")},
-      {QStringLiteral("hi"), QStringLiteral("híndi")},
-      {QStringLiteral("hr"), QStringLiteral("croata")},
-      {QStringLiteral("ht"), QStringLiteral("haitiano")},
-      {QStringLiteral("hu"), QStringLiteral("húngaro")},
-      {QStringLiteral("hy"), QStringLiteral("armênio")},
-      {QStringLiteral("id"), QStringLiteral("indonésio")},
-      {QStringLiteral("ilo"), QStringLiteral("ilocano")},
-      {QStringLiteral("is"), QStringLiteral("islandês")},
-      {QStringLiteral("it"), QStringLiteral("italiano")},
-      {QStringLiteral("ja"), QStringLiteral("japonês")},
-      {QStringLiteral("jv"), QStringLiteral("javanês")},
-      {QStringLiteral("ka"), QStringLiteral("georgiano")},
-      {QStringLiteral("kea"), QStringLiteral("crioulo cabo-verdiano")},
-      {QStringLiteral("kk"), QStringLiteral("cazaque")},
-      {QStringLiteral("km"), QStringLiteral("khmer")},
-      {QStringLiteral("kn"), QStringLiteral("canarim")},
-      {QStringLiteral("ko"), QStringLiteral("coreano")},
-      {QStringLiteral("la"), QStringLiteral("latim")},
-      {QStringLiteral("lb"), QStringLiteral("luxemburguês")},
-      {QStringLiteral("li"), QStringLiteral("limburguês")},
-      {QStringLiteral("lij"), QStringLiteral("lígure")},
-      {QStringLiteral("lmo"), QStringLiteral("lombardo")},
-      {QStringLiteral("ln"), QStringLiteral("lingala")},
-      {QStringLiteral("lo"), QStringLiteral("laosiano")},
-      {QStringLiteral("lt"), QStringLiteral("lituano")},
-      {QStringLiteral("lv"), QStringLiteral("letão")},
-      {QStringLiteral("mag"), QStringLiteral("magahi")},
-      {QStringLiteral("mai"), QStringLiteral("maithili")},
-      {QStringLiteral("mg"), QStringLiteral("malgaxe")},
-      {QStringLiteral("mi"), QStringLiteral("maori")},
-      {QStringLiteral("min"), QStringLiteral("minangkabau")},
-      {QStringLiteral("mk"), QStringLiteral("macedônio")},
-      {QStringLiteral("ml"), QStringLiteral("malaiala")},
-      {QStringLiteral("mn"), QStringLiteral("mongol")},
-      {QStringLiteral("mr"), QStringLiteral("marati")},
-      {QStringLiteral("ms"), QStringLiteral("malaio")},
-      {QStringLiteral("mt"), QStringLiteral("maltês")},
-      {QStringLiteral("my"), QStringLiteral("birmanês")},
-      {QStringLiteral("nb"), QStringLiteral("bokmål norueguês")},
-      {QStringLiteral("ne"), QStringLiteral("nepalês")},
-      {QStringLiteral("nl"), QStringLiteral("holandês")},
-      {QStringLiteral("nn"), QStringLiteral("nynorsk norueguês")},
-      {QStringLiteral("no"), QStringLiteral("norueguês")},
-      {QStringLiteral("oc"), QStringLiteral("occitânico")},
-      {QStringLiteral("or"), QStringLiteral("oriá")},
-      {QStringLiteral("pa"), QStringLiteral("panjabi")},
-      {QStringLiteral("pag"), QStringLiteral("pangasinã")},
-      {QStringLiteral("pap"), QStringLiteral("papiamento")},
-      {QStringLiteral("pl"), QStringLiteral("polonês")},
-      {QStringLiteral("prs"), QStringLiteral("dari")},
-      {QStringLiteral("ps"), QStringLiteral("pashto")},
-      {QStringLiteral("pt"), QStringLiteral("português")},
-      {QStringLiteral("ro"), QStringLiteral("romeno")},
-      {QStringLiteral("ru"), QStringLiteral("russo")},
-      {QStringLiteral("sa"), QStringLiteral("sânscrito")},
-      {QStringLiteral("sc"), QStringLiteral("sardo")},
-      {QStringLiteral("scn"), QStringLiteral("siciliano")},
-      {QStringLiteral("sd"), QStringLiteral("sindi")},
-      {QStringLiteral("si"), QStringLiteral("cingalês")},
-      {QStringLiteral("sk"), QStringLiteral("eslovaco")},
-      {QStringLiteral("sl"), QStringLiteral("esloveno")},
-      {QStringLiteral("sn"), QStringLiteral("xona")},
-      {QStringLiteral("so"), QStringLiteral("somali")},
-      {QStringLiteral("sq"), QStringLiteral("albanês")},
-      {QStringLiteral("sr"), QStringLiteral("sérvio")},
-      {QStringLiteral("su"), QStringLiteral("sundanês")},
-      {QStringLiteral("sv"), QStringLiteral("sueco")},
-      {QStringLiteral("sw"), QStringLiteral("suaíli")},
-      {QStringLiteral("szl"), QStringLiteral("silesiano")},
-      {QStringLiteral("ta"), QStringLiteral("tâmil")},
-      {QStringLiteral("te"), QStringLiteral("télugo")},
-      {QStringLiteral("tg"), QStringLiteral("tadjique")},
-      {QStringLiteral("th"), QStringLiteral("tailandês")},
-      {QStringLiteral("tk"), QStringLiteral("turcomeno")},
-      {QStringLiteral("tl"), QStringLiteral("tagalo")},
-      {QStringLiteral("tpi"), QStringLiteral("tok pisin")},
-      {QStringLiteral("tr"), QStringLiteral("turco")},
-      {QStringLiteral("tt"), QStringLiteral("tártaro")},
-      {QStringLiteral("uk"), QStringLiteral("ucraniano")},
-      {QStringLiteral("ur"), QStringLiteral("urdu")},
-      {QStringLiteral("uz"), QStringLiteral("uzbeque")},
-      {QStringLiteral("vec"), QStringLiteral("vêneto")},
-      {QStringLiteral("vi"), QStringLiteral("vietnamita")},
-      {QStringLiteral("war"), QStringLiteral("waray")},
-      {QStringLiteral("yi"), QStringLiteral("iídiche")},
-      {QStringLiteral("yo"), QStringLiteral("iorubá")},
-      {QStringLiteral("yue"), QStringLiteral("cantonês")},
-      {QStringLiteral("zh"), QStringLiteral("chinês")},
-  };
+  static const NameTable names = [] {
+    NameTable table = table_pt();
+    table[QStringLiteral("af")] = QStringLiteral("africâner");
+    table[QStringLiteral("bn")] = QStringLiteral("bengali");
+    table[QStringLiteral("cs")] = QStringLiteral("tcheco");
+    table[QStringLiteral("et")] = QStringLiteral("estoniano");
+    table[QStringLiteral("ha")] = QStringLiteral("hauçá");
+    table[QStringLiteral("hi")] = QStringLiteral("híndi");
+    table[QStringLiteral("hy")] = QStringLiteral("armênio");
+    table[QStringLiteral("mk")] = QStringLiteral("macedônio");
+    table[QStringLiteral("mr")] = QStringLiteral("marati");
+    table[QStringLiteral("nb")] = QStringLiteral("bokmål norueguês");
+    table[QStringLiteral("nl")] = QStringLiteral("holandês");
+    table[QStringLiteral("nn")] = QStringLiteral("nynorsk norueguês");
+    table[QStringLiteral("oc")] = QStringLiteral("occitânico");
+    table[QStringLiteral("pag")] = QStringLiteral("pangasinã");
+    table[QStringLiteral("pl")] = QStringLiteral("polonês");
+    table[QStringLiteral("ps")] = QStringLiteral("pashto");
+    table[QStringLiteral("sn")] = QStringLiteral("xona");
+    table[QStringLiteral("te")] = QStringLiteral("télugo");
+    table[QStringLiteral("tg")] = QStringLiteral("tadjique");
+    table[QStringLiteral("tk")] = QStringLiteral("turcomeno");
+    table[QStringLiteral("tt")] = QStringLiteral("tártaro");
+    table[QStringLiteral("uz")] = QStringLiteral("uzbeque");
+    table[QStringLiteral("vec")] = QStringLiteral("vêneto");
+    table[QStringLiteral("yo")] = QStringLiteral("iorubá");
+    return table;
+  }();
   return names;
 }
 }  // namespace

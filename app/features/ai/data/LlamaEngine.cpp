@@ -232,6 +232,24 @@ struct LlamaEngine::State {
   }
 };
 
+namespace {
+
+// Lets the abort callback of llama_decode see the running generation's stop check, for as long as it runs.
+class StopScope {
+ public:
+  StopScope(LlamaEngine::State& state, const std::function<bool()>& stopRequested) : state_(state) {
+    state_.stopRequested = &stopRequested;
+  }
+  ~StopScope() { state_.stopRequested = nullptr; }
+  StopScope(const StopScope&) = delete;
+  StopScope& operator=(const StopScope&) = delete;
+
+ private:
+  LlamaEngine::State& state_;
+};
+
+}  // namespace
+
 LlamaEngine::LlamaEngine(EngineLoadSettings settings) : state_(std::make_unique<State>()) {
   initialiseBackend();
   state_->settings = settings;
@@ -326,11 +344,7 @@ GenerationResult LlamaEngine::generate(const std::vector<EngineMessage>& message
     throw std::runtime_error("The message is too long for the model's context");
   }
   TokenSampler sampler(state_->model, grammar, settings);
-  state_->stopRequested = &stopRequested;
-  struct ClearStop {
-    State* state;
-    ~ClearStop() { state->stopRequested = nullptr; }
-  } clearStop{state_.get()};
+  const StopScope stopScope(*state_, stopRequested);
 
   llama_memory_clear(llama_get_memory(state_->ctx), true);
   if (stopRequested && stopRequested()) throw GenerationStopped();
@@ -359,11 +373,7 @@ std::string LlamaEngine::transcribe(const std::string& audioPath, int maxTokens,
   if (mtmd_tokenize(state_->mtmd, chunks.get(), &text, bitmaps, 1) != 0) {
     throw std::runtime_error("The audio could not be prepared for the model");
   }
-  state_->stopRequested = &stopRequested;
-  struct ClearStop {
-    State* state;
-    ~ClearStop() { state->stopRequested = nullptr; }
-  } clearStop{state_.get()};
+  const StopScope stopScope(*state_, stopRequested);
   llama_memory_clear(llama_get_memory(state_->ctx), true);
   llama_pos past = 0;
   if (mtmd_helper_eval_chunks(state_->mtmd, state_->ctx, chunks.get(), 0, 0, state_->settings.contextLength, true,

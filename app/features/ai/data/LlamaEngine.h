@@ -84,8 +84,9 @@ class LlamaEngine {
   // The GBNF grammar of a JSON schema (llama.cpp's converter).
   static std::string grammarForSchema(const std::string& schemaJson);
 
- private:
   struct State;
+
+ private:
   std::unique_ptr<State> state_;
 };
 
