@@ -1,0 +1,347 @@
+#include "features/ai/data/AiService.h"
+
+#include "features/ai/data/AiPrompts.h"
+#include "features/ai/data/AiWorkerThread.h"
+#include "features/ai/data/AppLifecycleListener.h"
+#include "features/ai/data/LiteRtSpeechRuntime.h"
+#include "features/ai/data/WavSamples.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPromise>
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace vellora {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+GenerationSettings parseSettings(std::optional<std::uint32_t> seed) {
+  GenerationSettings settings;
+  settings.maxTokens = 256;
+  settings.temperature = 0.0F;
+  settings.seed = seed;
+  return settings;
+}
+
+GenerationSettings chatTurnSettings(std::optional<std::uint32_t> seed) {
+  GenerationSettings settings;
+  settings.maxTokens = 768;
+  settings.temperature = 0.3F;
+  settings.seed = seed;
+  return settings;
+}
+
+GenerationSettings chatSettings(std::optional<std::uint32_t> seed) {
+  GenerationSettings settings;
+  settings.maxTokens = 1024;
+  settings.temperature = 0.8F;
+  settings.seed = seed;
+  return settings;
+}
+
+constexpr int kTranscriptionTokens = 1024;
+
+QString preferenceKey(AiModelKind kind) {
+  return kind == AiModelKind::task ? QStringLiteral("ai_model") : QStringLiteral("ai_speech_model");
+}
+
+std::vector<EngineMessage> engineMessages(const std::vector<AiMessage>& conversation) {
+  std::vector<EngineMessage> messages;
+  messages.reserve(conversation.size());
+  for (const AiMessage& message : conversation) {
+    messages.push_back({message.role == AiMessageRole::user ? "user" : "assistant", message.text.toStdString()});
+  }
+  return messages;
+}
+
+QString defaultCacheFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/models");
+}
+
+}  // namespace
+
+AiService::AiService(std::shared_ptr<LocaleStorage> storage, QObject* parent)
+    : AiService(std::move(storage), Options{}, parent) {}
+
+AiService::AiService(std::shared_ptr<LocaleStorage> storage, Options options, QObject* parent)
+    : QObject(parent), storage_(std::move(storage)), options_(std::move(options)) {
+  worker_ = std::make_unique<AiWorkerThread>();
+}
+
+AiService::~AiService() {
+  stopRunningGeneration();
+  worker_->post([this] { unload(); });
+  worker_.reset();  // runs what is queued (stopped jobs end at once), then joins
+}
+
+template <typename T>
+QFuture<T> AiService::runOnWorker(std::function<T(const StopCheck&)> job) {
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  promise->start();
+  const quint64 epoch = stopEpoch_.load();
+  worker_->post([this, promise, epoch, job = std::move(job)] {
+    const StopCheck stop = [this, epoch] { return stopEpoch_.load() != epoch; };
+    try {
+      if constexpr (std::is_void_v<T>) {
+        job(stop);
+      } else {
+        promise->addResult(job(stop));
+      }
+    } catch (...) {
+      promise->setException(std::current_exception());
+    }
+    promise->finish();
+  });
+  return future;
+}
+
+ModelCacheManager& AiService::manager() {
+  if (!manager_) {
+    const QString folder = options_.cacheFolder.isEmpty() ? defaultCacheFolder() : options_.cacheFolder;
+    ModelCacheManager::repairCachePaths(folder);
+    manager_ = std::make_unique<ModelCacheManager>(folder);
+  }
+  return *manager_;
+}
+
+std::vector<std::optional<ModelCacheEntry>> AiService::cacheEntries(AiModel model) {
+  std::vector<std::optional<ModelCacheEntry>> entries;
+  for (const AiFileSource& source : uris(model)) entries.push_back(manager_->lookup(source));
+  return entries;
+}
+
+QFuture<bool> AiService::isDownloaded(AiModel model) {
+  manager();
+  for (const auto& entry : cacheEntries(model)) {
+    if (!entry) return QtFuture::makeReadyFuture(false);
+  }
+  return QtFuture::makeReadyFuture(true);
+}
+
+std::optional<AiModel> AiService::getSelectedModel(AiModelKind kind) const {
+  const std::optional<QString> name = storage_->getString(preferenceKey(kind));
+  return name ? aiModelFromName(*name) : std::nullopt;
+}
+
+QFuture<void> AiService::setSelectedModel(AiModelKind kind, std::optional<AiModel> model) {
+  if (!model) return storage_->remove(preferenceKey(kind));
+  return storage_->setString(preferenceKey(kind), enumName(*model));
+}
+
+QFuture<void> AiService::deleteModel(AiModel model) {
+  manager();
+  if (lastRequested_ == model || loadedModel() == model) {
+    stopRunningGeneration();
+    lastRequested_.reset();
+  }
+  return runOnWorker<void>([this, model](const StopCheck&) {
+    if (loaded_ == model) unload();
+    for (const auto& entry : cacheEntries(model)) {
+      if (entry) manager_->remove(*entry);
+    }
+  });
+}
+
+void AiService::stopRunningGeneration() { ++stopEpoch_; }
+
+void AiService::prepareModelTask(std::optional<AiModel> model) {
+  manager();
+  if (lastRequested_ && lastRequested_ != model) stopRunningGeneration();
+  lastRequested_ = model;
+  if (lifecycle_ == nullptr) {
+    lifecycle_ = new AppLifecycleListener([this] { handlePause(); }, [this] { return handleExitRequest(); }, this);
+  }
+}
+
+void AiService::handlePause() {
+  stopRunningGeneration();
+  lastRequested_.reset();
+  runOnWorker<void>([this](const StopCheck&) { unload(); });
+}
+
+QFuture<bool> AiService::handleExitRequest() {
+  stopRunningGeneration();
+  lastRequested_.reset();
+  return runOnWorker<bool>([this](const StopCheck&) {
+    unload();
+    return true;
+  });
+}
+
+std::optional<AiModel> AiService::loadedModel() const {
+  const int value = loadedMirror_.load();
+  return value < 0 ? std::nullopt : std::optional<AiModel>(static_cast<AiModel>(value));
+}
+
+void AiService::publishLoaded(std::optional<AiModel> model) {
+  const std::optional<AiModel> previous = loaded_;
+  loaded_ = model;
+  loadedMirror_.store(model ? static_cast<int>(*model) : -1);
+  QMetaObject::invokeMethod(
+      this,
+      [this, previous, model] {
+        if (previous && previous != model) emit modelUnloaded(*previous);
+        if (model) emit modelLoaded(*model);
+      },
+      Qt::QueuedConnection);
+}
+
+LlamaEngine& AiService::engine() {
+  if (!engine_) engine_ = std::make_unique<LlamaEngine>(options_.load);
+  return *engine_;
+}
+
+void AiService::load(AiModel model) {
+  LlamaEngine& llama = engine();
+  if (loaded_ == model) return;
+  unload();
+  const auto entries = cacheEntries(model);
+  for (const auto& entry : entries) {
+    if (!entry) throw std::runtime_error((enumName(model) + QStringLiteral(" is not downloaded")).toStdString());
+  }
+  try {
+    llama.loadModel(entries[0]->filePath.toStdString());
+    if (entries.size() > 1) llama.loadProjector(entries[1]->filePath.toStdString());
+  } catch (...) {
+    llama.unload();
+    throw;
+  }
+  publishLoaded(model);
+}
+
+void AiService::unload() {
+  if (!loaded_) return;
+  publishLoaded(std::nullopt);
+  engine().unload();
+}
+
+Json AiService::generateObject(const std::vector<EngineMessage>& messages, const Json& schema,
+                               const GenerationSettings& settings, const StopCheck& stop) {
+  const std::string grammar = LlamaEngine::grammarForSchema(schema.dump());
+  const GenerationResult result = engine().generate(messages, grammar, settings, stop);
+  Json object;
+  try {
+    object = Json::parse(result.text);
+  } catch (const Json::exception&) {
+    if (!result.reachedEnd) throw std::runtime_error("The model's answer was cut off before it was complete");
+    throw std::runtime_error("The model's answer is not valid JSON");
+  }
+  if (!object.is_object()) throw std::runtime_error("The model's answer is not a JSON object");
+  return object;
+}
+
+QFuture<Json> AiService::generateTaskObject(const QString& phrase, AiModel model, const QStringList& statusNames) {
+  prepareModelTask(model);
+  const std::vector<EngineMessage> messages{{"system", taskSystemPrompt(statusNames).toStdString()},
+                                            {"user", phrase.toStdString()}};
+  const Json schema = taskSchema(statusNames);
+  const GenerationSettings settings = parseSettings(options_.seed);
+  return runOnWorker<Json>([this, model, messages, schema, settings](const StopCheck& stop) {
+    if (stop()) throw GenerationStopped();
+    load(model);
+    return generateObject(messages, schema, settings, stop);
+  });
+}
+
+QFuture<Json> AiService::generateChatObject(const std::vector<AiMessage>& conversation, AiModel model,
+                                            const QStringList& statusNames) {
+  prepareModelTask(model);
+  std::vector<EngineMessage> messages{{"system", chatSystemPrompt(statusNames).toStdString()}};
+  for (EngineMessage& message : engineMessages(conversation)) messages.push_back(std::move(message));
+  const Json schema = chatSchema(statusNames);
+  const GenerationSettings settings = chatTurnSettings(options_.seed);
+  return runOnWorker<Json>([this, model, messages, schema, settings](const StopCheck& stop) {
+    if (stop()) throw GenerationStopped();
+    load(model);
+    return generateObject(engine().fitToContext(messages, 1, settings.maxTokens), schema, settings, stop);
+  });
+}
+
+QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
+                              std::function<void(const QString&)> onPiece) {
+  prepareModelTask(model);
+  const std::vector<EngineMessage> messages = engineMessages(conversation);
+  const GenerationSettings settings = chatSettings(options_.seed);
+  // Pieces and the end travel through this service's event queue, so every piece is delivered before the
+  // returned future finishes.
+  auto promise = std::make_shared<QPromise<void>>();
+  QFuture<void> future = promise->future();
+  promise->start();
+  const QPointer<QObject> receiver(context);
+  auto deliver = [this, receiver, onPiece = std::move(onPiece)](const std::string& piece) {
+    const QString text = QString::fromStdString(piece);
+    QMetaObject::invokeMethod(
+        this,
+        [receiver, onPiece, text] {
+          if (receiver && onPiece) onPiece(text);
+        },
+        Qt::QueuedConnection);
+  };
+  runOnWorker<void>([this, model, messages, settings, deliver](const StopCheck& stop) {
+    if (stop()) throw GenerationStopped();
+    load(model);
+    engine().generate(engine().fitToContext(messages, 0, settings.maxTokens), {}, settings, stop, deliver);
+  }).then(this, [promise] { promise->finish(); })
+      .onFailed(this, [promise] {
+        try {
+          throw;
+        } catch (...) {
+          promise->setException(std::current_exception());
+        }
+        promise->finish();
+      });
+  return future;
+}
+
+QFuture<QString> AiService::transcribe(AiModel model, const QString& wavPath) {
+  qDebug().noquote() << QStringLiteral("AI transcribe ") + enumName(model) + QStringLiteral(": ") +
+                            describeWav(wavPath);
+  if (aiModelInfo(model).asrPreset) {
+    prepareModelTask(std::nullopt);
+    return runOnWorker<QString>(
+        [this, model, wavPath](const StopCheck& stop) { return transcribeLiteRt(model, wavPath, stop); });
+  }
+  prepareModelTask(model);
+  return runOnWorker<QString>([this, model, wavPath](const StopCheck& stop) {
+    if (stop()) throw GenerationStopped();
+    load(model);
+    const QString text =
+        QString::fromStdString(engine().transcribe(QFile::encodeName(wavPath).toStdString(), kTranscriptionTokens,
+                                                   stop))
+            .trimmed();
+    if (text.isEmpty()) throw std::runtime_error("empty transcript");
+    return text;
+  });
+}
+
+QString AiService::transcribeLiteRt(AiModel model, const QString& wavPath, const StopCheck& stop) {
+  unload();
+  const auto entries = cacheEntries(model);
+  for (const auto& entry : entries) {
+    if (!entry) throw std::runtime_error((enumName(model) + QStringLiteral(" is not downloaded")).toStdString());
+  }
+  if (!liteRt_) {
+    liteRt_ = std::make_unique<LiteRtSpeechRuntime>(options_.speechRuntimeFolder.isEmpty()
+                                                        ? LiteRtSpeechRuntime::defaultLibraryFolder()
+                                                        : options_.speechRuntimeFolder);
+  }
+  LiteRtSpeechSettings settings;
+  settings.modelPath = entries[0]->filePath;
+  settings.tokenizerPath = entries[1]->filePath;
+  settings.preset = *aiModelInfo(model).asrPreset;
+  const auto samples = [&wavPath] {
+    QFile file(wavPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error(("Cannot read " + wavPath + ": " + file.errorString()).toStdString());
+    }
+    return readWavSamples(file.readAll());
+  };
+  return liteRt_->transcribe(settings, samples, stop);
+}
+
+}  // namespace vellora

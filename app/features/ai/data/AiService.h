@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/storage/LocaleStorage.h"
+#include "features/ai/data/AiMessage.h"
+#include "features/ai/data/AiModel.h"
+#include "features/ai/data/LlamaEngine.h"
+#include "features/ai/data/ModelCacheManager.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+namespace vellora {
+
+class AiWorkerThread;
+class AppLifecycleListener;
+class LiteRtSpeechRuntime;
+
+// Runs the on-device models: the model file cache, the selection of a model per kind, and the model tasks
+// (phrase to task, assistant turn, free chat, speech to text). At most one language model is loaded at a time;
+// all inference runs on the service's own worker thread, and results arrive on the UI thread through futures
+// and queued callbacks. A pause of the application unloads the model; an exit request unloads it first.
+class AiService : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    QString cacheFolder;               // empty: "models" under the application cache directory
+    QString speechRuntimeFolder;       // empty: the application's own library folder
+    EngineLoadSettings load;           // context 2048, 999 GPU layers
+    std::optional<std::uint32_t> seed;  // none: every generation draws a new seed
+  };
+
+  explicit AiService(std::shared_ptr<LocaleStorage> storage, QObject* parent = nullptr);
+  AiService(std::shared_ptr<LocaleStorage> storage, Options options, QObject* parent = nullptr);
+  ~AiService() override;
+
+  // The model cache manager; the first call repairs stale entry paths once, then creates it.
+  ModelCacheManager& manager();
+  // True when every file of the model has a cache entry.
+  QFuture<bool> isDownloaded(AiModel model);
+  [[nodiscard]] std::optional<AiModel> getSelectedModel(AiModelKind kind) const;
+  // Stores the selection under "ai_model" / "ai_speech_model", or removes the key for none.
+  QFuture<void> setSelectedModel(AiModelKind kind, std::optional<AiModel> model);
+  // Unloads the model when it is loaded (stopping a running generation first) and removes its cache entries.
+  QFuture<void> deleteModel(AiModel model);
+
+  // The task object for a phrase, generated under taskSchema of the status names.
+  QFuture<nlohmann::ordered_json> generateTaskObject(const QString& phrase, AiModel model,
+                                                     const QStringList& statusNames);
+  // The chat answer object for a conversation, generated under chatSchema of the status names. The oldest
+  // turns are left out when the conversation would not fit the context.
+  QFuture<nlohmann::ordered_json> generateChatObject(const std::vector<AiMessage>& conversation, AiModel model,
+                                                     const QStringList& statusNames);
+  // Free chat: streams the answer's pieces to `onPiece` on the thread of `context` (nothing once the context is
+  // gone); the future finishes after the last piece, or fails with the error.
+  QFuture<void> chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
+                     std::function<void(const QString&)> onPiece);
+  // The trimmed transcript of a 16 kHz mono WAV file.
+  QFuture<QString> transcribe(AiModel model, const QString& wavPath);
+
+  // The model loaded now, as last reported by the worker.
+  [[nodiscard]] std::optional<AiModel> loadedModel() const;
+  // The application lifecycle listener, once the first model load has registered it.
+  [[nodiscard]] AppLifecycleListener* lifecycleListener() const { return lifecycle_; }
+
+  // The lifecycle handlers: a pause starts unloading without waiting; an exit request unloads, then answers
+  // that the application may exit (it never refuses).
+  void handlePause();
+  QFuture<bool> handleExitRequest();
+
+ signals:
+  // A model's files were loaded into the engine (not emitted when the model was already loaded).
+  void modelLoaded(vellora::AiModel model);
+  // The loaded model was unloaded.
+  void modelUnloaded(vellora::AiModel model);
+
+ private:
+  using StopCheck = std::function<bool()>;
+
+  template <typename T>
+  QFuture<T> runOnWorker(std::function<T(const StopCheck&)> job);
+  // Called on the UI thread before a model task is queued: stops work on another model and registers the
+  // lifecycle listener.
+  void prepareModelTask(std::optional<AiModel> model);
+  void stopRunningGeneration();
+
+  // Worker-thread steps.
+  LlamaEngine& engine();
+  void load(AiModel model);
+  void unload();
+  std::vector<std::optional<ModelCacheEntry>> cacheEntries(AiModel model);
+  nlohmann::ordered_json generateObject(const std::vector<EngineMessage>& messages, const nlohmann::ordered_json& schema,
+                                        const GenerationSettings& settings, const StopCheck& stop);
+  QString transcribeLiteRt(AiModel model, const QString& wavPath, const StopCheck& stop);
+  void publishLoaded(std::optional<AiModel> model);
+
+  std::shared_ptr<LocaleStorage> storage_;
+  Options options_;
+  std::unique_ptr<ModelCacheManager> manager_;
+  AppLifecycleListener* lifecycle_ = nullptr;
+  std::optional<AiModel> lastRequested_;  // the model of the last queued model task (UI thread)
+  std::atomic<quint64> stopEpoch_{0};     // bumped to stop every job queued before
+  std::atomic<int> loadedMirror_{-1};     // the worker's loaded model for UI-thread reads
+
+  // Owned by the worker thread.
+  std::unique_ptr<LlamaEngine> engine_;
+  std::optional<AiModel> loaded_;
+  std::unique_ptr<LiteRtSpeechRuntime> liteRt_;
+
+  std::unique_ptr<AiWorkerThread> worker_;  // last: joined first on destruction
+};
+
+}  // namespace vellora
