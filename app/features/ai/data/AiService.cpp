@@ -19,26 +19,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-GenerationSettings parseSettings(std::optional<std::uint32_t> seed) {
+// The generation settings of the three model tasks: parse 256 tokens at 0.0, assistant turn 768 at 0.3,
+// free chat 1024 at 0.8; the sampler defaults (top-k 40, top-p 0.9, min-p 0, repeat penalty 1.1) hold for all.
+GenerationSettings generationSettings(int maxTokens, float temperature, std::optional<std::uint32_t> seed) {
   GenerationSettings settings;
-  settings.maxTokens = 256;
-  settings.temperature = 0.0F;
-  settings.seed = seed;
-  return settings;
-}
-
-GenerationSettings chatTurnSettings(std::optional<std::uint32_t> seed) {
-  GenerationSettings settings;
-  settings.maxTokens = 768;
-  settings.temperature = 0.3F;
-  settings.seed = seed;
-  return settings;
-}
-
-GenerationSettings chatSettings(std::optional<std::uint32_t> seed) {
-  GenerationSettings settings;
-  settings.maxTokens = 1024;
-  settings.temperature = 0.8F;
+  settings.maxTokens = maxTokens;
+  settings.temperature = temperature;
   settings.seed = seed;
   return settings;
 }
@@ -240,7 +226,7 @@ QFuture<Json> AiService::generateTaskObject(const QString& phrase, AiModel model
   const std::vector<EngineMessage> messages{{"system", taskSystemPrompt(statusNames).toStdString()},
                                             {"user", phrase.toStdString()}};
   const Json schema = taskSchema(statusNames);
-  const GenerationSettings settings = parseSettings(options_.seed);
+  const GenerationSettings settings = generationSettings(256, 0.0F, options_.seed);
   return runOnWorker<Json>([this, model, messages, schema, settings](const StopCheck& stop) {
     if (stop()) throw GenerationStopped();
     load(model);
@@ -254,7 +240,7 @@ QFuture<Json> AiService::generateChatObject(const std::vector<AiMessage>& conver
   std::vector<EngineMessage> messages{{"system", chatSystemPrompt(statusNames).toStdString()}};
   for (EngineMessage& message : engineMessages(conversation)) messages.push_back(std::move(message));
   const Json schema = chatSchema(statusNames);
-  const GenerationSettings settings = chatTurnSettings(options_.seed);
+  const GenerationSettings settings = generationSettings(768, 0.3F, options_.seed);
   return runOnWorker<Json>([this, model, messages, schema, settings](const StopCheck& stop) {
     if (stop()) throw GenerationStopped();
     load(model);
@@ -266,7 +252,7 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
                               std::function<void(const QString&)> onPiece) {
   prepareModelTask(model);
   const std::vector<EngineMessage> messages = engineMessages(conversation);
-  const GenerationSettings settings = chatSettings(options_.seed);
+  const GenerationSettings settings = generationSettings(1024, 0.8F, options_.seed);
   // Pieces and the end travel through this service's event queue, so every piece is delivered before the
   // returned future finishes.
   auto promise = std::make_shared<QPromise<void>>();
