@@ -1,0 +1,30 @@
+#pragma once
+
+#include "features/ai/data/AiModel.h"
+#include "features/ai/data/AiService.h"
+#include "features/ai/data/ModelCacheManager.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+namespace vellora::test {
+
+// A private model cache for one test, filled with tiny generated models under catalogue names.
+class AiTestModels {
+ public:
+  AiTestModels();
+
+  [[nodiscard]] QString cacheFolder() const;
+  [[nodiscard]] ModelCacheManager manager() const { return ModelCacheManager(cacheFolder()); }
+  // Installs a tiny language model (weights from `seed`) as the model file of `model`.
+  void installModelFile(AiModel model, std::uint32_t seed = 1);
+  // Installs `content` as the cache entry of one file source.
+  void installFile(const AiFileSource& source, const QByteArray& content);
+  // Service options over this cache: one thread, a fixed seed, the fake speech runtime's folder.
+  [[nodiscard]] AiService::Options options(std::uint32_t seed = 7) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace vellora::test
