@@ -14,11 +14,11 @@ AiTestModels::AiTestModels() {
 
 QString AiTestModels::cacheFolder() const { return dir_.path() + QStringLiteral("/models"); }
 
-void AiTestModels::installModelFile(AiModel model, std::uint32_t seed) {
+void AiTestModels::installModelFile(AiModel model, std::uint32_t seed, float endOfTextBias) {
   const AiFileSource source = aiModelInfo(model).modelUri;
   const ModelCacheManager cache = manager();
   QDir().mkpath(cache.entryFolder(source));
-  writeTinyModel(cache.entryFolder(source) + QLatin1Char('/') + source.fileName, {seed});
+  writeTinyModel(cache.entryFolder(source) + QLatin1Char('/') + source.fileName, {seed, endOfTextBias});
   cache.record(source, source.fileName);
 }
 

@@ -16,8 +16,9 @@ class AiTestModels {
 
   [[nodiscard]] QString cacheFolder() const;
   [[nodiscard]] ModelCacheManager manager() const { return ModelCacheManager(cacheFolder()); }
-  // Installs a tiny language model (weights from `seed`) as the model file of `model`.
-  void installModelFile(AiModel model, std::uint32_t seed = 1);
+  // Installs a tiny language model (weights from `seed`) as the model file of `model`. A low end-of-text bias
+  // makes free chat run to its token budget.
+  void installModelFile(AiModel model, std::uint32_t seed = 1, float endOfTextBias = -8.0F);
   // Installs `content` as the cache entry of one file source.
   void installFile(const AiFileSource& source, const QByteArray& content);
   // Service options over this cache: one thread, a fixed seed, the fake speech runtime's folder.

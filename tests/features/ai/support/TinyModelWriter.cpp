@@ -57,6 +57,16 @@ std::vector<std::string> vocabularyPieces() {
   return {withPrefixes.begin(), withPrefixes.end()};
 }
 
+// The whole JSON fragments ("title":, null, ...): strongly preferred, so that the token the model picks first is
+// usually one the grammar allows and generation stays fast.
+std::set<std::string> jsonFragments() {
+  const QString text = chatSystemPrompt({});
+  static const QRegularExpression fragment(QStringLiteral("\"[A-Za-z_]+\":|null|true|false"));
+  std::set<std::string> fragments;
+  for (auto it = fragment.globalMatch(text); it.hasNext();) fragments.insert(it.next().captured().toStdString());
+  return fragments;
+}
+
 float byteBias(int byte) {
   switch (byte) {
     case '"': return 9.0F;  // ends strings
@@ -83,10 +93,12 @@ std::vector<Token> vocabulary(float endOfTextBias) {
     tokens.push_back({name, 0, kTypeByte, byteBias(byte)});
   }
   tokens.push_back({"▁", 0, kTypeNormal, -12.0F});
+  const std::set<std::string> fragments = jsonFragments();
   for (const std::string& piece : vocabularyPieces()) {
     const auto length = static_cast<float>(QString::fromStdString(piece).size());
     // Longer pieces are preferred (fewer tokens per key), but never over the closing quote.
-    tokens.push_back({piece, length, kTypeNormal, std::min(4.0F, 0.5F * (length - 1.0F))});
+    const float bias = fragments.count(piece) != 0 ? 12.0F : std::min(4.0F, 0.5F * (length - 1.0F));
+    tokens.push_back({piece, length, kTypeNormal, bias});
   }
   return tokens;
 }
