@@ -51,7 +51,8 @@ struct ChunksDeleter {
 };
 
 // The sampler of one generation. The grammar is checked against the token the other samplers picked first and
-// applied to the whole vocabulary only when it rejects that token: the same choice, far less work per token.
+// applied to the whole vocabulary only when it rejects that token: the same choice, far less work per token on a
+// large vocabulary.
 class TokenSampler {
  public:
   TokenSampler(const llama_model* model, const std::string& grammar, const GenerationSettings& settings)
@@ -81,14 +82,23 @@ class TokenSampler {
 
   llama_token sample(llama_context* ctx) {
     const float* logits = llama_get_logits_ith(ctx, -1);
-    llama_token token = pick(logits, false);
-    if (grammar_) {
+    llama_token token = 0;
+    if (!grammar_) {
+      token = pick(logits, false);
+    } else if (checkFirst()) {
+      ++checked_;
+      token = pick(logits, false);
       llama_token_data single{token, 1.0F, 0.0F};
       llama_token_data_array one{&single, 1, -1, false};
       llama_sampler_apply(grammar_.get(), &one);
-      if (std::isinf(single.logit)) token = pick(logits, true);
-      llama_sampler_accept(grammar_.get(), token);
+      if (std::isinf(single.logit)) {
+        ++rejected_;
+        token = pick(logits, true);
+      }
+    } else {
+      token = pick(logits, true);
     }
+    if (grammar_) llama_sampler_accept(grammar_.get(), token);
     llama_sampler_accept(chain_.get(), token);
     return token;
   }
@@ -107,8 +117,14 @@ class TokenSampler {
     return array.data[array.selected].id;
   }
 
+  // A model that mostly follows the grammar saves a full grammar pass per token; one that often strays would pay
+  // for two passes, so after a few tokens it gets the grammar pass alone.
+  [[nodiscard]] bool checkFirst() const { return 2 * rejected_ <= checked_ + 8; }
+
   const llama_vocab* vocab_;
   llama_token vocabSize_;
+  int checked_ = 0;
+  int rejected_ = 0;
   SamplerPtr grammar_;
   SamplerPtr chain_;
   std::vector<llama_token_data> candidates_;

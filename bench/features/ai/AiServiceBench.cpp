@@ -1,0 +1,152 @@
+// Generates the same task object with the same grammar on the same tiny model twice over: through
+// AiService::generateTaskObject (worker thread, prompt assembly, schema-to-grammar, answer checks) and through
+// bare llama.cpp calls, and prints the time of each and their ratio. The service should add at most 10%.
+#include "TinyModelWriter.h"
+#include "core/storage/LocaleStorageImpl.h"
+#include "features/ai/data/AiPrompts.h"
+#include "features/ai/data/AiService.h"
+#include "features/ai/data/ModelCacheManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chat.h>
+#include <json-schema-to-grammar.h>
+#include <llama.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace vellora;
+
+namespace {
+
+constexpr int kRounds = 15;
+const QString kPhrase = QStringLiteral("в пятницу с 14 до 16 подготовить отчёт, важно, напомни за час");
+const QStringList kStatuses{QStringLiteral("Pending"), QStringLiteral("In Progress"), QStringLiteral("Completed")};
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The same work with llama.cpp alone: one model, one context, the chat template, the grammar sampler.
+class BareLlama {
+ public:
+  explicit BareLlama(const std::string& path) {
+    llama_model_params modelParams = llama_model_default_params();
+    modelParams.n_gpu_layers = 999;
+    model_ = llama_model_load_from_file(path.c_str(), modelParams);
+    llama_context_params contextParams = llama_context_default_params();
+    contextParams.n_ctx = 2048;
+    contextParams.n_batch = 2048;
+    contextParams.n_threads = 1;
+    contextParams.n_threads_batch = 1;
+    contextParams.no_perf = true;
+    ctx_ = llama_init_from_model(model_, contextParams);
+    vocab_ = llama_model_get_vocab(model_);
+    templates_ = common_chat_templates_init(model_, "");
+    grammar_ = json_schema_to_grammar(common_json::parse(taskSchema(kStatuses).dump()));
+  }
+
+  ~BareLlama() {
+    llama_free(ctx_);
+    llama_model_free(model_);
+  }
+
+  // A caller frames and tokenizes every new phrase, as the service does.
+  std::vector<llama_token> prompt() const {
+    common_chat_templates_inputs inputs;
+    common_chat_msg system;
+    system.role = "system";
+    system.content = taskSystemPrompt(kStatuses).toStdString();
+    common_chat_msg user;
+    user.role = "user";
+    user.content = kPhrase.toStdString();
+    inputs.messages = {system, user};
+    inputs.enable_thinking = false;
+    const std::string text = common_chat_templates_apply(templates_.get(), inputs).prompt;
+    std::vector<llama_token> tokens(text.size() + 8);
+    const int n = llama_tokenize(vocab_, text.data(), static_cast<int32_t>(text.size()), tokens.data(),
+                                 static_cast<int32_t>(tokens.size()), true, true);
+    tokens.resize(static_cast<std::size_t>(n));
+    return tokens;
+  }
+
+  std::string generate() {
+    std::vector<llama_token> tokens = prompt();
+    llama_memory_clear(llama_get_memory(ctx_), true);
+    llama_decode(ctx_, llama_batch_get_one(tokens.data(), static_cast<int32_t>(tokens.size())));
+    llama_sampler* chain = llama_sampler_chain_init(llama_sampler_chain_default_params());
+    llama_sampler_chain_add(chain, llama_sampler_init_grammar(vocab_, grammar_.c_str(), "root"));
+    llama_sampler_chain_add(chain, llama_sampler_init_top_k(40));
+    llama_sampler_chain_add(chain, llama_sampler_init_penalties(llama_vocab_n_tokens(vocab_), 64, 1.1F, 0, 0));
+    llama_sampler_chain_add(chain, llama_sampler_init_greedy());
+    std::string text;
+    for (int i = 0; i < 256; ++i) {
+      llama_token token = llama_sampler_sample(chain, ctx_, -1);
+      if (llama_vocab_is_eog(vocab_, token)) break;
+      char piece[256];
+      const int n = llama_token_to_piece(vocab_, token, piece, sizeof(piece), 0, false);
+      text.append(piece, static_cast<std::size_t>(std::max(n, 0)));
+      llama_decode(ctx_, llama_batch_get_one(&token, 1));
+    }
+    llama_sampler_free(chain);
+    return text;
+  }
+
+ private:
+  llama_model* model_ = nullptr;
+  llama_context* ctx_ = nullptr;
+  const llama_vocab* vocab_ = nullptr;
+  common_chat_templates_ptr templates_;
+  std::string grammar_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString cacheFolder = dir.path() + QStringLiteral("/models");
+  const AiFileSource source = aiModelInfo(AiModel::qwen06b).modelUri;
+  const ModelCacheManager cache(cacheFolder);
+  QDir().mkpath(cache.entryFolder(source));
+  const QString modelPath = cache.entryFolder(source) + QLatin1Char('/') + source.fileName;
+  test::writeTinyModel(modelPath, {3});
+  cache.record(source, source.fileName);
+
+  AiService::Options options;
+  options.cacheFolder = cacheFolder;
+  options.load.threads = 1;
+  AiService service(std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(dir.filePath("prefs.json"))),
+                    options);
+  const auto serviceRun = [&service] {
+    auto future = service.generateTaskObject(kPhrase, AiModel::qwen06b, kStatuses);
+    future.waitForFinished();
+    return future.result().dump();
+  };
+  const std::string viaService = serviceRun();  // loads the model (and quiets llama.cpp's log); not timed
+  BareLlama bare(modelPath.toStdString());
+  const std::string viaBare = bare.generate();
+  const bool same = nlohmann::ordered_json::parse(viaService) == nlohmann::ordered_json::parse(viaBare);
+
+  double serviceMs = 0;
+  double bareMs = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = Clock::now();
+    serviceRun();
+    serviceMs += millisecondsSince(start);
+    start = Clock::now();
+    bare.generate();
+    bareMs += millisecondsSince(start);
+  }
+  std::printf("same answer: %s\n", same ? "yes" : "NO");
+  std::printf("AiService.generateTaskObject: %.2f ms per answer\n", serviceMs / kRounds);
+  std::printf("bare llama.cpp:               %.2f ms per answer\n", bareMs / kRounds);
+  std::printf("ratio service / bare:         %.3f (goal: at most 1.10)\n", serviceMs / bareMs);
+  return same ? 0 : 1;
+}
