@@ -587,10 +587,6 @@ def emit_source(messages: list[Message]) -> str:
     return "\n".join(out)
 
 
-def qml_type(ptype: str) -> str:
-    return {"int": "int", "int64": "qint64", "text": "const QString&"}[ptype]
-
-
 def emit_object_header(messages: list[Message]) -> str:
     out = [
         "// Generated from MessageTables.txt by generate_message_tables.py. Edit the source file, not this one.",
@@ -634,7 +630,7 @@ def emit_object_header(messages: list[Message]) -> str:
     out.append("")
     for m in messages:
         if m.is_operation:
-            sig = ", ".join(f"{qml_type(t)} {p}" for p, t in m.params)
+            sig = signature(m)
             args = ", ".join(p for p, _ in m.params)
             out.append(f"  Q_INVOKABLE QString {accessor(m.name)}({sig}) const {{ return table_->{accessor(m.name)}"
                        f"({args}); }}")
