@@ -26,8 +26,8 @@ void installToolkitTranslations(const QString& languageCode) {
     QCoreApplication::installTranslator(translator);
     installed = translator;
   } else {
-    // English needs none, and a system without Qt's translations keeps the toolkit in English.
-    qDebug().noquote() << "No Qt translations for" << languageCode << "in" << folder;
+    // The toolkit's own texts are English; a language without Qt translations keeps them so.
+    if (languageCode != u"en") qDebug().noquote() << "No Qt translations for" << languageCode << "in" << folder;
     delete translator;
   }
 }
