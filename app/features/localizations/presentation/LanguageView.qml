@@ -37,8 +37,11 @@ Popup {
             width: parent.width
             height: root.model.titleBarHeight
 
+            // Replaced by the kit's back button once it lands.
             Button {
                 objectName: "languageBackButton"
+                width: 40
+                height: 40
                 anchors.left: parent.left
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
