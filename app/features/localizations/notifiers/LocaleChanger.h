@@ -50,7 +50,8 @@ class LocaleChanger : public QObject {
   Q_INVOKABLE bool changeLocale(const QString& localeText);
 
   // Makes this the localization scope of `engine`: its QML sees it as the LocaleChanger singleton, and
-  // of() finds it from any object the engine created.
+  // of() finds it from any object the engine created. Attach before the engine loads QML that uses it; the
+  // changer must outlive the engine.
   void attachTo(QQmlEngine& engine);
 
   // The scope of `context` (a QML engine or an object it created), or null when there is none.
