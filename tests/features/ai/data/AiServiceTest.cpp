@@ -187,6 +187,15 @@ TEST_F(AiServiceTest, ExitRequestUnloadsBeforeAnswering) {
   EXPECT_EQ(service_->loadedModel(), std::nullopt);
 }
 
+TEST_F(AiServiceTest, QuittingWaitsForTheUnload) {
+  models_.installModelFile(AiModel::qwen06b, 1, -30.0F);
+  QFuture<void> chat = startLongChat(AiModel::qwen06b);
+  // What the event loop emits as it ends; the handler returns only once the model is unloaded.
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+  EXPECT_EQ(service_->loadedModel(), std::nullopt);
+  EXPECT_EQ(errorOf(chat), kStopped);
+}
+
 TEST_F(AiServiceTest, ChatDeliversEveryPieceBeforeItFinishes) {
   models_.installModelFile(AiModel::qwen06b, 3, 2.0F);
   qsizetype piecesAtEnd = -1;
