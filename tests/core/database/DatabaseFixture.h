@@ -20,6 +20,8 @@ class RawDatabase {
                         nullptr) != SQLITE_OK) {
       ADD_FAILURE() << "cannot open " << path.toStdString();
     }
+    // Fixtures need no durability; this connection's setting is not stored in the file.
+    exec("PRAGMA synchronous = OFF");
   }
   RawDatabase(const RawDatabase&) = delete;
   RawDatabase& operator=(const RawDatabase&) = delete;
