@@ -13,6 +13,27 @@ QDateTime at(int hour) { return QDateTime(QDate(2024, 5, 3), QTime(hour, 0), Qt:
 
 TodosCompanion task(const char* title) { return TodosCompanion::insert(title, at(8), at(9)); }
 
+// Holds one load of a watch on the worker, so that a test can submit jobs while that load runs.
+struct LoadGate {
+  std::atomic<int> loads = 0;
+  std::atomic<bool> holdNext = false;
+  std::binary_semaphore entered{0};
+  std::binary_semaphore release{0};
+
+  // Called by the watch's query on the worker.
+  void pass() {
+    ++loads;
+    if (holdNext.exchange(false)) {
+      entered.release();
+      release.acquire();
+    }
+  }
+  // Spins the UI loop until the next load has started and is held.
+  bool waitUntilHeld() {
+    return waitUntil([&] { return entered.try_acquire(); });
+  }
+};
+
 class WatchFixture : public DatabaseFixture {
  protected:
   // Every job submitted before this one has ended and been announced to the watches.
@@ -81,26 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WatchFixture, WritesDuringALoadLeadToExactlyOneMoreLoad) {
-  std::atomic<bool> blockNextLoad = false;
-  std::binary_semaphore entered(0);
-  std::binary_semaphore release(0);
+  LoadGate gate;
   auto watch = db().watch({Todos{}}, [&](DbSession& s) {
-    if (blockNextLoad.exchange(false)) {
-      entered.release();
-      release.acquire();
-    }
+    gate.pass();
     return s.select(Todos{}).size();
   });
   QSignalSpy results(watch.get(), &WatchBase::resultReady);
   ASSERT_TRUE(waitUntil([&] { return results.count() == 1; }));
 
-  blockNextLoad = true;
+  gate.holdNext = true;
   QList<QFuture<std::int64_t>> writes{db().run([](DbSession& s) { return s.insert(Todos{}, task("trigger")); })};
-  ASSERT_TRUE(waitUntil([&] { return entered.try_acquire(); }));  // the second load now runs
+  ASSERT_TRUE(gate.waitUntilHeld());  // the second load now runs
   for (int i = 0; i < 5; ++i) {
     writes.append(db().run([](DbSession& s) { return s.insert(Todos{}, task("meanwhile")); }));
   }
-  release.release();
+  gate.release.release();
   for (auto& w : writes) await(w);
   settle();
 
@@ -133,29 +149,22 @@ TEST_F(WatchFixture, AFailedLoadIsReportedAndTheWatchCarriesOn) {
 }
 
 TEST_F(WatchFixture, DestroyingTheWatchStopsIt) {
-  std::atomic<int> loads = 0;
-  std::atomic<bool> blockNextLoad = false;
-  std::binary_semaphore entered(0);
-  std::binary_semaphore release(0);
+  LoadGate gate;
   auto watch = db().watch({Projects{}}, [&](DbSession& s) {
-    ++loads;
-    if (blockNextLoad.exchange(false)) {
-      entered.release();
-      release.acquire();
-    }
+    gate.pass();
     return s.select(Projects{}).size();
   });
   QSignalSpy results(watch.get(), &WatchBase::resultReady);
   ASSERT_TRUE(waitUntil([&] { return results.count() == 1; }));
 
-  blockNextLoad = true;
+  gate.holdNext = true;
   run([](DbSession& s) { s.insert(Projects{}, ProjectsCompanion::insert("A")); });
-  ASSERT_TRUE(waitUntil([&] { return entered.try_acquire(); }));
+  ASSERT_TRUE(gate.waitUntilHeld());
   watch.reset();  // while its load runs: the result goes nowhere
-  release.release();
+  gate.release.release();
   run([](DbSession& s) { s.insert(Projects{}, ProjectsCompanion::insert("B")); });
   settle();
-  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(gate.loads, 2);
 }
 
 }  // namespace
