@@ -1,5 +1,5 @@
 // Inserting and listing 100,000 task rows through the database layer and through raw prepared sqlite3
-// statements in the same run. Both sides read the same columns into equal structs with the same conversions,
+// statements in the same run. Both sides read the same columns into Todo values with the same conversions,
 // and both do their SQLite work on a thread of its own (the layer on its worker, the raw side on a thread
 // started per run: on the main thread glibc's main heap alone makes the same loop two to three times slower),
 // so the listing ratio measures what the layer adds: the job hop, the checked row mapping and the future.
@@ -30,24 +30,6 @@ struct TaskInput {
   bool isUrgent;
   std::int64_t statusId;
   std::int64_t projectId;
-};
-
-// What the raw side fills: the same fields and types as Todo.
-struct RawTodo {
-  std::int64_t id = 0;
-  QString title;
-  std::optional<QString> description;
-  QDateTime startedAt;
-  QDateTime completedAt;
-  QDateTime createdAt;
-  std::optional<QDateTime> updatedAt;
-  std::optional<QDateTime> deletedAt;
-  std::optional<QDateTime> notificationAt;
-  TodoPriority priority = TodoPriority::low;
-  bool isUrgent = false;
-  std::int64_t position = 0;
-  std::optional<std::int64_t> statusId;
-  std::optional<std::int64_t> projectId;
 };
 
 const std::vector<TaskInput>& inputs() {
@@ -213,9 +195,9 @@ void BM_ListTasks_Raw(benchmark::State& state) {
                                "FROM todos",
                                -1, &select, nullptr));
   const auto list = [select] {
-    std::vector<RawTodo> todos;
+    std::vector<Todo> todos;
     while (sqlite3_step(select) == SQLITE_ROW) {
-      RawTodo t;
+      Todo t;
       t.id = sqlite3_column_int64(select, 0);
       t.title = text(select, 1);
       if (sqlite3_column_type(select, 2) != SQLITE_NULL) t.description = text(select, 2);
@@ -240,7 +222,7 @@ void BM_ListTasks_Raw(benchmark::State& state) {
     return todos;
   };
   for (auto _ : state) {
-    std::vector<RawTodo> todos;
+    std::vector<Todo> todos;
     std::thread([&] { todos = list(); }).join();
     if (todos.size() != kRows) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(todos.data());
