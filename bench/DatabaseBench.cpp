@@ -4,15 +4,16 @@
 // started per run: on the main thread glibc's main heap alone makes the same loop two to three times slower),
 // so the listing ratio measures what the layer adds: the job hop, the checked row mapping and the future.
 
-#include "core/database/AppDatabase.h"
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <iostream>
 #include <map>
 #include <thread>
+
+#include "core/database/AppDatabase.h"
 
 using namespace vellora;
 
@@ -40,8 +41,8 @@ const std::vector<TaskInput>& inputs() {
     for (int i = 0; i < kRows; ++i) {
       const QDateTime start = base.addSecs(i * 600LL);
       out.push_back({QStringLiteral("Task %1").arg(i),
-                     i % 2 ? std::optional<QString>(QStringLiteral("Notes for task %1").arg(i)) : std::nullopt,
-                     start, start.addSecs(3600), i % 3 ? std::nullopt : std::optional<QDateTime>(start.addSecs(-900)),
+                     i % 2 ? std::optional<QString>(QStringLiteral("Notes for task %1").arg(i)) : std::nullopt, start,
+                     start.addSecs(3600), i % 3 ? std::nullopt : std::optional<QDateTime>(start.addSecs(-900)),
                      static_cast<TodoPriority>(i % 3), i % 7 == 0, 1 + i % 3, 1 + i % 4});
     }
     return out;
@@ -75,8 +76,8 @@ void check(sqlite3* db, int rc, int expected = SQLITE_OK) {
 
 sqlite3* openRaw(const QString& path) {
   sqlite3* db = nullptr;
-  check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr));
+  check(db,
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
   return db;
 }
 
@@ -209,7 +210,7 @@ void BM_ListTasks_Raw(benchmark::State& state) {
       t.notificationAt = optionalDateTime(select, 8);
       const std::string_view priority(reinterpret_cast<const char*>(sqlite3_column_text(select, 9)),
                                       static_cast<std::size_t>(sqlite3_column_bytes(select, 9)));
-      t.priority = priority == "high" ? TodoPriority::high
+      t.priority = priority == "high"     ? TodoPriority::high
                    : priority == "medium" ? TodoPriority::medium
                                           : TodoPriority::low;
       t.isUrgent = sqlite3_column_int64(select, 10) != 0;
@@ -268,8 +269,8 @@ int main(int argc, char** argv) {
   const double inserting = ratio("BM_InsertTasks_Layer", "BM_InsertTasks_Raw");
   if (inserting > 0) std::cout << "insert ratio (layer / raw): " << inserting << "\n";
   if (listing > 0) {
-    std::cout << "listing ratio (layer / raw): " << listing << " (goal <= 1.5) "
-              << (listing <= 1.5 ? "met" : "NOT MET") << "\n";
+    std::cout << "listing ratio (layer / raw): " << listing << " (goal <= 1.5) " << (listing <= 1.5 ? "met" : "NOT MET")
+              << "\n";
   }
   return 0;
 }
