@@ -1,0 +1,76 @@
+#include "core/database/AppDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <mutex>
+
+namespace vellora {
+
+namespace {
+
+struct DefaultStatus {
+  const char* name;
+  std::int64_t color;
+};
+
+// Stored exactly so, never translated; "Completed" comes last because a project's last status means done.
+constexpr DefaultStatus kDefaultStatuses[] = {
+    {"Pending", 0xFFFFC300},
+    {"In Progress", 0xFF4FC3F7},
+    {"Completed", 0xFF6BCB77},
+};
+
+}  // namespace
+
+AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<WatchHub>()) {
+  worker_ = std::make_unique<DatabaseWorker>(
+      std::move(connection),
+      [hub = hub_.get()](std::uint64_t sequence, TableSet written, std::function<void()> deliver) {
+        hub->post(sequence, written, std::move(deliver));
+      });
+  hub_->setWorker(worker_.get());
+}
+
+AppDatabase::~AppDatabase() {
+  worker_.reset();
+  hub_.reset();
+}
+
+DatabaseConnection AppDatabase::openConnection() {
+  // SQLite's temporary folder is a process-wide setting of the library, made once before any worker uses it.
+  static std::once_flag once;
+  static bool haveTemporaryFolder = false;
+  std::call_once(once, [] {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (folder.isEmpty()) return;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(folder).constData());
+    haveTemporaryFolder = sqlite3_temp_directory != nullptr;
+  });
+  if (!haveTemporaryFolder) return DatabaseConnection::unavailable(QStringLiteral("Unable to get temporary directory"));
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty()) {
+    return DatabaseConnection::unavailable(QStringLiteral("Unable to get application support directory"));
+  }
+  return DatabaseConnection::file(QDir(folder).filePath(QStringLiteral("database3.sqlite")));
+}
+
+QFuture<void> AppDatabase::createDefaultStatuses(std::int64_t projectId) {
+  return run([projectId](DbSession& db) {
+    for (const DefaultStatus& status : kDefaultStatuses) {
+      auto row = TodoStatusCompanion::insert(QString::fromUtf8(status.name));
+      row.color = status.color;
+      row.projectId = projectId;
+      db.insert(TodoStatus{}, row);
+    }
+  });
+}
+
+QFuture<void> AppDatabase::resetDb() {
+  return transaction([](DbSession& db) {
+    for (const TableInfo* table : schema::kAllTables) db.removeRows(*table, {}, {});
+    db.execute("DELETE FROM sqlite_sequence");
+  });
+}
+
+}  // namespace vellora

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseWorker.h"
+#include "core/database/DbSession.h"
+#include "core/database/Schema.h"
+#include "core/database/Watch.h"
+#include "core/database/WatchHub.h"
+
+namespace vellora {
+
+// The one database of the process: the SQLite file with the eight tables of schema version 9. The file opens
+// (and is created or upgraded) when the first job runs; every job waits for that. Jobs are plain synchronous
+// code that runs on the database worker against a DbSession, one job at a time in submission order:
+//
+//   db.run([](DbSession& s) { return s.select(Todos{}, {.where = "\"project_id\" = ?", .params = {id}}); })
+//       .then(context, [](std::vector<Todo> todos) { ... });
+//
+// Futures resolve on the thread that created the database (the UI thread), after the watches that read a table
+// the job wrote have been told. A job's exception fails its future; every job runs even when an earlier one
+// failed. Never block the UI thread on one of these futures: they resolve through its event loop.
+class AppDatabase {
+ public:
+  static constexpr int schemaVersion = schema::kVersion;
+
+  explicit AppDatabase(DatabaseConnection connection);
+  AppDatabase(const AppDatabase&) = delete;
+  AppDatabase& operator=(const AppDatabase&) = delete;
+  // Runs the jobs already submitted; futures still waiting for the UI thread are cancelled.
+  ~AppDatabase();
+
+  // The application's database: "database3.sqlite" in the application-data folder. The first call in the
+  // process also points SQLite's temporary files at the platform's temporary folder. When a folder is missing,
+  // every statement fails with "Unable to get temporary directory" or "Unable to get application support
+  // directory". Returns at once; nothing is opened yet.
+  [[nodiscard]] static DatabaseConnection openConnection();
+
+  [[nodiscard]] static Projects projects() { return {}; }
+  [[nodiscard]] static TodoStatus todoStatus() { return {}; }
+  [[nodiscard]] static Todos todos() { return {}; }
+  [[nodiscard]] static TodoTodoTable todoTodoTable() { return {}; }
+  [[nodiscard]] static Chats chats() { return {}; }
+  [[nodiscard]] static ChatMessages chatMessages() { return {}; }
+  [[nodiscard]] static Goals goals() { return {}; }
+  [[nodiscard]] static GoalsTasks goalsTasks() { return {}; }
+  // The eight tables in entity order (creation order, and the order in which resetDb empties them).
+  [[nodiscard]] static const std::array<const TableInfo*, 8>& allTables() { return schema::kAllTables; }
+
+  // Inserts the statuses "Pending", "In Progress" and "Completed" of a project, in that order, one statement
+  // each and without a transaction: a failure leaves the ones before it.
+  QFuture<void> createDefaultStatuses(std::int64_t projectId);
+  // Empties every table and restarts every id counter, all in one transaction. Watches of the emptied tables
+  // load again.
+  QFuture<void> resetDb();
+
+  // One job, outside any transaction: each statement commits on its own.
+  template <class F>
+  auto run(F&& job) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
+    return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), false);
+  }
+
+  // One job between BEGIN and COMMIT; an exception rolls everything back and fails the future. Watches hear of
+  // the job's writes once it has ended, committed or not.
+  template <class F>
+  auto transaction(F&& job) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
+    return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), true);
+  }
+
+  // A live query over the declared tables; see WatchBase. The query runs on the worker.
+  template <class F>
+  auto watch(std::initializer_list<TableRef> tables, F&& query)
+      -> std::unique_ptr<Watch<std::invoke_result_t<F&, DbSession&>>> {
+    using T = std::invoke_result_t<F&, DbSession&>;
+    TableSet set;
+    for (const TableRef& table : tables) set.add(table.info());
+    auto watch = std::make_unique<Watch<T>>(*hub_, set, std::function<T(DbSession&)>(std::forward<F>(query)));
+    watch->startLoad();
+    return watch;
+  }
+
+ private:
+  template <class T, class F>
+  QFuture<T> submit(F&& job, bool inTransaction) {
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    worker_->submit(makeDatabaseJob(
+        [promise, inTransaction, job = std::forward<F>(job)](DbSession& db) mutable -> std::function<void()> {
+          try {
+            if constexpr (std::is_void_v<T>) {
+              if (inTransaction) {
+                db.transaction([&] { job(db); });
+              } else {
+                job(db);
+              }
+              return [promise] { promise->finish(); };
+            } else {
+              auto result = std::make_shared<T>(inTransaction ? db.transaction([&] { return job(db); }) : job(db));
+              return [promise, result] {
+                promise->addResult(std::move(*result));
+                promise->finish();
+              };
+            }
+          } catch (...) {
+            return [promise, error = std::current_exception()] {
+              promise->setException(error);
+              promise->finish();
+            };
+          }
+        }));
+    return future;
+  }
+
+  std::unique_ptr<WatchHub> hub_;
+  std::unique_ptr<DatabaseWorker> worker_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,58 @@
+#include "core/database/DatabaseWorker.h"
+
+#include "core/database/DbSession.h"
+
+namespace vellora {
+
+QString errorMessage(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown database error");
+  }
+}
+
+DatabaseWorker::DatabaseWorker(DatabaseConnection connection, Outcome outcome) : outcome_(std::move(outcome)) {
+  thread_ = std::thread([this, connection = std::move(connection)]() mutable { loop(std::move(connection)); });
+}
+
+DatabaseWorker::~DatabaseWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+std::uint64_t DatabaseWorker::submit(std::unique_ptr<DatabaseJob> job) {
+  std::uint64_t sequence = 0;
+  {
+    std::lock_guard lock(mutex_);
+    sequence = ++lastSequence_;
+    queue_.emplace_back(sequence, std::move(job));
+  }
+  wake_.notify_one();
+  return sequence;
+}
+
+void DatabaseWorker::loop(DatabaseConnection connection) {
+  DbSession session(std::move(connection));
+  for (;;) {
+    std::pair<std::uint64_t, std::unique_ptr<DatabaseJob>> next;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      next = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    std::function<void()> deliver = next.second->run(session);
+    next.second.reset();
+    outcome_(next.first, session.takeWrittenTables(), std::move(deliver));
+  }
+}
+
+}  // namespace vellora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseJob.h"
+#include "core/database/TableInfo.h"
+
+namespace vellora {
+
+// The one thread that owns the SQLite connection. Jobs run one at a time, in the order they were submitted; a
+// transaction is a single job, so nothing else runs between its BEGIN and its COMMIT or ROLLBACK.
+class DatabaseWorker {
+ public:
+  // Called on the worker after each job with the job's number, the tables it wrote and its UI follow-up.
+  using Outcome = std::function<void(std::uint64_t sequence, TableSet written, std::function<void()> deliver)>;
+
+  DatabaseWorker(DatabaseConnection connection, Outcome outcome);
+  DatabaseWorker(const DatabaseWorker&) = delete;
+  DatabaseWorker& operator=(const DatabaseWorker&) = delete;
+  // Runs the jobs already submitted, then closes the connection.
+  ~DatabaseWorker();
+
+  // Thread-safe. Returns the job's number; numbers grow in submission order, which is the order of execution.
+  std::uint64_t submit(std::unique_ptr<DatabaseJob> job);
+
+ private:
+  void loop(DatabaseConnection connection);
+
+  Outcome outcome_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<std::uint64_t, std::unique_ptr<DatabaseJob>>> queue_;
+  std::uint64_t lastSequence_ = 0;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,231 @@
+#include "core/database/DbSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/database/Schema.h"
+#include "core/database/SchemaMigrations.h"
+
+namespace vellora {
+
+namespace {
+
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+
+// Creates the missing folders of `folder`, each readable by its owner only.
+void ensureFolder(const QString& folder) {
+  QStringList missing;
+  for (QString current = QDir::cleanPath(folder); !QFileInfo::exists(current);) {
+    missing.prepend(current);
+    const QString parent = QFileInfo(current).path();
+    if (parent == current) break;
+    current = parent;
+  }
+  for (const QString& path : missing) {
+    if (!QDir().mkdir(path, kOwnerOnlyFolder) && !QFileInfo(path).isDir()) {
+      throw DatabaseError("Cannot create the database folder " + path.toStdString());
+    }
+  }
+}
+
+// A new database file is created empty and owner-only before SQLite opens it (its journals copy the mode).
+void ensureFile(const QString& path) {
+  if (QFileInfo::exists(path)) return;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile) && !QFileInfo::exists(path)) {
+    throw DatabaseError("Cannot create the database file " + path.toStdString() + ": " +
+                        file.errorString().toStdString());
+  }
+}
+
+void appendQuoted(std::string& sql, std::string_view identifier) {
+  sql += '"';
+  sql += identifier;
+  sql += '"';
+}
+
+void appendWhere(std::string& sql, std::string_view where) {
+  if (where.empty()) return;
+  sql += " WHERE ";
+  sql += where;
+}
+
+}  // namespace
+
+DbSession::DbSession(DatabaseConnection connection) : connection_(std::move(connection)) {}
+
+DbSession::~DbSession() {
+  statements_.reset();
+  if (handle_) sqlite3_close_v2(handle_);
+}
+
+sqlite3* DbSession::connection() {
+  if (openFailure_) std::rethrow_exception(openFailure_);
+  if (!handle_) open();
+  return handle_;
+}
+
+StatementCache& DbSession::statements() {
+  connection();
+  return *statements_;
+}
+
+void DbSession::open() {
+  try {
+    if (!connection_.failure().isEmpty()) throw DatabaseError(connection_.failure().toStdString());
+    const QString& path = connection_.path();
+    ensureFolder(QFileInfo(path).absolutePath());
+    ensureFile(path);
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      const std::string reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+      sqlite3_close_v2(handle);
+      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + reason, rc);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    handle_ = handle;
+    statements_ = std::make_unique<StatementCache>(handle);
+
+    int version = 0;
+    try {
+      version = query("PRAGMA user_version", {}, [](const ResultRow& row) {
+                  return sqlite3_column_int(row.handle(), 0);
+                }).at(0);
+    } catch (const DatabaseError& e) {
+      // Typically "file is not a database": the file is left exactly as it is.
+      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + e.what(), e.code());
+    }
+    if (version == 0) {
+      createSchema();
+    } else if (version != schema::kVersion) {
+      SchemaMigrations::upgrade(*this, version, connection_.upgradeStepHook());
+    }
+  } catch (...) {
+    // Kept for the life of the session: every later statement fails with the same error, nothing is retried.
+    openFailure_ = std::current_exception();
+    statements_.reset();
+    if (handle_) sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    throw;
+  }
+}
+
+void DbSession::createSchema() {
+  transaction([&] {
+    for (const TableInfo* table : schema::kAllTables) execute(table->createStatement());
+    execute("PRAGMA user_version = " + std::to_string(schema::kVersion));
+  });
+}
+
+Statement DbSession::prepare(std::string_view sql, const SqlParams& params) {
+  Statement statement = statements().prepare(sql);
+  statement.bind(params);
+  return statement;
+}
+
+Statement DbSession::prepareSelect(const TableInfo& table, const SelectQuery& query) {
+  std::string sql = "SELECT " + table.selectList() + " FROM ";
+  appendQuoted(sql, table.name);
+  appendWhere(sql, query.where);
+  if (!query.orderBy.empty()) {
+    sql += " ORDER BY ";
+    sql += query.orderBy;
+  }
+  if (!query.limit) return prepare(sql, query.params);
+  sql += " LIMIT ?";
+  SqlParams params = query.params;
+  params.emplace_back(*query.limit);
+  return prepare(sql, params);
+}
+
+std::optional<std::int64_t> DbSession::insertColumns(const TableInfo& table, const std::vector<ColumnValue>& columns,
+                                                     bool orIgnore) {
+  std::string sql = orIgnore ? "INSERT OR IGNORE INTO " : "INSERT INTO ";
+  appendQuoted(sql, table.name);
+  SqlParams params;
+  if (columns.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    params.reserve(columns.size());
+    std::string placeholders;
+    sql += " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) {
+        sql += ", ";
+        placeholders += ", ";
+      }
+      appendQuoted(sql, columns[i].column);
+      placeholders += '?';
+      params.push_back(columns[i].value);
+    }
+    sql += ") VALUES (";
+    sql += placeholders;
+    sql += ')';
+  }
+  prepare(sql, params).run();
+  written_.add(table);
+  if (orIgnore && sqlite3_changes64(handle_) == 0) return std::nullopt;
+  return sqlite3_last_insert_rowid(handle_);
+}
+
+std::int64_t DbSession::updateColumns(const TableInfo& table, const std::vector<ColumnValue>& columns,
+                                      std::string_view where, const SqlParams& whereParams) {
+  if (columns.empty()) return 0;
+  std::string sql = "UPDATE ";
+  appendQuoted(sql, table.name);
+  sql += " SET ";
+  SqlParams params;
+  params.reserve(columns.size() + whereParams.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) sql += ", ";
+    appendQuoted(sql, columns[i].column);
+    sql += " = ?";
+    params.push_back(columns[i].value);
+  }
+  appendWhere(sql, where);
+  params.insert(params.end(), whereParams.begin(), whereParams.end());
+  const std::int64_t changed = execute(sql, params);
+  if (changed > 0) written_.add(table);
+  return changed;
+}
+
+std::int64_t DbSession::removeRows(const TableInfo& table, std::string_view where, const SqlParams& params) {
+  std::string sql = "DELETE FROM ";
+  appendQuoted(sql, table.name);
+  appendWhere(sql, where);
+  const std::int64_t changed = execute(sql, params);
+  if (changed > 0) written_.add(table);
+  return changed;
+}
+
+std::int64_t DbSession::execute(std::string_view sql, const SqlParams& params) {
+  prepare(sql, params).run();
+  return sqlite3_changes64(handle_);
+}
+
+std::int64_t DbSession::lastInsertRowId() { return sqlite3_last_insert_rowid(connection()); }
+
+void DbSession::begin() { execute("BEGIN"); }
+
+void DbSession::commit() { execute("COMMIT"); }
+
+void DbSession::rollbackAfterFailure() {
+  // A failed COMMIT or an error SQLite already rolled back for leaves no transaction to end.
+  if (handle_ && !sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+TableSet DbSession::takeWrittenTables() { return std::exchange(written_, TableSet()); }
+
+void DbSession::throwTooManyRows(const TableInfo& table) {
+  throw DatabaseError("Expected at most one row of " + std::string(table.name) + " but found several");
+}
+
+void DbSession::throwNoRow(const TableInfo& table) {
+  throw DatabaseError("Expected one row of " + std::string(table.name) + " but found none");
+}
+
+}  // namespace vellora

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/database/DatabaseConnection.h"
+#include "core/database/ResultRow.h"
+#include "core/database/RowCodec.h"
+#include "core/database/Statement.h"
+
+namespace vellora {
+
+// The condition, ordering and limit of a select from one table. `where` and `orderBy` are SQL written by the
+// calling code, with `?` for every value; values go in `params`, never into the text.
+struct SelectQuery {
+  std::string where = {};
+  SqlParams params = {};
+  std::string orderBy = {};
+  std::optional<std::int64_t> limit = {};
+};
+
+// The database as seen by code that runs on the database worker: every job gets the one session and calls it
+// synchronously. The typed writes validate first and record which tables they changed; custom statements
+// (`execute`) record nothing. All methods throw DatabaseError (or InvalidDataError) on failure.
+class DbSession {
+ public:
+  explicit DbSession(DatabaseConnection connection);
+  DbSession(const DbSession&) = delete;
+  DbSession& operator=(const DbSession&) = delete;
+  ~DbSession();
+
+  // Inserts the present cells (absent columns take their defaults); returns the new row's id.
+  template <class R>
+  std::int64_t insert(Table<R>, const typename Table<R>::Companion& row) {
+    validate(row, true);
+    return *insertColumns(Table<R>::info(), columnsToWrite(row), false);
+  }
+
+  // INSERT OR IGNORE: the new row's id, or empty when a conflicting row kept it out. Counts as a write to the
+  // table either way.
+  template <class R>
+  std::optional<std::int64_t> insertOrIgnore(Table<R>, const typename Table<R>::Companion& row) {
+    validate(row, true);
+    return insertColumns(Table<R>::info(), columnsToWrite(row), true);
+  }
+
+  // Sets the present cells on every row matching `where` (all rows when it is empty); returns the number of rows
+  // changed. A partial row without present cells sends nothing and returns 0.
+  template <class R>
+  std::int64_t update(Table<R>, const typename Table<R>::Companion& row, std::string_view where,
+                      const SqlParams& params = {}) {
+    validate(row, false);
+    return updateColumns(Table<R>::info(), columnsToWrite(row), where, params);
+  }
+
+  // Deletes the rows matching `where` (all rows when it is empty); returns the number deleted.
+  template <class R>
+  std::int64_t remove(Table<R>, std::string_view where, const SqlParams& params = {}) {
+    return removeRows(Table<R>::info(), where, params);
+  }
+  std::int64_t removeRows(const TableInfo& table, std::string_view where, const SqlParams& params);
+
+  template <class R>
+  std::vector<R> select(Table<R>, const SelectQuery& query = {}) {
+    Statement statement = prepareSelect(Table<R>::info(), query);
+    static constexpr auto identity = identityIndices<codec::fieldCount<R>>();
+    std::vector<R> rows;
+    while (statement.step()) rows.push_back(readRow<R>(statement.handle(), identity.data()));
+    return rows;
+  }
+
+  // The one matching row, or empty; more than one matching row throws.
+  template <class R>
+  std::optional<R> selectSingleOrNull(Table<R> table, const SelectQuery& query) {
+    std::vector<R> rows = select(table, query);
+    if (rows.size() > 1) throwTooManyRows(Table<R>::info());
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+  }
+
+  // Exactly one matching row; none or several throw.
+  template <class R>
+  R selectSingle(Table<R> table, const SelectQuery& query) {
+    std::optional<R> row = selectSingleOrNull(table, query);
+    if (!row) throwNoRow(Table<R>::info());
+    return std::move(*row);
+  }
+
+  // A custom query (joins, aggregates): `mapRow(const ResultRow&)` turns each result row into a value.
+  template <class F>
+  auto query(std::string_view sql, const SqlParams& params, F&& mapRow) {
+    using T = std::invoke_result_t<F&, const ResultRow&>;
+    Statement statement = prepare(sql, params);
+    ColumnLookup lookup(statement.handle());
+    const ResultRow row(statement.handle(), lookup);
+    std::vector<T> out;
+    while (statement.step()) out.push_back(mapRow(row));
+    return out;
+  }
+
+  // A custom statement; returns the number of rows it changed. Notifies no watch.
+  std::int64_t execute(std::string_view sql, const SqlParams& params = {});
+  [[nodiscard]] std::int64_t lastInsertRowId();
+
+  // Runs `body` between BEGIN and COMMIT; anything it throws rolls back and is rethrown.
+  template <class F>
+  auto transaction(F&& body) -> std::invoke_result_t<F&> {
+    begin();
+    try {
+      if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+        body();
+        commit();
+      } else {
+        auto result = body();
+        commit();
+        return result;
+      }
+    } catch (...) {
+      rollbackAfterFailure();
+      throw;
+    }
+  }
+
+  // The tables that typed writes changed since the last call.
+  [[nodiscard]] TableSet takeWrittenTables();
+
+ private:
+  template <std::size_t N>
+  static constexpr std::array<int, N> identityIndices() {
+    std::array<int, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<int>(i);
+    return out;
+  }
+
+  sqlite3* connection();
+  StatementCache& statements();
+  void open();
+  void createSchema();
+  Statement prepare(std::string_view sql, const SqlParams& params);
+  Statement prepareSelect(const TableInfo& table, const SelectQuery& query);
+  std::optional<std::int64_t> insertColumns(const TableInfo& table, const std::vector<ColumnValue>& columns,
+                                            bool orIgnore);
+  std::int64_t updateColumns(const TableInfo& table, const std::vector<ColumnValue>& columns, std::string_view where,
+                             const SqlParams& params);
+  void begin();
+  void commit();
+  void rollbackAfterFailure();
+  [[noreturn]] static void throwTooManyRows(const TableInfo& table);
+  [[noreturn]] static void throwNoRow(const TableInfo& table);
+
+  DatabaseConnection connection_;
+  sqlite3* handle_ = nullptr;
+  std::unique_ptr<StatementCache> statements_;
+  std::exception_ptr openFailure_;
+  TableSet written_;
+};
+
+}  // namespace vellora

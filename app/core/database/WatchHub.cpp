@@ -1,0 +1,32 @@
+#include "core/database/WatchHub.h"
+
+#include <algorithm>
+
+#include "core/database/DatabaseWorker.h"
+#include "core/database/Watch.h"
+
+namespace vellora {
+
+void WatchHub::post(std::uint64_t sequence, TableSet written, std::function<void()> deliver) {
+  QMetaObject::invokeMethod(
+      this, [this, sequence, written, deliver = std::move(deliver)] { finished(sequence, written, deliver); },
+      Qt::QueuedConnection);
+}
+
+std::uint64_t WatchHub::submit(std::unique_ptr<DatabaseJob> job) { return worker_->submit(std::move(job)); }
+
+void WatchHub::add(WatchBase* watch) { watches_.push_back(watch); }
+
+void WatchHub::remove(WatchBase* watch) { std::erase(watches_, watch); }
+
+void WatchHub::finished(std::uint64_t sequence, TableSet written, const std::function<void()>& deliver) {
+  if (!written.empty()) {
+    // Starting loads runs no receiver code, so the list cannot change underneath.
+    for (WatchBase* watch : watches_) {
+      if (watch->tables_.intersects(written)) watch->tablesWritten(sequence);
+    }
+  }
+  if (deliver) deliver();
+}
+
+}  // namespace vellora
