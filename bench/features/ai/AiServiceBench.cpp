@@ -1,23 +1,23 @@
 // Generates the same task object with the same grammar on the same tiny model twice over: through
 // AiService::generateTaskObject (worker thread, prompt assembly, schema-to-grammar, answer checks) and through
 // bare llama.cpp calls, and prints the time of each and their ratio. The service should add at most 10%.
+#include <chat.h>
+#include <json-schema-to-grammar.h>
+#include <llama.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "TinyModelWriter.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/ModelCacheManager.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <chat.h>
-#include <json-schema-to-grammar.h>
-#include <llama.h>
-
-#include <chrono>
-#include <cstdio>
-#include <string>
-#include <vector>
 
 using namespace vellora;
 

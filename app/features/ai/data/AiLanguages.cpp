@@ -1,11 +1,11 @@
 #include "features/ai/data/AiLanguages.h"
 
-#include "features/ai/data/AiLanguageNames.h"
-
 #include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "features/ai/data/AiLanguageNames.h"
 
 namespace vellora {
 
@@ -56,7 +56,8 @@ std::vector<RankedName> ranked(const QStringList& codes, const QLocale& locale) 
 }  // namespace
 
 QString languageName(const QString& code, const QLocale& locale) {
-  QString name = lookUp(languageNameTable(tableKey(locale)), code).value_or(lookUp(languageNameTable(QStringLiteral("en")), code).value_or(code));
+  QString name = lookUp(languageNameTable(tableKey(locale)), code)
+                     .value_or(lookUp(languageNameTable(QStringLiteral("en")), code).value_or(code));
   if (!name.isEmpty()) name[0] = name[0].toUpper();
   return name;
 }

@@ -11,75 +11,68 @@ namespace {
 // Language lists as their makers publish them; models of one family share one list.
 const QStringList& listQ() {
   static const QStringList codes{
-      "en", "fr", "pt", "de", "ro", "sv", "da", "bg", "ru", "cs", "el", "uk", "es", "nl", "sk", "hr", "pl", "lt", "nb",
-      "nn", "fa", "sl", "gu", "lv", "it", "oc", "ne", "mr", "be", "sr", "lb", "vec", "as", "cy", "szl", "ast", "hne",
-      "awa", "mai", "bho", "sd", "ga", "fo", "hi", "pa", "bn", "or", "tg", "yi", "lmo", "lij", "scn", "fur", "sc",
-      "gl", "ca", "is", "sq", "li", "prs", "af", "mk", "si", "ur", "mag", "bs", "hy", "zh", "yue", "my", "ar", "he",
-      "mt", "id", "ms", "tl", "ceb", "jv", "su", "min", "ban", "bjn", "pag", "ilo", "war", "ta", "te", "kn", "ml",
-      "tr", "az", "uz", "kk", "ba", "tt", "th", "lo", "fi", "et", "hu", "vi", "km", "ja", "ko", "ka", "eu", "ht",
-      "pap", "kea", "tpi", "sw"};
+      "en",  "fr",  "pt",  "de",  "ro",  "sv",  "da",  "bg",  "ru", "cs", "el", "uk",  "es",  "nl",  "sk", "hr",
+      "pl",  "lt",  "nb",  "nn",  "fa",  "sl",  "gu",  "lv",  "it", "oc", "ne", "mr",  "be",  "sr",  "lb", "vec",
+      "as",  "cy",  "szl", "ast", "hne", "awa", "mai", "bho", "sd", "ga", "fo", "hi",  "pa",  "bn",  "or", "tg",
+      "yi",  "lmo", "lij", "scn", "fur", "sc",  "gl",  "ca",  "is", "sq", "li", "prs", "af",  "mk",  "si", "ur",
+      "mag", "bs",  "hy",  "zh",  "yue", "my",  "ar",  "he",  "mt", "id", "ms", "tl",  "ceb", "jv",  "su", "min",
+      "ban", "bjn", "pag", "ilo", "war", "ta",  "te",  "kn",  "ml", "tr", "az", "uz",  "kk",  "ba",  "tt", "th",
+      "lo",  "fi",  "et",  "hu",  "vi",  "km",  "ja",  "ko",  "ka", "eu", "ht", "pap", "kea", "tpi", "sw"};
   return codes;
 }
 
 const QStringList& listW() {
   static const QStringList codes{
-      "en", "zh", "de", "es", "ru", "ko", "fr", "ja", "pt", "tr", "pl", "ca", "nl", "ar", "sv", "it", "id", "hi", "fi",
-      "vi", "he", "uk", "el", "ms", "cs", "ro", "da", "hu", "ta", "no", "th", "ur", "hr", "bg", "lt", "la", "mi", "ml",
-      "cy", "sk", "te", "fa", "lv", "bn", "sr", "az", "sl", "kn", "et", "mk", "br", "eu", "is", "hy", "ne", "mn", "bs",
-      "kk", "sq", "sw", "gl", "mr", "pa", "si", "km", "sn", "yo", "so", "af", "oc", "ka", "be", "tg", "sd", "gu", "am",
-      "yi", "lo", "uz", "fo", "ht", "ps", "tk", "nn", "mt", "sa", "lb", "my", "bo", "tl", "mg", "as", "tt", "haw",
-      "ln", "ha", "ba", "jv", "su"};
+      "en", "zh", "de", "es", "ru", "ko", "fr", "ja", "pt",  "tr", "pl", "ca", "nl", "ar", "sv", "it", "id",
+      "hi", "fi", "vi", "he", "uk", "el", "ms", "cs", "ro",  "da", "hu", "ta", "no", "th", "ur", "hr", "bg",
+      "lt", "la", "mi", "ml", "cy", "sk", "te", "fa", "lv",  "bn", "sr", "az", "sl", "kn", "et", "mk", "br",
+      "eu", "is", "hy", "ne", "mn", "bs", "kk", "sq", "sw",  "gl", "mr", "pa", "si", "km", "sn", "yo", "so",
+      "af", "oc", "ka", "be", "tg", "sd", "gu", "am", "yi",  "lo", "uz", "fo", "ht", "ps", "tk", "nn", "mt",
+      "sa", "lb", "my", "bo", "tl", "mg", "as", "tt", "haw", "ln", "ha", "ba", "jv", "su"};
   return codes;
 }
 
 const QStringList& listA() {
-  static const QStringList codes{
-      "zh", "en", "yue", "ar", "de", "fr", "es", "pt", "id", "it", "ko", "ru", "th", "vi", "ja", "tr", "hi", "ms",
-      "nl", "sv", "da", "fi", "pl", "cs", "fil", "fa", "el", "hu", "mk", "ro"};
+  static const QStringList codes{"zh", "en", "yue", "ar", "de",  "fr", "es", "pt", "id", "it",
+                                 "ko", "ru", "th",  "vi", "ja",  "tr", "hi", "ms", "nl", "sv",
+                                 "da", "fi", "pl",  "cs", "fil", "fa", "el", "hu", "mk", "ro"};
   return codes;
 }
 
 const QStringList& listV() {
-  static const QStringList codes{
-      "en", "es", "fr", "de", "bg", "hr", "cs", "da", "nl", "et", "fi", "el", "hu", "it", "lv", "lt", "mt", "pl", "pt",
-      "ro", "sk", "sl", "sv", "ru", "uk"};
+  static const QStringList codes{"en", "es", "fr", "de", "bg", "hr", "cs", "da", "nl", "et", "fi", "el", "hu",
+                                 "it", "lv", "lt", "mt", "pl", "pt", "ro", "sk", "sl", "sv", "ru", "uk"};
   return codes;
 }
 
 const QStringList& listP() {
-  static const QStringList codes{
-      "ar", "zh", "cs", "da", "nl", "en", "fi", "fr", "de", "he", "hu", "it", "ja", "ko", "no", "pl", "pt", "ru", "es",
-      "sv", "th", "tr", "uk"};
+  static const QStringList codes{"ar", "zh", "cs", "da", "nl", "en", "fi", "fr", "de", "he", "hu", "it",
+                                 "ja", "ko", "no", "pl", "pt", "ru", "es", "sv", "th", "tr", "uk"};
   return codes;
 }
 
 const QStringList& listG() {
-  static const QStringList codes{
-      "en", "de", "es", "fr", "ja", "pt", "ar", "cs", "it", "ko", "nl", "zh"};
+  static const QStringList codes{"en", "de", "es", "fr", "ja", "pt", "ar", "cs", "it", "ko", "nl", "zh"};
   return codes;
 }
 
 const QStringList& listL() {
-  static const QStringList codes{
-      "en", "de", "fr", "it", "pt", "hi", "es", "th"};
+  static const QStringList codes{"en", "de", "fr", "it", "pt", "hi", "es", "th"};
   return codes;
 }
 
 const QStringList& listF() {
-  static const QStringList codes{
-      "en", "ar", "zh", "fr", "de", "ja", "ko", "es"};
+  static const QStringList codes{"en", "ar", "zh", "fr", "de", "ja", "ko", "es"};
   return codes;
 }
 
 const QStringList& listS() {
-  static const QStringList codes{
-      "en", "fr", "es", "de", "it", "pt"};
+  static const QStringList codes{"en", "fr", "es", "de", "it", "pt"};
   return codes;
 }
 
 const QStringList& listE() {
-  static const QStringList codes{
-      "en"};
+  static const QStringList codes{"en"};
   return codes;
 }
 
@@ -87,47 +80,68 @@ AiFileSource hub(const char* repository, const char* fileName, const char* revis
   return {QString::fromUtf8(repository), QString::fromUtf8(revision), QString::fromUtf8(fileName)};
 }
 
+// The facts every model has; the speech helpers add their second file and preset.
+AiModelInfo describe(AiModelKind kind, const char* label, AiFileSource model, std::int64_t sizeBytes,
+                     const char* licence, int speed, int smarts, std::optional<QStringList> codes, int count,
+                     bool atLeast) {
+  AiModelInfo info{};
+  info.kind = kind;
+  info.label = QString::fromUtf8(label);
+  info.modelUri = std::move(model);
+  info.sizeBytes = sizeBytes;
+  info.licence = QString::fromUtf8(licence);
+  info.speed = speed;
+  info.smarts = smarts;
+  info.languageCodes = std::move(codes);
+  info.languageCount = count;
+  info.languagesAtLeast = atLeast;
+  return info;
+}
+
 AiModelInfo task(const char* label, const char* repository, const char* file, std::int64_t sizeBytes,
                  const char* licence, int speed, int smarts, std::optional<QStringList> codes, int count = 0,
                  bool atLeast = false) {
-  return {AiModelKind::task, QString::fromUtf8(label), hub(repository, file), std::nullopt, std::nullopt,
-          std::nullopt, sizeBytes, QString::fromUtf8(licence), speed, smarts, std::move(codes), count, atLeast};
+  return describe(AiModelKind::task, label, hub(repository, file), sizeBytes, licence, speed, smarts, std::move(codes),
+                  count, atLeast);
 }
 
 AiModelInfo liteRtSpeech(const char* label, AiFileSource model, AiFileSource tokenizer, const char* preset,
                          std::int64_t sizeBytes, const char* licence, int speed, int smarts, QStringList codes) {
-  return {AiModelKind::speech, QString::fromUtf8(label), std::move(model), std::nullopt, std::move(tokenizer),
-          QString::fromUtf8(preset), sizeBytes, QString::fromUtf8(licence), speed, smarts, std::move(codes), 0,
-          false};
+  AiModelInfo info = describe(AiModelKind::speech, label, std::move(model), sizeBytes, licence, speed, smarts,
+                              std::move(codes), 0, false);
+  info.tokenizerUri = std::move(tokenizer);
+  info.asrPreset = QString::fromUtf8(preset);
+  return info;
 }
 
 AiModelInfo ggufSpeech(const char* label, const char* repository, const char* file, const char* projector,
                        std::int64_t sizeBytes, const char* licence, int speed, int smarts, QStringList codes) {
-  return {AiModelKind::speech, QString::fromUtf8(label), hub(repository, file), hub(repository, projector),
-          std::nullopt, std::nullopt, sizeBytes, QString::fromUtf8(licence), speed, smarts, std::move(codes), 0,
-          false};
+  AiModelInfo info = describe(AiModelKind::speech, label, hub(repository, file), sizeBytes, licence, speed, smarts,
+                              std::move(codes), 0, false);
+  info.projectorUri = hub(repository, projector);
+  return info;
 }
 
 const std::vector<AiModelInfo>& catalogue() {
   static const std::vector<AiModelInfo> models{
       task("Qwen3 0.6B", "unsloth/Qwen3-0.6B-GGUF", "Qwen3-0.6B-Q4_K_M.gguf", 396'705'472, "Apache 2.0", 95, 35,
            listQ()),
-      task("Qwen3.5 0.8B", "unsloth/Qwen3.5-0.8B-GGUF", "Qwen3.5-0.8B-Q4_K_M.gguf", 532'517'120, "Apache 2.0", 88,
-           45, std::nullopt, 201),
+      task("Qwen3.5 0.8B", "unsloth/Qwen3.5-0.8B-GGUF", "Qwen3.5-0.8B-Q4_K_M.gguf", 532'517'120, "Apache 2.0", 88, 45,
+           std::nullopt, 201),
       task("LFM2 1.2B", "LiquidAI/LFM2-1.2B-GGUF", "LFM2-1.2B-Q4_K_M.gguf", 730'893'248, "LFM Open License", 85, 20,
            listF()),
       task("Gemma 3 1B", "unsloth/gemma-3-1b-it-GGUF", "gemma-3-1b-it-Q4_K_M.gguf", 806'058'272, "Gemma", 72, 35,
            std::nullopt, 140, true),
       task("Llama 3.2 1B", "unsloth/Llama-3.2-1B-Instruct-GGUF", "Llama-3.2-1B-Instruct-Q4_K_M.gguf", 807'694'368,
            "Llama 3.2", 85, 25, listL()),
-      task("Granite 4.0 1B", "unsloth/granite-4.0-h-1b-GGUF", "granite-4.0-h-1b-Q4_K_M.gguf", 901'162'560,
-           "Apache 2.0", 68, 35, listG()),
+      task("Granite 4.0 1B", "unsloth/granite-4.0-h-1b-GGUF", "granite-4.0-h-1b-Q4_K_M.gguf", 901'162'560, "Apache 2.0",
+           68, 35, listG()),
       task("Qwen3 1.7B", "unsloth/Qwen3-1.7B-GGUF", "Qwen3-1.7B-Q4_K_M.gguf", 1'107'409'472, "Apache 2.0", 80, 60,
            listQ()),
       task("Qwen3.5 2B", "unsloth/Qwen3.5-2B-GGUF", "Qwen3.5-2B-Q4_K_M.gguf", 1'280'835'840, "Apache 2.0", 65, 65,
            std::nullopt, 201),
-      task("LFM2 2.6B", "LiquidAI/LFM2-2.6B-GGUF", "LFM2-2.6B-Q4_K_M.gguf", 1'563'668'704, "LFM Open License", 62,
-           40, listF()),
+      task("LFM2 2.6B", "LiquidAI/LFM2-2.6B-GGUF", "LFM2-2.6B-Q4_K_M.gguf", 1'563'668'704, "LFM Open License", 62, 40,
+           listF()),
       task("SmolLM3 3B", "unsloth/SmolLM3-3B-GGUF", "SmolLM3-3B-Q4_K_M.gguf", 1'915'306'528, "Apache 2.0", 55, 55,
            listS()),
       task("Llama 3.2 3B", "unsloth/Llama-3.2-3B-Instruct-GGUF", "Llama-3.2-3B-Instruct-Q4_K_M.gguf", 2'019'377'600,
@@ -136,12 +150,12 @@ const std::vector<AiModelInfo>& catalogue() {
            std::nullopt, 140, true),
       task("Phi-4 mini", "unsloth/Phi-4-mini-instruct-GGUF", "Phi-4-mini-instruct-Q4_K_M.gguf", 2'491'874'272, "MIT",
            42, 68, listP()),
-      task("Qwen3 4B 2507", "unsloth/Qwen3-4B-Instruct-2507-GGUF", "Qwen3-4B-Instruct-2507-Q4_K_M.gguf",
-           2'497'281'120, "Apache 2.0", 42, 80, listQ()),
+      task("Qwen3 4B 2507", "unsloth/Qwen3-4B-Instruct-2507-GGUF", "Qwen3-4B-Instruct-2507-Q4_K_M.gguf", 2'497'281'120,
+           "Apache 2.0", 42, 80, listQ()),
       task("Qwen3.5 4B", "unsloth/Qwen3.5-4B-GGUF", "Qwen3.5-4B-Q4_K_M.gguf", 2'740'937'888, "Apache 2.0", 38, 85,
            std::nullopt, 201),
-      task("Gemma 4 E2B", "unsloth/gemma-4-E2B-it-GGUF", "gemma-4-E2B-it-Q4_K_M.gguf", 3'106'738'272, "Apache 2.0",
-           35, 78, std::nullopt, 140, true),
+      task("Gemma 4 E2B", "unsloth/gemma-4-E2B-it-GGUF", "gemma-4-E2B-it-Q4_K_M.gguf", 3'106'738'272, "Apache 2.0", 35,
+           78, std::nullopt, 140, true),
       liteRtSpeech("Whisper Tiny",
                    hub("litert-community/whisper-tiny", "whisper_tiny_30s_i8.tflite",
                        "d92f0ee1d4316ab0099add38d67ac5f2cc31c8fd"),
@@ -155,8 +169,8 @@ const std::vector<AiModelInfo>& catalogue() {
       liteRtSpeech("Parakeet CTC 0.6B",
                    hub("litert-community/parakeet-ctc-0.6b", "parakeet_ctc_0.6b_5s_i8.tflite",
                        "034a59229998af53fcb939a4ecca85ffd25a55f0"),
-                   hub("nvidia/parakeet-ctc-0.6b", "tokenizer.json"), "parakeetCtc", 596'777'435, "CC BY 4.0", 75,
-                   50, listE()),
+                   hub("nvidia/parakeet-ctc-0.6b", "tokenizer.json"), "parakeetCtc", 596'777'435, "CC BY 4.0", 75, 50,
+                   listE()),
       liteRtSpeech("Parakeet TDT 0.6B v3",
                    hub("litert-community/parakeet-tdt-0.6b-v3", "parakeet_tdt_0.6b_v3_5s_i8_stateful.tflite",
                        "e3a6f2dec6800733f97c87ff55822f32c405983a"),
@@ -171,10 +185,9 @@ const std::vector<AiModelInfo>& catalogue() {
 }
 
 const char* const kModelNames[] = {
-    "qwen06b",     "qwen35_08b",    "lfm2_12b",    "gemma3_1b",   "llama32_1b", "granite4_1b",
-    "qwen17b",     "qwen35_2b",     "lfm2_26b",    "smollm3_3b",  "llama32_3b", "gemma3_4b",
-    "phi4mini",    "qwen3_4b",      "qwen35_4b",   "gemma4E2b",   "whisperTiny", "moonshineTiny",
-    "parakeetCtc", "parakeetTdt",   "qwenAsr06b",  "qwenAsr17b",
+    "qwen06b",     "qwen35_08b",    "lfm2_12b",    "gemma3_1b",   "llama32_1b", "granite4_1b", "qwen17b",   "qwen35_2b",
+    "lfm2_26b",    "smollm3_3b",    "llama32_3b",  "gemma3_4b",   "phi4mini",   "qwen3_4b",    "qwen35_4b", "gemma4E2b",
+    "whisperTiny", "moonshineTiny", "parakeetCtc", "parakeetTdt", "qwenAsr06b", "qwenAsr17b",
 };
 
 }  // namespace
@@ -241,9 +254,12 @@ QString enumName(AiModelKind kind) {
 
 QString enumName(AiModelTier tier) {
   switch (tier) {
-    case AiModelTier::fast: return QStringLiteral("fast");
-    case AiModelTier::balanced: return QStringLiteral("balanced");
-    case AiModelTier::accurate: return QStringLiteral("accurate");
+    case AiModelTier::fast:
+      return QStringLiteral("fast");
+    case AiModelTier::balanced:
+      return QStringLiteral("balanced");
+    case AiModelTier::accurate:
+      return QStringLiteral("accurate");
   }
   return {};
 }

@@ -62,8 +62,8 @@ struct AiModelInfo {
   std::optional<QString> asrPreset;          // LiteRT-LM recognition preset; selects the LiteRT-LM path
   std::int64_t sizeBytes;
   QString licence;
-  int speed;   // 0..100
-  int smarts;  // 0..100: smartness of a task model, accuracy of a speech model
+  int speed;                                 // 0..100
+  int smarts;                                // 0..100: smartness of a task model, accuracy of a speech model
   std::optional<QStringList> languageCodes;  // when the maker publishes the list
   int languageCount;                         // when there is no list; 0 otherwise
   bool languagesAtLeast;                     // languageCount is a lower bound

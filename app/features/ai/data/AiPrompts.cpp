@@ -90,9 +90,9 @@ Json nullableInteger() { return Json{{"type", Json::array({"integer", "null"})}}
 
 const QStringList& taskDayWords() {
   static const QStringList words{
-      QStringLiteral("today"),   QStringLiteral("tomorrow"), QStringLiteral("day_after_tomorrow"),
-      QStringLiteral("monday"),  QStringLiteral("tuesday"),  QStringLiteral("wednesday"),
-      QStringLiteral("thursday"), QStringLiteral("friday"),  QStringLiteral("saturday"),
+      QStringLiteral("today"),    QStringLiteral("tomorrow"), QStringLiteral("day_after_tomorrow"),
+      QStringLiteral("monday"),   QStringLiteral("tuesday"),  QStringLiteral("wednesday"),
+      QStringLiteral("thursday"), QStringLiteral("friday"),   QStringLiteral("saturday"),
       QStringLiteral("sunday")};
   return words;
 }

@@ -1,17 +1,17 @@
 #include "features/ai/data/AiService.h"
 
-#include "features/ai/data/AiPrompts.h"
-#include "features/ai/data/AiWorkerThread.h"
-#include "features/ai/data/AppLifecycleListener.h"
-#include "features/ai/data/LiteRtSpeechRuntime.h"
-#include "features/ai/data/WavSamples.h"
-
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QPromise>
 #include <QStandardPaths>
 #include <stdexcept>
+
+#include "features/ai/data/AiPrompts.h"
+#include "features/ai/data/AiWorkerThread.h"
+#include "features/ai/data/AppLifecycleListener.h"
+#include "features/ai/data/LiteRtSpeechRuntime.h"
+#include "features/ai/data/WavSamples.h"
 
 namespace vellora {
 
@@ -272,15 +272,16 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
     if (stop()) throw GenerationStopped();
     load(model);
     engine().generate(engine().fitToContext(messages, 0, settings.maxTokens), {}, settings, stop, deliver);
-  }).then(this, [promise] { promise->finish(); })
-      .onFailed(this, [promise] {
-        try {
-          throw;
-        } catch (...) {
-          promise->setException(std::current_exception());
-        }
-        promise->finish();
-      });
+  }).then(this, [promise] {
+      promise->finish();
+    }).onFailed(this, [promise] {
+    try {
+      throw;
+    } catch (...) {
+      promise->setException(std::current_exception());
+    }
+    promise->finish();
+  });
   return future;
 }
 
@@ -296,10 +297,9 @@ QFuture<QString> AiService::transcribe(AiModel model, const QString& wavPath) {
   return runOnWorker<QString>([this, model, wavPath](const StopCheck& stop) {
     if (stop()) throw GenerationStopped();
     load(model);
-    const QString text =
-        QString::fromStdString(engine().transcribe(QFile::encodeName(wavPath).toStdString(), kTranscriptionTokens,
-                                                   stop))
-            .trimmed();
+    const QString text = QString::fromStdString(
+                             engine().transcribe(QFile::encodeName(wavPath).toStdString(), kTranscriptionTokens, stop))
+                             .trimmed();
     if (text.isEmpty()) throw std::runtime_error("empty transcript");
     return text;
   });

@@ -1,11 +1,5 @@
 #pragma once
 
-#include "core/storage/LocaleStorage.h"
-#include "features/ai/data/AiMessage.h"
-#include "features/ai/data/AiModel.h"
-#include "features/ai/data/LlamaEngine.h"
-#include "features/ai/data/ModelCacheManager.h"
-
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
+
+#include "core/storage/LocaleStorage.h"
+#include "features/ai/data/AiMessage.h"
+#include "features/ai/data/AiModel.h"
+#include "features/ai/data/LlamaEngine.h"
+#include "features/ai/data/ModelCacheManager.h"
 
 namespace vellora {
 
@@ -32,9 +32,9 @@ class AiService : public QObject {
 
  public:
   struct Options {
-    QString cacheFolder;               // empty: "models" under the application cache directory
-    QString speechRuntimeFolder;       // empty: the application's own library folder
-    EngineLoadSettings load;           // context 2048, 999 GPU layers
+    QString cacheFolder;                // empty: "models" under the application cache directory
+    QString speechRuntimeFolder;        // empty: the application's own library folder
+    EngineLoadSettings load;            // context 2048, 999 GPU layers
     std::optional<std::uint32_t> seed;  // none: every generation draws a new seed
   };
 
@@ -97,8 +97,9 @@ class AiService : public QObject {
   void load(AiModel model);
   void unload();
   std::vector<std::optional<ModelCacheEntry>> cacheEntries(AiModel model);
-  nlohmann::ordered_json generateObject(const std::vector<EngineMessage>& messages, const nlohmann::ordered_json& schema,
-                                        const GenerationSettings& settings, const StopCheck& stop);
+  nlohmann::ordered_json generateObject(const std::vector<EngineMessage>& messages,
+                                        const nlohmann::ordered_json& schema, const GenerationSettings& settings,
+                                        const StopCheck& stop);
   QString transcribeLiteRt(AiModel model, const QString& wavPath, const StopCheck& stop);
   void publishLoaded(std::optional<AiModel> model);
 

@@ -1,13 +1,14 @@
 #include "features/ai/data/LiteRtSpeechRuntime.h"
 
-#include "features/ai/data/LiteRtSpeechApi.h"
-#include "features/ai/data/LlamaEngine.h"
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <dlfcn.h>
 #include <stdexcept>
+
+#include "features/ai/data/LiteRtSpeechApi.h"
+#include "features/ai/data/LlamaEngine.h"
 
 namespace vellora {
 
@@ -50,15 +51,14 @@ void ignoreEvent(void* /*user*/, int /*kind*/, const char* /*text*/) {}
 // Owns a front end and destroys it on every way out.
 class FrontEnd {
  public:
-  FrontEnd(LiteRtSpeechRuntime::Capabilities& capabilities, const LiteRtSpeechSettings& settings,
-           const auto& library)
+  FrontEnd(LiteRtSpeechRuntime::Capabilities& capabilities, const LiteRtSpeechSettings& settings, const auto& library)
       : destroy_(library.destroy) {
     const QByteArray model = settings.modelPath.toUtf8();
     const QByteArray tokenizer = settings.tokenizerPath.toUtf8();
     const QByteArray preset = settings.preset.toUtf8();
     const QByteArray backend = settings.backend.toUtf8();
-    const litert_speech_settings native{model.constData(), tokenizer.constData(), preset.constData(),
-                                        backend.constData(), settings.threads, settings.maxBufferSeconds,
+    const litert_speech_settings native{model.constData(),    tokenizer.constData(), preset.constData(),
+                                        backend.constData(),  settings.threads,      settings.maxBufferSeconds,
                                         settings.overlapRatio};
     char* error = nullptr;
     handle_ = library.create(&native, &error);
@@ -123,15 +123,13 @@ LiteRtSpeechRuntime::Library& LiteRtSpeechRuntime::library() {
         QStringLiteral("The LiteRT-LM speech runtime could not be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
     return lib;
   }
-  const bool complete = bind(lib.handle, "litert_speech_create", lib.create) &&
-                        bind(lib.handle, "litert_speech_capabilities", lib.capabilities) &&
-                        bind(lib.handle, "litert_speech_start", lib.start) &&
-                        bind(lib.handle, "litert_speech_feed", lib.feed) &&
-                        bind(lib.handle, "litert_speech_finish", lib.finish) &&
-                        bind(lib.handle, "litert_speech_result", lib.result) &&
-                        bind(lib.handle, "litert_speech_close", lib.close) &&
-                        bind(lib.handle, "litert_speech_destroy", lib.destroy) &&
-                        bind(lib.handle, "litert_speech_free", lib.release);
+  const bool complete =
+      bind(lib.handle, "litert_speech_create", lib.create) &&
+      bind(lib.handle, "litert_speech_capabilities", lib.capabilities) &&
+      bind(lib.handle, "litert_speech_start", lib.start) && bind(lib.handle, "litert_speech_feed", lib.feed) &&
+      bind(lib.handle, "litert_speech_finish", lib.finish) && bind(lib.handle, "litert_speech_result", lib.result) &&
+      bind(lib.handle, "litert_speech_close", lib.close) && bind(lib.handle, "litert_speech_destroy", lib.destroy) &&
+      bind(lib.handle, "litert_speech_free", lib.release);
   if (!complete) {
     lib.missingReason = QStringLiteral("The LiteRT-LM speech runtime at %1 lacks required functions").arg(path);
     dlclose(lib.handle);

@@ -1,7 +1,5 @@
 #include "features/ai/data/LlamaEngine.h"
 
-#include "features/ai/data/GeneratedTextFilter.h"
-
 #include <chat.h>
 #include <json-schema-to-grammar.h>
 #include <llama.h>
@@ -14,6 +12,8 @@
 #include <mutex>
 #include <random>
 #include <thread>
+
+#include "features/ai/data/GeneratedTextFilter.h"
 
 namespace vellora {
 
@@ -214,8 +214,8 @@ struct LlamaEngine::State {
 
   void checkDecode(int32_t status) const {
     if (status == 2 && stopRequested != nullptr && (*stopRequested)()) throw GenerationStopped();
-    if (status != 0) throw std::runtime_error("The model failed to process the text (llama_decode " +
-                                              std::to_string(status) + ")");
+    if (status != 0)
+      throw std::runtime_error("The model failed to process the text (llama_decode " + std::to_string(status) + ")");
   }
 
   // Samples until an end-of-generation token or the budget; every shown piece goes to onText.
@@ -351,8 +351,7 @@ std::vector<EngineMessage> LlamaEngine::fitToContext(std::vector<EngineMessage> 
 }
 
 GenerationResult LlamaEngine::generate(const std::vector<EngineMessage>& messages, const std::string& grammar,
-                                       const GenerationSettings& settings,
-                                       const std::function<bool()>& stopRequested,
+                                       const GenerationSettings& settings, const std::function<bool()>& stopRequested,
                                        const std::function<void(const std::string&)>& onText) {
   state_->requireModel();
   std::vector<llama_token> prompt = state_->tokenize(state_->render(messages));
@@ -364,7 +363,8 @@ GenerationResult LlamaEngine::generate(const std::vector<EngineMessage>& message
 
   llama_memory_clear(llama_get_memory(state_->ctx), true);
   if (stopRequested && stopRequested()) throw GenerationStopped();
-  state_->checkDecode(llama_decode(state_->ctx, llama_batch_get_one(prompt.data(), static_cast<int32_t>(prompt.size()))));
+  state_->checkDecode(
+      llama_decode(state_->ctx, llama_batch_get_one(prompt.data(), static_cast<int32_t>(prompt.size()))));
   return state_->run(sampler, settings.maxTokens, stopRequested, onText);
 }
 

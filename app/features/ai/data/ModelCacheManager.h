@@ -1,10 +1,10 @@
 #pragma once
 
-#include "features/ai/data/AiModel.h"
-
 #include <QString>
 #include <cstdint>
 #include <optional>
+
+#include "features/ai/data/AiModel.h"
 
 namespace vellora {
 

@@ -79,8 +79,7 @@ std::vector<float> samplesOf(const QByteArray& bytes, const WavLayout& layout) {
   const WavFormat& f = *layout.format;
   if (f.formatTag != kPcmFormat || f.channels != kChannels || f.sampleRate != kSampleRate ||
       f.bitsPerSample != kBitsPerSample) {
-    throw std::runtime_error(
-        ("WAV must be 16-bit PCM, mono, 16000 Hz; this file is " + f.describe()).toStdString());
+    throw std::runtime_error(("WAV must be 16-bit PCM, mono, 16000 Hz; this file is " + f.describe()).toStdString());
   }
   const qsizetype count = layout.dataSize / 2;
   std::vector<float> samples(static_cast<std::size_t>(count));

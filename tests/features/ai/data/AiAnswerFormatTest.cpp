@@ -1,11 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
 #include "AiTestModels.h"
 #include "AnswerShape.h"
 #include "TestHelpers.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "features/ai/data/AiService.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vellora;
 
@@ -33,8 +34,8 @@ class AiAnswerFormatTest : public ::testing::Test {
 
 TEST_F(AiAnswerFormatTest, PhraseAnswersFollowTheTaskSchema) {
   // Phrase parsing samples greedily, so the variety comes from the weights.
-  const AiModel models[] = {AiModel::qwen06b, AiModel::qwen17b, AiModel::gemma3_1b, AiModel::llama32_1b,
-                            AiModel::phi4mini, AiModel::smollm3_3b};
+  const AiModel models[] = {AiModel::qwen06b,    AiModel::qwen17b,  AiModel::gemma3_1b,
+                            AiModel::llama32_1b, AiModel::phi4mini, AiModel::smollm3_3b};
   int answered = 0;
   std::uint32_t weights = 1;
   for (AiModel model : models) models_.installModelFile(model, weights++);
@@ -59,8 +60,7 @@ TEST_F(AiAnswerFormatTest, ChatAnswersFollowTheChatSchema) {
     const auto ai = service(seed);
     try {
       const auto answer = test::await(ai->generateChatObject(
-          {{AiMessageRole::user, QStringLiteral("запланируй на завтра зал и созвон")}}, AiModel::qwen06b,
-          kStatuses));
+          {{AiMessageRole::user, QStringLiteral("запланируй на завтра зал и созвон")}}, AiModel::qwen06b, kStatuses));
       EXPECT_EQ(test::chatAnswerProblems(answer, kStatuses), "") << answer.dump();
       ++answered;
     } catch (const std::runtime_error& error) {

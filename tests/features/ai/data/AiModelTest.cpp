@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "features/ai/data/AiLanguages.h"
 #include "features/ai/data/AiModel.h"
-
-#include <gtest/gtest.h>
 
 using namespace vellora;
 
@@ -25,9 +25,9 @@ TEST(AiModelCatalogue, SizeLabelsAndTiers) {
     AiModelTier tier;
   };
   const Case cases[] = {
-      {396'705'472, "397 MB", AiModelTier::fast},        // qwen06b
-      {43'596'754, "44 MB", AiModelTier::fast},          // whisperTiny
-      {500'000, "1 MB", AiModelTier::fast},              // a half rounds away from zero
+      {396'705'472, "397 MB", AiModelTier::fast},  // qwen06b
+      {43'596'754, "44 MB", AiModelTier::fast},    // whisperTiny
+      {500'000, "1 MB", AiModelTier::fast},        // a half rounds away from zero
       {999'999'999, "1000 MB", AiModelTier::fast},
       {1'000'000'000, "1.0 GB", AiModelTier::balanced},
       {1'107'409'472, "1.1 GB", AiModelTier::balanced},  // qwen17b
@@ -40,9 +40,9 @@ TEST(AiModelCatalogue, SizeLabelsAndTiers) {
     EXPECT_EQ(tierForSize(c.bytes), c.tier) << c.bytes;
   }
   const std::pair<AiModel, AiModelTier> tiers[] = {
-      {AiModel::granite4_1b, AiModelTier::fast},     {AiModel::parakeetTdt, AiModelTier::fast},
-      {AiModel::qwen17b, AiModelTier::balanced},     {AiModel::smollm3_3b, AiModelTier::balanced},
-      {AiModel::qwenAsr06b, AiModelTier::balanced},  {AiModel::llama32_3b, AiModelTier::accurate},
+      {AiModel::granite4_1b, AiModelTier::fast},    {AiModel::parakeetTdt, AiModelTier::fast},
+      {AiModel::qwen17b, AiModelTier::balanced},    {AiModel::smollm3_3b, AiModelTier::balanced},
+      {AiModel::qwenAsr06b, AiModelTier::balanced}, {AiModel::llama32_3b, AiModelTier::accurate},
       {AiModel::qwenAsr17b, AiModelTier::accurate},
   };
   for (const auto& [model, expected] : tiers) EXPECT_EQ(tier(model), expected) << enumName(model).toStdString();
@@ -53,7 +53,8 @@ TEST(AiModelCatalogue, FilesInDownloadOrder) {
   const std::vector<AiFileSource> asr = uris(AiModel::qwenAsr06b);
   ASSERT_EQ(asr.size(), 2U);
   EXPECT_EQ(asr[0].path(), QStringLiteral("/ggml-org/Qwen3-ASR-0.6B-GGUF/resolve/main/Qwen3-ASR-0.6B-Q8_0.gguf"));
-  EXPECT_EQ(asr[1].path(), QStringLiteral("/ggml-org/Qwen3-ASR-0.6B-GGUF/resolve/main/mmproj-Qwen3-ASR-0.6B-Q8_0.gguf"));
+  EXPECT_EQ(asr[1].path(),
+            QStringLiteral("/ggml-org/Qwen3-ASR-0.6B-GGUF/resolve/main/mmproj-Qwen3-ASR-0.6B-Q8_0.gguf"));
 
   const std::vector<AiFileSource> whisper = uris(AiModel::whisperTiny);
   ASSERT_EQ(whisper.size(), 2U);
@@ -104,9 +105,9 @@ TEST(AiLanguages, NamesFallBackToEnglishThenToTheCode) {
     const char* name;
   };
   const Case cases[] = {
-      {"hne", "ru_RU", "Chhattisgarhi"}, {"tl", "kk_KZ", "Tagalog"},     {"xx", "en_US", "Xx"},
-      {"yue", "ru_RU", "Кантонский"},    {"yue", "kk_KZ", "Кантон тілі"}, {"af", "pt_PT", "Africanês"},
-      {"af", "pt_BR", "Africâner"},      {"af", "pt_AO", "Africanês"},   {"yue", "es_ES", "Cantonés"},
+      {"hne", "ru_RU", "Chhattisgarhi"}, {"tl", "kk_KZ", "Tagalog"},          {"xx", "en_US", "Xx"},
+      {"yue", "ru_RU", "Кантонский"},    {"yue", "kk_KZ", "Кантон тілі"},     {"af", "pt_PT", "Africanês"},
+      {"af", "pt_BR", "Africâner"},      {"af", "pt_AO", "Africanês"},        {"yue", "es_ES", "Cantonés"},
       {"bn", "en_US", "Bangla"},         {"nb", "de_DE", "Norwegian Bokmål"},
   };
   for (const Case& c : cases) {
@@ -119,8 +120,7 @@ TEST(AiLanguages, NamesFallBackToEnglishThenToTheCode) {
 TEST(AiLanguages, DisplayOrderForSpanishAndKazakhInterfaces) {
   const QStringList listF = *aiModelInfo(AiModel::lfm2_12b).languageCodes;
   const QLocale spanish(QStringLiteral("es_ES"));
-  EXPECT_EQ(orderedLanguageCodes(listF, spanish),
-            (QStringList{"es", "en", "de", "zh", "ko", "fr", "ja", "ar"}));
+  EXPECT_EQ(orderedLanguageCodes(listF, spanish), (QStringList{"es", "en", "de", "zh", "ko", "fr", "ja", "ar"}));
   EXPECT_EQ(orderedLanguageNames(listF, spanish).mid(0, 3), (QStringList{"Español", "Inglés", "Alemán"}));
 
   const QLocale kazakh(QStringLiteral("kk_KZ"));

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
 #include "AiTestModels.h"
 #include "AnswerShape.h"
 #include "TestHelpers.h"
@@ -5,9 +9,6 @@
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/AppLifecycleListener.h"
 #include "features/ai/data/GeneratedTextFilter.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vellora;
 
@@ -199,8 +200,8 @@ TEST_F(AiServiceTest, QuittingWaitsForTheUnload) {
 TEST_F(AiServiceTest, ChatDeliversEveryPieceBeforeItFinishes) {
   models_.installModelFile(AiModel::qwen06b, 3, 2.0F);
   qsizetype piecesAtEnd = -1;
-  QFuture<void> chat = service_->chat({{AiMessageRole::user, QStringLiteral("hi")}}, AiModel::qwen06b,
-                                      service_.get(), [this](const QString& piece) { pieces_.append(piece); });
+  QFuture<void> chat = service_->chat({{AiMessageRole::user, QStringLiteral("hi")}}, AiModel::qwen06b, service_.get(),
+                                      [this](const QString& piece) { pieces_.append(piece); });
   chat.then(service_.get(), [&] { piecesAtEnd = pieces_.size(); });
   ASSERT_TRUE(test::waitUntil([&] { return piecesAtEnd >= 0; }));
   EXPECT_EQ(piecesAtEnd, pieces_.size());

@@ -1,7 +1,8 @@
-#include "features/ai/data/GeneratedTextFilter.h"
-
 #include <gtest/gtest.h>
+
 #include <vector>
+
+#include "features/ai/data/GeneratedTextFilter.h"
 
 using namespace vellora;
 
@@ -24,19 +25,25 @@ std::vector<std::string> run(const std::vector<std::string>& pieces, std::string
 
 TEST(GeneratedTextFilter, HoldsSplitUtf8SequencesUntilComplete) {
   // "ж" is D0 B6, "€" E2 82 AC, "😀" F0 9F 98 80.
-  EXPECT_EQ(run({"a\xD0", "\xB6" "b"}), (std::vector<std::string>{"a", "\xD0\xB6" "b", ""}));
+  EXPECT_EQ(run({"a\xD0",
+                 "\xB6"
+                 "b"}),
+            (std::vector<std::string>{"a",
+                                      "\xD0\xB6"
+                                      "b",
+                                      ""}));
   EXPECT_EQ(run({"\xE2", "\x82", "\xAC"}), (std::vector<std::string>{"", "", "\xE2\x82\xAC", ""}));
   EXPECT_EQ(run({"\xF0\x9F", "\x98\x80!"}), (std::vector<std::string>{"", "\xF0\x9F\x98\x80!", ""}));
 }
 
 TEST(GeneratedTextFilter, RefusesIllFormedUtf8) {
   const std::vector<std::string> bad[] = {
-      {"\xC0\xAF"},           // overlong "/"
-      {"\xED\xA0\x80"},       // surrogate
-      {"\xF4\x90\x80\x80"},   // past U+10FFFF
-      {"ok", "\x80"},         // stray continuation byte
-      {"\xD0", "A"},          // sequence broken by the next piece
-      {"\xE2\x82"},           // stream ends inside a sequence
+      {"\xC0\xAF"},          // overlong "/"
+      {"\xED\xA0\x80"},      // surrogate
+      {"\xF4\x90\x80\x80"},  // past U+10FFFF
+      {"ok", "\x80"},        // stray continuation byte
+      {"\xD0", "A"},         // sequence broken by the next piece
+      {"\xE2\x82"},          // stream ends inside a sequence
   };
   for (const auto& pieces : bad) {
     std::string error;

@@ -1,8 +1,9 @@
-#include "features/ai/data/LiteRtSpeechRuntime.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "features/ai/data/LiteRtSpeechRuntime.h"
 
 using namespace vellora;
 
@@ -86,7 +87,8 @@ TEST_F(LiteRtSpeechRuntimeTest, WithoutTheLibraryNothingIsSupported) {
     EXPECT_FALSE(capabilities.supported);
     EXPECT_TRUE(capabilities.reason.startsWith(QStringLiteral("The LiteRT-LM speech runtime is not")))
         << capabilities.reason.toStdString();
-    EXPECT_THROW(missing.transcribe(settingsFor("ok x"), [] { return std::vector<float>(1); }, [] { return false; }),
+    EXPECT_THROW(missing.transcribe(
+                     settingsFor("ok x"), [] { return std::vector<float>(1); }, [] { return false; }),
                  std::runtime_error);
   }
 }

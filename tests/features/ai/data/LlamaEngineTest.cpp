@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
 #include "TinyModelWriter.h"
 #include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/LlamaEngine.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace vellora;
 

@@ -1,10 +1,11 @@
-#include "features/ai/data/ModelCacheManager.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "features/ai/data/ModelCacheManager.h"
 
 using namespace vellora;
 

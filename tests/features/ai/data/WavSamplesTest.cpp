@@ -1,8 +1,9 @@
-#include "features/ai/data/WavSamples.h"
-
-#include <QTemporaryDir>
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "features/ai/data/WavSamples.h"
 
 using namespace vellora;
 
@@ -33,7 +34,9 @@ QByteArray pcm(std::initializer_list<int> samples) {
   return bytes;
 }
 
-QByteArray wav(const QByteArray& chunks) { return "RIFF" + u32(static_cast<quint32>(chunks.size() + 4)) + "WAVE" + chunks; }
+QByteArray wav(const QByteArray& chunks) {
+  return "RIFF" + u32(static_cast<quint32>(chunks.size() + 4)) + "WAVE" + chunks;
+}
 
 struct WavCase {
   const char* name;
@@ -48,17 +51,27 @@ TEST(WavSamples, ReadsChunksAndRefusesWhatItCannotUse) {
   const WavCase cases[] = {
       {"plain", wav(fmt() + chunk("data", pcm({0, 16384, -32768}))), {0.0F, 0.5F, -1.0F}, nullptr},
       {"odd chunk before data is skipped with its pad byte",
-       wav(fmt() + chunk("LIST", "abc") + chunk("data", pcm({-16384}))), {-0.5F}, nullptr},
-      {"data announcing more than the file holds", wav(fmt() + chunk("data", pcm({8192, 8192}), 1000)),
-       {0.25F, 0.25F}, nullptr},
+       wav(fmt() + chunk("LIST", "abc") + chunk("data", pcm({-16384}))),
+       {-0.5F},
+       nullptr},
+      {"data announcing more than the file holds",
+       wav(fmt() + chunk("data", pcm({8192, 8192}), 1000)),
+       {0.25F, 0.25F},
+       nullptr},
       {"odd byte count drops the last byte", wav(fmt() + chunk("data", pcm({16384}) + "\x01", 3)), {0.5F}, nullptr},
       {"no data chunk", wav(fmt() + chunk("LIST", "abcd")), {}, "WAV has no data chunk"},
       {"no fmt chunk", wav(chunk("data", pcm({1}))), {}, "WAV has no fmt chunk"},
-      {"stereo", wav(fmt(1, 2) + chunk("data", pcm({1, 2}))), {},
+      {"stereo",
+       wav(fmt(1, 2) + chunk("data", pcm({1, 2}))),
+       {},
        "WAV must be 16-bit PCM, mono, 16000 Hz; this file is format 1, 2 ch, 16000 Hz, 16 bit"},
-      {"44.1 kHz", wav(fmt(1, 1, 44100) + chunk("data", pcm({1}))), {},
+      {"44.1 kHz",
+       wav(fmt(1, 1, 44100) + chunk("data", pcm({1}))),
+       {},
        "WAV must be 16-bit PCM, mono, 16000 Hz; this file is format 1, 1 ch, 44100 Hz, 16 bit"},
-      {"float samples", wav(fmt(3, 1, 16000, 32) + chunk("data", pcm({1, 2}))), {},
+      {"float samples",
+       wav(fmt(3, 1, 16000, 32) + chunk("data", pcm({1, 2}))),
+       {},
        "WAV must be 16-bit PCM, mono, 16000 Hz; this file is format 3, 1 ch, 16000 Hz, 32 bit"},
       {"truncated fmt", wav(chunk("fmt ", u16(1) + u16(1))), {}, "WAV fmt chunk is too short"},
       {"not RIFF", QByteArray("ID3\x03garbage-bytes"), {}, "Not a WAV file"},
@@ -86,7 +99,7 @@ TEST(WavSamples, DescribesAFileForTheLog) {
   const QByteArray bytes = wav(fmt() + chunk("data", pcm({100, -16384, 300})));
   file.write(bytes);
   file.close();
-  EXPECT_EQ(describeWav(path), QStringLiteral("%1 bytes, format 1, 1 ch, 16000 Hz, 16 bit, 3 samples, peak 0.500")
-                                   .arg(bytes.size()));
+  EXPECT_EQ(describeWav(path),
+            QStringLiteral("%1 bytes, format 1, 1 ch, 16000 Hz, 16 bit, 3 samples, peak 0.500").arg(bytes.size()));
   EXPECT_TRUE(describeWav(dir.filePath(QStringLiteral("missing.wav"))).startsWith(QStringLiteral("unreadable: ")));
 }

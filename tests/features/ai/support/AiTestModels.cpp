@@ -1,10 +1,10 @@
 #include "AiTestModels.h"
 
-#include "TinyModelWriter.h"
-
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
+
+#include "TinyModelWriter.h"
 
 namespace vellora::test {
 

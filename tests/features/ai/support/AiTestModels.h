@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QTemporaryDir>
+
 #include "features/ai/data/AiModel.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/ModelCacheManager.h"
-
-#include <QByteArray>
-#include <QTemporaryDir>
 
 namespace vellora::test {
 

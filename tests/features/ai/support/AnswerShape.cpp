@@ -20,9 +20,9 @@ bool oneOf(const Json& value, const std::vector<std::string>& words) {
 
 std::string taskObjectProblems(const Json& task, const QStringList& statuses) {
   if (!task.is_object()) return "not an object";
-  const std::vector<std::string> keys{"title",      "day",      "startHour", "startMinute",        "endHour",
-                                      "endMinute",  "durationMinutes", "priority", "isUrgent", "status",
-                                      "remindMinutesBefore", "remindHour", "remindMinute"};
+  const std::vector<std::string> keys{
+      "title",    "day",      "startHour", "startMinute",         "endHour",    "endMinute",   "durationMinutes",
+      "priority", "isUrgent", "status",    "remindMinutesBefore", "remindHour", "remindMinute"};
   if (task.size() != keys.size()) return "has " + std::to_string(task.size()) + " fields";
   std::string problems;
   for (const std::string& key : keys) {
@@ -34,8 +34,8 @@ std::string taskObjectProblems(const Json& task, const QStringList& statuses) {
                            "friday", "saturday", "sunday"})) {
     problems += "day; ";
   }
-  for (const char* key : {"startHour", "startMinute", "endHour", "endMinute", "durationMinutes",
-                          "remindMinutesBefore", "remindHour", "remindMinute"}) {
+  for (const char* key : {"startHour", "startMinute", "endHour", "endMinute", "durationMinutes", "remindMinutesBefore",
+                          "remindHour", "remindMinute"}) {
     if (!task[key].is_null() && !task[key].is_number_integer()) problems += std::string(key) + "; ";
   }
   if (!oneOf(task["priority"], {"low", "medium", "high"})) problems += "priority; ";

@@ -3,12 +3,12 @@
 //   unsupported <reason> answers the capability query with <reason>
 //   error <message>      completes with <message> as the error
 //   refuse <message>     fails to build the front end
-#include "features/ai/data/LiteRtSpeechApi.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+#include "features/ai/data/LiteRtSpeechApi.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ __attribute__((visibility("default"))) void* litert_speech_start(void* frontEnd,
   return new Stream{static_cast<FrontEnd*>(frontEnd), {}};
 }
 
-__attribute__((visibility("default"))) int litert_speech_feed(void* stream, const float* /*samples*/,
-                                                              size_t count, char** /*error*/) {
+__attribute__((visibility("default"))) int litert_speech_feed(void* stream, const float* /*samples*/, size_t count,
+                                                              char** /*error*/) {
   auto* self = static_cast<Stream*>(stream);
   if (!self->chunks.empty()) self->chunks += ",";
   self->chunks += std::to_string(count);

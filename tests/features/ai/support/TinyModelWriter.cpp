@@ -1,12 +1,10 @@
 #include "TinyModelWriter.h"
 
-#include "features/ai/data/AiPrompts.h"
-
-#include <QFile>
-#include <QRegularExpression>
 #include <ggml.h>
 #include <gguf.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -14,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "features/ai/data/AiPrompts.h"
 
 namespace vellora::test {
 
@@ -69,15 +69,21 @@ std::set<std::string> jsonFragments() {
 
 float byteBias(int byte) {
   switch (byte) {
-    case '"': return 9.0F;  // ends strings
-    case ']': return 8.0F;  // ends arrays: chat answers hold few tasks
-    case '}': return 5.0F;
-    case ',': return 3.0F;
+    case '"':
+      return 9.0F;  // ends strings
+    case ']':
+      return 8.0F;  // ends arrays: chat answers hold few tasks
+    case '}':
+      return 5.0F;
+    case ',':
+      return 3.0F;
     case ' ':
     case '\n':
     case '\t':
-    case '\r': return -12.0F;  // no padding between JSON tokens
-    default: return 0.0F;
+    case '\r':
+      return -12.0F;  // no padding between JSON tokens
+    default:
+      return 0.0F;
   }
 }
 
@@ -169,9 +175,9 @@ void writeTinyModel(const QString& path, const TinyModelOptions& options) {
   gguf_set_val_u32(gguf.get(), "tokenizer.ggml.unknown_token_id", 0);
   gguf_set_val_str(gguf.get(), "tokenizer.chat_template", kChatTemplate);
 
-  const std::size_t floats = static_cast<std::size_t>(2 * vocabSize * kEmbedding + kEmbedding +
-                                                      kLayers * (4 * kEmbedding * kEmbedding +
-                                                                 3 * kEmbedding * kFeedForward + 2 * kEmbedding));
+  const std::size_t floats = static_cast<std::size_t>(
+      2 * vocabSize * kEmbedding + kEmbedding +
+      kLayers * (4 * kEmbedding * kEmbedding + 3 * kEmbedding * kFeedForward + 2 * kEmbedding));
   ggml_init_params params{floats * sizeof(float) + 64 * ggml_tensor_overhead(), nullptr, false};
   std::unique_ptr<ggml_context, GgmlDeleter> context(ggml_init(params));
   TensorFactory factory(context.get(), gguf.get(), options.seed);

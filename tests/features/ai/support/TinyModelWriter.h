@@ -11,8 +11,8 @@ namespace vellora::test {
 // context), a ChatML template, and output biases that make JSON strings and numbers end soon. Content is
 // meaningless; structure (schemas, end of generation, determinism per seed) is what tests look at.
 struct TinyModelOptions {
-  std::uint32_t seed = 1;     // different seeds give different weights
-  float endOfTextBias = -8;   // how unlikely the end-of-turn token is in free text
+  std::uint32_t seed = 1;    // different seeds give different weights
+  float endOfTextBias = -8;  // how unlikely the end-of-turn token is in free text
 };
 
 // Writes the model to `path` (a few hundred kilobytes). Throws std::runtime_error on failure.
