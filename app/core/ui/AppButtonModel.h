@@ -45,6 +45,8 @@ class AppButtonModel : public QObject {
   Q_PROPERTY(QColor fill READ fill NOTIFY changed)
   Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
   Q_PROPERTY(QColor shadowColor READ shadowColor NOTIFY changed)
+  // Corner radius of the body.
+  Q_PROPERTY(double radius READ radius CONSTANT)
 
  public:
   static constexpr double kRadius = 18;
@@ -85,6 +87,7 @@ class AppButtonModel : public QObject {
   [[nodiscard]] QColor fill() const;
   [[nodiscard]] QColor foreground() const { return style_.foreground; }
   [[nodiscard]] QColor shadowColor() const { return style_.shadow; }
+  [[nodiscard]] static double radius() { return kRadius; }
 
  signals:
   void changed();

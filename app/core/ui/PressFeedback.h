@@ -33,6 +33,9 @@ class PressFeedback : public QObject {
   Q_PROPERTY(bool shadowVisible READ shadowVisible NOTIFY changed)
   // Qt::PointingHandCursor while enabled, else Qt::ArrowCursor.
   Q_PROPERTY(int cursorShape READ cursorShape NOTIFY changed)
+  // How far the body moves when pressed (and how far below it the shadow lies), and how long that animates.
+  Q_PROPERTY(double pressDistance READ pressDistance CONSTANT)
+  Q_PROPERTY(int animationDuration READ animationDuration CONSTANT)
 
  public:
   // How far the body moves and how far the shadow lies below it; and how long the change animates.
@@ -52,6 +55,8 @@ class PressFeedback : public QObject {
   [[nodiscard]] double bottomMargin() const { return pressedLook() ? 0 : kPressDistance; }
   [[nodiscard]] bool shadowVisible() const { return hasShadow_ && !pressedLook(); }
   [[nodiscard]] int cursorShape() const;
+  [[nodiscard]] static double pressDistance() { return kPressDistance; }
+  [[nodiscard]] static int animationDuration() { return kPressAnimationMs; }
 
   // Pointer events from the control's input area.
   Q_INVOKABLE void pointerDown();
