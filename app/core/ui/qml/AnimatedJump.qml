@@ -1,4 +1,5 @@
 import QtQuick
+import Vellora
 
 // Moves its content up by `distance`, easing out over `duration`.
 Item {

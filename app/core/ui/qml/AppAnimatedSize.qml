@@ -1,4 +1,5 @@
 import QtQuick
+import Vellora
 
 // Reveals its content downward from the top edge: the box grows from 0 to the content's height while the content,
 // aligned to the box's bottom and clipped to it, fades in and slides into place.

@@ -1,8 +1,9 @@
 import QtQuick
+import Vellora
 
-// A blurred view of whatever part of `source` lies behind this item. The blur is a downscaled copy drawn back
-// smoothly, which the software renderer supports as well; `sigma` sets how coarse the copy is.
-// `source` must not contain this item.
+// A blurred view of whatever part of `source` lies behind this item. The blur is a copy drawn small, kept as a
+// small layer and drawn back at full size with smoothing, which the software renderer supports as well; `sigma`
+// sets how small. `source` must not contain this item.
 Item {
     id: root
     property Item source: null
@@ -10,15 +11,21 @@ Item {
 
     readonly property real factor: Math.max(1, sigma / 2)
 
-    ShaderEffectSource {
-        anchors.fill: parent
+    clip: true
+    Item {
+        id: small
         visible: root.source !== null && root.sigma > 0
-        sourceItem: root.source
-        live: true
-        smooth: true
-        hideSource: false
-        sourceRect: root.source ? root.mapToItem(root.source, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
-        textureSize: Qt.size(Math.max(1, Math.round(root.width / root.factor)),
-                             Math.max(1, Math.round(root.height / root.factor)))
+        width: Math.ceil(root.width / root.factor)
+        height: Math.ceil(root.height / root.factor)
+        layer.enabled: visible
+        layer.smooth: true
+        transform: Scale { xScale: root.factor; yScale: root.factor }
+        ShaderEffectSource {
+            anchors.fill: parent
+            sourceItem: root.source
+            live: true
+            smooth: true
+            sourceRect: root.source ? root.mapToItem(root.source, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
+        }
     }
 }

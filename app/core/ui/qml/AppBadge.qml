@@ -6,6 +6,8 @@ Item {
     id: root
     property string label
     property color color: ThemeProvider.foreground
+    // Longer labels are cut with an ellipsis at this width.
+    property real maximumWidth: Infinity
 
     implicitWidth: pill.width
     implicitHeight: pill.height + 2
@@ -19,7 +21,7 @@ Item {
     }
     Rectangle {
         id: pill
-        width: Math.min(text.implicitWidth, root.width > 0 ? root.width - 20 : text.implicitWidth) + 20
+        width: Math.min(text.implicitWidth + 20, root.maximumWidth)
         height: text.implicitHeight + 12
         radius: height / 2
         color: root.color

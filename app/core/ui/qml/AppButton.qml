@@ -26,7 +26,8 @@ Item {
     readonly property bool pressed: model.press.pressed
     readonly property bool hovered: model.press.hovered
 
-    implicitWidth: body.width
+    readonly property real naturalWidth: isSquare ? model.bodyHeight : contentRow.implicitWidth + 2 * model.horizontalPadding
+    implicitWidth: naturalWidth
     implicitHeight: model.bodyHeight + model.press.pressDistance
     opacity: model.opacity
 
@@ -46,6 +47,7 @@ Item {
 
     // The hard shadow, 4 px below the body at rest; it disappears while the body is pressed onto it.
     Rectangle {
+        x: body.x
         width: body.width
         height: body.height
         y: model.press.pressDistance
@@ -56,8 +58,11 @@ Item {
     }
     Rectangle {
         id: body
+        objectName: "body"
         y: model.press.topMargin
-        width: root.isSquare ? model.bodyHeight : contentRow.implicitWidth + 2 * model.horizontalPadding
+        // Stretched by its parent when labelled; a square button keeps its size, centred in its slot.
+        width: root.isSquare ? model.bodyHeight : Math.max(root.width, root.naturalWidth)
+        x: root.isSquare ? (root.width - width) / 2 : 0
         height: model.bodyHeight
         radius: model.radius
         color: model.fill

@@ -42,6 +42,7 @@ Item {
     }
     Rectangle {
         id: body
+        objectName: "body"
         width: parent.width
         height: parent.height - press.pressDistance
         y: press.topMargin

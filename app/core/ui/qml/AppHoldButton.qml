@@ -40,6 +40,7 @@ Item {
     }
     Rectangle {
         id: body
+        objectName: "body"
         width: parent.width
         height: 48
         y: hold.pressed ? 4 : 0

@@ -1,4 +1,5 @@
 import QtQuick
+import Vellora
 import QtQuick.Shapes
 
 // The kit's line icons, drawn as vector paths on a 24-unit grid: "arrow_back", "close", "arrow_drop_down",

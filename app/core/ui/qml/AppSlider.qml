@@ -16,7 +16,6 @@ Column {
     readonly property real thumbCenter: KitRules.sliderThumbCenter(value, min, max, track.width)
 
     spacing: 6
-    implicitWidth: 280
 
     Item {
         width: root.width

@@ -1,4 +1,5 @@
 import QtQuick
+import Vellora
 import QtQuick.Shapes
 
 // The kit's circular progress spinner: a three-quarter arc that turns.

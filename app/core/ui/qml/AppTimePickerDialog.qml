@@ -19,17 +19,19 @@ Item {
         width: 72
         height: 150
         visibleItemCount: 3
-        delegate: Text {
-            required property int modelData
-            required property int index
-            text: String(modelData).padStart(2, "0")
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: ThemeProvider.textColor
-            opacity: 1.0 - Math.abs(Basic.Tumbler.displacement) / 2
-            font.family: ThemeProvider.semiBoldFamily
-            font.pixelSize: 24
+        delegate: Component {
+            Text {
+                required property int modelData
+                required property int index
+                text: String(modelData).padStart(2, "0")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: ThemeProvider.textColor
+                opacity: 1.0 - Math.abs(Basic.Tumbler.displacement) / 2
+                font.family: ThemeProvider.semiBoldFamily
+                font.pixelSize: 24
+            }
         }
     }
 
