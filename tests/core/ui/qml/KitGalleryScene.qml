@@ -12,6 +12,8 @@ Rectangle {
     property alias menu: menu
     property alias tile: tile
     property alias preview: preview
+    property alias holdButton: holdButton
+    function primaryButton() { return typeButtons.itemAt(0) }
 
     ObservableValue { id: priority; value: "medium" }
     ObservableValue { id: reminder; value: null }
@@ -38,6 +40,7 @@ Rectangle {
 
             Heading { width: flow.width; text: "Buttons · " + ThemeProvider.breakpoint(scene.width) }
             Repeater {
+                id: typeButtons
                 model: ["primary", "secondary", "ghost", "danger"]
                 AppButton { required property string modelData; text: modelData; type: modelData; action: () => {} }
             }
@@ -48,7 +51,7 @@ Rectangle {
             AppButton { icon: "add"; isSquare: true; tooltip: "Add"; action: () => {} }
             AppButton { icon: "delete"; text: "Delete"; type: "danger"; size: "small"; action: () => {} }
             AppButton { id: moreButton; icon: "more_vert"; isSquare: true; type: "secondary"; action: () => menu.show(menuItems) }
-            AppHoldButton { width: 260; label: "Hold to clear all data" }
+            AppHoldButton { id: holdButton; width: 260; label: "Hold to clear all data"; holdDuration: 2000 }
             AppHoldButton { width: 120; label: "x"; isLoading: true }
 
             Heading { width: flow.width; text: "Surfaces" }
@@ -181,6 +184,15 @@ Rectangle {
             AppTextField { x: 16; width: parent.width - 32; hint: "Title"; maxLines: 1 }
             Item { width: 1; height: 16 }
         }
+    }
+    Component { id: datePicker; AppDatePickerDialog {} }
+    Component { id: timePicker; AppTimePickerDialog {} }
+    function openDatePicker() {
+        return host.showAppModal(datePicker, { title: "Select date", firstDate: new Date(2021, 5, 11),
+            lastDate: new Date(2031, 5, 9), initialDate: new Date(2026, 5, 10), okText: "OK", cancelText: "Cancel" })
+    }
+    function openTimePicker() {
+        return host.showAppModal(timePicker, { title: "Select time", hour: 14, minute: 30, okText: "OK", cancelText: "Cancel" })
     }
     function openConfirm() { return host.showAppModal(confirm, {}) }
     function openEditor() { return host.view(editor, {}) }

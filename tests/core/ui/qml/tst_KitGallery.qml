@@ -40,6 +40,23 @@ Item {
             wait(900)  // the staggered entrances play once
             shoot("components-" + data.tag)
 
+            // Pressed looks: a button held down, the hold button a quarter filled.
+            mousePress(scene.primaryButton(), 10, 10)
+            mousePress(scene.holdButton, 10, 10)
+            wait(500)
+            shoot("pressed-" + data.tag)
+            mouseRelease(scene.primaryButton(), 10, 10)
+            mouseRelease(scene.holdButton, 10, 10)
+
+            const date = scene.openDatePicker()
+            wait(200)
+            shoot("date-picker-" + data.tag)
+            date.dismiss()
+            const time = scene.openTimePicker()
+            wait(200)
+            shoot("time-picker-" + data.tag)
+            time.dismiss()
+
             scene.dropdown.show()
             scene.menu.show(scene.menuItems)
             shoot("menus-" + data.tag)
