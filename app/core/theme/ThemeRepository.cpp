@@ -1,0 +1,44 @@
+#include "core/theme/ThemeRepository.h"
+
+#include <QDebug>
+#include <QFuture>
+
+#include "core/storage/PreferenceStore.h"
+
+namespace vellora {
+
+ThemeRepository::ThemeRepository(std::shared_ptr<LocaleStorage> storage, std::shared_ptr<SystemBrightnessSource> system)
+    : storage_(std::move(storage)), system_(std::move(system)) {}
+
+Brightness ThemeRepository::getSystemBrightness() const { return system_->brightness(); }
+
+std::shared_ptr<const AppTheme> ThemeRepository::initialTheme() const { return themeFor(getSystemBrightness()); }
+
+Brightness ThemeRepository::currentBrightness() const {
+  std::optional<bool> stored;
+  try {
+    stored = storage_->getBool(QString::fromLatin1(kIsDarkModeKey));
+  } catch (const PreferenceTypeError& error) {
+    // A value of another type is no choice: follow the desktop until the next toggle writes a proper bool.
+    qWarning().noquote() << error.what() << "- following the desktop's colour scheme";
+  }
+  if (!stored) return getSystemBrightness();
+  return *stored ? Brightness::dark : Brightness::light;
+}
+
+QFuture<Brightness> ThemeRepository::getCurrentBrightness() const {
+  return QtFuture::makeReadyFuture(currentBrightness());
+}
+
+QFuture<std::shared_ptr<const AppTheme>> ThemeRepository::getCurrentTheme() const {
+  return QtFuture::makeReadyFuture(themeFor(currentBrightness()));
+}
+
+QFuture<std::shared_ptr<const AppTheme>> ThemeRepository::toggleTheme() {
+  const bool wasDark = currentBrightness() == Brightness::dark;
+  return storage_->setBool(QString::fromLatin1(kIsDarkModeKey), !wasDark).then(QtFuture::Launch::Sync, [wasDark] {
+    return wasDark ? lightTheme() : darkTheme();
+  });
+}
+
+}  // namespace vellora

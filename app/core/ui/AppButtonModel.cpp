@@ -1,0 +1,86 @@
+#include "core/ui/AppButtonModel.h"
+
+#include <QDebug>
+
+#include "core/theme/ColorMath.h"
+
+namespace vellora {
+
+AppButtonModel::AppButtonModel(QObject* parent) : QObject(parent) {
+  connect(&press_, &PressFeedback::changed, this, &AppButtonModel::changed);
+  update();
+}
+
+QString AppButtonModel::typeName() const { return toString(type_).section('.', 1); }
+
+void AppButtonModel::setTypeName(const QString& name) {
+  const auto type = appButtonTypeFromName(name);
+  if (!type) qWarning().noquote() << "AppButton: unknown type" << name << "- drawn as primary";
+  setType(type.value_or(AppButtonType::primary));
+}
+
+void AppButtonModel::setType(AppButtonType type) {
+  if (type == type_) return;
+  type_ = type;
+  update();
+}
+
+QString AppButtonModel::sizeName() const { return toString(size_).section('.', 1); }
+
+void AppButtonModel::setSizeName(const QString& name) {
+  const auto size = appButtonSizeFromName(name);
+  if (!size) qWarning().noquote() << "AppButton: unknown size" << name << "- drawn as medium";
+  setSize(size.value_or(AppButtonSize::medium));
+}
+
+void AppButtonModel::setSize(AppButtonSize size) {
+  if (size == size_) return;
+  size_ = size;
+  update();
+}
+
+void AppButtonModel::setHasAction(bool hasAction) {
+  if (hasAction == hasAction_) return;
+  hasAction_ = hasAction;
+  update();
+}
+
+void AppButtonModel::setIsLoading(bool isLoading) {
+  if (isLoading == isLoading_) return;
+  isLoading_ = isLoading;
+  update();
+}
+
+void AppButtonModel::setIsSquare(bool isSquare) {
+  if (isSquare == isSquare_) return;
+  isSquare_ = isSquare;
+  update();
+}
+
+QVariantMap AppButtonModel::style() const {
+  return {{"background", style_.background}, {"foreground", style_.foreground}, {"shadow", style_.shadow}};
+}
+
+void AppButtonModel::setStyle(const QVariantMap& style) {
+  setStyle(AppButtonTypeStyle{style.value("background").value<QColor>(), style.value("foreground").value<QColor>(),
+                              style.value("shadow").value<QColor>()});
+}
+
+void AppButtonModel::setStyle(const AppButtonTypeStyle& style) {
+  if (style == style_) return;
+  style_ = style;
+  update();
+}
+
+QColor AppButtonModel::fill() const {
+  if (!press_.hovered() || !enabled()) return style_.background;
+  return alphaBlend(QColor::fromRgbF(1, 1, 1, kHoverOverlayOpacity), style_.background);
+}
+
+void AppButtonModel::update() {
+  press_.setEnabled(enabled());
+  press_.setHasShadow(style_.hasShadow());
+  emit changed();
+}
+
+}  // namespace vellora

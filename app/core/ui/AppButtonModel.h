@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QColor>
+#include <QObject>
+#include <QVariantMap>
+
+#include "core/theme/AppButtonThemeExtension.h"
+#include "core/ui/AppButtonType.h"
+#include "core/ui/PressFeedback.h"
+
+namespace vellora {
+
+// Everything AppButton draws, from its settings and the theme's style of its type.
+//
+//   AppButtonModel { id: model; type: "danger"; size: "small"; hasAction: !!root.onTap
+//                    style: ThemeProvider.buttons[type] }
+class AppButtonModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  // "primary", "secondary", "ghost" or "danger"; another name is a programming error and draws as primary.
+  Q_PROPERTY(QString type READ typeName WRITE setTypeName NOTIFY changed)
+  // "large", "medium" or "small"; another name draws as medium.
+  Q_PROPERTY(QString size READ sizeName WRITE setSizeName NOTIFY changed)
+  // Whether the caller gave a tap action; without one the button is disabled.
+  Q_PROPERTY(bool hasAction READ hasAction WRITE setHasAction NOTIFY changed)
+  // A spinner replaces the content and taps are ignored, at full opacity.
+  Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY changed)
+  // Icon-only square form: as wide as high, no side space.
+  Q_PROPERTY(bool isSquare READ isSquare WRITE setIsSquare NOTIFY changed)
+  // The theme's colours for the type: {background, foreground, shadow}.
+  Q_PROPERTY(QVariantMap style READ style WRITE setStyle NOTIFY changed)
+  // Press and hover state; its margins place the body.
+  Q_PROPERTY(vellora::PressFeedback* press READ press CONSTANT)
+  Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
+  Q_PROPERTY(double bodyHeight READ bodyHeight NOTIFY changed)
+  Q_PROPERTY(double horizontalPadding READ horizontalPadding NOTIFY changed)
+  Q_PROPERTY(double fontSize READ fontSize NOTIFY changed)
+  Q_PROPERTY(double iconSize READ iconSize NOTIFY changed)
+  Q_PROPERTY(double spinnerSize READ spinnerSize NOTIFY changed)
+  Q_PROPERTY(double opacity READ opacity NOTIFY changed)
+  // The body fill, with the hover highlight blended in.
+  Q_PROPERTY(QColor fill READ fill NOTIFY changed)
+  Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
+  Q_PROPERTY(QColor shadowColor READ shadowColor NOTIFY changed)
+  // Corner radius of the body.
+  Q_PROPERTY(double radius READ radius CONSTANT)
+
+ public:
+  static constexpr double kRadius = 18;
+  static constexpr double kDisabledOpacity = 0.45;
+  // White over the fill while hovered and enabled.
+  static constexpr double kHoverOverlayOpacity = 0.06;
+
+  explicit AppButtonModel(QObject* parent = nullptr);
+
+  [[nodiscard]] AppButtonType type() const { return type_; }
+  [[nodiscard]] QString typeName() const;
+  void setTypeName(const QString& name);
+  void setType(AppButtonType type);
+  [[nodiscard]] AppButtonSize size() const { return size_; }
+  [[nodiscard]] QString sizeName() const;
+  void setSizeName(const QString& name);
+  void setSize(AppButtonSize size);
+  [[nodiscard]] bool hasAction() const { return hasAction_; }
+  void setHasAction(bool hasAction);
+  [[nodiscard]] bool isLoading() const { return isLoading_; }
+  void setIsLoading(bool isLoading);
+  [[nodiscard]] bool isSquare() const { return isSquare_; }
+  void setIsSquare(bool isSquare);
+  [[nodiscard]] QVariantMap style() const;
+  void setStyle(const QVariantMap& style);
+  void setStyle(const AppButtonTypeStyle& style);
+  [[nodiscard]] PressFeedback* press() { return &press_; }
+
+  [[nodiscard]] bool enabled() const { return hasAction_ && !isLoading_; }
+  [[nodiscard]] double bodyHeight() const { return appButtonSizeMetrics(size_).height; }
+  [[nodiscard]] double horizontalPadding() const {
+    return isSquare_ ? 0 : appButtonSizeMetrics(size_).horizontalPadding;
+  }
+  [[nodiscard]] double fontSize() const { return appButtonSizeMetrics(size_).fontSize; }
+  [[nodiscard]] double iconSize() const { return fontSize() + 4; }
+  [[nodiscard]] double spinnerSize() const { return fontSize() + 2; }
+  [[nodiscard]] double opacity() const { return enabled() || isLoading_ ? 1.0 : kDisabledOpacity; }
+  [[nodiscard]] QColor fill() const;
+  [[nodiscard]] QColor foreground() const { return style_.foreground; }
+  [[nodiscard]] QColor shadowColor() const { return style_.shadow; }
+  [[nodiscard]] static double radius() { return kRadius; }
+
+ signals:
+  void changed();
+
+ private:
+  void update();
+
+  AppButtonType type_ = AppButtonType::primary;
+  AppButtonSize size_ = AppButtonSize::medium;
+  bool hasAction_ = false;
+  bool isLoading_ = false;
+  bool isSquare_ = false;
+  AppButtonTypeStyle style_ = AppButtonThemeExtension::light().primary;
+  PressFeedback press_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,46 @@
+#include "core/ui/ModalRoute.h"
+
+#include "core/theme/AppTheme.h"
+#include "core/theme/MyBreakpoints.h"
+
+namespace vellora {
+
+ModalRoute::ModalRoute(double windowWidth, Kind kind, QObject* parent)
+    : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
+  const bool wide = isWide(ResponsiveBreakpointTheme<MyBreakpoints>::of(*lightTheme(), windowWidth));
+  form_ = wide ? Form::dialog : Form::bottomSheet;
+  maxWidth_ = !wide ? 0 : kind == Kind::selfPresenting ? kSelfPresentingDialogMaxWidth : kComponentDialogMaxWidth;
+  setIsPage(false);
+  setCanPop(true);
+  promise_->start();
+  future_ = promise_->future();
+}
+
+ModalRoute::~ModalRoute() {
+  // A modal torn down with its window still completes its future, as dismissed.
+  if (open_) {
+    promise_->addResult(QVariant());
+    promise_->finish();
+  }
+}
+
+QString ModalRoute::formName() const {
+  return form_ == Form::dialog ? QStringLiteral("dialog") : QStringLiteral("bottomSheet");
+}
+
+void ModalRoute::pop(const QVariant& value) { finish(value); }
+
+void ModalRoute::dismiss() { finish(QVariant()); }
+
+void ModalRoute::finish(const QVariant& value) {
+  if (!open_) return;
+  open_ = false;
+  result_ = value;
+  setCanPop(false);
+  promise_->addResult(value);
+  promise_->finish();
+  emit closed(value);
+  emit popRequested();
+}
+
+}  // namespace vellora

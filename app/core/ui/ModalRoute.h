@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QFuture>
+#include <QPromise>
+#include <QVariant>
+#include <memory>
+
+#include "core/ui/KitRoute.h"
+
+namespace vellora {
+
+// One open modal. Its form is fixed when it opens, from the window width at that moment: a centred dialog of
+// bounded width on the wide layout, a bottom sheet across the window on the narrow one; resizing the window later
+// does not change it. It closes once, with the value it pops with or with none when dismissed.
+class ModalRoute : public KitRoute {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Modal routes are opened through AppModalHost")
+
+  // "dialog" or "bottomSheet".
+  Q_PROPERTY(QString form READ formName CONSTANT)
+  // The dialog's maximum content width (420, or 600 for a self-presenting modal); 0 for a sheet.
+  Q_PROPERTY(double maxWidth READ maxWidth CONSTANT)
+  // Until it closes.
+  Q_PROPERTY(bool open READ isOpen NOTIFY closed)
+  Q_PROPERTY(QVariant result READ result NOTIFY closed)
+
+ public:
+  enum class Form { dialog, bottomSheet };
+  // A component presented by showAppModal, or a modal that presents itself (AppModalBottomSheet.view).
+  enum class Kind { component, selfPresenting };
+
+  static constexpr double kComponentDialogMaxWidth = 420;
+  static constexpr double kSelfPresentingDialogMaxWidth = 600;
+
+  // The form and width for a window width, as decided when a modal opens.
+  ModalRoute(double windowWidth, Kind kind, QObject* parent = nullptr);
+  ~ModalRoute() override;
+
+  [[nodiscard]] Form form() const { return form_; }
+  [[nodiscard]] QString formName() const;
+  [[nodiscard]] double maxWidth() const { return maxWidth_; }
+  [[nodiscard]] bool isOpen() const { return open_; }
+  [[nodiscard]] QVariant result() const { return result_; }
+  // Finishes with the popped value, or an empty QVariant when dismissed.
+  [[nodiscard]] QFuture<QVariant> future() const { return future_; }
+
+  // Closes with `value`.
+  Q_INVOKABLE void pop(const QVariant& value);
+  // Closes without a result (a tap outside, Escape, the close button).
+  Q_INVOKABLE void dismiss();
+  void maybePop() override { dismiss(); }
+
+ signals:
+  void closed(const QVariant& result);
+
+ private:
+  void finish(const QVariant& value);
+
+  Form form_;
+  double maxWidth_;
+  bool open_ = true;
+  QVariant result_;
+  std::unique_ptr<QPromise<QVariant>> promise_;
+  QFuture<QVariant> future_;
+};
+
+}  // namespace vellora

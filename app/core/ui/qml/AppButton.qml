@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Vellora
+
+// The pressable button: a label and/or icon in one of four styles and three sizes. Without an `action` it is
+// disabled (drawn at 45 % opacity); while `isLoading` a spinner replaces the content and taps are ignored.
+//
+//   AppButton { text: "Save"; type: "primary"; size: "large"; action: () => form.save() }
+//   AppButton { icon: "close"; isSquare: true; type: "secondary"; tooltip: "Close"; action: () => close() }
+Item {
+    id: root
+    property string text
+    property string icon
+    // A component drawn instead of text and icon; it can read `contentColor` and `contentFontSize` of the button.
+    property Component content: null
+    // Called on a completed tap; null disables the button.
+    property var action: null
+    property string type: "primary"
+    property string size: "medium"
+    property bool isLoading: false
+    property string tooltip
+    property bool isSquare: false
+
+    readonly property color contentColor: model.foreground
+    readonly property real contentFontSize: model.fontSize
+    readonly property bool pressed: model.press.pressed
+    readonly property bool hovered: model.press.hovered
+
+    readonly property real naturalWidth: isSquare ? model.bodyHeight : contentRow.implicitWidth + 2 * model.horizontalPadding
+    implicitWidth: naturalWidth
+    implicitHeight: model.bodyHeight + model.press.pressDistance
+    opacity: model.opacity
+
+    AppButtonModel {
+        id: model
+        type: root.type
+        size: root.size
+        hasAction: typeof root.action === "function"
+        isLoading: root.isLoading
+        isSquare: root.isSquare
+        style: ThemeProvider.buttons[root.type] || ThemeProvider.buttons["primary"]
+    }
+    Connections {
+        target: model.press
+        function onTapped() { root.action() }
+    }
+
+    // The hard shadow, 4 px below the body at rest; it disappears while the body is pressed onto it.
+    Rectangle {
+        x: body.x
+        width: body.width
+        height: body.height
+        y: model.press.pressDistance
+        radius: model.radius
+        color: model.shadowColor
+        opacity: model.press.shadowVisible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: model.press.animationDuration } }
+    }
+    Rectangle {
+        id: body
+        objectName: "body"
+        y: model.press.topMargin
+        // Stretched by its parent when labelled; a square button keeps its size, centred in its slot.
+        width: root.isSquare ? model.bodyHeight : Math.max(root.width, root.naturalWidth)
+        x: root.isSquare ? (root.width - width) / 2 : 0
+        height: model.bodyHeight
+        radius: model.radius
+        color: model.fill
+        Behavior on y { NumberAnimation { duration: model.press.animationDuration } }
+        Behavior on width { NumberAnimation { duration: model.press.animationDuration } }
+        Behavior on color { ColorAnimation { duration: model.press.animationDuration } }
+
+        Row {
+            id: contentRow
+            anchors.centerIn: parent
+            spacing: 6
+            visible: !root.isLoading
+            Loader {
+                active: root.content !== null
+                sourceComponent: root.content
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            AppIcon {
+                visible: root.content === null && root.icon !== ""
+                name: root.icon
+                size: model.iconSize
+                color: model.foreground
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                visible: root.content === null && root.text !== ""
+                text: root.text
+                textFormat: Text.PlainText
+                color: model.foreground
+                font.family: ThemeProvider.semiBoldFamily
+                font.pixelSize: model.fontSize
+                font.weight: Font.DemiBold
+                lineHeight: 1.0
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        AppSpinner {
+            anchors.centerIn: parent
+            visible: root.isLoading
+            size: model.spinnerSize
+            color: model.foreground
+        }
+    }
+
+    // The whole area, margin included, takes the pointer.
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: model.press.cursorShape
+        onPressed: model.press.pointerDown()
+        onReleased: model.press.pointerUp()
+        onCanceled: model.press.pointerCancel()
+        onClicked: model.press.tap()
+        onEntered: model.press.hoverEnter()
+        onExited: model.press.hoverLeave()
+    }
+    Basic.ToolTip.visible: root.tooltip !== "" && mouse.containsMouse
+    Basic.ToolTip.text: root.tooltip
+    Basic.ToolTip.delay: 500
+
+    Accessible.role: Accessible.Button
+    Accessible.name: root.tooltip !== "" ? root.tooltip : root.text
+    Accessible.onPressAction: model.press.tap()
+}

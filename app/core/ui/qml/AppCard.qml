@@ -1,0 +1,75 @@
+import QtQuick
+import Vellora
+
+// The card surface with the kit's hard shadow. With a `tapAction` or `longPressAction` it is pressable: the click
+// cursor, and the body moves down onto its shadow while pressed. A transparent `shadowColor` never moves.
+// Every card keeps 4 px below (or, pressed, above) its body.
+//
+//   AppCard { tapAction: () => open(todo); Text { text: todo.title; textFormat: Text.PlainText } }
+Item {
+    id: root
+    default property alias content: inner.data
+    // Undefined: the theme's secondaryForeground.
+    property var shadowColor: undefined
+    // Undefined: the theme's surface.
+    property var color: undefined
+    property real padding: 8
+    property real radius: 18
+    property var tapAction: null
+    property var longPressAction: null
+
+    readonly property color effectiveShadow: shadowColor === undefined ? ThemeProvider.secondaryForeground : shadowColor
+    readonly property bool interactive: typeof tapAction === "function" || typeof longPressAction === "function"
+    readonly property bool pressed: press.pressed
+
+    implicitWidth: inner.childrenRect.width + 2 * padding
+    implicitHeight: inner.childrenRect.height + 2 * padding + press.pressDistance
+
+    PressFeedback {
+        id: press
+        enabled: root.interactive
+        hasShadow: root.effectiveShadow.a > 0
+    }
+
+    Rectangle {
+        width: parent.width
+        height: body.height
+        y: press.pressDistance
+        radius: root.radius
+        color: root.effectiveShadow
+        opacity: press.shadowVisible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: press.animationDuration } }
+    }
+    Rectangle {
+        id: body
+        objectName: "body"
+        width: parent.width
+        height: parent.height - press.pressDistance
+        y: press.topMargin
+        radius: root.radius
+        color: root.color === undefined ? ThemeProvider.surface : root.color
+        clip: true
+        Behavior on y { NumberAnimation { duration: press.animationDuration } }
+        Item {
+            id: inner
+            x: root.padding
+            y: root.padding
+            width: body.width - 2 * root.padding
+            height: body.height - 2 * root.padding
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.interactive
+        cursorShape: press.cursorShape
+        z: -1
+        onPressed: press.pointerDown()
+        onReleased: press.pointerUp()
+        onCanceled: press.pointerCancel()
+        onClicked: if (typeof root.tapAction === "function") root.tapAction()
+        onPressAndHold: {
+            press.pointerCancel()
+            if (typeof root.longPressAction === "function") root.longPressAction()
+        }
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import Vellora
+
+// The single-choice field. `items` is [{value, label}] in display order (a value may be null for "none");
+// `itemDelegate`, when given, draws an entry and receives it as `entry`. The field shows the entry matching the
+// shared `valueNotifier`, or `initialValue` without one; a tap opens the list over the field, upward when it
+// would pass the window's bottom. A pick writes the shared value, then emits `picked(value)`.
+//
+//   AppDropdown { items: [{value: "low", label: "Low"}, ...]; valueNotifier: priority; onPicked: v => save(v) }
+Item {
+    id: root
+    property var items: []
+    property ObservableValue valueNotifier: null
+    property var initialValue
+    property Component itemDelegate: null
+    property Component placeholder: null
+    readonly property bool open: entry !== null
+    property Item entry: null
+    signal picked(var value)
+
+    implicitWidth: 240
+    implicitHeight: 48
+
+    AppDropdownModel {
+        id: choice
+        values: root.items.map(item => item.value === undefined ? null : item.value)
+        valueNotifier: root.valueNotifier
+        initialValue: root.initialValue
+        onPicked: (value) => root.picked(value)
+    }
+
+    function show() {
+        if (entry) return
+        const layer = ModalPresenter.host || root.Window.contentItem
+        const at = root.mapToItem(layer, 0, 0)
+        const geometry = choice.listGeometry(Qt.rect(at.x, at.y, root.width, root.height), layer.height)
+        entry = listComponent.createObject(layer, {
+            listX: at.x + geometry.x, listY: at.y + geometry.y, listWidth: geometry.width, listHeight: geometry.height
+        })
+    }
+    function hide() {
+        if (!entry) return
+        entry.destroy()
+        entry = null
+    }
+
+    Component {
+        id: entryDelegate
+        Text {
+            property var entry
+            text: entry ? (entry.label || "") : ""
+            textFormat: Text.PlainText
+            color: ThemeProvider.textColor
+            font.family: ThemeProvider.fontFamily
+            font.pixelSize: 15
+            elide: Text.ElideRight
+        }
+    }
+
+    Rectangle {
+        id: field
+        anchors.fill: parent
+        radius: 16
+        color: ThemeProvider.background
+        border.width: 1
+        border.color: ThemeProvider.hint
+        Loader {
+            x: 12
+            width: parent.width - 24 - arrow.width - 12
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: choice.currentIndex >= 0 ? (root.itemDelegate || entryDelegate) : root.placeholder
+            onLoaded: if (choice.currentIndex >= 0) item.entry = Qt.binding(() => root.items[choice.currentIndex])
+        }
+        AppIcon {
+            id: arrow
+            name: "arrow_drop_down"
+            color: ThemeProvider.foreground
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.show()
+        }
+    }
+
+    Component {
+        id: listComponent
+        Item {
+            id: overlay
+            property real listX
+            property real listY
+            property real listWidth
+            property real listHeight
+            anchors.fill: parent
+            z: 10
+            // Taps outside the list close it and do nothing else.
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.hide()
+            }
+            Rectangle {
+                x: overlay.listX
+                y: overlay.listY
+                width: overlay.listWidth
+                height: overlay.listHeight
+                radius: 16
+                color: ThemeProvider.background
+                border.width: 1
+                border.color: ThemeProvider.secondaryForeground
+                clip: true
+                ListView {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    model: root.items
+                    boundsBehavior: Flickable.StopAtBounds
+                    delegate: Item {
+                        id: row
+                        required property var modelData
+                        required property int index
+                        width: ListView.view.width
+                        height: 45
+                        Loader {
+                            x: 12
+                            width: row.width - 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            sourceComponent: root.itemDelegate || entryDelegate
+                            onLoaded: item.entry = row.modelData
+                        }
+                        Rectangle {
+                            visible: row.index > 0
+                            width: row.width
+                            height: 1
+                            color: ThemeProvider.surfaceVariant
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: {
+                                choice.pick(row.index)
+                                root.hide()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import Vellora
+import QtQuick.Shapes
+
+// The kit's line icons, drawn as vector paths on a 24-unit grid: "arrow_back", "close", "arrow_drop_down",
+// "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette".
+Item {
+    id: root
+    property string name
+    property color color: ThemeProvider.iconColor
+    property real size: 24
+
+    implicitWidth: size
+    implicitHeight: size
+
+    readonly property var paths: ({
+        "arrow_back": "M20 12 H4 M10 5.5 L3.5 12 L10 18.5",
+        "close": "M6 6 L18 18 M18 6 L6 18",
+        "check": "M4.5 12.5 L9.5 17.5 L19.5 6.5",
+        "add": "M12 4.5 V19.5 M4.5 12 H19.5",
+        "delete": "M4 6.5 H20 M9.5 6.5 V4 H14.5 V6.5 M6.5 6.5 L7.5 20 H16.5 L17.5 6.5 M10 10 V16.5 M14 10 V16.5",
+        "edit": "M4 20 L4.8 16 L15.5 5.3 L18.7 8.5 L8 19.2 Z M13.5 7.3 L16.7 10.5",
+        "settings": "M12 8.5 A3.5 3.5 0 1 0 12 15.5 A3.5 3.5 0 1 0 12 8.5 M12 2.5 V5 M12 19 V21.5 M2.5 12 H5 M19 12 H21.5 M5.3 5.3 L7 7 M17 17 L18.7 18.7 M5.3 18.7 L7 17 M17 7 L18.7 5.3",
+        "calendar": "M4 6 H20 V20 H4 Z M4 10 H20 M8 3.5 V7.5 M16 3.5 V7.5",
+        "schedule": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 7 V12 L15.5 14",
+        "palette": "M12 3 A9 9 0 1 0 12 21 C13.5 21 13.5 19.5 12.8 18.7 C12 17.8 12.6 16.5 13.8 16.5 H16 A5 5 0 0 0 21 11.5 C21 6.8 17 3 12 3"
+    })
+    readonly property bool filled: name === "arrow_drop_down" || name === "more_vert"
+
+    Shape {
+        anchors.fill: parent
+        visible: !root.filled
+        ShapePath {
+            strokeColor: root.color
+            strokeWidth: 2
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            joinStyle: ShapePath.RoundJoin
+            scale: Qt.size(root.size / 24, root.size / 24)
+            PathSvg { path: root.paths[root.name] || "" }
+        }
+    }
+    Shape {
+        anchors.fill: parent
+        visible: root.filled
+        ShapePath {
+            strokeColor: "transparent"
+            fillColor: root.color
+            scale: Qt.size(root.size / 24, root.size / 24)
+            PathSvg {
+                path: root.name === "arrow_drop_down" ? "M7 10 L12 15 L17 10 Z"
+                    : "M12 4 A2 2 0 1 0 12 8 A2 2 0 1 0 12 4 M12 10 A2 2 0 1 0 12 14 A2 2 0 1 0 12 10 M12 16 A2 2 0 1 0 12 20 A2 2 0 1 0 12 16"
+            }
+        }
+    }
+}

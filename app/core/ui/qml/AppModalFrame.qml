@@ -1,0 +1,56 @@
+import QtQuick
+import Vellora
+
+// One open modal inside AppModalHost: the dimming barrier and the dialog or sheet panel holding the content.
+// A tap on the barrier or Escape dismisses it without a result.
+FocusScope {
+    id: frame
+    property ModalRoute route
+    property Component contentComponent
+    property var contentProperties: ({})
+    readonly property bool isDialog: route && route.form === "dialog"
+    property Item content: null
+
+    focus: true
+    Component.onCompleted: {
+        content = contentComponent.createObject(panelContent, contentProperties)
+        if (content && "modalRoute" in content) content.modalRoute = route
+        forceActiveFocus()
+    }
+    Keys.onEscapePressed: route.dismiss()
+
+    Rectangle {
+        id: barrier
+        anchors.fill: parent
+        color: "black"
+        opacity: 0
+        NumberAnimation on opacity { to: 0.54; duration: 150 }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: frame.route.dismiss()
+        }
+    }
+    Rectangle {
+        id: panel
+        RouteScope.route: frame.route
+        readonly property real contentHeight: frame.content ? frame.content.implicitHeight : 0
+        width: frame.isDialog ? Math.min(frame.route.maxWidth, frame.width - 80) : frame.width
+        height: frame.isDialog ? Math.min(contentHeight, frame.height - 48)
+                               : Math.min(contentHeight, frame.height * 9 / 16) + ThemeProvider.bottomSheetRadius
+        x: (frame.width - width) / 2
+        // A sheet's panel reaches one radius below the window, so only its top corners show rounded.
+        y: frame.isDialog ? (frame.height - height) / 2 : frame.height - height + ThemeProvider.bottomSheetRadius
+        radius: frame.isDialog ? ThemeProvider.dialogRadius : ThemeProvider.bottomSheetRadius
+        color: ThemeProvider.surface
+        clip: true
+        MouseArea { anchors.fill: parent }  // taps on the panel never reach the barrier
+        Item {
+            id: panelContent
+            width: panel.width
+            height: panel.height - (frame.isDialog ? 0 : ThemeProvider.bottomSheetRadius)
+            onChildrenChanged: {
+            for (let i = 0; i < children.length; ++i) children[i].width = Qt.binding(() => panelContent.width)
+        }
+        }
+    }
+}

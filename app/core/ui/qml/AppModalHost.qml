@@ -1,0 +1,48 @@
+import QtQuick
+import Vellora
+
+// The application's overlay layer: place one above the pages at the window's root. It presents modals (a centred
+// dialog on the desktop breakpoint, a bottom sheet on mobile, chosen when each opens) and hosts the dropdown
+// lists and menus of the kit. It registers itself as ModalPresenter.host.
+//
+//   Item { id: pages; anchors.fill: parent }
+//   AppModalHost { anchors.fill: parent; backdrop: pages }
+//   ...
+//   const route = ModalPresenter.host.showAppModal(confirmComponent, { todoId: 7 })
+//   route.closed.connect(result => { if (result) remove(7) })
+Item {
+    id: host
+    // What lies below the layer, for the preview menu's blur.
+    property Item backdrop: null
+    // Modals open now, oldest first.
+    readonly property var openRoutes: frames.map(f => f.route)
+    property var frames: []
+
+    z: 1000
+
+    Component.onCompleted: ModalPresenter.host = host
+    Component.onDestruction: if (ModalPresenter.host === host) ModalPresenter.host = null
+
+    // Presents `component` (created with `properties`) in a dialog at most 420 px wide or a bottom sheet.
+    function showAppModal(component, properties) { return open(component, properties, false) }
+    // The same for a modal that presents itself; its dialog may be 600 px wide.
+    function view(component, properties) { return open(component, properties, true) }
+
+    function open(component, properties, selfPresenting) {
+        const route = ModalPresenter.open(host, host.width, selfPresenting)
+        const frame = frameComponent.createObject(host, {
+            route: route, contentComponent: component, contentProperties: properties || {}
+        })
+        frames = frames.concat([frame])
+        route.popRequested.connect(() => {
+            frames = frames.filter(f => f !== frame)
+            frame.destroy()
+        })
+        return route
+    }
+
+    Component {
+        id: frameComponent
+        AppModalFrame { anchors.fill: parent }
+    }
+}

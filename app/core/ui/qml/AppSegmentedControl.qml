@@ -1,0 +1,74 @@
+import QtQuick
+import Vellora
+
+// A full-width sliding segmented control. `segments` is the ordered list [{value, icon, label}]; a pick emits
+// `valuePicked(value)`, never for a segment without a value.
+//
+//   AppSegmentedControl { segments: [{value: "list", icon: "calendar", label: "List"}, ...]; value: view
+//                         onValuePicked: v => view = v }
+Rectangle {
+    id: root
+    property var segments: []
+    property var value
+    signal valuePicked(var value)
+
+    readonly property int selectedIndex: {
+        for (let i = 0; i < segments.length; ++i) if (segments[i].value === value) return i
+        return -1
+    }
+    readonly property real segmentWidth: segments.length > 0 ? (width - 4) / segments.length : 0
+
+    implicitWidth: 320
+    implicitHeight: 6 + 18 + 6 + 4 + 4
+    radius: 9
+    color: Qt.rgba(ThemeProvider.secondaryForeground.r, ThemeProvider.secondaryForeground.g,
+                   ThemeProvider.secondaryForeground.b, 0.45)
+
+    Rectangle {
+        visible: root.selectedIndex >= 0
+        x: 2 + root.selectedIndex * root.segmentWidth
+        y: 2
+        width: root.segmentWidth
+        height: root.height - 4
+        radius: 7
+        color: ThemeProvider.background
+        Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
+    Row {
+        x: 2
+        y: 2
+        Repeater {
+            model: root.segments
+            Item {
+                required property var modelData
+                width: root.segmentWidth
+                height: root.height - 4
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 6
+                    AppIcon {
+                        name: modelData.icon || ""
+                        visible: !!modelData.icon
+                        size: 18
+                        color: ThemeProvider.foreground
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: modelData.label || ""
+                        textFormat: Text.PlainText
+                        color: ThemeProvider.foreground
+                        font.family: ThemeProvider.semiBoldFamily
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: if (modelData.value !== undefined && modelData.value !== null) root.valuePicked(modelData.value)
+                }
+            }
+        }
+    }
+}

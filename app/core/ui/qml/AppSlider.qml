@@ -1,0 +1,98 @@
+import QtQuick
+import Vellora
+
+// A labelled slider with a badge showing its value rounded to a whole number. It keeps no value: pass `value`
+// in and apply `moved(newValue)`, which comes while dragging or tapping along the track.
+Column {
+    id: root
+    property string label
+    property real value: 0
+    property real min: 0
+    property real max: 100
+    property int divisions: 100
+    signal moved(real value)
+
+    readonly property var style: ThemeProvider.buttons["primary"]
+    readonly property real thumbCenter: KitRules.sliderThumbCenter(value, min, max, track.width)
+
+    spacing: 6
+
+    Item {
+        width: root.width
+        height: Math.max(labelText.implicitHeight, badge.height)
+        Text {
+            id: labelText
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            textFormat: Text.PlainText
+            color: ThemeProvider.textColor
+            font.family: ThemeProvider.fontFamily
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+        }
+        Item {
+            id: badge
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: pill.width
+            height: pill.height + 2
+            Rectangle { y: 2; width: pill.width; height: pill.height; radius: height / 2; color: root.style.shadow }
+            Rectangle {
+                id: pill
+                width: badgeText.implicitWidth + 20
+                height: badgeText.implicitHeight + 8
+                radius: height / 2
+                color: root.style.background
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: KitRules.sliderBadgeText(root.value)
+                    textFormat: Text.PlainText
+                    color: root.style.foreground
+                    font.family: ThemeProvider.semiBoldFamily
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    lineHeight: 1.0
+                }
+            }
+        }
+    }
+    Item {
+        width: root.width
+        height: 31
+        // The track spans the whole width; the thumb's centre runs from edge to edge.
+        Rectangle {
+            id: track
+            width: parent.width
+            height: 10
+            y: (parent.height - height) / 2
+            radius: 5
+            color: ThemeProvider.colorScheme.dark ? "#FF1C1C1C" : "#FFE2E1E1"
+            Rectangle {
+                width: root.thumbCenter
+                height: parent.height
+                radius: 5
+                color: root.style.background
+            }
+        }
+        // The thumb: a 28 px rounded square over its shadow 3 px lower.
+        Item {
+            x: root.thumbCenter - 14
+            y: (parent.height - 31) / 2
+            width: 28
+            height: 31
+            Rectangle { y: 3; width: 28; height: 28; radius: 10; color: root.style.shadow }
+            Rectangle { width: 28; height: 28; radius: 10; color: root.style.background }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            preventStealing: true
+            function report(x) { root.moved(KitRules.sliderValueAt(x, root.min, root.max, root.divisions, track.width)) }
+            onPressed: (mouse) => report(mouse.x)
+            onPositionChanged: (mouse) => { if (pressed) report(mouse.x) }
+        }
+    }
+    Accessible.role: Accessible.Slider
+    Accessible.name: label
+}

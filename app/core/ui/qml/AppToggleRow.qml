@@ -1,0 +1,55 @@
+import QtQuick
+import Vellora
+
+// The row shared by the switch and checkbox tiles: optional icon, label, drawn control. The whole row is the hit
+// target; a tap reports the negated value.
+Item {
+    id: root
+    property string label
+    property bool value: false
+    property Component icon: null
+    property Component control: null
+    signal changed(bool value)
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: Math.max(48, row.implicitHeight)
+
+    Row {
+        id: row
+        width: root.width
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+        Loader {
+            id: iconLoader
+            active: root.icon !== null
+            sourceComponent: root.icon
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            width: row.width - (iconLoader.active ? iconLoader.width + row.spacing : 0) - controlLoader.width - row.spacing
+            text: root.label
+            textFormat: Text.PlainText
+            color: ThemeProvider.textColor
+            font.family: ThemeProvider.fontFamily
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Loader {
+            id: controlLoader
+            sourceComponent: root.control
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.changed(!root.value)
+    }
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: value
+    Accessible.name: label
+    Accessible.onToggleAction: root.changed(!root.value)
+}

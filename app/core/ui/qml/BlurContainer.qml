@@ -1,0 +1,53 @@
+import QtQuick
+import Vellora
+
+// A frosted container (the mobile navigation bar): a rounded box over a blurred view of `backdrop`, with a thin
+// border; tapping it runs `tapAction`.
+Item {
+    id: root
+    default property alias content: inner.data
+    property var tapAction: null
+    property real padding: 8
+    property real margin: 0
+    property color color: Qt.rgba(1, 1, 1, 0.6)
+    property color borderColor: ThemeProvider.surfaceVariant
+    property real radius: 18
+    property real blurSigma: 20
+    // What lies behind the container and shows blurred through it.
+    property Item backdrop: null
+
+    implicitWidth: inner.childrenRect.width + 2 * (padding + margin)
+    implicitHeight: inner.childrenRect.height + 2 * (padding + margin)
+
+    Item {
+        id: frame
+        anchors.fill: parent
+        anchors.margins: root.margin
+        clip: true
+        AppBackdropBlur {
+            anchors.fill: parent
+            source: root.backdrop
+            sigma: root.blurSigma
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: root.radius
+            color: root.color
+            border.width: 1
+            border.color: root.borderColor
+            Behavior on color { ColorAnimation { duration: 300 } }
+            Behavior on border.color { ColorAnimation { duration: 300 } }
+        }
+        Item {
+            id: inner
+            anchors.fill: parent
+            anchors.margins: root.padding
+        }
+        MouseArea {
+            anchors.fill: parent
+            z: -1
+            enabled: typeof root.tapAction === "function"
+            onClicked: root.tapAction()
+        }
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import Vellora
+
+// The simple menu of a button: a 200-px panel of icon-and-label rows below the `anchor` (above it near the window's
+// bottom; right edges aligned, left edges near the left edge). A tap on a row closes the menu, then runs the row's
+// action; a tap elsewhere only closes it.
+//
+//   ContextMenuOverlay { id: more; anchor: moreButton }
+//   AppButton { id: moreButton; icon: "more_vert"; action: () => more.show([{icon: "delete", label: "Delete",
+//                                                                      action: () => remove()}]) }
+Item {
+    id: menu
+    property Item anchor: null
+    property Item entry: null
+    readonly property bool open: entry !== null
+
+    function show(items) {
+        if (entry || !anchor) return
+        const layer = ModalPresenter.host || anchor.Window.contentItem
+        const at = anchor.mapToItem(layer, 0, 0)
+        const offset = ContextMenuPlacement.simpleOffset(Qt.rect(at.x, at.y, anchor.width, anchor.height),
+                                                         items.length, layer.height)
+        entry = entryComponent.createObject(layer, { items: items, menuX: at.x + offset.x, menuY: at.y + offset.y })
+    }
+    function hide() {
+        if (!entry) return
+        entry.destroy()
+        entry = null
+    }
+
+    Component {
+        id: entryComponent
+        Item {
+            id: overlay
+            property var items: []
+            property real menuX
+            property real menuY
+            anchors.fill: parent
+            z: 10
+            MouseArea {
+                anchors.fill: parent
+                onClicked: menu.hide()
+            }
+            Rectangle {
+                x: overlay.menuX
+                y: overlay.menuY
+                width: 200
+                height: rows.height + 2
+                radius: 8
+                color: ThemeProvider.surface
+                border.width: 1
+                border.color: ThemeProvider.secondaryForeground
+                Column {
+                    id: rows
+                    x: 1
+                    y: 1
+                    width: parent.width - 2
+                    Repeater {
+                        model: overlay.items
+                        Item {
+                            id: row
+                            required property var modelData
+                            required property int index
+                            width: rows.width
+                            height: 48
+                            Rectangle {
+                                visible: row.index > 0
+                                width: row.width
+                                height: 1
+                                color: ThemeProvider.surfaceVariant
+                            }
+                            Row {
+                                x: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 8
+                                AppIcon {
+                                    name: row.modelData.icon || ""
+                                    color: ThemeProvider.foreground
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Text {
+                                    text: row.modelData.label || ""
+                                    textFormat: Text.PlainText
+                                    color: ThemeProvider.textColor
+                                    font.family: ThemeProvider.fontFamily
+                                    font.pixelSize: 15
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: {
+                                    const action = row.modelData.action
+                                    menu.hide()
+                                    if (typeof action === "function") action()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
+#include "TestHelpers.h"
+#include "ThemeTestSupport.h"
+#include "core/theme/ThemeProvider.h"
+#include "core/theme/ThemeScope.h"
+
+using namespace vellora;
+
+namespace {
+
+class ThemeProviderTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<test::MemoryStorage> storage = std::make_shared<test::MemoryStorage>();
+  std::shared_ptr<test::FakeBrightnessSource> desktop = std::make_shared<test::FakeBrightnessSource>();
+  ThemeScope scope{std::make_shared<ThemeRepository>(storage, desktop)};
+};
+
+TEST_F(ThemeProviderTest, PublishesRolesAndFollowsToggles) {
+  ThemeProvider provider(&scope);
+  provider.setAnimationDuration(0);
+  QSignalSpy changed(&provider, &ThemeProvider::colorsChanged);
+  EXPECT_FALSE(provider.dark());
+  EXPECT_EQ(provider.surface().rgba(), 0xFFF4F4F4u);
+  EXPECT_EQ(provider.buttons()["danger"].toMap()["background"].value<QColor>().rgba(), 0xFFD93A2Eu);
+  EXPECT_EQ(provider.colorScheme()["primary"].value<QColor>().rgba(), 0xFF2FA866u);
+  EXPECT_EQ(provider.fontFamily(), "Reqular");
+  EXPECT_EQ(provider.semiBoldFamily(), "SemiBold");
+  EXPECT_EQ(provider.textStyles()["bodyMedium"].toMap()["size"].toDouble(), 14);
+
+  provider.toggleTheme();
+  ASSERT_TRUE(test::waitUntil([&] { return provider.dark(); }));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(provider.surface().rgba(), 0xFF2C2C2Cu);
+  EXPECT_EQ(provider.buttons()["primary"].toMap()["shadow"].value<QColor>().rgba(), 0xFF6E6E6Eu);
+  EXPECT_EQ(provider.displayedTheme().brightness, Brightness::dark);
+}
+
+TEST_F(ThemeProviderTest, AnswersBreakpointsForWindowWidths) {
+  ThemeProvider provider(&scope);
+  EXPECT_EQ(provider.breakpoint(899.9), "mobile");
+  EXPECT_EQ(provider.breakpoint(900), "desktop");
+  EXPECT_FALSE(provider.isDesktop(899));
+  EXPECT_TRUE(provider.isDesktop(900));
+}
+
+TEST_F(ThemeProviderTest, QmlSeesTheSingletonOnlyWithAnAttachedScope) {
+  const QByteArray source =
+      "import QtQml\nimport Vellora\nQtObject { property bool dark: ThemeProvider.dark;"
+      " property string breakpoint: ThemeProvider.breakpoint(900) }";
+  {
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/");
+    ThemeProvider::attach(engine, scope);
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl("qrc:/ThemeProviderProbe.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("dark").toBool(), false);
+    EXPECT_EQ(object->property("breakpoint").toString(), "desktop");
+  }
+  QQmlEngine engine;
+  engine.addImportPath("qrc:/");
+  QQmlComponent component(&engine);
+  component.setData(source, QUrl("qrc:/ThemeProviderProbe.qml"));
+  std::unique_ptr<QObject> object(component.create());
+  EXPECT_FALSE(object && object->property("breakpoint").toString() == "desktop");
+}
+
+}  // namespace

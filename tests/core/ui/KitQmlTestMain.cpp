@@ -1,0 +1,38 @@
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include "../theme/ThemeTestSupport.h"
+#include "core/theme/ThemeProvider.h"
+#include "core/theme/ThemeRepository.h"
+#include "core/theme/ThemeScope.h"
+
+using namespace vellora;
+
+// Gives every QML test engine the application module and a theme that starts light and follows toggles.
+// Screenshots of the kit go to VELLORA_GALLERY_DIR.
+class KitQmlSetup : public QObject {
+  Q_OBJECT
+
+ public:
+  KitQmlSetup()
+      : scope_(std::make_shared<ThemeRepository>(std::make_shared<test::MemoryStorage>(),
+                                                 std::make_shared<test::FakeBrightnessSource>())) {}
+
+ public slots:
+  void qmlEngineAvailable(QQmlEngine* engine) {
+    engine->addImportPath("qrc:/");
+    ThemeProvider::attach(*engine, scope_);
+    const QString dir = qEnvironmentVariable("VELLORA_GALLERY_DIR", QDir::tempPath() + "/kit-gallery");
+    QDir().mkpath(dir);
+    engine->rootContext()->setContextProperty("galleryDir", dir);
+  }
+
+ private:
+  ThemeScope scope_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(KitQml, KitQmlSetup)
+
+#include "KitQmlTestMain.moc"

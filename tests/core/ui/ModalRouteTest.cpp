@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "TestHelpers.h"
+#include "core/ui/ModalRoute.h"
+
+using namespace vellora;
+
+namespace {
+
+TEST(ModalRouteTest, FormIsChosenFromTheWindowWidthWhenItOpens) {
+  const struct {
+    double width;
+    ModalRoute::Kind kind;
+    const char* form;
+    double maxWidth;
+  } cases[] = {{899, ModalRoute::Kind::component, "bottomSheet", 0},
+               {899.9, ModalRoute::Kind::selfPresenting, "bottomSheet", 0},
+               {900, ModalRoute::Kind::component, "dialog", 420},
+               {900, ModalRoute::Kind::selfPresenting, "dialog", 600},
+               {1280, ModalRoute::Kind::component, "dialog", 420}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    ModalRoute route(c.width, c.kind);
+    EXPECT_EQ(route.formName(), c.form);
+    EXPECT_EQ(route.maxWidth(), c.maxWidth);
+    EXPECT_FALSE(route.isPage());
+    EXPECT_TRUE(route.canPop());
+  }
+}
+
+TEST(ModalRouteTest, DismissingCompletesWithNoneAndPoppingWithTheValue) {
+  ModalRoute dismissed(1000, ModalRoute::Kind::component);
+  QSignalSpy closed(&dismissed, &ModalRoute::closed);
+  QSignalSpy popRequested(&dismissed, &KitRoute::popRequested);
+  dismissed.maybePop();
+  EXPECT_FALSE(dismissed.isOpen());
+  EXPECT_FALSE(test::await(dismissed.future()).isValid());
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_EQ(popRequested.count(), 1);
+
+  ModalRoute picked(400, ModalRoute::Kind::component);
+  picked.pop(42);
+  // Only the first close counts.
+  picked.pop(7);
+  picked.dismiss();
+  EXPECT_EQ(test::await(picked.future()), 42);
+  EXPECT_EQ(picked.result(), 42);
+  EXPECT_FALSE(picked.canPop());
+}
+
+TEST(ModalRouteTest, AModalRemovedWithItsWindowCountsAsDismissed) {
+  QFuture<QVariant> future;
+  {
+    ModalRoute route(1000, ModalRoute::Kind::component);
+    future = route.future();
+  }
+  ASSERT_TRUE(future.isFinished());
+  EXPECT_FALSE(future.result().isValid());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+import QtQuick
+import QtTest
+import Vellora
+
+// The kit's components in a real scene: presses, modal forms, overlay placement near the edges, focus rules.
+Item {
+    id: root
+    width: 1000
+    height: 800
+
+    property int taps: 0
+    property var log: []
+
+    Item {
+        id: stage
+        width: 900
+        height: 800
+
+        AppButton { id: primary; x: 20; y: 20; text: "Go"; action: () => root.taps++ }
+        AppButton { id: disabled; x: 120; y: 20; text: "Off" }
+        AppButton { id: ghost; x: 220; y: 20; text: "Ghost"; type: "ghost"; action: () => root.taps++ }
+        AppButton { id: plainText; x: 320; y: 20; text: "<b>bold</b>"; action: () => {} }
+        AppBackButton { id: rootBack; x: 500; y: 20 }
+        AppSwitchTile { id: toggle; x: 20; y: 100; width: 300; label: "Reminders"; value: true; onChanged: v => root.log.push(v) }
+        AppTextField { id: field; x: 20; y: 170; width: 300; hint: "Title"; maxLines: 1 }
+        AppTextField { id: keeper; x: 20; y: 240; width: 300; hint: "Keeps focus"; maxLines: 1; tapOutsideAction: () => {} }
+        AppSegmentedControl {
+            id: segments
+            x: 20; y: 320; width: 300
+            value: "a"
+            segments: [{ value: "a", label: "A" }, { value: null, label: "None" }, { value: "c", label: "C" }]
+            onValuePicked: v => root.log.push(v)
+        }
+        ObservableValue { id: shared; value: 5 }
+        AppDropdown {
+            id: lowDropdown
+            x: 400; y: 740; width: 150; height: 48
+            valueNotifier: shared
+            items: [{ value: null, label: "None" }, { value: 5, label: "5" }, { value: 15, label: "15" }]
+        }
+        AppButton { id: leftMore; x: 20; y: 400; icon: "more_vert"; isSquare: true; action: () => {} }
+        AppButton { id: lowMore; x: 700; y: 760; icon: "more_vert"; isSquare: true; action: () => {} }
+        ContextMenuOverlay { id: leftMenu; anchor: leftMore }
+        ContextMenuOverlay { id: lowMenu; anchor: lowMore }
+    }
+    AppModalHost { id: host; width: stage.width; height: stage.height }
+
+    Component {
+        id: sheetContent
+        AppModalBody {
+            property ModalRoute modalRoute
+            title: "Confirm"
+            AppBackButton { objectName: "modalBack" }
+            AppButton { objectName: "okButton"; text: "OK"; action: () => modalRoute.pop("ok") }
+        }
+    }
+
+    TestCase {
+        name: "KitBehaviour"
+        when: windowShown
+
+        function init() {
+            ThemeProvider.animationDuration = 0
+            root.taps = 0
+            root.log = []
+            host.width = stage.width
+        }
+
+        function bodyOf(button) { return findChild(button, "body") }
+
+        function test_pressMovesTheBodyAndTapRunsTheAction() {
+            mousePress(primary, 10, 10)
+            tryCompare(bodyOf(primary), "y", 4)
+            verify(primary.pressed)
+            mouseRelease(primary, 10, 10)
+            tryCompare(bodyOf(primary), "y", 0)
+            compare(root.taps, 1)
+        }
+
+        function test_disabledButtonIgnoresPressesAndDims() {
+            compare(disabled.opacity, 0.45)
+            mousePress(disabled, 10, 10)
+            verify(!disabled.pressed)
+            mouseRelease(disabled, 10, 10)
+            compare(bodyOf(disabled).y, 0)
+            compare(root.taps, 0)
+        }
+
+        function test_ghostNeverMoves() {
+            mousePress(ghost, 10, 10)
+            verify(ghost.pressed)
+            wait(120)
+            compare(bodyOf(ghost).y, 0)
+            mouseRelease(ghost, 10, 10)
+            compare(root.taps, 1)
+        }
+
+        function test_labelsArePlainText() {
+            const labels = findChildren(plainText, Text)
+            verify(labels.some(t => t.text === "<b>bold</b>" && t.textFormat === Text.PlainText))
+        }
+
+        function findChildren(item, type) {
+            let found = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const c = item.children[i]
+                if (c instanceof Text) found.push(c)
+                found = found.concat(findChildren(c, type))
+            }
+            return found
+        }
+
+        function test_modalFormIsChosenWhenItOpens_data() {
+            return [
+                { tag: "899", width: 899, form: "bottomSheet", selfPresenting: false, maxWidth: 0 },
+                { tag: "900", width: 900, form: "dialog", selfPresenting: false, maxWidth: 420 },
+                { tag: "900-self", width: 900, form: "dialog", selfPresenting: true, maxWidth: 600 },
+            ]
+        }
+        function test_modalFormIsChosenWhenItOpens(data) {
+            host.width = data.width
+            const route = data.selfPresenting ? host.view(sheetContent, {}) : host.showAppModal(sheetContent, {})
+            compare(route.form, data.form)
+            compare(route.maxWidth, data.maxWidth)
+            // Widening or narrowing the window keeps the form of an open modal.
+            host.width = data.width >= 900 ? 600 : 1200
+            compare(route.form, data.form)
+            route.dismiss()
+        }
+
+        function test_dismissingGivesNoResultAndPoppingGivesTheValue() {
+            let results = []
+            const dismissed = host.showAppModal(sheetContent, {})
+            dismissed.closed.connect(r => results.push(r))
+            mouseClick(host, 5, 5)  // the barrier
+            compare(dismissed.open, false)
+            compare(results.length, 1)
+            verify(results[0] === undefined || results[0] === null)
+
+            const confirmed = host.showAppModal(sheetContent, {})
+            confirmed.closed.connect(r => results.push(r))
+            waitForRendering(host)
+            const ok = findChild(host.frames[0], "okButton")
+            verify(ok)
+            mouseClick(ok, 10, 10)
+            compare(results[1], "ok")
+            compare(host.frames.length, 0)
+        }
+
+        function test_backButtonShowsNothingAtTheRootAndACrossInAModal() {
+            compare(rootBack.implicitWidth, 0)
+            const route = host.showAppModal(sheetContent, {})
+            waitForRendering(host)
+            const back = findChild(host.frames[0], "modalBack")
+            verify(back.shown)
+            compare(back.route, route)
+            verify(back.implicitWidth > 0)
+            mouseClick(back, back.width / 2, back.height / 2)
+            compare(route.open, false)
+        }
+
+        function test_switchRowTogglesFromAnywhere() {
+            mouseClick(toggle, 5, toggle.height / 2)          // the label
+            mouseClick(toggle, toggle.width - 5, toggle.height / 2)  // the switch
+            compare(root.log, [false, false])
+        }
+
+        function test_tapOutsideDropsTheFocusUnlessTheCallerKeepsIt() {
+            mouseClick(field, 20, 20)
+            verify(field.fieldFocused)
+            mouseClick(stage, 600, 300)
+            verify(!field.fieldFocused)
+            mouseClick(keeper, 20, 20)
+            verify(keeper.fieldFocused)
+            mouseClick(stage, 600, 300)
+            verify(keeper.fieldFocused)
+        }
+
+        function test_segmentWithoutValueIsIgnored() {
+            mouseClick(segments, segments.width / 2, segments.height / 2)
+            mouseClick(segments, segments.width - 10, segments.height / 2)
+            compare(root.log, ["c"])
+        }
+
+        function test_dropdownNearTheBottomOpensUpwardAndATapOutsideChangesNothing() {
+            lowDropdown.show()
+            verify(lowDropdown.open)
+            const list = lowDropdown.entry.children[1]
+            compare(list.y + list.height, lowDropdown.y + lowDropdown.height)
+            compare(list.width, 200)
+            compare(list.height, 135)
+            mouseClick(host, 800, 100)
+            verify(!lowDropdown.open)
+            compare(shared.value, 5)
+            // Picking "none" writes none into the shared value.
+            lowDropdown.show()
+            mouseClick(lowDropdown.entry.children[1], 20, 20)
+            verify(!lowDropdown.open)
+            verify(shared.value === null || shared.value === undefined)
+        }
+
+        function test_menusFlipNearTheLeftAndBottomEdges() {
+            leftMenu.show([{ icon: "edit", label: "Edit", action: () => root.log.push(leftMenu.open) }])
+            const panel = leftMenu.entry.children[1]
+            compare(panel.x, leftMore.x)                        // left edges aligned
+            compare(panel.y, leftMore.y + leftMore.height)      // below the button
+            mouseClick(panel, 20, 20)
+            compare(root.log, [false])                          // closed before the action ran
+
+            lowMenu.show([{ icon: "edit", label: "Edit" }])
+            const low = lowMenu.entry.children[1]
+            compare(low.y, lowMore.y - 48)                      // above the button
+            compare(low.x + low.width, lowMore.x + lowMore.width)
+            mouseClick(host, 100, 100)
+            verify(!lowMenu.open)
+        }
+    }
+}
