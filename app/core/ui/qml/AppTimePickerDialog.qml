@@ -56,6 +56,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
+                textFormat: Text.PlainText
                 color: ThemeProvider.textColor
                 font.pixelSize: 24
             }
