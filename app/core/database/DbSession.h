@@ -19,10 +19,10 @@ namespace vellora {
 // The condition, ordering and limit of a select from one table. `where` and `orderBy` are SQL written by the
 // calling code, with `?` for every value; values go in `params`, never into the text.
 struct SelectQuery {
-  std::string where;
-  SqlParams params;
-  std::string orderBy;
-  std::optional<std::int64_t> limit;
+  std::string where = {};
+  SqlParams params = {};
+  std::string orderBy = {};
+  std::optional<std::int64_t> limit = {};
 };
 
 // The database as seen by code that runs on the database worker: every job gets the one session and calls it

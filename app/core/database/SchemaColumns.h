@@ -15,4 +15,11 @@ inline constexpr ColumnInfo kIdColumn{
 inline constexpr ColumnInfo kCreatedAtColumn{
     .name = "created_at", .field = "createdAt", .sqlType = "INTEGER", .defaultSql = kCurrentTimeDefault};
 
+// The owning project of a status, a task or a goal; NULL when there is none.
+inline constexpr ColumnInfo kOptionalProjectIdColumn{.name = "project_id",
+                                                     .field = "projectId",
+                                                     .sqlType = "INTEGER",
+                                                     .nullable = true,
+                                                     .constraint = "REFERENCES projects (id)"};
+
 }  // namespace vellora::schema

@@ -18,10 +18,10 @@ struct Chat {
 // A partial chats row.
 struct ChatsCompanion {
   using Row = Chat;
-  Cell<std::int64_t> id;
-  Cell<std::int64_t> projectId;
-  Cell<QString> title;
-  Cell<QDateTime> createdAt;
+  Cell<std::int64_t> id = {};
+  Cell<std::int64_t> projectId = {};
+  Cell<QString> title = {};
+  Cell<QDateTime> createdAt = {};
 
   [[nodiscard]] static ChatsCompanion insert(std::int64_t projectId) {
     ChatsCompanion row;

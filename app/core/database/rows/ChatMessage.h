@@ -20,12 +20,12 @@ struct ChatMessage {
 // A partial chat_messages row.
 struct ChatMessagesCompanion {
   using Row = ChatMessage;
-  Cell<std::int64_t> id;
-  Cell<std::int64_t> chatId;
-  Cell<bool> isUser;
-  Cell<QString> content;
-  Cell<QString> tasks;
-  Cell<QDateTime> createdAt;
+  Cell<std::int64_t> id = {};
+  Cell<std::int64_t> chatId = {};
+  Cell<bool> isUser = {};
+  Cell<QString> content = {};
+  Cell<QString> tasks = {};
+  Cell<QDateTime> createdAt = {};
 
   [[nodiscard]] static ChatMessagesCompanion insert(std::int64_t chatId, bool isUser, QString content) {
     ChatMessagesCompanion row;

@@ -18,10 +18,10 @@ struct Goal {
 // A partial goals row. No cell is required: an empty one inserts a goal without project or title.
 struct GoalsCompanion {
   using Row = Goal;
-  Cell<std::int64_t> id;
-  Cell<std::int64_t> projectId;
-  Cell<QString> title;
-  Cell<QDateTime> createdAt;
+  Cell<std::int64_t> id = {};
+  Cell<std::int64_t> projectId = {};
+  Cell<QString> title = {};
+  Cell<QDateTime> createdAt = {};
 
   [[nodiscard]] static GoalsCompanion insert() { return {}; }
   friend bool operator==(const GoalsCompanion&, const GoalsCompanion&) = default;
@@ -30,11 +30,7 @@ struct GoalsCompanion {
 namespace schema {
 inline constexpr ColumnInfo kGoalsColumns[] = {
     kIdColumn,
-    {.name = "project_id",
-     .field = "projectId",
-     .sqlType = "INTEGER",
-     .nullable = true,
-     .constraint = "REFERENCES projects (id)"},
+    kOptionalProjectIdColumn,
     {.name = "title", .field = "title", .sqlType = "TEXT", .nullable = true},
     kCreatedAtColumn,
 };

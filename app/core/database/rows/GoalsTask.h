@@ -15,9 +15,9 @@ struct GoalsTask {
 // A partial goals_tasks row; `rowid` is SQLite's implicit row id and is never set by the application.
 struct GoalsTasksCompanion {
   using Row = GoalsTask;
-  Cell<std::int64_t> goalId;
-  Cell<std::int64_t> todoId;
-  Cell<std::int64_t> rowid;
+  Cell<std::int64_t> goalId = {};
+  Cell<std::int64_t> todoId = {};
+  Cell<std::int64_t> rowid = {};
 
   [[nodiscard]] static GoalsTasksCompanion insert(std::int64_t goalId, std::int64_t todoId) {
     GoalsTasksCompanion row;

@@ -17,9 +17,9 @@ struct Project {
 // A partial projects row.
 struct ProjectsCompanion {
   using Row = Project;
-  Cell<std::int64_t> id;
-  Cell<QString> name;
-  Cell<QDateTime> createdAt;
+  Cell<std::int64_t> id = {};
+  Cell<QString> name = {};
+  Cell<QDateTime> createdAt = {};
 
   [[nodiscard]] static ProjectsCompanion insert(QString name) {
     ProjectsCompanion row;

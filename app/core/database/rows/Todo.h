@@ -29,20 +29,20 @@ struct Todo {
 // A partial todos row.
 struct TodosCompanion {
   using Row = Todo;
-  Cell<std::int64_t> id;
-  Cell<QString> title;
-  Cell<QString> description;
-  Cell<QDateTime> startedAt;
-  Cell<QDateTime> completedAt;
-  Cell<QDateTime> createdAt;
-  Cell<QDateTime> updatedAt;
-  Cell<QDateTime> deletedAt;
-  Cell<QDateTime> notificationAt;
-  Cell<TodoPriority> priority;
-  Cell<bool> isUrgent;
-  Cell<std::int64_t> position;
-  Cell<std::int64_t> statusId;
-  Cell<std::int64_t> projectId;
+  Cell<std::int64_t> id = {};
+  Cell<QString> title = {};
+  Cell<QString> description = {};
+  Cell<QDateTime> startedAt = {};
+  Cell<QDateTime> completedAt = {};
+  Cell<QDateTime> createdAt = {};
+  Cell<QDateTime> updatedAt = {};
+  Cell<QDateTime> deletedAt = {};
+  Cell<QDateTime> notificationAt = {};
+  Cell<TodoPriority> priority = {};
+  Cell<bool> isUrgent = {};
+  Cell<std::int64_t> position = {};
+  Cell<std::int64_t> statusId = {};
+  Cell<std::int64_t> projectId = {};
 
   [[nodiscard]] static TodosCompanion insert(QString title, QDateTime startedAt, QDateTime completedAt) {
     TodosCompanion row;
@@ -77,11 +77,7 @@ inline constexpr ColumnInfo kTodosColumns[] = {
      .sqlType = "INTEGER",
      .nullable = true,
      .constraint = "REFERENCES todo_status (id)"},
-    {.name = "project_id",
-     .field = "projectId",
-     .sqlType = "INTEGER",
-     .nullable = true,
-     .constraint = "REFERENCES projects (id)"},
+    kOptionalProjectIdColumn,
 };
 }  // namespace schema
 

@@ -19,10 +19,10 @@ struct TodoStatusData {
 // A partial todo_status row.
 struct TodoStatusCompanion {
   using Row = TodoStatusData;
-  Cell<std::int64_t> id;
-  Cell<QString> name;
-  Cell<std::int64_t> color;
-  Cell<std::int64_t> projectId;
+  Cell<std::int64_t> id = {};
+  Cell<QString> name = {};
+  Cell<std::int64_t> color = {};
+  Cell<std::int64_t> projectId = {};
 
   [[nodiscard]] static TodoStatusCompanion insert(QString name) {
     TodoStatusCompanion row;
@@ -37,11 +37,7 @@ inline constexpr ColumnInfo kTodoStatusColumns[] = {
     kIdColumn,
     {.name = "name", .field = "name", .sqlType = "TEXT", .requiredOnInsert = true, .minLength = 1, .maxLength = 100},
     {.name = "color", .field = "color", .sqlType = "INTEGER", .defaultSql = "0"},
-    {.name = "project_id",
-     .field = "projectId",
-     .sqlType = "INTEGER",
-     .nullable = true,
-     .constraint = "REFERENCES projects (id)"},
+    kOptionalProjectIdColumn,
 };
 }  // namespace schema
 

@@ -16,9 +16,9 @@ struct TodoTodoTableData {
 // A partial todo_todo_table row; `rowid` is SQLite's implicit row id and is never set by the application.
 struct TodoTodoTableCompanion {
   using Row = TodoTodoTableData;
-  Cell<std::int64_t> parentId;
-  Cell<std::int64_t> childId;
-  Cell<std::int64_t> rowid;
+  Cell<std::int64_t> parentId = {};
+  Cell<std::int64_t> childId = {};
+  Cell<std::int64_t> rowid = {};
 
   [[nodiscard]] static TodoTodoTableCompanion insert(std::int64_t parentId, std::int64_t childId) {
     TodoTodoTableCompanion row;
