@@ -25,8 +25,8 @@ constexpr DefaultStatus kDefaultStatuses[] = {
 
 AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<WatchHub>()) {
   worker_ = std::make_unique<DatabaseWorker>(
-      std::move(connection), [hub = hub_.get()](std::uint64_t sequence, TableSet written,
-                                                std::function<void()> deliver) {
+      std::move(connection),
+      [hub = hub_.get()](std::uint64_t sequence, TableSet written, std::function<void()> deliver) {
         hub->post(sequence, written, std::move(deliver));
       });
   hub_->setWorker(worker_.get());

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <QFuture>
+#include <QPromise>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseWorker.h"
 #include "core/database/DbSession.h"
 #include "core/database/Schema.h"
 #include "core/database/Watch.h"
 #include "core/database/WatchHub.h"
-
-#include <QFuture>
-#include <QPromise>
-#include <initializer_list>
-#include <memory>
-#include <type_traits>
 
 namespace vellora {
 
@@ -92,30 +92,30 @@ class AppDatabase {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
-    worker_->submit(makeDatabaseJob([promise, inTransaction, job = std::forward<F>(job)](
-                                        DbSession& db) mutable -> std::function<void()> {
-      try {
-        if constexpr (std::is_void_v<T>) {
-          if (inTransaction) {
-            db.transaction([&] { job(db); });
-          } else {
-            job(db);
+    worker_->submit(makeDatabaseJob(
+        [promise, inTransaction, job = std::forward<F>(job)](DbSession& db) mutable -> std::function<void()> {
+          try {
+            if constexpr (std::is_void_v<T>) {
+              if (inTransaction) {
+                db.transaction([&] { job(db); });
+              } else {
+                job(db);
+              }
+              return [promise] { promise->finish(); };
+            } else {
+              auto result = std::make_shared<T>(inTransaction ? db.transaction([&] { return job(db); }) : job(db));
+              return [promise, result] {
+                promise->addResult(std::move(*result));
+                promise->finish();
+              };
+            }
+          } catch (...) {
+            return [promise, error = std::current_exception()] {
+              promise->setException(error);
+              promise->finish();
+            };
           }
-          return [promise] { promise->finish(); };
-        } else {
-          auto result = std::make_shared<T>(inTransaction ? db.transaction([&] { return job(db); }) : job(db));
-          return [promise, result] {
-            promise->addResult(std::move(*result));
-            promise->finish();
-          };
-        }
-      } catch (...) {
-        return [promise, error = std::current_exception()] {
-          promise->setException(error);
-          promise->finish();
-        };
-      }
-    }));
+        }));
     return future;
   }
 

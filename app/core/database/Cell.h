@@ -34,10 +34,10 @@ class Cell {
   Cell(std::nullopt_t) : present_(true) {}
   Cell(std::optional<T> value) : present_(true), value_(std::move(value)) {}
   template <class U>
-    requires(std::constructible_from<T, U &&> && !detail::IsCell<std::remove_cvref_t<U>>::value &&
-             !detail::IsOptional<std::remove_cvref_t<U>>::value &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>)
-  Cell(U&& value) : present_(true), value_(T(std::forward<U>(value))) {}
+  requires(std::constructible_from<T, U&&> && !detail::IsCell<std::remove_cvref_t<U>>::value &&
+           !detail::IsOptional<std::remove_cvref_t<U>>::value &&
+           !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>) Cell(U&& value)
+      : present_(true), value_(T(std::forward<U>(value))) {}
 
   [[nodiscard]] static Cell absent() { return Cell(); }
 

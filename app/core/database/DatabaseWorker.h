@@ -1,9 +1,5 @@
 #pragma once
 
-#include "core/database/DatabaseConnection.h"
-#include "core/database/DatabaseJob.h"
-#include "core/database/TableInfo.h"
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,6 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseJob.h"
+#include "core/database/TableInfo.h"
 
 namespace vellora {
 

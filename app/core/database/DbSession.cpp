@@ -1,11 +1,11 @@
 #include "core/database/DbSession.h"
 
-#include "core/database/Schema.h"
-#include "core/database/SchemaMigrations.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "core/database/Schema.h"
+#include "core/database/SchemaMigrations.h"
 
 namespace vellora {
 

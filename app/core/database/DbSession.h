@@ -1,10 +1,5 @@
 #pragma once
 
-#include "core/database/DatabaseConnection.h"
-#include "core/database/ResultRow.h"
-#include "core/database/RowCodec.h"
-#include "core/database/Statement.h"
-
 #include <array>
 #include <exception>
 #include <memory>
@@ -13,6 +8,11 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "core/database/DatabaseConnection.h"
+#include "core/database/ResultRow.h"
+#include "core/database/RowCodec.h"
+#include "core/database/Statement.h"
 
 namespace vellora {
 

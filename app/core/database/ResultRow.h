@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/database/RowCodec.h"
 
 namespace vellora {
 

@@ -4,31 +4,36 @@
 // partial row writes, validation, text and JSON forms and hashing. Each row type only lists its fields (and
 // its partial row's cells) in column order in its RowTraits; everything here walks those lists.
 
-#include "core/database/Cell.h"
-#include "core/database/DatabaseError.h"
-#include "core/database/SqlValue.h"
-#include "core/database/TableInfo.h"
-#include "core/database/TodoPriority.h"
+#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sqlite3.h>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/database/Cell.h"
+#include "core/database/DatabaseError.h"
+#include "core/database/SqlValue.h"
+#include "core/database/TableInfo.h"
+#include "core/database/TodoPriority.h"
+
 namespace vellora {
 
 template <class R>
-concept RowType = requires { typename RowTraits<R>::Companion; };
+concept RowType = requires {
+  typename RowTraits<R>::Companion;
+};
 
 template <class C>
-concept CompanionType = requires { typename C::Row; } && RowType<typename C::Row> &&
-                        std::is_same_v<typename RowTraits<typename C::Row>::Companion, C>;
+concept CompanionType = requires {
+  typename C::Row;
+}
+&&RowType<typename C::Row>&& std::is_same_v<typename RowTraits<typename C::Row>::Companion, C>;
 
 // One (column, value) pair of an insert or update.
 struct ColumnValue {
@@ -216,7 +221,8 @@ void forEachField(F&& f) {
   static_assert(RowTraits<R>::table.columns.size() == fieldCount<R>, "a row has one field per column");
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (f(std::integral_constant<std::size_t, I>{}, RowTraits<R>::table.columns[I]), ...);
-  }(std::make_index_sequence<fieldCount<R>>{});
+  }
+  (std::make_index_sequence<fieldCount<R>>{});
 }
 
 template <class C>
@@ -236,7 +242,8 @@ template <RowType R>
 R readRow(sqlite3_stmt* statement, const int* indices) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return R{codec::readField<R, I>(statement, indices[I])...};
-  }(std::make_index_sequence<codec::fieldCount<R>>{});
+  }
+  (std::make_index_sequence<codec::fieldCount<R>>{});
 }
 
 // The present cells in column order (the link tables' rowid cell last); what an insert or update sends.

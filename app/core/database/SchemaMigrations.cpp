@@ -1,10 +1,10 @@
 #include "core/database/SchemaMigrations.h"
 
+#include <unordered_map>
+
 #include "core/database/DbSession.h"
 #include "core/database/Schema.h"
 #include "core/database/SchemaShapes.h"
-
-#include <unordered_map>
 
 namespace vellora {
 
@@ -33,9 +33,9 @@ class Migrator {
                     std::initializer_list<std::pair<std::string_view, std::string_view>> expressions) {
     const std::string name(shape.name);
     const std::string temporary = "vellora_rebuild_" + name;
-    const std::vector<QString> dependents =
-        db_.query("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL",
-                  {QString::fromStdString(name)}, [](const ResultRow& row) { return row.get<QString>("sql"); });
+    const std::vector<QString> dependents = db_.query(
+        "SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL",
+        {QString::fromStdString(name)}, [](const ResultRow& row) { return row.get<QString>("sql"); });
     db_.execute(shape.createStatement(temporary));
     std::string columns;
     std::string values;
@@ -94,21 +94,18 @@ void from3To4(Migrator& m, const SchemaSnapshot& schema) {
       QString name;
       std::int64_t color;
     };
-    const auto shared = db.query("SELECT id, name, color FROM todo_status WHERE project_id IS NULL", {},
-                                 [](const ResultRow& row) {
-                                   return Shared{row.get<std::int64_t>("id"), row.get<QString>("name"),
-                                                 row.get<std::int64_t>("color")};
-                                 });
+    const auto shared =
+        db.query("SELECT id, name, color FROM todo_status WHERE project_id IS NULL", {}, [](const ResultRow& row) {
+          return Shared{row.get<std::int64_t>("id"), row.get<QString>("name"), row.get<std::int64_t>("color")};
+        });
     for (const std::int64_t project : projects) {
       for (const Shared& status : shared) {
         db.execute("INSERT INTO todo_status (name, color, project_id) VALUES (?, ?, ?)",
                    {status.name, status.color, project});
-        const std::int64_t copy =
-            db.query("SELECT last_insert_rowid() AS id", {}, [](const ResultRow& row) {
-                return row.get<std::int64_t>("id");
-              }).at(0);
-        db.execute("UPDATE todos SET status_id = ? WHERE project_id = ? AND status_id = ?",
-                   {copy, project, status.id});
+        const std::int64_t copy = db.query("SELECT last_insert_rowid() AS id", {}, [](const ResultRow& row) {
+                                      return row.get<std::int64_t>("id");
+                                    }).at(0);
+        db.execute("UPDATE todos SET status_id = ? WHERE project_id = ? AND status_id = ?", {copy, project, status.id});
       }
     }
   }
@@ -203,10 +200,9 @@ void SchemaMigrations::backfillGoals(DbSession& db) {
   }
 
   for (const auto& members : groups) {
-    const auto projects = db.query("SELECT project_id FROM todos WHERE id = ?", {members.front()},
-                                   [](const ResultRow& row) {
-                                     return row.get<std::optional<std::int64_t>>("project_id");
-                                   });
+    const auto projects =
+        db.query("SELECT project_id FROM todos WHERE id = ?", {members.front()},
+                 [](const ResultRow& row) { return row.get<std::optional<std::int64_t>>("project_id"); });
     const std::optional<std::int64_t> project = projects.empty() ? std::nullopt : projects.front();
     db.execute("INSERT INTO goals (project_id) VALUES (?)", {project});
     const std::int64_t goal = db.lastInsertRowId();

@@ -1,8 +1,8 @@
 #include "core/database/SchemaShapes.h"
 
-#include "core/database/DatabaseError.h"
-
 #include <array>
+
+#include "core/database/DatabaseError.h"
 
 namespace vellora {
 
@@ -39,19 +39,18 @@ constexpr ShapeColumn kTodoId{"todo_id", "INTEGER", "NOT NULL REFERENCES todos(i
 
 // Each shape is named after the version that introduced it.
 constexpr ShapeColumn kTodoStatusV2Columns[] = {kId, kName, kColor};
-constexpr ShapeColumn kTodosV2Columns[] = {kId,        kTaskTitle, kDescription,    kStartedAt,
-                                           kCompletedAt, kCreatedAt, kUpdatedAt,    kDeletedAt,
-                                           kNotificationAt, kPriority, kIsUrgent, kStatusId};
+constexpr ShapeColumn kTodosV2Columns[] = {kId,        kTaskTitle, kDescription, kStartedAt,      kCompletedAt,
+                                           kCreatedAt, kUpdatedAt, kDeletedAt,   kNotificationAt, kPriority,
+                                           kIsUrgent,  kStatusId};
 constexpr ShapeColumn kTodoTodoTableV2Columns[] = {kParentId, kChildId};
 constexpr ShapeColumn kProjectsV3Columns[] = {kId, kName, kCreatedAt};
-constexpr ShapeColumn kTodosV3Columns[] = {kId,        kTaskTitle, kDescription,    kStartedAt, kCompletedAt,
-                                           kCreatedAt, kUpdatedAt, kDeletedAt,      kNotificationAt,
-                                           kPriority,  kIsUrgent,  kStatusId,       kOptionalProjectId};
+constexpr ShapeColumn kTodosV3Columns[] = {kId,        kTaskTitle, kDescription,      kStartedAt,      kCompletedAt,
+                                           kCreatedAt, kUpdatedAt, kDeletedAt,        kNotificationAt, kPriority,
+                                           kIsUrgent,  kStatusId,  kOptionalProjectId};
 constexpr ShapeColumn kTodoStatusV4Columns[] = {kId, kName, kColor, kOptionalProjectId};
-constexpr ShapeColumn kTodosV5Columns[] = {kId,        kTaskTitle, kDescription,    kStartedAt, kCompletedAt,
-                                           kCreatedAt, kUpdatedAt, kDeletedAt,      kNotificationAt,
-                                           kPriority,  kIsUrgent,  kPosition,       kStatusId,
-                                           kOptionalProjectId};
+constexpr ShapeColumn kTodosV5Columns[] = {kId,        kTaskTitle, kDescription, kStartedAt,        kCompletedAt,
+                                           kCreatedAt, kUpdatedAt, kDeletedAt,   kNotificationAt,   kPriority,
+                                           kIsUrgent,  kPosition,  kStatusId,    kOptionalProjectId};
 constexpr ShapeColumn kChatMessagesV6Columns[] = {kId, kRequiredProjectId, kIsUser, kContent, kCreatedAt};
 constexpr ShapeColumn kChatsV7Columns[] = {kId, kRequiredProjectId, kChatTitle, kCreatedAt};
 constexpr ShapeColumn kChatMessagesV7Columns[] = {kId, kChatId, kIsUser, kContent, kCreatedAt};

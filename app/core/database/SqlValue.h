@@ -22,8 +22,8 @@ class SqlValue {
   SqlValue(std::nullopt_t) {}
   // Booleans bind as 1 and 0.
   template <std::integral I>
-    requires(sizeof(I) < sizeof(std::int64_t) || std::is_signed_v<I>)
-  SqlValue(I value) : storage_(static_cast<std::int64_t>(value)) {}
+  requires(sizeof(I) < sizeof(std::int64_t) || std::is_signed_v<I>) SqlValue(I value)
+      : storage_(static_cast<std::int64_t>(value)) {}
   SqlValue(double value) : storage_(value) {}
   SqlValue(QString text) : storage_(std::move(text)) {}
   SqlValue(const char* utf8) : storage_(QString::fromUtf8(utf8)) {}

@@ -18,8 +18,7 @@ void throwSqliteError(sqlite3* connection, int code, std::string_view sql) {
 Statement::Statement(StatementCache& cache, sqlite3_stmt* handle, CacheEntry* entry)
     : cache_(&cache), handle_(handle), entry_(entry) {}
 
-Statement::Statement(Statement&& other) noexcept
-    : cache_(other.cache_), handle_(other.handle_), entry_(other.entry_) {
+Statement::Statement(Statement&& other) noexcept : cache_(other.cache_), handle_(other.handle_), entry_(other.entry_) {
   other.handle_ = nullptr;
 }
 
@@ -45,8 +44,7 @@ void Statement::bind(const SqlParams& params) {
           } else if constexpr (std::is_same_v<V, double>) {
             return sqlite3_bind_double(handle_, index, v);
           } else if constexpr (std::is_same_v<V, QString>) {
-            return sqlite3_bind_text16(handle_, index, v.constData(), static_cast<int>(v.size() * 2),
-                                       SQLITE_TRANSIENT);
+            return sqlite3_bind_text16(handle_, index, v.constData(), static_cast<int>(v.size() * 2), SQLITE_TRANSIENT);
           } else {
             return sqlite3_bind_blob(handle_, index, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
           }

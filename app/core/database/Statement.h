@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/database/SqlValue.h"
-
 #include <sqlite3.h>
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "core/database/SqlValue.h"
 
 namespace vellora {
 

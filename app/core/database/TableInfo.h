@@ -9,14 +9,14 @@ namespace vellora {
 
 // One column of a table as the schema declares it.
 struct ColumnInfo {
-  std::string_view name = {};        // SQL name, e.g. "started_at"
-  std::string_view field = {};       // member name in the row and partial-row types, e.g. "startedAt"
-  std::string_view sqlType = {};     // "INTEGER" or "TEXT"
+  std::string_view name = {};     // SQL name, e.g. "started_at"
+  std::string_view field = {};    // member name in the row and partial-row types, e.g. "startedAt"
+  std::string_view sqlType = {};  // "INTEGER" or "TEXT"
   bool nullable = false;
   std::string_view defaultSql = {};  // the DEFAULT clause's value as written in the DDL; empty when none
   std::string_view constraint = {};  // written after the default, e.g. "REFERENCES projects (id)"; may be empty
   bool requiredOnInsert = false;
-  int minLength = 0;            // length rule in UTF-16 code units; maxLength 0 means no rule
+  int minLength = 0;  // length rule in UTF-16 code units; maxLength 0 means no rule
   int maxLength = 0;
 
   // `"name" TYPE [NOT ]NULL[ DEFAULT x][ constraint]`
@@ -28,7 +28,7 @@ struct TableInfo {
   std::string_view name;
   std::span<const ColumnInfo> columns;
   std::span<const std::string_view> compositeKey;  // the two key columns of the link tables, else empty
-  int index = 0;                                    // position in the entity order, 0 to 7
+  int index = 0;                                   // position in the entity order, 0 to 7
 
   // Throws std::out_of_range when the table has no such column.
   [[nodiscard]] const ColumnInfo& column(std::string_view columnName) const;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/database/DatabaseJob.h"
-#include "core/database/TableInfo.h"
-#include "core/database/WatchHub.h"
-
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "core/database/DatabaseJob.h"
+#include "core/database/TableInfo.h"
+#include "core/database/WatchHub.h"
 
 namespace vellora {
 

@@ -1,9 +1,9 @@
 #include "core/database/WatchHub.h"
 
+#include <algorithm>
+
 #include "core/database/DatabaseWorker.h"
 #include "core/database/Watch.h"
-
-#include <algorithm>
 
 namespace vellora {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/database/DatabaseJob.h"
-#include "core/database/TableInfo.h"
-
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "core/database/DatabaseJob.h"
+#include "core/database/TableInfo.h"
 
 namespace vellora {
 

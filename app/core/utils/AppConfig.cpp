@@ -12,7 +12,9 @@ QString AppConfig::privacyPolicyUrl(const QString& languageCode) {
   return sitePage(languageCode, QStringLiteral("/privacy"));
 }
 
-QString AppConfig::supportUrl(const QString& languageCode) { return sitePage(languageCode, QStringLiteral("/support")); }
+QString AppConfig::supportUrl(const QString& languageCode) {
+  return sitePage(languageCode, QStringLiteral("/support"));
+}
 
 QString AppConfig::sitePage(const QString& languageCode, const QString& path) {
   if (languageCode == QLatin1String("ru")) return siteUrl() + path;

@@ -14,8 +14,7 @@ class DateExtensions {
   // the next calendar day: 23:30 before a spring-forward night plus 24 h is already 00:30 two days on.
   [[nodiscard]] static bool isTomorrow(const QDateTime& value, const QDateTime& now = QDateTime::currentDateTime());
   // Same local calendar day as `now` minus exactly 86400 s (the same daylight-saving caveat applies).
-  [[nodiscard]] static bool isYesterday(const QDateTime& value,
-                                        const QDateTime& now = QDateTime::currentDateTime());
+  [[nodiscard]] static bool isYesterday(const QDateTime& value, const QDateTime& now = QDateTime::currentDateTime());
 };
 
 }  // namespace vellora

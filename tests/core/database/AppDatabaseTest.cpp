@@ -1,9 +1,10 @@
-#include "DatabaseFixture.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <numeric>
+
+#include "DatabaseFixture.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -39,7 +40,7 @@ const std::vector<std::string> kVersion9Tables = {
     R"("todo_id" INTEGER NOT NULL REFERENCES todos (id), PRIMARY KEY ("goal_id", "todo_id")))",
 };
 
-const char* kTableNames[] = {"projects", "todo_status", "todos",         "todo_todo_table",
+const char* kTableNames[] = {"projects", "todo_status",   "todos", "todo_todo_table",
                              "chats",    "chat_messages", "goals", "goals_tasks"};
 
 QDateTime at(int hour, int minute = 0) { return QDateTime(QDate(2024, 5, 3), QTime(hour, minute), Qt::LocalTime); }
@@ -172,7 +173,8 @@ TEST_F(AppDatabaseTest, AFileOfANewerVersionIsRefusedAndLeftAlone) {
   QDir().mkpath(QFileInfo(path()).path());
   {
     RawDatabase raw(path());
-    raw.exec("CREATE TABLE future_things (id INTEGER); INSERT INTO future_things VALUES (1); PRAGMA user_version = 12;");
+    raw.exec(
+        "CREATE TABLE future_things (id INTEGER); INSERT INTO future_things VALUES (1); PRAGMA user_version = 12;");
   }
   const QByteArray before = fileBytes();
   const std::string first = failure(db().run([](DbSession& s) { return s.select(Projects{}); }));

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "TestHelpers.h"
-#include "core/database/AppDatabase.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
+
+#include "TestHelpers.h"
+#include "core/database/AppDatabase.h"
 
 namespace vellora::test {
 

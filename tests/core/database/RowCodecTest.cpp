@@ -44,7 +44,9 @@ const std::string kNotNullable =
     "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.";
 const std::string kRequired = "This value was required, but isn't present";
 
-TodosCompanion task(QString title) { return TodosCompanion::insert(std::move(title), local(5, 3, 8, 0), local(5, 3, 9, 0)); }
+TodosCompanion task(QString title) {
+  return TodosCompanion::insert(std::move(title), local(5, 3, 8, 0), local(5, 3, 9, 0));
+}
 
 QString emoji(int count) { return QString::fromUtf8("\xF0\x9F\x98\x80").repeated(count); }  // 2 UTF-16 units each
 
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ValidationTest,
     ::testing::Values(
         ValidationCase{"Title255Units", [] { validate(task(QString(255, 'a')), true); }, ""},
-        ValidationCase{"Title256Units", [] { validate(task(QString(256, 'a')), true); }, "\u2022 title: " + kTooLong + "\n"},
+        ValidationCase{"Title256Units", [] { validate(task(QString(256, 'a')), true); },
+                       "\u2022 title: " + kTooLong + "\n"},
         ValidationCase{"EmojiTitle254UnitsPlusOne", [] { validate(task(emoji(127) + "a"), true); }, ""},
         ValidationCase{"EmojiTitle128Is256Units", [] { validate(task(emoji(128)), true); },
                        "\u2022 title: " + kTooLong + "\n"},
@@ -238,7 +241,8 @@ TEST_F(RowsTest, TextAndJsonFormsListEveryFieldInOrder) {
   row.priority = TodoPriority::medium;
   row.isUrgent = true;
   const Todo todo = readTask(insertTask(row));
-  const std::string created = todo.createdAt.toOffsetFromUtc(todo.createdAt.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
+  const std::string created =
+      todo.createdAt.toOffsetFromUtc(todo.createdAt.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
   EXPECT_EQ(rowText(todo),
             "Todo(id: 1, title: Buy milk, description: null, startedAt: 2024-05-03T08:00:00.000+02:00, "
             "completedAt: 2024-05-03T09:30:00.000+02:00, createdAt: " +
@@ -288,8 +292,7 @@ TEST_F(RowsTest, AnUnreadableRowFailsTheWholeQuery) {
             "The column todos.priority holds \"urgent\", which is not a priority (low, medium or high)");
 
   const std::string missingNull = failure(db().run([](DbSession& s) {
-    return s.query("SELECT NULL AS goal_id, 1 AS todo_id", {},
-                   [](const ResultRow& r) { return r.read<GoalsTask>(); });
+    return s.query("SELECT NULL AS goal_id, 1 AS todo_id", {}, [](const ResultRow& r) { return r.read<GoalsTask>(); });
   }));
   EXPECT_EQ(missingNull, "The column goals_tasks.goal_id is NOT NULL but holds NULL");
 }
@@ -330,9 +333,8 @@ TEST_F(RowsTest, IdListsAndLimitsAreBoundValues) {
   EXPECT_EQ(chosen[0].name, "d");
   EXPECT_EQ(chosen[1].name, "b");
   // Text that looks like SQL is only ever a value.
-  const auto none = run([](DbSession& s) {
-    return s.select(Projects{}, {.where = "\"name\" = ?", .params = {"a' OR '1'='1"}});
-  });
+  const auto none =
+      run([](DbSession& s) { return s.select(Projects{}, {.where = "\"name\" = ?", .params = {"a' OR '1'='1"}}); });
   EXPECT_TRUE(none.empty());
   EXPECT_EQ(run([](DbSession& s) { return s.insertOrIgnore(Goals{}, GoalsCompanion{.id = 1}); }), 1);
   EXPECT_EQ(run([](DbSession& s) { return s.insertOrIgnore(Goals{}, GoalsCompanion{.id = 1}); }), std::nullopt);

@@ -1,7 +1,9 @@
-#include "DatabaseFixture.h"
-
 #include <QDir>
 #include <QFileInfo>
+#include <map>
+#include <set>
+
+#include "DatabaseFixture.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -9,7 +11,8 @@ using namespace vellora::test;
 namespace {
 
 // The tables of each older version, as the releases of that version created them.
-constexpr const char* kCreatedAt = "created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
+constexpr const char* kCreatedAt =
+    "created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
 const std::string kTodoStatusV2 =
     "CREATE TABLE todo_status (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
     "color INTEGER NOT NULL DEFAULT 0)";
@@ -28,7 +31,8 @@ const std::string kProjectId = ", project_id INTEGER NULL REFERENCES projects(id
 const std::string kTodosV1 = kTaskHead + kStatusId + ")";
 const std::string kTodosV2 = kTaskHead + kIsUrgent + kStatusId + ")";
 const std::string kTodosV3 = kTaskHead + kIsUrgent + kStatusId + kProjectId + ")";
-const std::string kTodosV5 = kTaskHead + kIsUrgent + ", position INTEGER NOT NULL DEFAULT 0" + kStatusId + kProjectId + ")";
+const std::string kTodosV5 =
+    kTaskHead + kIsUrgent + ", position INTEGER NOT NULL DEFAULT 0" + kStatusId + kProjectId + ")";
 const std::string kRelations =
     "CREATE TABLE todo_todo_table (parent_id INTEGER NOT NULL REFERENCES todos(id), "
     "child_id INTEGER NOT NULL REFERENCES todos(id), PRIMARY KEY(parent_id, child_id))";
@@ -114,7 +118,8 @@ class SchemaMigrationsTest : public DatabaseFixture {
       }
       raw.exec("INSERT INTO todo_todo_table VALUES (1, 2), (2, 3)");
       if (version == 6) {
-        raw.exec("INSERT INTO chat_messages (id, project_id, is_user, content) VALUES (1, 1, 1, 'hi'), (2, 1, 0, 'hey')");
+        raw.exec(
+            "INSERT INTO chat_messages (id, project_id, is_user, content) VALUES (1, 1, 1, 'hi'), (2, 1, 0, 'hey')");
       }
       if (version >= 7) {
         raw.exec("INSERT INTO chats (id, project_id, title) VALUES (1, 1, 'Planning')");
@@ -124,7 +129,9 @@ class SchemaMigrationsTest : public DatabaseFixture {
   }
 
   // Opens the file through the layer and waits for its first statement.
-  std::string open() { return failure(db().run([](DbSession& s) { return s.select(Projects{}).size(); })); }
+  std::string open() {
+    return failure(db().run([](DbSession& s) { return s.select(Projects{}).size(); }));
+  }
 
   std::map<std::string, std::set<std::string>> columns() {
     RawDatabase raw(path());
@@ -186,21 +193,20 @@ const std::vector<std::string> kTwoMessages = {"1|1|hi|NULL", "2|1|hey|NULL"};
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, StandardUpgradeTest,
-    ::testing::Values(
-        StandardCase{1, {"1|My Project"}, kMovedStatuses, kTasksInMyProject, {}, {}},
-        StandardCase{2, {"1|My Project"}, kMovedStatuses, kTasksInMyProject, {}, {}},
-        // Task 4 has no project: it loses its (shared) status, which it did not have anyway.
-        StandardCase{3,
-                     {"1|Work"},
-                     kMovedStatuses,
-                     {"1|Plan|3|1|0|0", "2|Book|4|1|0|0", "3|Pack|3|1|0|0", "4|Alone|NULL|NULL|0|0"},
-                     {},
-                     {}},
-        StandardCase{4, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {}, {}},
-        StandardCase{5, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {}, {}},
-        StandardCase{6, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {"1|1|Chat"}, kTwoMessages},
-        StandardCase{7, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {"1|1|Planning"}, kTwoMessages},
-        StandardCase{8, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {"1|1|Planning"}, kTwoMessages}),
+    ::testing::Values(StandardCase{1, {"1|My Project"}, kMovedStatuses, kTasksInMyProject, {}, {}},
+                      StandardCase{2, {"1|My Project"}, kMovedStatuses, kTasksInMyProject, {}, {}},
+                      // Task 4 has no project: it loses its (shared) status, which it did not have anyway.
+                      StandardCase{3,
+                                   {"1|Work"},
+                                   kMovedStatuses,
+                                   {"1|Plan|3|1|0|0", "2|Book|4|1|0|0", "3|Pack|3|1|0|0", "4|Alone|NULL|NULL|0|0"},
+                                   {},
+                                   {}},
+                      StandardCase{4, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {}, {}},
+                      StandardCase{5, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {}, {}},
+                      StandardCase{6, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {"1|1|Chat"}, kTwoMessages},
+                      StandardCase{7, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {"1|1|Planning"}, kTwoMessages},
+                      StandardCase{8, {"1|Work"}, kOwnStatuses, kTasksOwnStatuses, {"1|1|Planning"}, kTwoMessages}),
     [](const auto& test) { return "FromVersion" + std::to_string(test.param.version); });
 
 TEST_F(SchemaMigrationsTest, AVersion2FileWithoutTasksEndsWithoutProjectOrStatus) {
@@ -215,15 +221,17 @@ TEST_F(SchemaMigrationsTest, SharedStatusesAreCopiedIntoEveryProjectInTheirOrder
   buildFile(3, [](RawDatabase& raw) {
     raw.exec("INSERT INTO todo_status (id, name, color) VALUES (1, 'New', 1), (2, 'Busy', 2), (3, 'Done', 3)");
     raw.exec("INSERT INTO projects (id, name) VALUES (1, 'Home'), (2, 'Work')");
-    raw.exec("INSERT INTO todos (id, title, started_at, completed_at, status_id, project_id) VALUES "
-             "(1, 'a', 0, 0, 3, 1), (2, 'b', 0, 0, 2, 2), (3, 'c', 0, 0, 2, NULL)");
+    raw.exec(
+        "INSERT INTO todos (id, title, started_at, completed_at, status_id, project_id) VALUES "
+        "(1, 'a', 0, 0, 3, 1), (2, 'b', 0, 0, 2, 2), (3, 'c', 0, 0, 2, NULL)");
   });
   ASSERT_EQ(open(), "");
   RawDatabase raw(path());
-  EXPECT_EQ(raw.rows("SELECT id, name, color, project_id FROM todo_status ORDER BY id"),
-            (std::vector<std::string>{"4|New|1|1", "5|Busy|2|1", "6|Done|3|1", "7|New|1|2", "8|Busy|2|2",
-                                      "9|Done|3|2"}));
-  EXPECT_EQ(raw.rows("SELECT id, status_id FROM todos ORDER BY id"), (std::vector<std::string>{"1|6", "2|8", "3|NULL"}));
+  EXPECT_EQ(
+      raw.rows("SELECT id, name, color, project_id FROM todo_status ORDER BY id"),
+      (std::vector<std::string>{"4|New|1|1", "5|Busy|2|1", "6|Done|3|1", "7|New|1|2", "8|Busy|2|2", "9|Done|3|2"}));
+  EXPECT_EQ(raw.rows("SELECT id, status_id FROM todos ORDER BY id"),
+            (std::vector<std::string>{"1|6", "2|8", "3|NULL"}));
 }
 
 TEST_F(SchemaMigrationsTest, WithoutProjectsEveryStatusGoes) {
@@ -240,8 +248,9 @@ TEST_F(SchemaMigrationsTest, WithoutProjectsEveryStatusGoes) {
 TEST_F(SchemaMigrationsTest, MessagesMoveIntoOneChatPerProjectKeepingTheirIds) {
   buildFile(6, [](RawDatabase& raw) {
     raw.exec("INSERT INTO projects (id, name) VALUES (1, 'Home'), (2, 'Work'), (3, 'Quiet')");
-    raw.exec("INSERT INTO chat_messages (id, project_id, is_user, content, created_at) VALUES "
-             "(5, 2, 1, 'w1', 10), (8, 1, 1, 'h1', 20), (9, 2, 0, 'w2', 30)");
+    raw.exec(
+        "INSERT INTO chat_messages (id, project_id, is_user, content, created_at) VALUES "
+        "(5, 2, 1, 'w1', 10), (8, 1, 1, 'h1', 20), (9, 2, 0, 'w2', 30)");
   });
   ASSERT_EQ(open(), "");
   {
@@ -278,7 +287,8 @@ TEST_F(SchemaMigrationsTest, EveryConnectedGroupOfTasksBecomesOneGoal) {
 TEST_F(SchemaMigrationsTest, TheDirectionOfARelationDoesNotSplitAGroup) {
   buildFile(8, [](RawDatabase& raw) {
     for (int id = 1; id <= 4; ++id) {
-      raw.exec("INSERT INTO todos (id, title, started_at, completed_at) VALUES (" + std::to_string(id) + ", 't', 0, 0)");
+      raw.exec("INSERT INTO todos (id, title, started_at, completed_at) VALUES (" + std::to_string(id) +
+               ", 't', 0, 0)");
     }
     raw.exec("INSERT INTO todo_todo_table VALUES (1, 2), (3, 4), (4, 2)");
   });
@@ -348,9 +358,9 @@ TEST_P(InterruptedUpgradeTest, AFailedStepLeavesThePreviousVersionIntactAndRunsA
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedUpgradeTest,
-                         ::testing::Values(FailureCase{4, 4},    // an added column
-                                           FailureCase{4, 6},    // a table rebuild, after two steps that stay
-                                           FailureCase{6, 8}),   // the goal fill
+                         ::testing::Values(FailureCase{4, 4},   // an added column
+                                           FailureCase{4, 6},   // a table rebuild, after two steps that stay
+                                           FailureCase{6, 8}),  // the goal fill
                          [](const auto& test) {
                            return "File" + std::to_string(test.param.fileVersion) + "FailsAtStep" +
                                   std::to_string(test.param.failingStep);

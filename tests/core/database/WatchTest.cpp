@@ -1,8 +1,8 @@
-#include "DatabaseFixture.h"
-
 #include <QSignalSpy>
 #include <atomic>
 #include <semaphore>
+
+#include "DatabaseFixture.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -37,7 +37,9 @@ struct LoadGate {
 class WatchFixture : public DatabaseFixture {
  protected:
   // Every job submitted before this one has ended and been announced to the watches.
-  void settle() { run([](DbSession&) {}); }
+  void settle() {
+    run([](DbSession&) {});
+  }
 };
 
 struct WriteCase {
@@ -73,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"InsertIntoTheOtherTable",
                   inTransaction([](DbSession& s) { s.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(1, 2)); }),
                   true},
-        WriteCase{"IgnoredInsert",
-                  inTransaction([](DbSession& s) {
+        WriteCase{"IgnoredInsert", inTransaction([](DbSession& s) {
                     TodosCompanion row = task("again");
                     row.id = 1;
                     s.insertOrIgnore(Todos{}, row);
@@ -91,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"CustomStatement", inTransaction([](DbSession& s) { s.execute("DELETE FROM todos"); }), false},
         WriteCase{"AnotherTable",
                   inTransaction([](DbSession& s) { s.insert(Projects{}, ProjectsCompanion::insert("P")); }), false},
-        WriteCase{"RolledBackInsert",
-                  inTransaction([](DbSession& s) {
+        WriteCase{"RolledBackInsert", inTransaction([](DbSession& s) {
                     s.insert(Todos{}, task("undone"));
                     throw std::runtime_error("Failed to create todo");
                   }),

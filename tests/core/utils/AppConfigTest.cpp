@@ -1,6 +1,6 @@
-#include "core/utils/AppConfig.h"
-
 #include <gtest/gtest.h>
+
+#include "core/utils/AppConfig.h"
 
 using namespace vellora;
 

@@ -1,6 +1,6 @@
-#include "core/utils/DateExtensions.h"
-
 #include <gtest/gtest.h>
+
+#include "core/utils/DateExtensions.h"
 
 using namespace vellora;
 
@@ -31,25 +31,24 @@ TEST_P(DateExtensionsTest, ComparesLocalCalendarDays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DateExtensionsTest,
-    ::testing::Values(
-        DayCase{"SameDay", local(2024, 5, 3, 12, 0), local(2024, 5, 3, 0, 0), true, false, false},
-        DayCase{"PreviousEveningJustAfterMidnight", local(2024, 5, 3, 0, 5), local(2024, 5, 2, 22, 0), false, false,
-                true},
-        DayCase{"NextMorning", local(2024, 5, 3, 23, 55), local(2024, 5, 4, 6, 0), false, true, false},
-        // The same instant written in UTC still counts by its local day.
-        DayCase{"UtcInstantOfTheLocalDay", local(2024, 5, 3, 12, 0), local(2024, 5, 3, 1, 0).toUTC(), true, false,
-                false},
-        // 23:30 CET + 24 h is 00:30 CEST on 1 April: the next calendar day (31 March) is not "tomorrow".
-        DayCase{"SpringForwardSkipsTheNextDay", local(2024, 3, 30, 23, 30), local(2024, 3, 31, 12, 0), false, false,
-                false},
-        DayCase{"SpringForwardTomorrowIsTwoDaysOn", local(2024, 3, 30, 23, 30), local(2024, 4, 1, 8, 0), false, true,
-                false},
-        // 00:30 CEST - 24 h is 23:30 CET on 30 March: the previous calendar day is not "yesterday".
-        DayCase{"SpringForwardYesterdayIsTwoDaysBack", local(2024, 4, 1, 0, 30), local(2024, 3, 30, 20, 0), false,
-                false, true},
-        DayCase{"SpringForwardSkipsThePreviousDay", local(2024, 4, 1, 0, 30), local(2024, 3, 31, 20, 0), false, false,
-                false},
-        DayCase{"InvalidValue", local(2024, 5, 3, 12, 0), QDateTime(), false, false, false}),
+    ::testing::Values(DayCase{"SameDay", local(2024, 5, 3, 12, 0), local(2024, 5, 3, 0, 0), true, false, false},
+                      DayCase{"PreviousEveningJustAfterMidnight", local(2024, 5, 3, 0, 5), local(2024, 5, 2, 22, 0),
+                              false, false, true},
+                      DayCase{"NextMorning", local(2024, 5, 3, 23, 55), local(2024, 5, 4, 6, 0), false, true, false},
+                      // The same instant written in UTC still counts by its local day.
+                      DayCase{"UtcInstantOfTheLocalDay", local(2024, 5, 3, 12, 0), local(2024, 5, 3, 1, 0).toUTC(),
+                              true, false, false},
+                      // 23:30 CET + 24 h is 00:30 CEST on 1 April: the next calendar day (31 March) is not "tomorrow".
+                      DayCase{"SpringForwardSkipsTheNextDay", local(2024, 3, 30, 23, 30), local(2024, 3, 31, 12, 0),
+                              false, false, false},
+                      DayCase{"SpringForwardTomorrowIsTwoDaysOn", local(2024, 3, 30, 23, 30), local(2024, 4, 1, 8, 0),
+                              false, true, false},
+                      // 00:30 CEST - 24 h is 23:30 CET on 30 March: the previous calendar day is not "yesterday".
+                      DayCase{"SpringForwardYesterdayIsTwoDaysBack", local(2024, 4, 1, 0, 30),
+                              local(2024, 3, 30, 20, 0), false, false, true},
+                      DayCase{"SpringForwardSkipsThePreviousDay", local(2024, 4, 1, 0, 30), local(2024, 3, 31, 20, 0),
+                              false, false, false},
+                      DayCase{"InvalidValue", local(2024, 5, 3, 12, 0), QDateTime(), false, false, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DateExtensionsDefaultClockTest, UsesTheCurrentTime) {

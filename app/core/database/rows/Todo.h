@@ -91,12 +91,12 @@ struct RowTraits<Todo> {
       std::tuple{&Todo::id,        &Todo::title,     &Todo::description, &Todo::startedAt,      &Todo::completedAt,
                  &Todo::createdAt, &Todo::updatedAt, &Todo::deletedAt,   &Todo::notificationAt, &Todo::priority,
                  &Todo::isUrgent,  &Todo::position,  &Todo::statusId,    &Todo::projectId};
-  static constexpr auto cells = std::tuple{
-      &TodosCompanion::id,          &TodosCompanion::title,     &TodosCompanion::description,
-      &TodosCompanion::startedAt,   &TodosCompanion::completedAt, &TodosCompanion::createdAt,
-      &TodosCompanion::updatedAt,   &TodosCompanion::deletedAt, &TodosCompanion::notificationAt,
-      &TodosCompanion::priority,    &TodosCompanion::isUrgent,  &TodosCompanion::position,
-      &TodosCompanion::statusId,    &TodosCompanion::projectId};
+  static constexpr auto cells =
+      std::tuple{&TodosCompanion::id,        &TodosCompanion::title,       &TodosCompanion::description,
+                 &TodosCompanion::startedAt, &TodosCompanion::completedAt, &TodosCompanion::createdAt,
+                 &TodosCompanion::updatedAt, &TodosCompanion::deletedAt,   &TodosCompanion::notificationAt,
+                 &TodosCompanion::priority,  &TodosCompanion::isUrgent,    &TodosCompanion::position,
+                 &TodosCompanion::statusId,  &TodosCompanion::projectId};
   static constexpr bool hasRowidCell = false;
 };
 
