@@ -56,14 +56,16 @@ DatabaseConnection AppDatabase::openConnection() {
 }
 
 QFuture<void> AppDatabase::createDefaultStatuses(std::int64_t projectId) {
-  return run([projectId](DbSession& db) {
-    for (const DefaultStatus& status : kDefaultStatuses) {
-      auto row = TodoStatusCompanion::insert(QString::fromUtf8(status.name));
-      row.color = status.color;
-      row.projectId = projectId;
-      db.insert(TodoStatus{}, row);
-    }
-  });
+  return run([projectId](DbSession& db) { insertDefaultStatuses(db, projectId); });
+}
+
+void AppDatabase::insertDefaultStatuses(DbSession& db, std::int64_t projectId) {
+  for (const DefaultStatus& status : kDefaultStatuses) {
+    auto row = TodoStatusCompanion::insert(QString::fromUtf8(status.name));
+    row.color = status.color;
+    row.projectId = projectId;
+    db.insert(TodoStatus{}, row);
+  }
 }
 
 QFuture<void> AppDatabase::resetDb() {

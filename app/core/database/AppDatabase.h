@@ -55,6 +55,8 @@ class AppDatabase {
   // Inserts the statuses "Pending", "In Progress" and "Completed" of a project, in that order, one statement
   // each and without a transaction: a failure leaves the ones before it.
   QFuture<void> createDefaultStatuses(std::int64_t projectId);
+  // The same statuses written by a job of the caller's, so that they can share its transaction.
+  static void insertDefaultStatuses(DbSession& db, std::int64_t projectId);
   // Empties every table and restarts every id counter, all in one transaction. Watches of the emptied tables
   // load again.
   QFuture<void> resetDb();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/database/rows/Project.h"
+
+#include <QFuture>
+#include <QString>
+#include <vector>
+
+namespace vellora {
+
+// Lists and creates projects. There is no renaming or deleting of a project.
+class ProjectRepository {
+ public:
+  virtual ~ProjectRepository() = default;
+
+  // Every project, in ascending id.
+  virtual QFuture<std::vector<Project>> getAllProjects() = 0;
+  // A new project with its three default statuses "Pending", "In Progress" and "Completed", in that order, all
+  // in one transaction. The name is stored as given; one outside 1 to 255 characters fails with the validation
+  // error and writes nothing.
+  virtual QFuture<Project> createProject(const QString& name) = 0;
+  // As createProject, and in the same transaction every task without a project joins the new one.
+  virtual QFuture<Project> createFirstProject(const QString& name) = 0;
+};
+
+}  // namespace vellora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/database/TodoPriority.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <set>
+
+namespace vellora {
+
+// The filtered task list of TodoRepository::getAllTodos. Every filter that is empty or absent filters nothing.
+struct GetAllTodosParams {
+  // Looked for in title or description, as a LIKE pattern between two "%": "%" and "_" inside it are wildcards.
+  QString search = {};
+  std::set<TodoPriority> priorities = {};
+  // Tasks without a status never match a non-empty set.
+  std::set<std::int64_t> statusIds = {};
+  std::optional<std::int64_t> projectId = {};
+  std::optional<bool> isUrgent = {};
+
+  // A copy with another project when one is given; otherwise an unchanged copy.
+  [[nodiscard]] GetAllTodosParams copyWith(std::optional<std::int64_t> newProjectId) const {
+    GetAllTodosParams copy = *this;
+    if (newProjectId) copy.projectId = newProjectId;
+    return copy;
+  }
+
+  friend bool operator==(const GetAllTodosParams&, const GetAllTodosParams&) = default;
+};
+
+}  // namespace vellora

@@ -1,0 +1,90 @@
+#pragma once
+
+// moc cannot read the C++20 standard headers that the row types pull in, and needs none of them.
+#ifndef Q_MOC_RUN
+#include "core/database/rows/Todo.h"
+#include "core/database/rows/TodoStatusData.h"
+#include "core/database/rows/TodoTodoTableData.h"
+#include "features/todo/data/CreateTodoParams.h"
+#include "features/todo/data/GetAllTodosParams.h"
+#include "features/todo/data/TodoRepositoryEvent.h"
+#include "features/todo/data/UpdateTodoParams.h"
+#endif
+
+#include <QFuture>
+#include <QObject>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace vellora {
+
+// A task write that did not happen; the message is the one the user sees ("Failed to update todo", ...).
+class TodoRepositoryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The one reader and writer of tasks, task relations and statuses. Every future resolves on the UI thread.
+// Writes fail with TodoRepositoryError, with InvalidDataError for a title or name outside its length, or with
+// the DatabaseError that stopped them; a failed write has written nothing and announces nothing.
+//
+// Every successful task write is announced through `changed` after it has committed, queued on the UI thread
+// in the order of the writes, even for a receiver connected directly.
+class TodoRepository : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+
+  // ---- Reads. Lists come in ascending id unless said otherwise.
+
+  // The task, or empty when there is none with that id.
+  virtual QFuture<std::optional<Todo>> getSingleTodo(std::int64_t id) = 0;
+  // The tasks whose title or description is LIKE "%search%" (ASCII letters match in either case), narrowed by
+  // each non-empty filter. Never fails: an error gives an empty list.
+  virtual QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) = 0;
+  // The project's tasks that start or end between 00:00:00 of `from`'s local day and 23:59:59 of `to`'s, both
+  // included. A task that spans the whole range without starting or ending in it is not among them.
+  virtual QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime& from, const QDateTime& to,
+                                                       std::int64_t projectId) = 0;
+  // Each existing task of `ids` once, in ascending id (not in the order of `ids`).
+  virtual QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>& ids) = 0;
+  // The project's statuses; the last one is the project's "done" status.
+  virtual QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t projectId) = 0;
+  // Every relation row, in storage order.
+  virtual QFuture<std::vector<TodoTodoTableData>> getTodosRelations() = 0;
+  // The tasks related to the task: its children, then its parents. A task related both ways is listed twice.
+  virtual QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) = 0;
+
+  // ---- Task writes: each one transaction with its relation rows and goal changes, then the reminder, the
+  // analytics event and the change event.
+
+  // Relates the new task (as parent) to each related id (as child), in list order; the same id twice fails.
+  virtual QFuture<Todo> createTodo(const CreateTodoParams& params) = 0;
+  // Replaces the task's values and its relations (each related id as parent, the task as child). A task that
+  // does not exist fails with "Failed to update todo" before anything is written.
+  virtual QFuture<void> updateTodoById(const UpdateTodoParams& params) = 0;
+  // Deletes the task, its relations in both directions and its goal memberships; an id without a task fails
+  // with "Failed to delete todo".
+  virtual QFuture<void> deleteTodoById(std::int64_t id) = 0;
+  // Moves the task in time, keeping its reminder's lead; stamps its update time. An id without a task fails
+  // with "Todo <id> not found" and writes nothing.
+  virtual QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) = 0;
+  // A board drop: gives every listed task the status (none when empty) and its position in the list. Announces
+  // one update per existing task, touches no reminder and logs nothing.
+  virtual QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) = 0;
+
+  // ---- Status writes; neither announces nor logs anything.
+
+  // `color` is 32-bit ARGB.
+  virtual QFuture<void> addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) = 0;
+  // Renames and recolours the status; its project stays.
+  virtual QFuture<void> updateTodoStatus(std::int64_t color, std::int64_t id, const QString& name) = 0;
+
+ signals:
+  // A task write committed. Carries the task as stored (for a removal, as it was just before).
+  void changed(const vellora::TodoRepositoryEvent& event);
+};
+
+}  // namespace vellora

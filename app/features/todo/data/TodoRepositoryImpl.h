@@ -1,0 +1,55 @@
+#pragma once
+
+#include "features/todo/data/TodoRepository.h"
+
+namespace vellora {
+
+class AppDatabase;
+class BaseAnalytics;
+class NotificationService;
+
+// The task repository over the application's database. After each committed task write, in this order: the
+// task's reminder is scheduled (create, update, reschedule, when the task has a reminder time) or cancelled
+// (delete, and an update that leaves no reminder time), the analytics event is logged ("todo_created",
+// "todo_updated", "todo_deleted", "todo_rescheduled"), and the change is announced.
+class TodoRepositoryImpl final : public TodoRepository {
+  Q_OBJECT
+ public:
+  // All three outlive the repository.
+  TodoRepositoryImpl(AppDatabase& database, NotificationService& notifications, BaseAnalytics& analytics,
+                     QObject* parent = nullptr);
+
+  QFuture<std::optional<Todo>> getSingleTodo(std::int64_t id) override;
+  QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) override;
+  QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime& from, const QDateTime& to,
+                                               std::int64_t projectId) override;
+  QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>& ids) override;
+  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t projectId) override;
+  QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override;
+  QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) override;
+
+  QFuture<Todo> createTodo(const CreateTodoParams& params) override;
+  QFuture<void> updateTodoById(const UpdateTodoParams& params) override;
+  QFuture<void> deleteTodoById(std::int64_t id) override;
+  QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) override;
+  QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) override;
+  QFuture<void> addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) override;
+  QFuture<void> updateTodoStatus(std::int64_t color, std::int64_t id, const QString& name) override;
+
+  // The reminder's body: the task's start and planned end in local time, "HH:mm - HH:mm".
+  [[nodiscard]] static QString reminderBody(const Todo& todo);
+
+ private:
+  // Schedules the task's reminder when it has a reminder time; otherwise cancels it when `cancelWithout`.
+  QFuture<void> remind(const Todo& todo, bool cancelWithout);
+  // The tail of every task write: the reminder step, then the analytics event, then the change event.
+  QFuture<Todo> finishWrite(QFuture<void> reminder, const char* analyticsEvent, TodoRepositoryEvent event);
+  // Queues the change event on the UI thread.
+  void announce(TodoRepositoryEvent event);
+
+  AppDatabase& database_;
+  NotificationService& notifications_;
+  BaseAnalytics& analytics_;
+};
+
+}  // namespace vellora

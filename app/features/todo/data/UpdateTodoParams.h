@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/database/rows/Todo.h"
+
+#include <QDateTime>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vellora {
+
+// What a caller of TodoRepository::updateTodoById wants a task to become. It names neither the project nor the
+// board position: an update keeps both.
+struct UpdateTodoParams {
+  // The replacements of UpdateTodoParams::copyWith: each value given replaces the old one, each one left empty
+  // keeps it (so a copy never clears the description, the status or the reminder).
+  struct Changes {
+    std::optional<QString> title = {};
+    std::optional<QString> description = {};
+    std::optional<QDateTime> startedAt = {};
+    std::optional<QDateTime> completedAt = {};
+    std::optional<std::chrono::milliseconds> notifyBefore = {};
+    std::optional<TodoPriority> priority = {};
+    std::optional<bool> isUrgent = {};
+    std::optional<std::int64_t> statusId = {};
+  };
+
+  std::int64_t id = 0;
+  QString title = {};
+  std::optional<QString> description = {};  // empty clears the stored description
+  QDateTime startedAt = {};
+  QDateTime completedAt = {};
+  // How long before the start the reminder fires; empty clears the stored reminder.
+  std::optional<std::chrono::milliseconds> notifyBefore = {};
+  TodoPriority priority = TodoPriority::low;
+  bool isUrgent = false;
+  std::optional<std::int64_t> statusId = {};  // empty clears the stored status
+  // The task's complete new list of related tasks.
+  std::vector<std::int64_t> relatedTodoIds = {};
+
+  // The stored task unchanged: its lead is its start minus its reminder time; the related ids are empty, so a
+  // caller that keeps the relations fills them in itself.
+  [[nodiscard]] static UpdateTodoParams fromTodo(const Todo& todo);
+
+  // A copy with the given values replaced; `relatedTodoIds` is always taken as passed.
+  [[nodiscard]] UpdateTodoParams copyWith(const Changes& changes, std::vector<std::int64_t> relatedTodoIds) const;
+
+  // The update row: every field of the task except its project, position and the times it keeps itself. The
+  // reminder time is always written: start minus lead, or NULL without a lead.
+  [[nodiscard]] TodosCompanion toCompanion() const;
+
+  friend bool operator==(const UpdateTodoParams&, const UpdateTodoParams&) = default;
+};
+
+}  // namespace vellora

@@ -1,0 +1,256 @@
+#include "TodoRepositoryFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vellora::test {
+namespace {
+
+using std::chrono::minutes;
+using Lines = std::vector<std::string>;
+
+class TodoRepositoryWritesTest : public TodoRepositoryFixture {
+ protected:
+  // Everything a failed write must leave as it was.
+  Lines storedState() {
+    Lines state = rows("SELECT id || ' ' || title || ' ' || IFNULL(notification_at, '-') FROM todos ORDER BY id");
+    for (const std::string& row : relations()) state.push_back("relation " + row);
+    for (const std::string& row : memberships()) state.push_back("member " + row);
+    for (const std::string& row : rows("SELECT id || ' ' || IFNULL(title, '-') FROM goals ORDER BY id")) {
+      state.push_back("goal " + row);
+    }
+    return state;
+  }
+
+  // The journal lines added since `mark`.
+  Lines since(std::size_t mark) const { return Lines(journal.begin() + static_cast<long>(mark), journal.end()); }
+};
+
+TEST_F(TodoRepositoryWritesTest, CreateStoresRelationsThenRemindsLogsAndAnnounces) {
+  create(newTask("first"));
+  create(newTask("second"));
+  const std::size_t mark = journal.size();
+
+  CreateTodoParams params = newTask("Buy milk");
+  params.notifyBefore = minutes(15);
+  params.relatedTodoIds = {2, 9};  // nothing checks that task 9 exists
+  const Todo created = create(params);
+
+  EXPECT_EQ(created.id, 3);
+  EXPECT_EQ(created.notificationAt, local(5, 3, 8, 45));
+  EXPECT_EQ(created.projectId, 1);
+  EXPECT_EQ(await(repo().getSingleTodo(3)), created);
+  EXPECT_EQ(relations(), (Lines{"3>2", "3>9"}));
+  EXPECT_EQ(memberships(), (Lines{"1:2", "1:3", "1:9"}));
+  EXPECT_EQ(since(mark), (Lines{"schedule 3 Buy milk | 09:00 - 10:00 | 2025-05-03 08:45", "log todo_created",
+                                "event add 3"}));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events.back(), TodoRepositoryEvent(TodoRepositoryAddEvent{created}));
+  // Without a reminder time nothing is scheduled.
+  EXPECT_EQ(journal.front(), "log todo_created");
+}
+
+struct BadCreate {
+  const char* name;
+  std::function<void(CreateTodoParams&)> change;
+  const char* message;
+};
+
+TEST_F(TodoRepositoryWritesTest, FailedCreateRollsEverythingBackAndAnnouncesNothing) {
+  create(newTask("first"));
+  create(newTask("second"));
+  const BadCreate cases[] = {
+      {"empty title", [](CreateTodoParams& p) { p.title.clear(); }, "Must at least be 1 characters long."},
+      {"title too long", [](CreateTodoParams& p) { p.title = QString(256, u'x'); },
+       "Must at most be 255 characters long."},
+      // The first relation and the goal it makes are written before the second one breaks the key.
+      {"same related id twice", [](CreateTodoParams& p) { p.relatedTodoIds = {1, 1}; }, "UNIQUE constraint failed"},
+      {"invalid start", [](CreateTodoParams& p) { p.startedAt = QDateTime(); }, "startedAt"},
+  };
+  const Lines before = storedState();
+  const std::size_t mark = journal.size();
+  for (const BadCreate& c : cases) {
+    CreateTodoParams params = newTask("third");
+    params.notifyBefore = minutes(5);
+    c.change(params);
+    EXPECT_NE(writeFailure(repo().createTodo(params)).find(c.message), std::string::npos) << c.name;
+    EXPECT_EQ(storedState(), before) << c.name;
+  }
+  EXPECT_EQ(since(mark), Lines{});
+  // The ids the rolled-back inserts took are given out again.
+  EXPECT_EQ(create(newTask("third")).id, 3);
+}
+
+TEST_F(TodoRepositoryWritesTest, UpdateReplacesRelationsInTheOtherDirectionAndKeepsGoals) {
+  create(newTask("one"));
+  create(newTask("two"));
+  CreateTodoParams third = newTask("three");
+  third.relatedTodoIds = {1, 2};
+  const Todo stored = create(third);
+  CreateTodoParams fourth = newTask("four");
+  fourth.relatedTodoIds = {3};
+  create(fourth);
+  ASSERT_EQ(relations(), (Lines{"3>1", "3>2", "4>3"}));
+  ASSERT_EQ(memberships(), (Lines{"1:1", "1:2", "1:3", "1:4"}));
+  const std::size_t mark = journal.size();
+
+  UpdateTodoParams params = UpdateTodoParams::fromTodo(stored).copyWith(
+      {.title = QStringLiteral("three, renamed"), .startedAt = local(5, 3, 8), .notifyBefore = minutes(30)}, {1});
+  write(repo().updateTodoById(params));
+
+  const Todo updated = *await(repo().getSingleTodo(3));
+  EXPECT_EQ(updated.title, "three, renamed");
+  EXPECT_EQ(updated.notificationAt, local(5, 3, 7, 30));
+  EXPECT_EQ(updated.projectId, 1);
+  EXPECT_EQ(updated.createdAt, stored.createdAt);
+  EXPECT_EQ(relations(), Lines{"1>3"}) << "rows in both directions are replaced";
+  EXPECT_EQ(memberships(), (Lines{"1:1", "1:2", "1:3", "1:4"})) << "removing relations changes no goal";
+  EXPECT_EQ(since(mark), (Lines{"schedule 3 three, renamed | 08:00 - 10:00 | 2025-05-03 07:30", "log todo_updated",
+                                "event update 3"}));
+  EXPECT_EQ(events.back(), TodoRepositoryEvent(TodoRepositoryUpdateEvent{updated}));
+}
+
+TEST_F(TodoRepositoryWritesTest, UpdateWithoutLeadClearsAndCancelsTheReminder) {
+  CreateTodoParams params = newTask("call");
+  params.notifyBefore = minutes(10);
+  params.statusId = 2;
+  params.description = QStringLiteral("about it");
+  const Todo stored = create(params);
+  const std::size_t mark = journal.size();
+
+  UpdateTodoParams update = UpdateTodoParams::fromTodo(stored);
+  update.notifyBefore.reset();
+  update.statusId.reset();
+  update.description.reset();
+  write(repo().updateTodoById(update));
+
+  const Todo updated = *await(repo().getSingleTodo(stored.id));
+  EXPECT_EQ(updated.notificationAt, std::nullopt);
+  EXPECT_EQ(updated.statusId, std::nullopt);
+  EXPECT_EQ(updated.description, std::nullopt);
+  EXPECT_EQ(since(mark), (Lines{"cancel 1", "log todo_updated", "event update 1"}));
+}
+
+TEST_F(TodoRepositoryWritesTest, FailedUpdateWritesNothing) {
+  create(newTask("one"));
+  CreateTodoParams second = newTask("two");
+  second.relatedTodoIds = {1};
+  const Todo stored = create(second);
+  const Lines before = storedState();
+  const std::size_t mark = journal.size();
+
+  UpdateTodoParams missing = UpdateTodoParams::fromTodo(stored).copyWith({}, {1, 5});
+  missing.id = 42;
+  EXPECT_EQ(writeFailure(repo().updateTodoById(missing)), "Failed to update todo");
+
+  UpdateTodoParams untitled = UpdateTodoParams::fromTodo(stored).copyWith({.title = QString()}, {});
+  EXPECT_NE(writeFailure(repo().updateTodoById(untitled)).find("Must at least be 1"), std::string::npos);
+
+  UpdateTodoParams twice = UpdateTodoParams::fromTodo(stored).copyWith({.title = QStringLiteral("x")}, {1, 1});
+  EXPECT_NE(writeFailure(repo().updateTodoById(twice)).find("UNIQUE constraint failed"), std::string::npos);
+
+  EXPECT_EQ(storedState(), before);
+  EXPECT_EQ(since(mark), Lines{});
+}
+
+TEST_F(TodoRepositoryWritesTest, DeleteRemovesRelationsAndShrinksGoals) {
+  create(newTask("one"));
+  create(newTask("two"));
+  CreateTodoParams third = newTask("three");
+  third.relatedTodoIds = {1, 2};
+  create(third);
+  const Todo first = *await(repo().getSingleTodo(1));
+  const std::size_t mark = journal.size();
+
+  write(repo().deleteTodoById(1));
+  EXPECT_EQ(await(repo().getSingleTodo(1)), std::nullopt);
+  EXPECT_EQ(relations(), Lines{"3>2"});
+  EXPECT_EQ(memberships(), (Lines{"1:2", "1:3"}));
+  EXPECT_EQ(since(mark), (Lines{"cancel 1", "log todo_deleted", "event remove 1"}));
+  EXPECT_EQ(events.back(), TodoRepositoryEvent(TodoRepositoryRemoveEvent{first}));
+
+  write(repo().deleteTodoById(2));
+  EXPECT_EQ(memberships(), Lines{}) << "a goal left with one member is dissolved";
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM goals"), Lines{"0"});
+
+  const std::size_t beforeMissing = journal.size();
+  EXPECT_EQ(writeFailure(repo().deleteTodoById(42)), "Failed to delete todo");
+  EXPECT_EQ(since(beforeMissing), Lines{});
+}
+
+TEST_F(TodoRepositoryWritesTest, RescheduleKeepsTheLeadAndStampsTheUpdate) {
+  CreateTodoParams params = newTask("meeting");
+  params.startedAt = local(5, 3, 10);
+  params.completedAt = local(5, 3, 11);
+  params.notifyBefore = minutes(30);
+  params.statusId = 2;
+  const Todo stored = create(params);
+  create(newTask("without reminder"));
+  const std::size_t mark = journal.size();
+
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+  const Todo moved = write(repo().rescheduleTodo(1, local(5, 4, 14), local(5, 4, 15, 30)));
+  EXPECT_EQ(moved.startedAt, local(5, 4, 14));
+  EXPECT_EQ(moved.completedAt, local(5, 4, 15, 30));
+  EXPECT_EQ(moved.notificationAt, local(5, 4, 13, 30));
+  ASSERT_TRUE(moved.updatedAt);
+  EXPECT_GE(*moved.updatedAt, before);
+  EXPECT_LE(*moved.updatedAt, QDateTime::currentDateTime().addSecs(1));
+  EXPECT_EQ(moved.title, stored.title);
+  EXPECT_EQ(moved.statusId, stored.statusId);
+  EXPECT_EQ(await(repo().getSingleTodo(1)), moved);
+
+  const Todo plain = write(repo().rescheduleTodo(2, local(5, 5, 9), local(5, 5, 10)));
+  EXPECT_EQ(plain.notificationAt, std::nullopt);
+  EXPECT_EQ(since(mark), (Lines{"schedule 1 meeting | 14:00 - 15:30 | 2025-05-04 13:30", "log todo_rescheduled",
+                                "event update 1", "log todo_rescheduled", "event update 2"}));
+
+  const Lines state = storedState();
+  EXPECT_EQ(writeFailure(repo().rescheduleTodo(42, local(5, 5, 9), local(5, 5, 10))), "Todo 42 not found");
+  EXPECT_EQ(storedState(), state);
+  EXPECT_EQ(journal.size(), mark + 5);
+}
+
+TEST_F(TodoRepositoryWritesTest, MoveSetsStatusAndPositionsAndAnnouncesEachTask) {
+  for (const char* title : {"one", "two", "three"}) create(newTask(title));
+  const std::size_t mark = journal.size();
+
+  write(repo().moveTodos(2, {3, 1, 99}));
+  EXPECT_EQ(rows("SELECT id || ' ' || IFNULL(status_id, '-') || ' ' || position FROM todos ORDER BY id"),
+            (Lines{"1 2 1", "2 - 0", "3 2 0"}));
+  EXPECT_EQ(since(mark), (Lines{"event update 1", "event update 3"})) << "no reminder, no analytics";
+  EXPECT_EQ(events.back().todo(), *await(repo().getSingleTodo(3)));
+
+  write(repo().moveTodos(std::nullopt, {1}));
+  EXPECT_EQ(await(repo().getSingleTodo(1))->statusId, std::nullopt);
+
+  const std::size_t beforeEmpty = journal.size();
+  write(repo().moveTodos(2, {}));
+  EXPECT_EQ(since(beforeEmpty), Lines{});
+}
+
+TEST_F(TodoRepositoryWritesTest, EventsFollowTheOrderOfTheWrites) {
+  // Submitted without waiting in between, as a screen and the MCP server may do.
+  QFuture<Todo> first = repo().createTodo(newTask("one"));
+  QFuture<Todo> second = repo().createTodo(newTask("two"));
+  QFuture<Todo> moved = repo().rescheduleTodo(1, local(5, 6, 9), local(5, 6, 10));
+  write(moved);
+  await(first);
+  await(second);
+  deliverEvents();
+  EXPECT_EQ(journal, (Lines{"log todo_created", "event add 1", "log todo_created", "event add 2",
+                            "log todo_rescheduled", "event update 1"}));
+}
+
+TEST_F(TodoRepositoryWritesTest, StatusWritesChangeOnlyNameAndColour) {
+  await(repo().addTodoStatus(0xFF112233, QStringLiteral("Blocked"), 4));
+  await(repo().updateTodoStatus(0xFF445566, 1, QStringLiteral("Waiting")));
+  EXPECT_EQ(rows("SELECT id || ' ' || name || ' ' || color || ' ' || project_id FROM todo_status"),
+            Lines{"1 Waiting 4282668390 4"});
+  EXPECT_NE(failure(repo().addTodoStatus(0, QString(101, u's'), 4)).find("Must at most be 100"), std::string::npos);
+  EXPECT_NE(failure(repo().updateTodoStatus(0, 1, QString())).find("Must at least be 1"), std::string::npos);
+  deliverEvents();
+  EXPECT_EQ(journal, Lines{});
+}
+
+}  // namespace
+}  // namespace vellora::test

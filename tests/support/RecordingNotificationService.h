@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/notification/data/NotificationService.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <string>
+#include <vector>
+
+namespace vellora::test {
+
+// Records every reminder call as a line of `journal`, e.g. "schedule 3 Title | 09:00 - 10:00 | 2025-05-03 08:45"
+// and "cancel 3". Its futures are finished at once.
+class RecordingNotificationService final : public NotificationService {
+ public:
+  explicit RecordingNotificationService(std::vector<std::string>& journal) : journal_(journal) {}
+
+  QFuture<void> scheduleNotification(std::int64_t id, const QString& title, const QString& body,
+                                     const QDateTime& time) override {
+    journal_.push_back("schedule " + std::to_string(id) + " " + title.toStdString() + " | " + body.toStdString() +
+                       " | " + time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString());
+    return finished();
+  }
+  QFuture<void> cancelNotification(std::int64_t id) override {
+    journal_.push_back("cancel " + std::to_string(id));
+    return finished();
+  }
+
+ private:
+  static QFuture<void> finished() {
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+  }
+
+  std::vector<std::string>& journal_;
+};
+
+}  // namespace vellora::test
