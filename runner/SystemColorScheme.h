@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDBusVariant>
+#include <QObject>
+#include <optional>
+
+namespace vellora::runner {
+
+// The desktop's light/dark preference as the portal's "color-scheme" number (0 none, 1 dark, 2 light).
+class SystemColorScheme : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  // The last known value; absent until read, or when the desktop has no such setting.
+  [[nodiscard]] virtual std::optional<unsigned> colorScheme() const = 0;
+
+ signals:
+  // The value was read for the first time or the user changed it.
+  void changed();
+};
+
+// Reads org.freedesktop.appearance color-scheme from the XDG desktop portal on the session bus, without
+// blocking start-up, and follows its SettingChanged signal.
+class PortalColorScheme final : public SystemColorScheme {
+  Q_OBJECT
+
+ public:
+  explicit PortalColorScheme(QObject* parent = nullptr);
+
+  [[nodiscard]] std::optional<unsigned> colorScheme() const override { return value_; }
+
+  // The number inside a portal reply, which may be wrapped in one or two D-Bus variants.
+  [[nodiscard]] static std::optional<unsigned> unwrap(const QVariant& reply);
+
+ private slots:
+  void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+ private:
+  void store(std::optional<unsigned> value);
+
+  std::optional<unsigned> value_;
+};
+
+}  // namespace vellora::runner

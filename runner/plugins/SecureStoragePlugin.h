@@ -1,0 +1,24 @@
+#pragma once
+
+#include "plugins/PlatformPlugin.h"
+#include "plugins/SecretBackend.h"
+
+#include <memory>
+
+namespace vellora::runner {
+
+// The secure key-value store: "read" {key} -> text or null, "write" {key, value}, "delete" {key}.
+class SecureStoragePlugin final : public PlatformPlugin {
+ public:
+  explicit SecureStoragePlugin(std::unique_ptr<SecretBackend> backend);
+
+  // The Secret Service when one is running, else the private file in the application's data folder.
+  [[nodiscard]] static std::unique_ptr<SecretBackend> systemBackend();
+
+  QFuture<QVariant> handle(const QString& method, const QVariantMap& arguments) override;
+
+ private:
+  std::unique_ptr<SecretBackend> backend_;
+};
+
+}  // namespace vellora::runner
