@@ -20,8 +20,7 @@ QFuture<QVariant> PluginRegistry::invoke(const QString& plugin, const QString& m
     return it->second->handle(method, arguments);
   } catch (...) {
     // A plugin that throws instead of failing its future still answers the caller.
-    const auto error = std::current_exception();
-    return replyNow([&]() -> QVariant { std::rethrow_exception(error); });
+    return failedReply(std::current_exception());
   }
 }
 

@@ -24,6 +24,11 @@ inline QFuture<QVariant> replyNow(const std::function<QVariant()>& answer) {
   return promise.future();
 }
 
+// A reply that failed with `error`.
+inline QFuture<QVariant> failedReply(std::exception_ptr error) {
+  return replyNow([&]() -> QVariant { std::rethrow_exception(error); });
+}
+
 [[noreturn]] inline void unknownMethod(const QString& plugin, const QString& method) {
   throw PlatformChannelError(QStringLiteral("The %1 plugin has no method \"%2\"").arg(plugin, method).toStdString());
 }

@@ -21,6 +21,14 @@ std::unique_ptr<SecretBackend> SecureStoragePlugin::systemBackend() {
 }
 
 QFuture<QVariant> SecureStoragePlugin::handle(const QString& method, const QVariantMap& arguments) {
+  try {
+    return dispatch(method, arguments);
+  } catch (...) {
+    return failedReply(std::current_exception());
+  }
+}
+
+QFuture<QVariant> SecureStoragePlugin::dispatch(const QString& method, const QVariantMap& arguments) {
   if (method == "read") {
     return backend_->read(requiredString(arguments, "key")).then([](const std::optional<QString>& value) {
       return value ? QVariant(*value) : QVariant();

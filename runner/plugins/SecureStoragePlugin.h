@@ -18,6 +18,8 @@ class SecureStoragePlugin final : public PlatformPlugin {
   QFuture<QVariant> handle(const QString& method, const QVariantMap& arguments) override;
 
  private:
+  QFuture<QVariant> dispatch(const QString& method, const QVariantMap& arguments);
+
   std::unique_ptr<SecretBackend> backend_;
 };
 
