@@ -1,4 +1,6 @@
+#include "PluginRegistry.h"
 #include "TestHelpers.h"
+#include "core/storage/SecureLocaleStorageImpl.h"
 #include "plugins/AudioRecorderPlugin.h"
 #include "plugins/PermissionsPlugin.h"
 #include "plugins/PrivateFileSecretBackend.h"
@@ -95,6 +97,17 @@ TEST_F(SecureStoragePluginTest, FallbackFileKeepsTextsPrivatelyAcrossRestarts) {
   test::await(store.handle("delete", {{"key", "last_rate_attempt"}}));
   EXPECT_FALSE(test::await(plugin().handle("read", {{"key", "last_rate_attempt"}})).isValid());
   EXPECT_EQ(error(store.handle("write", {{"key", "k"}})), "Missing argument \"value\"");
+}
+
+TEST_F(SecureStoragePluginTest, TheModulesSecureStoreReachesThePluginOverTheChannel) {
+  PluginRegistry channel;
+  channel.registerPlugin("secure_storage", std::make_unique<SecureStoragePlugin>(
+                                               std::make_unique<PrivateFileSecretBackend>(path())));
+  SecureLocaleStorageImpl store(channel);
+  EXPECT_EQ(test::await(store.getInt("last_rate_attempt")), std::nullopt);
+  test::await(store.setInt("last_rate_attempt", 1734264000123));
+  EXPECT_EQ(test::await(plugin().handle("read", {{"key", "last_rate_attempt"}})).toString(), "1734264000123");
+  EXPECT_EQ(test::await(store.getInt("last_rate_attempt")), 1734264000123);
 }
 
 TEST_F(SecureStoragePluginTest, AMalformedFileFailsTheCallAndIsKept) {

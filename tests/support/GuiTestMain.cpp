@@ -1,8 +1,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-// GoogleTest inside a Qt GUI application, for tests that open real windows. Linking this file keeps the shared
-// console main out of the test.
+// GoogleTest inside a Qt GUI application, for tests that open windows: list this file among a test's SOURCES;
+// it then replaces the shared console main.
 int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName("com.orvane");
   QCoreApplication::setApplicationName("Vellora");
