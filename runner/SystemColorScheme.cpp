@@ -21,8 +21,7 @@ const QString kKey = QStringLiteral("color-scheme");
 PortalColorScheme::PortalColorScheme(QObject* parent) : SystemColorScheme(parent) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
-  bus.connect(kService, kPath, kInterface, "SettingChanged", this,
-              SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+  bus.connect(kService, kPath, kInterface, "SettingChanged", this, SLOT(onSettingChanged(QDBusMessage)));
   // "Read" is the call every portal version has; its answer is wrapped in one variant more than "ReadOne".
   auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Read");
   message << kGroup << kKey;
@@ -48,9 +47,10 @@ std::optional<unsigned> PortalColorScheme::unwrap(const QVariant& reply) {
   return number;
 }
 
-void PortalColorScheme::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-  if (group != kGroup || key != kKey) return;
-  store(unwrap(value.variant()));
+void PortalColorScheme::onSettingChanged(const QDBusMessage& message) {
+  const QVariantList arguments = message.arguments();
+  if (arguments.size() != 3 || arguments[0].toString() != kGroup || arguments[1].toString() != kKey) return;
+  store(unwrap(arguments[2]));
 }
 
 void PortalColorScheme::store(std::optional<unsigned> value) {

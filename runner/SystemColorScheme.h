@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <optional>
 
@@ -34,8 +34,9 @@ class PortalColorScheme final : public SystemColorScheme {
   // The number inside a portal reply, which may be wrapped in one or two D-Bus variants.
   [[nodiscard]] static std::optional<unsigned> unwrap(const QVariant& reply);
 
- private slots:
-  void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+ public slots:
+  // The portal's SettingChanged(group, key, value) signal, taken as the whole message.
+  void onSettingChanged(const QDBusMessage& message);
 
  private:
   void store(std::optional<unsigned> value);
