@@ -99,6 +99,9 @@ void EngineWindow::revealOnce(bool timedOut) {
   revealed_ = true;
   firstFrameTimeout_.stop();
   show();
+  connect(
+      this, &QQuickWindow::frameSwapped, services_.colorScheme.get(), [this] { services_.colorScheme->start(); },
+      Qt::SingleShotConnection);
   emit shownOnFirstFrame(timedOut);
 }
 

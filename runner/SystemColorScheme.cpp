@@ -18,7 +18,7 @@ const QString kKey = QStringLiteral("color-scheme");
 
 }  // namespace
 
-PortalColorScheme::PortalColorScheme(QObject* parent) : SystemColorScheme(parent) {
+void PortalColorScheme::start() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   bus.connect(kService, kPath, kInterface, "SettingChanged", this, SLOT(onSettingChanged(QDBusMessage)));

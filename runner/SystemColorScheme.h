@@ -13,6 +13,8 @@ class SystemColorScheme : public QObject {
  public:
   using QObject::QObject;
 
+  // Begins reading and following the desktop's setting.
+  virtual void start() {}
   // The last known value; absent until read, or when the desktop has no such setting.
   [[nodiscard]] virtual std::optional<unsigned> colorScheme() const = 0;
 
@@ -21,13 +23,16 @@ class SystemColorScheme : public QObject {
   void changed();
 };
 
-// Reads org.freedesktop.appearance color-scheme from the XDG desktop portal on the session bus, without
-// blocking start-up, and follows its SettingChanged signal.
+// Reads org.freedesktop.appearance color-scheme from the XDG desktop portal on the session bus and follows its
+// SettingChanged signal. Connecting to the session bus can take tens of milliseconds, so `start` comes after
+// the window's first frame.
 class PortalColorScheme final : public SystemColorScheme {
   Q_OBJECT
 
  public:
-  explicit PortalColorScheme(QObject* parent = nullptr);
+  using SystemColorScheme::SystemColorScheme;
+
+  void start() override;
 
   [[nodiscard]] std::optional<unsigned> colorScheme() const override { return value_; }
 

@@ -14,7 +14,7 @@
 namespace vellora::runner {
 
 std::unique_ptr<PlatformPlugin> makeNativePlugin(const QString& name) {
-  if (name == "secure_storage") return std::make_unique<SecureStoragePlugin>(SecureStoragePlugin::systemBackend());
+  if (name == "secure_storage") return std::make_unique<SecureStoragePlugin>(&SecureStoragePlugin::systemBackend);
   if (name == "timezone") return std::make_unique<TimeZonePlugin>();
   if (name == "permissions") return std::make_unique<PermissionsPlugin>();
   if (name == "audio_recorder") return std::make_unique<AudioRecorderPlugin>();

@@ -11,6 +11,13 @@ namespace vellora::runner {
 
 SecureStoragePlugin::SecureStoragePlugin(std::unique_ptr<SecretBackend> backend) : backend_(std::move(backend)) {}
 
+SecureStoragePlugin::SecureStoragePlugin(BackendFactory chooseBackend) : chooseBackend_(std::move(chooseBackend)) {}
+
+SecretBackend& SecureStoragePlugin::backend() {
+  if (!backend_) backend_ = chooseBackend_();
+  return *backend_;
+}
+
 std::unique_ptr<SecretBackend> SecureStoragePlugin::systemBackend() {
   if (KeychainSecretBackend::serviceRunning()) {
     return std::make_unique<KeychainSecretBackend>(QCoreApplication::organizationName() + "." +
@@ -30,17 +37,17 @@ QFuture<QVariant> SecureStoragePlugin::handle(const QString& method, const QVari
 
 QFuture<QVariant> SecureStoragePlugin::dispatch(const QString& method, const QVariantMap& arguments) {
   if (method == "read") {
-    return backend_->read(requiredString(arguments, "key")).then([](const std::optional<QString>& value) {
+    return backend().read(requiredString(arguments, "key")).then([](const std::optional<QString>& value) {
       return value ? QVariant(*value) : QVariant();
     });
   }
   if (method == "write") {
-    return backend_->write(requiredString(arguments, "key"), requiredString(arguments, "value")).then([] {
+    return backend().write(requiredString(arguments, "key"), requiredString(arguments, "value")).then([] {
       return QVariant();
     });
   }
   if (method == "delete") {
-    return backend_->remove(requiredString(arguments, "key")).then([] { return QVariant(); });
+    return backend().remove(requiredString(arguments, "key")).then([] { return QVariant(); });
   }
   unknownMethod("secure_storage", method);
 }

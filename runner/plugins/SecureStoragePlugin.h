@@ -3,6 +3,7 @@
 #include "plugins/PlatformPlugin.h"
 #include "plugins/SecretBackend.h"
 
+#include <functional>
 #include <memory>
 
 namespace vellora::runner {
@@ -10,7 +11,11 @@ namespace vellora::runner {
 // The secure key-value store: "read" {key} -> text or null, "write" {key, value}, "delete" {key}.
 class SecureStoragePlugin final : public PlatformPlugin {
  public:
+  using BackendFactory = std::function<std::unique_ptr<SecretBackend>()>;
+
   explicit SecureStoragePlugin(std::unique_ptr<SecretBackend> backend);
+  // The backend is chosen on the first message, so asking the session bus does not delay start-up.
+  explicit SecureStoragePlugin(BackendFactory chooseBackend);
 
   // The Secret Service when one is running, else the private file in the application's data folder.
   [[nodiscard]] static std::unique_ptr<SecretBackend> systemBackend();
@@ -19,7 +24,9 @@ class SecureStoragePlugin final : public PlatformPlugin {
 
  private:
   QFuture<QVariant> dispatch(const QString& method, const QVariantMap& arguments);
+  SecretBackend& backend();
 
+  BackendFactory chooseBackend_;
   std::unique_ptr<SecretBackend> backend_;
 };
 

@@ -57,7 +57,7 @@ TEST_F(KeychainSecretBackendTest, TextsLiveInTheSecretServiceAndMissingKeysReadA
 }
 
 TEST_F(KeychainSecretBackendTest, ThePluginPrefersARunningSecretService) {
-  SecureStoragePlugin plugin(SecureStoragePlugin::systemBackend());
+  SecureStoragePlugin plugin(&SecureStoragePlugin::systemBackend);
   test::await(plugin.handle("write", {{"key", "k"}, {"value", "v"}}));
   EXPECT_EQ(test::await(KeychainSecretBackend("com.orvane.Vellora").read("k")), QString("v"));
   test::await(plugin.handle("delete", {{"key", "k"}}));

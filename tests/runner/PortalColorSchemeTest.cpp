@@ -63,6 +63,7 @@ TEST_F(PortalColorSchemeTest, ReadsTheSchemeAtStartAndFollowsChanges) {
   settings.scheme = 1;
   PortalColorScheme scheme;
   QSignalSpy changed(&scheme, &SystemColorScheme::changed);
+  scheme.start();
   ASSERT_TRUE(test::waitUntil([&] { return scheme.colorScheme().has_value(); }));
   EXPECT_EQ(scheme.colorScheme(), 1u);
 
