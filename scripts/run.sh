@@ -5,7 +5,4 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELLORA_BUILD_DIR:-$root/build}"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
-if [ -x "$build/daybrook" ]; then
-  exec "$build/daybrook" "$@"
-fi
-echo "Built the application module: $build/data/libapp.so (the desktop window is not part of this build yet)."
+exec "$build/daybrook" "$@"

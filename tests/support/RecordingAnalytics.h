@@ -2,7 +2,6 @@
 
 #include "core/analytics/BaseAnalytics.h"
 
-#include <QPromise>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,9 @@ class RecordingAnalytics final : public BaseAnalytics {
  public:
   explicit RecordingAnalytics(std::vector<std::string>& journal) : journal_(journal) {}
 
-  QFuture<void> initialize() override {
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-  }
-  void logEvent(const QString& name, const QVariantMap&) override { journal_.push_back("log " + name.toStdString()); }
+  void logEvent(const QString& name) override { journal_.push_back("log " + name.toStdString()); }
+  void sendToServer() override {}
+  [[nodiscard]] QString className() const override { return QStringLiteral("RecordingAnalytics"); }
 
  private:
   std::vector<std::string>& journal_;

@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QThread>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace vellora::test {
 
@@ -27,6 +29,17 @@ T await(QFuture<T> future, int timeoutMs = 10000) {
   } else {
     return future.result();
   }
+}
+
+// The message of the exception a future failed with; empty when it succeeded.
+template <typename T>
+std::string errorOf(QFuture<T> future) {
+  try {
+    await(future);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return {};
 }
 
 }  // namespace vellora::test

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Start-up to first frame: daybrook with the application module against a bare Qt Quick window, both on the
+# same platform (run under xvfb-run for X11; QT_QPA_PLATFORM picks another). Prints both medians and their
+# ratio; the goal is a ratio of at most 1.3.
+#   usage: bench/runner/first-frame.sh [runs]   (after scripts/build.sh)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+bench="${VELLORA_BUILD_DIR:-$root/build}/bench/runner/first_frame_bench"
+runs="${1:-15}"
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+"$bench" daybrook > /dev/null 2>&1 || true   # warm the file cache once for both
+: > /tmp/first-frame-daybrook.txt; : > /tmp/first-frame-bare.txt
+for _ in $(seq "$runs"); do
+  "$bench" daybrook 2> /dev/null >> /tmp/first-frame-daybrook.txt
+  "$bench" bare 2> /dev/null >> /tmp/first-frame-bare.txt
+done
+daybrook=$(median < /tmp/first-frame-daybrook.txt)
+bare=$(median < /tmp/first-frame-bare.txt)
+awk -v d="$daybrook" -v b="$bare" 'BEGIN {
+  r = d / b
+  printf "first frame, median of runs: daybrook %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.30) %s\n", d, b, r, (r <= 1.3 ? "met" : "NOT met")
+}'

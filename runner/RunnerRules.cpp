@@ -1,0 +1,44 @@
+#include "RunnerRules.h"
+
+#include <QStringDecoder>
+#include <cmath>
+
+namespace vellora::runner {
+
+std::string convertArgument(const char* argument) {
+  if (argument == nullptr) return {};
+  QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+  QString text = decoder.decode(QByteArrayView(argument));
+  if (decoder.hasError()) return {};
+  if (text.size() > kMaxArgumentLength) {
+    text.truncate(kMaxArgumentLength);
+    // Never leave half of a surrogate pair at the cut.
+    if (text.back().isHighSurrogate()) text.chop(1);
+  }
+  return text.toStdString();
+}
+
+std::vector<std::string> moduleArguments(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  if (argc <= 1 || argv == nullptr) return arguments;
+  arguments.reserve(std::size_t(argc - 1));
+  for (int i = 1; i < argc; ++i) arguments.push_back(convertArgument(argv[i]));
+  return arguments;
+}
+
+QRect scaledWindowRect(QPoint origin, QSize size, double dpi) {
+  const double scale = dpi / kBaseDpi;
+  const auto scaled = [scale](int value) { return int(std::trunc(value * scale)); };
+  return {scaled(origin.x()), scaled(origin.y()), scaled(size.width()), scaled(size.height())};
+}
+
+std::optional<bool> darkTitleBarFor(std::optional<unsigned> colorScheme) {
+  if (!colorScheme) return std::nullopt;
+  return *colorScheme == 1;
+}
+
+bool displayAvailable(const QString& qpaPlatform, const QString& x11Display, const QString& waylandDisplay) {
+  return !qpaPlatform.isEmpty() || !x11Display.isEmpty() || !waylandDisplay.isEmpty();
+}
+
+}  // namespace vellora::runner

@@ -1,0 +1,16 @@
+#include "ScreenDpi.h"
+
+#include "RunnerRules.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vellora::runner {
+
+double QtScreenDpi::dpiNear(QPoint point) const {
+  QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen == nullptr ? kBaseDpi : kBaseDpi * screen->devicePixelRatio();
+}
+
+}  // namespace vellora::runner

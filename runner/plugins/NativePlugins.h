@@ -1,0 +1,21 @@
+#pragma once
+
+#include "plugins/PlatformPlugin.h"
+
+#include <functional>
+#include <memory>
+
+namespace vellora::runner {
+
+class PluginRegistry;
+
+// Makes the plugin registered under a given name.
+using PluginFactory = std::function<std::unique_ptr<PlatformPlugin>(const QString& name)>;
+
+// The real plugins of this machine, by registrar name.
+std::unique_ptr<PlatformPlugin> makeNativePlugin(const QString& name);
+
+// Registers one plugin for each name of kPluginOrder, in that order.
+void registerPlugins(PluginRegistry& registry, const PluginFactory& factory = makeNativePlugin);
+
+}  // namespace vellora::runner

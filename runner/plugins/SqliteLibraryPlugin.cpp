@@ -1,0 +1,16 @@
+#include "plugins/SqliteLibraryPlugin.h"
+
+#include "plugins/PluginReply.h"
+
+#include <sqlite3.h>
+
+namespace vellora::runner {
+
+QFuture<QVariant> SqliteLibraryPlugin::handle(const QString& method, const QVariantMap&) {
+  return replyNow([&]() -> QVariant {
+    if (method != "libraryVersion") unknownMethod("sqlite_library", method);
+    return QString::fromLatin1(sqlite3_libversion());
+  });
+}
+
+}  // namespace vellora::runner

@@ -1,0 +1,75 @@
+#include "TestHelpers.h"
+#include "components/routes/AppRouter.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace vellora;
+
+namespace {
+
+// The navigation stack in a window, opened on `initialRoute`.
+class AppNavigationStackTest : public ::testing::Test {
+ protected:
+  void open(const QString& initialRoute) {
+    // Calling into the library keeps it linked, and with it the QML module it holds.
+    ASSERT_EQ(appRouter().router().routes().size(), 5u);
+    engine.addImportPath("qrc:/");
+    QQmlComponent component(&engine, QUrl("qrc:/Vellora/AppNavigationStack.qml"));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    stack.reset(qobject_cast<QQuickItem*>(
+        component.createWithInitialProperties({{"initialRouteName", initialRoute}, {"width", 400}, {"height", 300}})));
+    ASSERT_NE(stack, nullptr) << component.errorString().toStdString();
+    stack->setParentItem(window.contentItem());
+    window.resize(400, 300);
+    window.show();
+  }
+  QVariant call(const char* function, const QVariant& name) {
+    QVariant result;
+    QMetaObject::invokeMethod(stack.get(), function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, name),
+                              Q_ARG(QVariant, QVariant()));
+    return result;
+  }
+  [[nodiscard]] int depth() const { return stack->property("depth").toInt(); }
+  [[nodiscard]] QString current() const { return stack->property("currentRouteName").toString(); }
+  [[nodiscard]] QString currentPageName() const {
+    auto* item = stack->property("currentItem").value<QQuickItem*>();
+    return item == nullptr ? QString() : item->property("pageName").toString();
+  }
+
+  QQuickWindow window;
+  QQmlEngine engine;
+  std::unique_ptr<QQuickItem> stack;
+};
+
+TEST_F(AppNavigationStackTest, OpensOnItsInitialRouteAndPushesNamedRoutes) {
+  ASSERT_NO_FATAL_FAILURE(open("/onboarding"));
+  EXPECT_EQ(depth(), 1);
+  EXPECT_EQ(current(), "/onboarding");
+  EXPECT_EQ(currentPageName(), "OnboardingScreen");
+
+  call("pushNamed", "/settings");
+  EXPECT_EQ(depth(), 2);
+  EXPECT_EQ(current(), "/settings");
+
+  call("pushNamedAndRemoveAll", "/project-selection");
+  ASSERT_TRUE(test::waitUntil([&] { return depth() == 1; }));
+  EXPECT_EQ(current(), "/project-selection");
+  EXPECT_EQ(stack->property("routeNames").toStringList(), QStringList{"/project-selection"});
+}
+
+TEST_F(AppNavigationStackTest, AnUnknownNameIsReportedAndPushesNothing) {
+  ASSERT_NO_FATAL_FAILURE(open("/"));
+  QSignalSpy failures(stack.get(), SIGNAL(routeFailed(QString)));
+  EXPECT_FALSE(call("pushNamed", "/todos/create").value<QObject*>());
+  ASSERT_EQ(failures.count(), 1);
+  EXPECT_EQ(failures.at(0).at(0).toString(), "Route not found: /todos/create");
+  EXPECT_EQ(depth(), 1);
+  EXPECT_EQ(current(), "/");
+}
+
+}  // namespace

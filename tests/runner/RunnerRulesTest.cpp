@@ -1,0 +1,105 @@
+#include "PluginRegistry.h"
+#include "RunnerRules.h"
+#include "TestHelpers.h"
+#include "plugins/NativePlugins.h"
+#include "plugins/PluginReply.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellora;
+using namespace vellora::runner;
+
+namespace {
+
+QString error(QFuture<QVariant> future) { return QString::fromStdString(test::errorOf(future)); }
+
+TEST(RunnerRulesTest, WindowRectangleIsScaledByDpiAndTruncated) {
+  struct Case {
+    double dpi;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {96, {10, 10, 1280, 720}},
+      {120, {12, 12, 1600, 900}},   // 12.5 -> 12
+      {144, {15, 15, 1920, 1080}},
+      {168, {17, 17, 2240, 1260}},  // 17.5 -> 17
+      {72, {7, 7, 960, 540}},       // 7.5 -> 7
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scaledWindowRect(kWindowOrigin, kWindowSize, c.dpi), c.expected) << "dpi " << c.dpi;
+  }
+}
+
+TEST(RunnerRulesTest, ArgumentsAfterTheProgramKeepTheirOrderAndBadOnesBecomeEmpty) {
+  const char* argv[] = {"daybrook", "first", "\xff\xfe", "", "zw\xc3\xb6lf", "\xe2\x82", "last"};
+  const auto arguments = moduleArguments(7, argv);
+  const std::vector<std::string> expected{"first", "", "", "zw\xc3\xb6lf", "", "last"};
+  EXPECT_EQ(arguments, expected);
+  EXPECT_TRUE(moduleArguments(1, argv).empty());
+  EXPECT_TRUE(moduleArguments(0, nullptr).empty());
+}
+
+TEST(RunnerRulesTest, LongArgumentsAreCutAtTheLimitWithoutSplittingACharacter) {
+  const std::string ascii(kMaxArgumentLength + 10, 'a');
+  EXPECT_EQ(convertArgument(ascii.c_str()), std::string(kMaxArgumentLength, 'a'));
+
+  // U+1F600 is two UTF-16 units: the pair that would straddle the limit is dropped whole.
+  std::string emoji = std::string(kMaxArgumentLength - 1, 'b') + "\xf0\x9f\x98\x80";
+  EXPECT_EQ(convertArgument(emoji.c_str()), std::string(kMaxArgumentLength - 1, 'b'));
+  emoji = std::string(kMaxArgumentLength - 2, 'b') + "\xf0\x9f\x98\x80";
+  EXPECT_EQ(convertArgument(emoji.c_str()), emoji);
+}
+
+TEST(RunnerRulesTest, TitleBarFollowsThePortalColorScheme) {
+  EXPECT_EQ(darkTitleBarFor(1u), true);
+  EXPECT_EQ(darkTitleBarFor(0u), false);
+  EXPECT_EQ(darkTitleBarFor(2u), false);
+  EXPECT_EQ(darkTitleBarFor(std::nullopt), std::nullopt);
+}
+
+TEST(RunnerRulesTest, AWindowNeedsADisplayOrANamedPlatform) {
+  EXPECT_TRUE(displayAvailable("offscreen", "", ""));
+  EXPECT_TRUE(displayAvailable("", ":0", ""));
+  EXPECT_TRUE(displayAvailable("", "", "wayland-0"));
+  EXPECT_FALSE(displayAvailable("", "", ""));
+}
+
+// Remembers the method it was asked for; "boom" throws instead of failing its future.
+class EchoPlugin final : public PlatformPlugin {
+ public:
+  explicit EchoPlugin(QString tag) : tag_(std::move(tag)) {}
+  QFuture<QVariant> handle(const QString& method, const QVariantMap&) override {
+    if (method == "boom") throw PlatformChannelError("boom from " + tag_.toStdString());
+    return replyNow([&] { return QVariant(tag_ + ":" + method); });
+  }
+
+ private:
+  QString tag_;
+};
+
+TEST(RunnerRulesTest, PluginsAreRegisteredInTheirFixedOrder) {
+  PluginRegistry registry;
+  QStringList made;
+  registerPlugins(registry, [&](const QString& name) {
+    made.append(name);
+    return std::make_unique<EchoPlugin>(name);
+  });
+  const QStringList expected{"secure_storage", "timezone",       "permissions",
+                             "audio_recorder", "sqlite_library", "url_launcher"};
+  EXPECT_EQ(made, expected);
+  EXPECT_EQ(registry.registeredNames(), expected);
+  EXPECT_EQ(test::await(registry.invoke("timezone", "getLocalTimezone", {})).toString(),
+            "timezone:getLocalTimezone");
+}
+
+TEST(RunnerRulesTest, TheChannelReportsUnknownPluginsAndThrowingPlugins) {
+  PluginRegistry registry;
+  registry.registerPlugin("echo", std::make_unique<EchoPlugin>("first"));
+  registry.registerPlugin("echo", std::make_unique<EchoPlugin>("second"));
+  EXPECT_EQ(registry.registeredNames(), QStringList{"echo"});
+  EXPECT_EQ(test::await(registry.invoke("echo", "ping", {})).toString(), "second:ping");
+  EXPECT_EQ(error(registry.invoke("missing", "ping", {})), "No plugin is registered as \"missing\"");
+  EXPECT_EQ(error(registry.invoke("echo", "boom", {})), "boom from second");
+}
+
+}  // namespace

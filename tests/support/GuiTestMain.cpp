@@ -1,0 +1,12 @@
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+// GoogleTest inside a Qt GUI application, for tests that open windows: list this file among a test's SOURCES;
+// it then replaces the shared console main.
+int main(int argc, char** argv) {
+  QCoreApplication::setOrganizationName("com.orvane");
+  QCoreApplication::setApplicationName("Vellora");
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
