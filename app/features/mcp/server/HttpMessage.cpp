@@ -33,24 +33,31 @@ int HttpRequest::headerCount(const QByteArray& lowerName) const {
   return count;
 }
 
+std::optional<QByteArray> HttpRequest::headerList(const QByteArray& lowerName) const {
+  std::optional<QByteArray> joined;
+  for (const auto& [name, value] : headers) {
+    if (name != lowerName) continue;
+    joined = joined ? *joined + ", " + value : value;
+  }
+  return joined;
+}
+
 bool HttpRequest::keepAlive() const {
-  const QByteArray connection = header("connection").value_or(QByteArray());
+  const QByteArray connection = headerList("connection").value_or(QByteArray());
   if (hasToken(connection, "close")) return false;
   return minorVersion >= 1 || hasToken(connection, "keep-alive");
 }
 
 HttpResponse HttpResponse::text(int status, const QByteArray& body) {
-  HttpResponse response;
-  response.status = status;
-  response.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
-  response.body = body;
-  return response;
+  return typed(status, "text/plain; charset=utf-8", body);
 }
 
-HttpResponse HttpResponse::json(int status, const QByteArray& body) {
+HttpResponse HttpResponse::json(int status, const QByteArray& body) { return typed(status, "application/json", body); }
+
+HttpResponse HttpResponse::typed(int status, const QByteArray& contentType, const QByteArray& body) {
   HttpResponse response;
   response.status = status;
-  response.headers.emplace_back("Content-Type", "application/json");
+  response.headers.emplace_back("Content-Type", contentType);
   response.body = body;
   return response;
 }

@@ -19,6 +19,8 @@ struct HttpRequest {
   // The value of a header given exactly once; none when it is absent or repeated.
   [[nodiscard]] std::optional<QByteArray> header(const QByteArray& lowerName) const;
   [[nodiscard]] int headerCount(const QByteArray& lowerName) const;
+  // All values of a list-valued header (Accept, Connection) joined by ", "; none when it is absent.
+  [[nodiscard]] std::optional<QByteArray> headerList(const QByteArray& lowerName) const;
   // Whether the connection may carry another request after this one (HTTP/1.1 default, HTTP/1.0 opt-in).
   [[nodiscard]] bool keepAlive() const;
 };
@@ -33,6 +35,7 @@ struct HttpResponse {
   static HttpResponse text(int status, const QByteArray& body);
   static HttpResponse json(int status, const QByteArray& body);
   static HttpResponse empty(int status);
+  static HttpResponse typed(int status, const QByteArray& contentType, const QByteArray& body);
 
   // The bytes on the wire; a response to HEAD keeps its Content-Length but sends no body.
   [[nodiscard]] QByteArray serialize(bool keepAlive, bool headRequest = false) const;

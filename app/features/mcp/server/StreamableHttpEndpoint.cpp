@@ -77,7 +77,7 @@ QFuture<HttpResponse> StreamableHttpEndpoint::handle(const HttpRequest& request)
 }
 
 QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
-  if (!acceptsJson(request.header("accept"))) {
+  if (!acceptsJson(request.headerList("accept"))) {
     return ready(jsonRpcRefusal(406, JsonRpc::kServerError, "Not Acceptable: the client must accept application/json"));
   }
   if (mediaType(request.header("content-type").value_or(QByteArray())) != "application/json") {
