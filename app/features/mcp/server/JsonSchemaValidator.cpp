@@ -84,7 +84,8 @@ std::optional<std::string> check(const json& schema, const json& value, const st
   }
 
   if (value.is_array()) {
-    if (const auto minimum = schema.find("minItems"); minimum != schema.end() && minimum->is_number_unsigned()) {
+    const auto minimum = schema.find("minItems");
+    if (minimum != schema.end() && minimum->is_number_integer() && minimum->get<std::int64_t>() > 0) {
       const auto count = minimum->get<std::uint64_t>();
       if (value.size() < count) {
         return named(path) + " must have at least " + std::to_string(count) + (count == 1 ? " item" : " items");

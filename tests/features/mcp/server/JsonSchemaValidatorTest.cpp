@@ -14,6 +14,7 @@ const json kSchema = json::parse(R"({
     "flag": {"type": "boolean"},
     "priority": {"type": "string", "enum": ["low", "medium", "high"]},
     "ids": {"type": "array", "items": {"type": "integer"}, "minItems": 1},
+    "pair": {"type": "array", "minItems": 2},
     "tasks": {"type": "array", "items": {"type": "object", "properties": {"title": {"type": "string"}},
               "required": ["title"]}}
   },
@@ -44,6 +45,7 @@ TEST(JsonSchemaValidatorTest, ReportsTheFirstProblemWithItsPath) {
       {R"({"project_id": 1, "priority": 1})", "priority must be a string"},
       {R"({"project_id": 1, "ids": []})", "ids must have at least 1 item"},
       {R"({"project_id": 1, "ids": [1, "2"]})", "ids[1] must be an integer"},
+      {R"({"project_id": 1, "pair": [1]})", "pair must have at least 2 items"},
       {R"({"project_id": 1, "tasks": [{"title": "a"}, {}]})", "tasks[1].title is required"},
       {R"({"project_id": 1, "tasks": [{"title": false}]})", "tasks[0].title must be a string"},
   };

@@ -37,15 +37,6 @@ class StreamableHttpEndpointTest : public ::testing::Test {
     port = static_cast<quint16>(await(endpoint->start()));
   }
 
-  // Opens a session on `client` and returns its id.
-  QByteArray initialize(RawHttpClient& client, const char* version = "2025-11-25") {
-    const QByteArray body = QByteArray(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":")") +
-                            version + R"(","capabilities":{},"clientInfo":{"name":"t","version":"1"}}})";
-    const auto response = client.roundTrip(mcpPost(body));
-    EXPECT_TRUE(response && response->status == 200);
-    return response ? response->header("mcp-session-id").value_or("") : "";
-  }
-
   std::unique_ptr<StreamableHttpEndpoint> endpoint;
   quint16 port = 0;
 };
@@ -117,7 +108,7 @@ TEST_F(StreamableHttpEndpointTest, RawRequestsGetTheTransportsAnswers) {
       {"DELETE without a session", "DELETE /mcp HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, std::nullopt},
   };
   RawHttpClient client(port);
-  const QByteArray session = initialize(client);
+  const QByteArray session = openMcpSession(client);
   ASSERT_EQ(session.size(), 32);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +158,7 @@ TEST_F(StreamableHttpEndpointTest, InitializeNegotiatesTheVersionAndIssuesDistin
 
 TEST_F(StreamableHttpEndpointTest, DeleteEndsTheSession) {
   RawHttpClient client(port);
-  const QByteArray session = initialize(client);
+  const QByteArray session = openMcpSession(client);
   const QByteArray header = "Mcp-Session-Id: " + session + "\r\n";
   const QByteArray remove = "DELETE /mcp HTTP/1.1\r\nHost: localhost\r\n" + header + "\r\n";
   EXPECT_EQ(client.roundTrip(remove)->status, 200);
@@ -178,7 +169,7 @@ TEST_F(StreamableHttpEndpointTest, DeleteEndsTheSession) {
 
 TEST_F(StreamableHttpEndpointTest, KeepAliveAndPipelinedRequestsAreAnsweredInOrder) {
   RawHttpClient client(port);
-  const QByteArray header = "Mcp-Session-Id: " + initialize(client) + "\r\n";
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(client) + "\r\n";
   auto call = [&](int id, const char* text) {
     return mcpPost(QByteArray(R"({"jsonrpc":"2.0","id":)") + QByteArray::number(id) +
                        R"(,"method":"tools/call","params":{"name":"echo","arguments":{"text":")" + text + R"("}}})",
@@ -204,7 +195,7 @@ TEST_F(StreamableHttpEndpointTest, KeepAliveAndPipelinedRequestsAreAnsweredInOrd
 
 TEST_F(StreamableHttpEndpointTest, OversizedRequestsAreRefusedAndClosedWhileOthersAreServed) {
   RawHttpClient bystander(port);
-  const QByteArray header = "Mcp-Session-Id: " + initialize(bystander) + "\r\n";
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(bystander) + "\r\n";
 
   RawHttpClient bigBody(port);
   const auto tooLarge = bigBody.roundTrip(
@@ -238,7 +229,7 @@ TEST_F(StreamableHttpEndpointTest, SlowOrIdleClientsTimeOutWithoutHoldingOthers)
   RawHttpClient halfSent(port);
   halfSent.send("POST /mcp HTTP/1.1\r\nHost: localhost\r\nContent-Length: 40\r\n\r\n{\"jsonrpc\"");
   RawHttpClient bystander(port);
-  const QByteArray header = "Mcp-Session-Id: " + initialize(bystander) + "\r\n";
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(bystander) + "\r\n";
   EXPECT_EQ(bystander.roundTrip(mcpPost(kPing, header))->body, kPong);
 
   const auto timedOut = halfSent.read();

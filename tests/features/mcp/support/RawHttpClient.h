@@ -107,4 +107,14 @@ inline QByteArray mcpPost(const QByteArray& body, const QByteArray& extraHeaders
          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
+// Opens an MCP session over `client` with the given protocol version; returns the session id, or an empty id
+// when the server refused.
+inline QByteArray openMcpSession(RawHttpClient& client, const QByteArray& version = "2025-11-25") {
+  const QByteArray body = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":")" + version +
+                          R"(","capabilities":{},"clientInfo":{"name":"test","version":"1"}}})";
+  const auto response = client.roundTrip(mcpPost(body));
+  if (!response || response->status != 200) return {};
+  return response->header("mcp-session-id").value_or(QByteArray());
+}
+
 }  // namespace vellora::test
