@@ -1,6 +1,7 @@
 #include "features/mcp/data/PathwiseMcpServer.h"
 
 #include "RawHttpClient.h"
+#include "RecordingToolHandlers.h"
 #include "TestHelpers.h"
 
 #include <QFile>
@@ -12,29 +13,6 @@ using namespace vellora::test;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-// Records which body ran with which arguments and answers the body's name.
-class RecordingHandlers final : public McpTaskToolHandlers {
- public:
-  std::vector<std::pair<std::string, json>> calls;
-
-  QFuture<McpToolResult> listProjects(const json& a) override { return record("listProjects", a); }
-  QFuture<McpToolResult> createProject(const json& a) override { return record("createProject", a); }
-  QFuture<McpToolResult> listStatuses(const json& a) override { return record("listStatuses", a); }
-  QFuture<McpToolResult> createStatus(const json& a) override { return record("createStatus", a); }
-  QFuture<McpToolResult> listTasks(const json& a) override { return record("listTasks", a); }
-  QFuture<McpToolResult> getTask(const json& a) override { return record("getTask", a); }
-  QFuture<McpToolResult> createTask(const json& a) override { return record("createTask", a); }
-  QFuture<McpToolResult> createTasks(const json& a) override { return record("createTasks", a); }
-  QFuture<McpToolResult> updateTask(const json& a) override { return record("updateTask", a); }
-  QFuture<McpToolResult> deleteTasks(const json& a) override { return record("deleteTasks", a); }
-
- private:
-  QFuture<McpToolResult> record(const std::string& body, const json& arguments) {
-    calls.emplace_back(body, arguments);
-    return QtFuture::makeReadyFuture(McpToolResult::ok(body));
-  }
-};
 
 class PathwiseMcpServerTest : public ::testing::Test {
  protected:
@@ -50,7 +28,7 @@ class PathwiseMcpServerTest : public ::testing::Test {
     return response ? response->body : QByteArray();
   }
 
-  std::shared_ptr<RecordingHandlers> handlers = std::make_shared<RecordingHandlers>();
+  std::shared_ptr<RecordingToolHandlers> handlers = std::make_shared<RecordingToolHandlers>();
   PathwiseMcpServer server{handlers, 0};
   quint16 port = 0;
 };
