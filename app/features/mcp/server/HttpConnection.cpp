@@ -1,0 +1,142 @@
+#include "features/mcp/server/HttpConnection.h"
+
+#include "features/mcp/server/FutureCompletion.h"
+
+#include <QDebug>
+#include <QTcpSocket>
+#include <exception>
+
+namespace vellora {
+
+namespace {
+
+// Bytes Qt may read ahead from the kernel while a request is being handled; beyond this the client is held
+// back by TCP flow control instead of filling our memory.
+constexpr qint64 kReadAhead = 256 * 1024;
+
+}  // namespace
+
+HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, const HttpHandler* handler,
+                               QObject* parent)
+    : QObject(parent), socket_(socket), limits_(limits), handler_(handler), parser_(limits) {
+  socket_->setParent(this);
+  socket_->setReadBufferSize(kReadAhead);
+  socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &HttpConnection::onTimeout);
+  connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+  connect(socket_, &QTcpSocket::disconnected, this, [this] {
+    closing_ = true;
+    timer_.stop();
+    emit closed();
+    deleteLater();
+  });
+  armTimer();
+  if (socket_->bytesAvailable() > 0) onReadyRead();
+}
+
+void HttpConnection::onReadyRead() {
+  if (busy_ || closing_) return;  // read again once the current answer is written
+  processBuffered();
+}
+
+void HttpConnection::processBuffered() {
+  // Answers that are ready at once are written inside this loop; only a late answer restarts it, so
+  // pipelined requests never nest calls.
+  processing_ = true;
+  while (!busy_ && !closing_) {
+    if (socket_->bytesAvailable() > 0) parser_.append(socket_->readAll());
+    const auto status = parser_.next();
+    if (parser_.takeContinueRequest()) socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+    if (status == HttpRequestParser::Status::NeedMore) break;
+    if (status == HttpRequestParser::Status::Failed) {
+      write(HttpResponse::text(parser_.errorStatus(), parser_.errorMessage()), false, false);
+      closeAfterWrite();
+      break;
+    }
+    handle(parser_.takeRequest());
+  }
+  processing_ = false;
+  armTimer();
+}
+
+void HttpConnection::handle(HttpRequest request) {
+  busy_ = true;
+  timer_.stop();
+  timerMode_ = TimerMode::None;
+  const bool keepAlive = request.keepAlive();
+  const bool headRequest = request.method == "HEAD";
+  QFuture<HttpResponse> answer;
+  try {
+    answer = (*handler_)(request);
+  } catch (const std::exception& error) {
+    qWarning() << "HTTP handler failed:" << error.what();
+    answer = QtFuture::makeReadyFuture(HttpResponse::text(500, "Internal server error"));
+  }
+  whenFinished(this, std::move(answer), [this, keepAlive, headRequest](QFuture<HttpResponse> done) {
+    HttpResponse response;
+    try {
+      response = finishedValue(std::move(done));
+    } catch (const std::exception& error) {
+      qWarning() << "HTTP handler failed:" << error.what();
+      response = HttpResponse::text(500, "Internal server error");
+    }
+    busy_ = false;
+    if (closing_) return;
+    const bool keep = keepAlive && !response.closeConnection;
+    write(response, keep, headRequest);
+    if (!keep) {
+      closeAfterWrite();
+      return;
+    }
+    if (!processing_) processBuffered();
+  });
+}
+
+void HttpConnection::write(const HttpResponse& response, bool keepAlive, bool headRequest) {
+  socket_->write(response.serialize(keepAlive, headRequest));
+}
+
+void HttpConnection::closeAfterWrite() {
+  closing_ = true;
+  // disconnectFromHost() waits until the answer is written; a peer that never reads must not hold the
+  // connection forever, so the request timeout bounds that wait too.
+  timerMode_ = TimerMode::Closing;
+  timer_.start(limits_.requestTimeout);
+  socket_->disconnectFromHost();
+}
+
+void HttpConnection::armTimer() {
+  if (busy_ || closing_) return;
+  if (parser_.hasPartialRequest()) {
+    // The request timeout runs from a request's first byte and is not renewed by progress, so a client
+    // dribbling bytes cannot hold the connection.
+    if (timerMode_ != TimerMode::Request) {
+      timerMode_ = TimerMode::Request;
+      timer_.start(limits_.requestTimeout);
+    }
+  } else if (timerMode_ != TimerMode::Idle) {
+    timerMode_ = TimerMode::Idle;
+    timer_.start(limits_.idleTimeout);
+  }
+}
+
+void HttpConnection::onTimeout() {
+  switch (timerMode_) {
+    case TimerMode::Request:
+      write(HttpResponse::text(408, "Request timeout"), false, false);
+      closeAfterWrite();
+      break;
+    case TimerMode::Idle:
+      closing_ = true;
+      socket_->disconnectFromHost();
+      break;
+    case TimerMode::Closing:
+      socket_->abort();
+      break;
+    case TimerMode::None:
+      break;
+  }
+}
+
+}  // namespace vellora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFuture>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace vellora {
+
+// What a tool call answers: one text content, flagged as an error or not.
+struct McpToolResult {
+  std::string text;
+  bool isError = false;
+
+  // A success whose text is the compact JSON of `value` (a string keeps its quotation marks).
+  static McpToolResult ok(const nlohmann::ordered_json& value);
+  static McpToolResult error(std::string text);
+
+  // The MCP CallToolResult: {"content":[{"type":"text","text":…}]} plus "isError":true on errors.
+  [[nodiscard]] nlohmann::ordered_json toJson() const;
+
+  bool operator==(const McpToolResult&) const = default;
+};
+
+// Behaviour hints sent with a tool; all four are always sent.
+struct McpToolAnnotations {
+  bool readOnlyHint = false;
+  bool destructiveHint = true;
+  bool idempotentHint = false;
+  bool openWorldHint = true;
+
+  [[nodiscard]] nlohmann::ordered_json toJson() const;
+};
+
+// A tool's body. It runs on the event loop's thread after the arguments passed the input schema; it must
+// copy what it needs from `arguments` before it waits. A thrown exception or a failed future is answered
+// with the generic failure result.
+using McpToolHandler = std::function<QFuture<McpToolResult>(const nlohmann::ordered_json& arguments)>;
+
+// One tool as registered on a protocol server. The input schema's key order is sent as it stands.
+struct McpTool {
+  std::string name;
+  std::string description;
+  nlohmann::ordered_json inputSchema;
+  std::optional<McpToolAnnotations> annotations;
+  McpToolHandler handler;
+
+  // The tool's entry in a tools/list answer: "name", "description", "inputSchema", then "annotations".
+  [[nodiscard]] nlohmann::ordered_json descriptor() const;
+};
+
+}  // namespace vellora
