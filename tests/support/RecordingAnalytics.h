@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/analytics/BaseAnalytics.h"
-
 #include <QPromise>
 #include <string>
 #include <vector>
+
+#include "core/analytics/BaseAnalytics.h"
 
 namespace vellora::test {
 
