@@ -13,15 +13,17 @@
 #include <QPromise>
 #include <QTemporaryDir>
 #include <iostream>
-#include <map>
 #include <thread>
 
+#include "BenchRunner.h"
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
 
 using namespace vellora;
+using vellora::bench::awaitResult;
+using vellora::bench::check;
 
 namespace {
 
@@ -60,20 +62,6 @@ QTemporaryDir& folder() {
 QString freshPath() {
   static int counter = 0;
   return folder().filePath(QStringLiteral("repository-%1.sqlite").arg(++counter));
-}
-
-template <class T>
-T awaitResult(QFuture<T> future) {
-  while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if constexpr (std::is_void_v<T>) {
-    future.waitForFinished();
-  } else {
-    return future.takeResult();
-  }
-}
-
-void check(sqlite3* db, int rc, int expected = SQLITE_OK) {
-  if (rc != expected) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 CreateTodoParams task(int i) {
@@ -220,37 +208,13 @@ BENCHMARK(BM_CreateTodo_Raw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 BENCHMARK(BM_GetAllTodos_Repository)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_GetAllTodos_RawScan)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-// Prints every run like the console reporter and keeps the mean real time per benchmark.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto ratio = [&](const std::string& a, const std::string& b) {
-    const auto x = reporter.times.find(a);
-    const auto y = reporter.times.find(b);
-    return x == reporter.times.end() || y == reporter.times.end() || x->second <= 0 ? -1.0 : y->second / x->second;
-  };
-  // Commit rate is the inverse of time: raw time over repository time.
-  const double commits = ratio("BM_CreateTodo_Repository", "BM_CreateTodo_Raw");
-  // Scan cost: repository time over raw time.
-  const double scan = ratio("BM_GetAllTodos_RawScan", "BM_GetAllTodos_Repository");
+  const vellora::bench::BenchTimes times(argc, argv);
+  // A commit rate is the inverse of a time: raw time over repository time.
+  const double commits = times.ratio("BM_CreateTodo_Raw", "BM_CreateTodo_Repository");
+  const double scan = times.ratio("BM_GetAllTodos_Repository", "BM_GetAllTodos_RawScan");
   std::cout << "synchronous setting of both sides: " << synchronousSetting << "\n";
   if (commits > 0) {
     std::cout << "createTodo commit rate (repository / raw): " << commits << " (goal >= 0.5) "
