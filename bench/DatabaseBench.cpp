@@ -10,12 +10,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <iostream>
-#include <map>
 #include <thread>
 
+#include "BenchRunner.h"
 #include "core/database/AppDatabase.h"
 
 using namespace vellora;
+using vellora::bench::awaitResult;
+using vellora::bench::check;
 
 namespace {
 
@@ -58,20 +60,6 @@ QTemporaryDir& folder() {
 QString freshPath() {
   static int counter = 0;
   return folder().filePath(QStringLiteral("insert-%1.sqlite").arg(++counter));
-}
-
-template <class T>
-T awaitResult(QFuture<T> future) {
-  while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if constexpr (std::is_void_v<T>) {
-    future.waitForFinished();
-  } else {
-    return future.takeResult();
-  }
-}
-
-void check(sqlite3* db, int rc, int expected = SQLITE_OK) {
-  if (rc != expected) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 sqlite3* openRaw(const QString& path) {
@@ -238,35 +226,12 @@ BENCHMARK(BM_InsertTasks_Raw)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 BENCHMARK(BM_ListTasks_Layer)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_ListTasks_Raw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-// Prints every run like the console reporter and keeps the mean real time per benchmark.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto ratio = [&](const std::string& layer, const std::string& raw) {
-    const auto l = reporter.times.find(layer);
-    const auto r = reporter.times.find(raw);
-    return l == reporter.times.end() || r == reporter.times.end() || r->second <= 0 ? -1.0 : l->second / r->second;
-  };
-  const double listing = ratio("BM_ListTasks_Layer", "BM_ListTasks_Raw");
-  const double inserting = ratio("BM_InsertTasks_Layer", "BM_InsertTasks_Raw");
+  const vellora::bench::BenchTimes times(argc, argv);
+  const double listing = times.ratio("BM_ListTasks_Layer", "BM_ListTasks_Raw");
+  const double inserting = times.ratio("BM_InsertTasks_Layer", "BM_InsertTasks_Raw");
   if (inserting > 0) std::cout << "insert ratio (layer / raw): " << inserting << "\n";
   if (listing > 0) {
     std::cout << "listing ratio (layer / raw): " << listing << " (goal <= 1.5) " << (listing <= 1.5 ? "met" : "NOT MET")

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/notification/data/NotificationService.h"
-
 #include <QFuture>
 #include <QPromise>
 #include <string>
 #include <vector>
+
+#include "features/notification/data/NotificationService.h"
 
 namespace vellora::test {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "TestHelpers.h"
-#include "core/database/AppDatabase.h"
-
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "TestHelpers.h"
+#include "core/database/AppDatabase.h"
 
 namespace vellora::test {
 
@@ -18,8 +18,8 @@ inline std::vector<std::string> tablesThatReload(AppDatabase& db, const WatchBas
       {"todo_status", [](DbSession& s) { s.insert(TodoStatus{}, TodoStatusCompanion::insert("S")); }},
       {"todos",
        [](DbSession& s) {
-         s.insert(Todos{}, TodosCompanion::insert("T", QDateTime::fromSecsSinceEpoch(0),
-                                                  QDateTime::fromSecsSinceEpoch(60)));
+         s.insert(Todos{},
+                  TodosCompanion::insert("T", QDateTime::fromSecsSinceEpoch(0), QDateTime::fromSecsSinceEpoch(60)));
        }},
       {"todo_todo_table",
        [](DbSession& s) { s.insertOrIgnore(TodoTodoTable{}, TodoTodoTableCompanion::insert(901, 902)); }},

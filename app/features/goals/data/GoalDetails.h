@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
 #include "core/database/rows/Goal.h"
 #include "core/database/rows/Todo.h"
 #include "core/database/rows/TodoTodoTableData.h"
-
-#include <QString>
-#include <vector>
 
 namespace vellora {
 

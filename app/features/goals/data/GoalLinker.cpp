@@ -1,9 +1,9 @@
 #include "features/goals/data/GoalLinker.h"
 
+#include <algorithm>
+
 #include "core/database/DbSession.h"
 #include "core/database/Schema.h"
-
-#include <algorithm>
 
 namespace vellora {
 
@@ -41,10 +41,9 @@ void GoalLinker::removeTodo(std::int64_t id) {
   const std::vector<std::int64_t> goals = goalsOf(id);
   db_.remove(GoalsTasks{}, "\"todo_id\" = ?", {id});
   for (std::int64_t goal : goals) {
-    const std::int64_t members =
-        db_.query("SELECT COUNT(*) AS members FROM goals_tasks WHERE goal_id = ?", {goal},
-                  [](const ResultRow& row) { return row.get<std::int64_t>("members"); })
-            .at(0);
+    const std::int64_t members = db_.query("SELECT COUNT(*) AS members FROM goals_tasks WHERE goal_id = ?", {goal},
+                                           [](const ResultRow& row) { return row.get<std::int64_t>("members"); })
+                                     .at(0);
     if (members >= 2) continue;
     db_.remove(GoalsTasks{}, "\"goal_id\" = ?", {goal});
     db_.remove(Goals{}, "\"id\" = ?", {goal});

@@ -1,10 +1,10 @@
 #include "features/goals/data/GoalRepository.h"
 
-#include "core/database/AppDatabase.h"
-
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "core/database/AppDatabase.h"
 
 namespace vellora {
 
@@ -29,10 +29,9 @@ std::vector<GoalDetails> GoalRepository::loadGoals(DbSession& db, std::int64_t p
 
   std::vector<std::int64_t> goalIds;
   for (const Goal& goal : goals) goalIds.push_back(goal.id);
-  const std::vector<GoalsTask> memberships =
-      db.select(GoalsTasks{}, {.where = "\"goal_id\" IN (SELECT value FROM json_each(?))",
-                               .params = {idList(goalIds)},
-                               .orderBy = "rowid"});
+  const std::vector<GoalsTask> memberships = db.select(
+      GoalsTasks{},
+      {.where = "\"goal_id\" IN (SELECT value FROM json_each(?))", .params = {idList(goalIds)}, .orderBy = "rowid"});
 
   std::vector<std::int64_t> todoIds;
   std::unordered_set<std::int64_t> seen;
@@ -41,14 +40,15 @@ std::vector<GoalDetails> GoalRepository::loadGoals(DbSession& db, std::int64_t p
   }
   const SqlValue todoIdList = idList(todoIds);
   std::unordered_map<std::int64_t, Todo> todos;
-  for (Todo& todo : db.select(Todos{}, {.where = "\"id\" IN (SELECT value FROM json_each(?))", .params = {todoIdList}})) {
+  for (Todo& todo :
+       db.select(Todos{}, {.where = "\"id\" IN (SELECT value FROM json_each(?))", .params = {todoIdList}})) {
     todos.emplace(todo.id, std::move(todo));
   }
-  const std::vector<TodoTodoTableData> relations = db.select(
-      TodoTodoTable{}, {.where = "\"parent_id\" IN (SELECT value FROM json_each(?1)) AND "
-                                 "\"child_id\" IN (SELECT value FROM json_each(?1))",
-                        .params = {todoIdList},
-                        .orderBy = "rowid"});
+  const std::vector<TodoTodoTableData> relations =
+      db.select(TodoTodoTable{}, {.where = "\"parent_id\" IN (SELECT value FROM json_each(?1)) AND "
+                                           "\"child_id\" IN (SELECT value FROM json_each(?1))",
+                                  .params = {todoIdList},
+                                  .orderBy = "rowid"});
 
   std::vector<GoalDetails> result;
   for (const Goal& goal : goals) {

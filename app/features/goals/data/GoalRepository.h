@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/database/Watch.h"
-#include "features/goals/data/GoalDetails.h"
-
 #include <QFuture>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/database/Watch.h"
+#include "features/goals/data/GoalDetails.h"
 
 namespace vellora {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/database/rows/Project.h"
-
 #include <QFuture>
 #include <QString>
 #include <vector>
+
+#include "core/database/rows/Project.h"
 
 namespace vellora {
 

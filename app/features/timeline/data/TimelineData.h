@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include "core/database/rows/Goal.h"
 #include "core/database/rows/Project.h"
 #include "core/database/rows/Todo.h"
 #include "core/database/rows/TodoStatusData.h"
-
-#include <cstdint>
-#include <map>
-#include <vector>
 
 namespace vellora {
 

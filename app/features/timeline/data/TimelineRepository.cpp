@@ -7,10 +7,9 @@ namespace vellora {
 std::unique_ptr<TimelineRepository::TimelineWatch> TimelineRepository::watch(bool allProjects, const QDateTime& from,
                                                                              std::int64_t projectId,
                                                                              const QDateTime& to) {
-  return database_.watch({Todos{}, TodoStatus{}, Projects{}, Goals{}, GoalsTasks{}},
-                         [allProjects, from, projectId, to](DbSession& db) {
-                           return load(db, allProjects, from, projectId, to);
-                         });
+  return database_.watch(
+      {Todos{}, TodoStatus{}, Projects{}, Goals{}, GoalsTasks{}},
+      [allProjects, from, projectId, to](DbSession& db) { return load(db, allProjects, from, projectId, to); });
 }
 
 TimelineData TimelineRepository::load(DbSession& db, bool allProjects, const QDateTime& from, std::int64_t projectId,
@@ -32,8 +31,8 @@ TimelineData TimelineRepository::load(DbSession& db, bool allProjects, const QDa
   for (const Todo& todo : data.todos) todoIds.push_back(todo.id);
   for (const GoalsTask& membership :
        db.select(GoalsTasks{}, {.where = "\"todo_id\" IN (SELECT value FROM json_each(?))",
-                                .params = {idList(todoIds)},
-                                .orderBy = "rowid"})) {
+                               .params = {idList(todoIds)},
+                               .orderBy = "rowid"})) {
     data.goalsOfTodo[membership.todoId].push_back(membership.goalId);
   }
   return data;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/database/Watch.h"
-#include "features/timeline/data/TimelineData.h"
-
 #include <QDateTime>
 #include <cstdint>
 #include <memory>
+
+#include "core/database/Watch.h"
+#include "features/timeline/data/TimelineData.h"
 
 namespace vellora {
 
@@ -26,8 +26,8 @@ class TimelineRepository {
                                                      const QDateTime& to);
 
   // One load of what watch delivers.
-  [[nodiscard]] static TimelineData load(DbSession& db, bool allProjects, const QDateTime& from,
-                                         std::int64_t projectId, const QDateTime& to);
+  [[nodiscard]] static TimelineData load(DbSession& db, bool allProjects, const QDateTime& from, std::int64_t projectId,
+                                         const QDateTime& to);
 
  private:
   AppDatabase& database_;

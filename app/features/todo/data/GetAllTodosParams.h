@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/database/TodoPriority.h"
-
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <set>
+
+#include "core/database/TodoPriority.h"
 
 namespace vellora {
 

@@ -105,7 +105,8 @@ TaskDraft TaskDraft::fromStored(const nlohmann::ordered_json& json) {
   const std::optional<std::int64_t> statusId = optionalInteger(json, "statusId");
   std::optional<milliseconds> notifyBefore;
   if (const std::optional<std::int64_t> leadMinutes = optionalInteger(json, "notifyBeforeMinutes")) {
-    if (*leadMinutes > kMaxLeadMinutes || *leadMinutes < -kMaxLeadMinutes) fail("notifyBeforeMinutes", "is out of range");
+    if (*leadMinutes > kMaxLeadMinutes || *leadMinutes < -kMaxLeadMinutes)
+      fail("notifyBeforeMinutes", "is out of range");
     notifyBefore = minutes(*leadMinutes);
   }
   return TaskDraft(std::move(title), std::move(description), std::move(startedAt), std::move(completedAt), *priority,

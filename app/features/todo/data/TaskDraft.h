@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/database/TodoPriority.h"
-#include "features/todo/data/CreateTodoParams.h"
-
 #include <QDateTime>
 #include <QString>
 #include <chrono>
@@ -10,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
+
+#include "core/database/TodoPriority.h"
+#include "features/todo/data/CreateTodoParams.h"
 
 namespace vellora {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/database/rows/Todo.h"
-
 #include <QMetaType>
 #include <variant>
+
+#include "core/database/rows/Todo.h"
 
 namespace vellora {
 

@@ -1,12 +1,12 @@
 #include "features/todo/data/TodoRepositoryImpl.h"
 
+#include <QDebug>
+#include <QFuture>
+
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "features/goals/data/GoalLinker.h"
 #include "features/notification/data/NotificationService.h"
-
-#include <QDebug>
-#include <QFuture>
 
 namespace vellora {
 
@@ -15,9 +15,8 @@ namespace {
 SelectQuery byId(std::int64_t id) { return {.where = "\"id\" = ?", .params = {id}}; }
 
 std::vector<Todo> selectByIds(DbSession& db, const std::vector<std::int64_t>& ids) {
-  return db.select(Todos{}, {.where = "\"id\" IN (SELECT value FROM json_each(?))",
-                             .params = {idList(ids)},
-                             .orderBy = "\"id\""});
+  return db.select(
+      Todos{}, {.where = "\"id\" IN (SELECT value FROM json_each(?))", .params = {idList(ids)}, .orderBy = "\"id\""});
 }
 
 void removeRelationsOf(DbSession& db, std::int64_t id) {
@@ -49,9 +48,8 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
   return database_
       .run([params](DbSession& db) {
         const QString pattern = QLatin1Char('%') + params.search + QLatin1Char('%');
-        SelectQuery query{.where = "(\"title\" LIKE ? OR \"description\" LIKE ?)",
-                          .params = {pattern, pattern},
-                          .orderBy = "\"id\""};
+        SelectQuery query{
+            .where = "(\"title\" LIKE ? OR \"description\" LIKE ?)", .params = {pattern, pattern}, .orderBy = "\"id\""};
         if (!params.priorities.empty()) {
           query.where += " AND \"priority\" IN (";
           for (TodoPriority priority : params.priorities) {
@@ -191,9 +189,10 @@ QFuture<Todo> TodoRepositoryImpl::rescheduleTodo(std::int64_t id, const QDateTim
         change.startedAt = startedAt;
         change.completedAt = completedAt;
         // The reminder keeps its lead before the start.
-        change.notificationAt = old->notificationAt ? std::optional<QDateTime>(old->notificationAt->addMSecs(
-                                                          old->startedAt.msecsTo(startedAt)))
-                                                    : std::optional<QDateTime>();
+        change.notificationAt =
+            old->notificationAt
+                ? std::optional<QDateTime>(old->notificationAt->addMSecs(old->startedAt.msecsTo(startedAt)))
+                : std::optional<QDateTime>();
         change.updatedAt = now;
         db.update(Todos{}, change, "\"id\" = ?", {id});
         return db.selectSingle(Todos{}, byId(id));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/database/rows/Todo.h"
-
 #include <QDateTime>
 #include <QString>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "core/database/rows/Todo.h"
 
 namespace vellora {
 

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "DatabaseFixture.h"
 #include "features/goals/data/GoalLinker.h"
-
-#include <gtest/gtest.h>
 
 namespace vellora::test {
 namespace {
@@ -32,10 +32,12 @@ class GoalLinkerTest : public DatabaseFixture {
   void check(const LinkerCase& c) {
     raw_->exec("DELETE FROM goals; DELETE FROM goals_tasks; DELETE FROM sqlite_sequence WHERE name = 'goals'");
     raw_->exec(c.setup);
-    run([&c](DbSession& s) { s.transaction([&] {
-      GoalLinker linker(s);
-      c.operation(linker);
-    }); });
+    run([&c](DbSession& s) {
+      s.transaction([&] {
+        GoalLinker linker(s);
+        c.operation(linker);
+      });
+    });
     EXPECT_EQ(raw_->rows("SELECT id || ' ' || IFNULL(project_id, '-') || ' ' || IFNULL(title, '-') FROM goals "
                          "ORDER BY id"),
               c.goals)
@@ -72,24 +74,35 @@ TEST_F(GoalLinkerTest, LinkingGrowsAndMergesGoals) {
       {"a joins b's goal", kGoalOf10And11, link(12, 11), {"1 1 -"}, {"1:10", "1:11", "1:12"}},
       {"tasks of one goal change nothing", kGoalOf10And11, link(10, 11), {"1 1 -"}, {"1:10", "1:11"}},
       {"a task related to itself changes nothing", kNoGoals, link(10, 10), {}, {}},
-      {"a merge keeps the lowest goal and takes the other's title", kGoals3And7, link(1, 3), {"3 1 Trip"},
+      {"a merge keeps the lowest goal and takes the other's title",
+       kGoals3And7,
+       link(1, 3),
+       {"3 1 Trip"},
        {"3:1", "3:2", "3:3", "3:4"}},
       {"the lowest goal may be b's",
        "INSERT INTO goals (id, project_id, title) VALUES (3, 2, 'Home'), (7, 1, 'Trip'); "
        "INSERT INTO goals_tasks VALUES (3, 1), (3, 2), (7, 3), (7, 4)",
-       link(3, 1), {"3 2 Home"}, {"3:1", "3:2", "3:3", "3:4"}},
+       link(3, 1),
+       {"3 2 Home"},
+       {"3:1", "3:2", "3:3", "3:4"}},
       {"a task in two goals merges all three",
        "INSERT INTO goals (id, project_id) VALUES (3, 1), (5, 1), (7, 1); "
        "INSERT INTO goals_tasks VALUES (3, 1), (5, 1), (5, 2), (7, 3), (7, 4)",
-       link(1, 3), {"3 1 -"}, {"3:1", "3:2", "3:3", "3:4"}},
+       link(1, 3),
+       {"3 1 -"},
+       {"3:1", "3:2", "3:3", "3:4"}},
       {"goals shared in part change nothing",
        "INSERT INTO goals (id, project_id) VALUES (3, 1), (5, 1); INSERT INTO goals_tasks VALUES (3, 1), (5, 1), "
        "(5, 2)",
-       link(1, 2), {"3 1 -", "5 1 -"}, {"3:1", "5:1", "5:2"}},
+       link(1, 2),
+       {"3 1 -", "5 1 -"},
+       {"3:1", "5:1", "5:2"}},
       {"memberships of a goal whose row is gone follow the keeper",
        "INSERT INTO goals (id, project_id, title) VALUES (7, 1, 'Trip'); "
        "INSERT INTO goals_tasks VALUES (2, 1), (2, 2), (7, 3), (7, 4)",
-       link(1, 3), {"7 1 Trip"}, {"7:1", "7:2", "7:3", "7:4"}},
+       link(1, 3),
+       {"7 1 Trip"},
+       {"7:1", "7:2", "7:3", "7:4"}},
   };
   for (const LinkerCase& c : cases) check(c);
 }
@@ -98,7 +111,9 @@ TEST_F(GoalLinkerTest, RemovingATaskDissolvesGoalsLeftWithOneMember) {
   const LinkerCase cases[] = {
       {"a three-task goal keeps the other two",
        "INSERT INTO goals (id, project_id) VALUES (1, 1); INSERT INTO goals_tasks VALUES (1, 10), (1, 11), (1, 12)",
-       removeTodo(10), {"1 1 -"}, {"1:11", "1:12"}},
+       removeTodo(10),
+       {"1 1 -"},
+       {"1:11", "1:12"}},
       {"a two-task goal goes with the other membership", kGoalOf10And11, removeTodo(10), {}, {}},
       {"only the task's goals are touched", kGoals3And7, removeTodo(1), {"7 1 Trip"}, {"7:3", "7:4"}},
       {"a task without goals changes nothing", kGoalOf10And11, removeTodo(12), {"1 1 -"}, {"1:10", "1:11"}},

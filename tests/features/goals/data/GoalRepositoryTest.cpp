@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
 #include "DatabaseFixture.h"
 #include "WatchReloads.h"
 #include "features/goals/data/GoalRepository.h"
-
-#include <QSignalSpy>
-#include <gtest/gtest.h>
 
 namespace vellora::test {
 namespace {

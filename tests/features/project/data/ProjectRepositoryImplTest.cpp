@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "DatabaseFixture.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
-
-#include <gtest/gtest.h>
 
 namespace vellora::test {
 namespace {

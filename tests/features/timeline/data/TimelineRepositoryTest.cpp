@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
 #include "DatabaseFixture.h"
 #include "WatchReloads.h"
 #include "features/timeline/data/TimelineRepository.h"
-
-#include <QSignalSpy>
-#include <gtest/gtest.h>
 
 namespace vellora::test {
 namespace {
@@ -23,11 +24,11 @@ class TimelineRepositoryTest : public DatabaseFixture {
         row.projectId = project;
         s.insert(Todos{}, row);
       };
-      task(at(8), at(9, 30), 1);   // 1: overlaps the window's start
-      task(at(8), at(9), 1);       // 2: ends exactly at its start
-      task(at(10), at(11), 1);     // 3: starts exactly at its end
+      task(at(8), at(9, 30), 1);      // 1: overlaps the window's start
+      task(at(8), at(9), 1);          // 2: ends exactly at its start
+      task(at(10), at(11), 1);        // 3: starts exactly at its end
       task(at(9, 15), at(9, 45), 2);  // 4: inside, other project
-      task(at(7), at(12), 1);      // 5: covers the whole window
+      task(at(7), at(12), 1);         // 5: covers the whole window
       for (int goal = 0; goal < 3; ++goal) s.insert(Goals{}, GoalsCompanion::insert());
       GoalsCompanion ofProject;
       ofProject.projectId = 1;

@@ -1,8 +1,8 @@
-#include "features/todo/data/TaskDraft.h"
-
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
+
+#include "features/todo/data/TaskDraft.h"
 
 namespace vellora {
 namespace {
@@ -17,8 +17,7 @@ QDateTime local(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
 }
 
-TaskDraft draft(std::optional<std::int64_t> statusId = std::nullopt,
-                std::optional<milliseconds> lead = std::nullopt) {
+TaskDraft draft(std::optional<std::int64_t> statusId = std::nullopt, std::optional<milliseconds> lead = std::nullopt) {
   return TaskDraft("Write report", std::nullopt, local(2025, 3, 7, 9, 30), local(2025, 3, 7, 10, 30),
                    TodoPriority::medium, false, statusId, lead);
 }
@@ -48,8 +47,8 @@ TEST(TaskDraftTest, EndFollowsFromStartDurationAndEnd) {
       // Europe/Berlin springs forward at 02:00 on 30 March 2025: one hour of time is two hours on the clock.
       {"the hour is exact across the clock change", local(2025, 3, 30, 1, 30), std::nullopt, std::nullopt,
        local(2025, 3, 30, 3, 30)},
-      {"the day is exact across the clock change", local(2025, 3, 29, 12, 0), std::nullopt,
-       local(2025, 3, 29, 12, 0), local(2025, 3, 30, 13, 0)},
+      {"the day is exact across the clock change", local(2025, 3, 29, 12, 0), std::nullopt, local(2025, 3, 29, 12, 0),
+       local(2025, 3, 30, 13, 0)},
   };
   for (const EndCase& c : cases) {
     EXPECT_EQ(TaskDraft::endFor(c.start, c.duration, c.end), c.expected) << c.name;
@@ -196,8 +195,7 @@ TEST(TaskDraftTest, MalformedStoredFormThrows) {
 }
 
 TEST(TaskDraftTest, DefaultStatusFillsOnlyAMissingStatus) {
-  const std::tuple<const char*, std::optional<std::int64_t>, std::optional<std::int64_t>,
-                   std::optional<std::int64_t>>
+  const std::tuple<const char*, std::optional<std::int64_t>, std::optional<std::int64_t>, std::optional<std::int64_t>>
       cases[] = {
           {"own status stays", 2, 5, 2},
           {"missing status takes the default", std::nullopt, 5, 5},
@@ -208,9 +206,9 @@ TEST(TaskDraftTest, DefaultStatusFillsOnlyAMissingStatus) {
   }
   EXPECT_EQ(draft(2).copyWith(7).statusId(), 7);
   EXPECT_EQ(draft(2).copyWith(std::nullopt).statusId(), 2);
-  EXPECT_EQ(draft(2, minutes(5)).copyWith(7), TaskDraft("Write report", std::nullopt, local(2025, 3, 7, 9, 30),
-                                                        local(2025, 3, 7, 10, 30), TodoPriority::medium, false, 7,
-                                                        minutes(5)));
+  EXPECT_EQ(draft(2, minutes(5)).copyWith(7),
+            TaskDraft("Write report", std::nullopt, local(2025, 3, 7, 9, 30), local(2025, 3, 7, 10, 30),
+                      TodoPriority::medium, false, 7, minutes(5)));
 }
 
 TEST(TaskDraftTest, CreateParamsCarryTheDraftWithProjectAndRelations) {

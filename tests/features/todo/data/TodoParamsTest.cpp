@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "TodoRepositoryFixture.h"
 #include "features/todo/data/GetAllTodosParams.h"
-
-#include <gtest/gtest.h>
 
 namespace vellora::test {
 namespace {
@@ -85,8 +85,8 @@ TEST(TodoParamsTest, CopyWithReplacesOnlyWhatIsGiven) {
 }
 
 TEST(TodoParamsTest, ListQueryCopyKeepsTheProjectUnlessGivenOne) {
-  const GetAllTodosParams base{.search = "milk", .priorities = {TodoPriority::low}, .statusIds = {3}, .projectId = 2,
-                               .isUrgent = true};
+  const GetAllTodosParams base{
+      .search = "milk", .priorities = {TodoPriority::low}, .statusIds = {3}, .projectId = 2, .isUrgent = true};
   EXPECT_EQ(base.copyWith(std::nullopt), base);
   GetAllTodosParams expected = base;
   expected.projectId = 5;

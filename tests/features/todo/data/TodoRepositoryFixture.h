@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "DatabaseFixture.h"
 #include "RecordingAnalytics.h"
 #include "RecordingNotificationService.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
-
-#include <QCoreApplication>
 
 namespace vellora::test {
 
@@ -15,10 +15,8 @@ inline QDateTime local(int month, int day, int hour, int minute = 0, int second 
 
 // A task of project 1 on 3 May 2025 from 09:00 to 10:00, without reminder.
 inline CreateTodoParams newTask(const char* title) {
-  return CreateTodoParams{.title = QString::fromUtf8(title),
-                          .startedAt = local(5, 3, 9),
-                          .completedAt = local(5, 3, 10),
-                          .projectId = 1};
+  return CreateTodoParams{
+      .title = QString::fromUtf8(title), .startedAt = local(5, 3, 9), .completedAt = local(5, 3, 10), .projectId = 1};
 }
 
 // The task repository over a database of its own, with recording fakes for reminders and analytics. The

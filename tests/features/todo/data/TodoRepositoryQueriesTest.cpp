@@ -1,6 +1,6 @@
-#include "TodoRepositoryFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "TodoRepositoryFixture.h"
 
 namespace vellora::test {
 namespace {
@@ -45,8 +45,8 @@ struct FilterCase {
 
 TEST_F(TodoRepositoryQueriesTest, ListFiltersCombine) {
   insert({
-      row("Buy milk", QStringLiteral("from the shop"), TodoPriority::low, false, 1, 1),  // 1
-      row("Call MOM", std::nullopt, TodoPriority::medium, true, 2, 1),                   // 2
+      row("Buy milk", QStringLiteral("from the shop"), TodoPriority::low, false, 1, 1),         // 1
+      row("Call MOM", std::nullopt, TodoPriority::medium, true, 2, 1),                          // 2
       row("отчёт", QStringLiteral("квартальный"), TodoPriority::high, false, std::nullopt, 2),  // 3
       row("100% done", QStringLiteral("a_b"), TodoPriority::low, true, 3, std::nullopt),        // 4
       row("Shake", QStringLiteral("Milkshake"), TodoPriority::medium, false, 1, 2),             // 5
@@ -93,13 +93,13 @@ struct RangeCase {
 
 TEST_F(TodoRepositoryQueriesTest, RangeCoversWholeLocalDaysAtBothEnds) {
   insert({
-      span(local(5, 3, 8), local(5, 5, 9)),                // 1: starts on the 3rd, ends on the 5th
-      span(local(5, 6, 23, 59, 59), local(5, 7, 1)),       // 2: starts at the 6th's last second
-      span(local(5, 7, 0), local(5, 7, 1)),                // 3: starts at the 7th's first second
-      span(local(5, 1, 10), local(5, 10, 10)),             // 4: spans everything
-      span(local(5, 6, 12), local(5, 6, 13), 2),           // 5: another project
-      span(local(3, 30, 23, 59, 30), local(3, 31, 1)),     // 6: late on the day the clocks go forward
-      span(local(5, 2, 22), local(5, 3, 0)),               // 7: ends at the 3rd's first second
+      span(local(5, 3, 8), local(5, 5, 9)),             // 1: starts on the 3rd, ends on the 5th
+      span(local(5, 6, 23, 59, 59), local(5, 7, 1)),    // 2: starts at the 6th's last second
+      span(local(5, 7, 0), local(5, 7, 1)),             // 3: starts at the 7th's first second
+      span(local(5, 1, 10), local(5, 10, 10)),          // 4: spans everything
+      span(local(5, 6, 12), local(5, 6, 13), 2),        // 5: another project
+      span(local(3, 30, 23, 59, 30), local(3, 31, 1)),  // 6: late on the day the clocks go forward
+      span(local(5, 2, 22), local(5, 3, 0)),            // 7: ends at the 3rd's first second
   });
   const RangeCase cases[] = {
       {"first day of a task", local(5, 3, 0), local(5, 3, 0), {1, 7}},
@@ -108,7 +108,8 @@ TEST_F(TodoRepositoryQueriesTest, RangeCoversWholeLocalDaysAtBothEnds) {
       {"times of day are ignored", local(5, 6, 18), local(5, 6, 6), {2}},
       {"the day after", local(5, 7, 12), local(5, 7, 12), {2, 3}},
       {"a UTC bound counts by its local day",
-       QDateTime(QDate(2025, 5, 2), QTime(23, 30), Qt::UTC), QDateTime(QDate(2025, 5, 2), QTime(23, 30), Qt::UTC),
+       QDateTime(QDate(2025, 5, 2), QTime(23, 30), Qt::UTC),
+       QDateTime(QDate(2025, 5, 2), QTime(23, 30), Qt::UTC),
        {1, 7}},
       {"a 23-hour day still ends at 23:59:59", local(3, 30, 0), local(3, 30, 0), {6}},
   };

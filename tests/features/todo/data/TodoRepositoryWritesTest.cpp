@@ -1,6 +1,6 @@
-#include "TodoRepositoryFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "TodoRepositoryFixture.h"
 
 namespace vellora::test {
 namespace {
@@ -41,8 +41,8 @@ TEST_F(TodoRepositoryWritesTest, CreateStoresRelationsThenRemindsLogsAndAnnounce
   EXPECT_EQ(await(repo().getSingleTodo(3)), created);
   EXPECT_EQ(relations(), (Lines{"3>2", "3>9"}));
   EXPECT_EQ(memberships(), (Lines{"1:2", "1:3", "1:9"}));
-  EXPECT_EQ(since(mark), (Lines{"schedule 3 Buy milk | 09:00 - 10:00 | 2025-05-03 08:45", "log todo_created",
-                                "event add 3"}));
+  EXPECT_EQ(since(mark),
+            (Lines{"schedule 3 Buy milk | 09:00 - 10:00 | 2025-05-03 08:45", "log todo_created", "event add 3"}));
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events.back(), TodoRepositoryEvent(TodoRepositoryAddEvent{created}));
   // Without a reminder time nothing is scheduled.
@@ -63,7 +63,11 @@ TEST_F(TodoRepositoryWritesTest, FailedCreateRollsEverythingBackAndAnnouncesNoth
       {"title too long", [](CreateTodoParams& p) { p.title = QString(256, u'x'); },
        "Must at most be 255 characters long."},
       // The first relation and the goal it makes are written before the second one breaks the key.
-      {"same related id twice", [](CreateTodoParams& p) { p.relatedTodoIds = {1, 1}; }, "UNIQUE constraint failed"},
+      {"same related id twice",
+       [](CreateTodoParams& p) {
+         p.relatedTodoIds = {1, 1};
+       },
+       "UNIQUE constraint failed"},
       {"invalid start", [](CreateTodoParams& p) { p.startedAt = QDateTime(); }, "startedAt"},
   };
   const Lines before = storedState();
