@@ -1,12 +1,13 @@
 #include "EngineWindow.h"
 
-#include "RunnerRules.h"
+#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <cmath>
-#include <xcb/xcb.h>
+
+#include "RunnerRules.h"
 
 namespace vellora::runner {
 
@@ -50,8 +51,7 @@ void EngineWindow::placeNative(const QRect& deviceRect) {
   const std::uint32_t values[] = {std::uint32_t(deviceRect.x()), std::uint32_t(deviceRect.y()),
                                   std::uint32_t(deviceRect.width()), std::uint32_t(deviceRect.height())};
   xcb_configure_window(x11->connection(), xcb_window_t(winId()),
-                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                           XCB_CONFIG_WINDOW_HEIGHT,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                        values);
   xcb_flush(x11->connection());
 }
@@ -88,7 +88,8 @@ void EngineWindow::showWhenReady() {
   // soon as the module has put an item into it, and renders that item as its first frame.
   connect(contentItem(), &QQuickItem::childrenChanged, this, [this] {
     if (!contentItem()->childItems().isEmpty()) {
-      QMetaObject::invokeMethod(this, [this] { revealOnce(false); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { revealOnce(false); }, Qt::QueuedConnection);
     }
   });
   firstFrameTimeout_.start(services_.firstFrameTimeoutMs);

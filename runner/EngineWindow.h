@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QQuickWindow>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "ModuleLoader.h"
 #include "PluginRegistry.h"
 #include "RunnerRules.h"
@@ -7,12 +13,6 @@
 #include "SystemColorScheme.h"
 #include "TitleBarTheme.h"
 #include "plugins/NativePlugins.h"
-
-#include <QQuickWindow>
-#include <QTimer>
-#include <memory>
-#include <string>
-#include <vector>
 
 class QQmlEngine;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/platform/ModuleHost.h"
-
 #include <QLibrary>
 #include <QString>
+
+#include "core/platform/ModuleHost.h"
 
 namespace vellora::runner {
 

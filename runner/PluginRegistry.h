@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/platform/PlatformChannel.h"
-#include "plugins/PlatformPlugin.h"
-
 #include <QStringList>
 #include <map>
 #include <memory>
+
+#include "core/platform/PlatformChannel.h"
+#include "plugins/PlatformPlugin.h"
 
 namespace vellora::runner {
 

@@ -1,11 +1,11 @@
 #include "Runner.h"
 
-#include "EngineWindow.h"
-#include "RunnerRules.h"
-
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <cstdio>
+
+#include "EngineWindow.h"
+#include "RunnerRules.h"
 
 namespace vellora::runner {
 

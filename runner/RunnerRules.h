@@ -37,8 +37,8 @@ enum class ExitCode : int { Closed = 0, StartFailed = 1 };
 [[nodiscard]] std::optional<bool> darkTitleBarFor(std::optional<unsigned> colorScheme);
 
 // Registrar names of the six native plugins, in the order in which they are registered.
-inline constexpr std::array<const char*, 6> kPluginOrder{
-    "secure_storage", "timezone", "permissions", "audio_recorder", "sqlite_library", "url_launcher"};
+inline constexpr std::array<const char*, 6> kPluginOrder{"secure_storage", "timezone",       "permissions",
+                                                         "audio_recorder", "sqlite_library", "url_launcher"};
 
 // Whether a window can be opened at all: a platform was named, or an X11 or Wayland display is there.
 [[nodiscard]] bool displayAvailable(const QString& qpaPlatform, const QString& x11Display,

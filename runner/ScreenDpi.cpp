@@ -1,9 +1,9 @@
 #include "ScreenDpi.h"
 
-#include "RunnerRules.h"
-
 #include <QGuiApplication>
 #include <QScreen>
+
+#include "RunnerRules.h"
 
 namespace vellora::runner {
 

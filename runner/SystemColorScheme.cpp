@@ -36,8 +36,8 @@ void PortalColorScheme::start() {
 
 std::optional<unsigned> PortalColorScheme::unwrap(const QVariant& reply) {
   QVariant value = reply;
-  for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>() &&
-                      value.metaType() == QMetaType::fromType<QDBusVariant>();
+  for (int depth = 0;
+       depth < 3 && value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>();
        ++depth) {
     value = value.value<QDBusVariant>().variant();
   }

@@ -1,8 +1,9 @@
 #include "TitleBarTheme.h"
 
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 namespace vellora::runner {
 

@@ -1,10 +1,10 @@
-#include "core/platform/ModuleHost.h"
-
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
+
+#include "core/platform/ModuleHost.h"
 
 // The module's entry point, called by the runner once the window, the engine and the plugins exist. The
 // command-line arguments are not used.

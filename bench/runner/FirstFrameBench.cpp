@@ -2,9 +2,6 @@
 // ("daybrook") or for a bare Qt Quick window on the same platform ("bare": a QML engine and one white
 // rectangle, the least a Qt Quick application draws). Prints the milliseconds and exits;
 // first-frame.sh runs both many times and compares them.
-#include "EngineWindow.h"
-#include "RunnerRules.h"
-
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -13,6 +10,9 @@
 #include <QQuickWindow>
 #include <cstdio>
 #include <cstring>
+
+#include "EngineWindow.h"
+#include "RunnerRules.h"
 
 int main(int argc, char** argv) {
   QElapsedTimer clock;
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     root->setParentItem(window->contentItem());
     window->show();
   } else {
-    auto engineWindow = std::make_unique<vellora::runner::EngineWindow>(
-        vellora::runner::EngineProject{VELLORA_APP_MODULE, {}});
+    auto engineWindow =
+        std::make_unique<vellora::runner::EngineWindow>(vellora::runner::EngineProject{VELLORA_APP_MODULE, {}});
     if (!engineWindow->create(vellora::runner::kWindowTitle, vellora::runner::kWindowOrigin,
                               vellora::runner::kWindowSize)) {
       std::fprintf(stderr, "%s\n", qPrintable(engineWindow->error()));

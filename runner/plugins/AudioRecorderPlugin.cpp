@@ -1,10 +1,10 @@
 #include "plugins/AudioRecorderPlugin.h"
 
-#include "plugins/PluginReply.h"
-
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QMediaDevices>
+
+#include "plugins/PluginReply.h"
 
 namespace vellora::runner {
 

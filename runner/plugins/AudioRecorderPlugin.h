@@ -1,11 +1,11 @@
 #pragma once
 
-#include "plugins/PlatformPlugin.h"
-#include "plugins/WavFileWriter.h"
-
 #include <QAudioFormat>
 #include <QObject>
 #include <memory>
+
+#include "plugins/PlatformPlugin.h"
+#include "plugins/WavFileWriter.h"
 
 class QAudioSource;
 class QIODevice;

@@ -1,12 +1,13 @@
 #include "plugins/KeychainSecretBackend.h"
 
-#include "core/platform/PlatformChannel.h"
+#include <qt6keychain/keychain.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QPromise>
 #include <memory>
-#include <qt6keychain/keychain.h>
+
+#include "core/platform/PlatformChannel.h"
 
 namespace vellora::runner {
 

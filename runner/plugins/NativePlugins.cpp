@@ -1,5 +1,7 @@
 #include "plugins/NativePlugins.h"
 
+#include <stdexcept>
+
 #include "PluginRegistry.h"
 #include "RunnerRules.h"
 #include "plugins/AudioRecorderPlugin.h"
@@ -8,8 +10,6 @@
 #include "plugins/SqliteLibraryPlugin.h"
 #include "plugins/TimeZonePlugin.h"
 #include "plugins/UrlLauncherPlugin.h"
-
-#include <stdexcept>
 
 namespace vellora::runner {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "plugins/PlatformPlugin.h"
-
 #include <functional>
 #include <memory>
+
+#include "plugins/PlatformPlugin.h"
 
 namespace vellora::runner {
 

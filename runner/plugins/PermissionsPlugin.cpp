@@ -1,10 +1,10 @@
 #include "plugins/PermissionsPlugin.h"
 
-#include "plugins/AudioRecorderPlugin.h"
-#include "plugins/PluginReply.h"
-
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+
+#include "plugins/AudioRecorderPlugin.h"
+#include "plugins/PluginReply.h"
 
 namespace vellora::runner {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/platform/PlatformChannel.h"
-
 #include <QFuture>
 #include <QPromise>
 #include <QString>
 #include <QVariant>
 #include <functional>
+
+#include "core/platform/PlatformChannel.h"
 
 // Small helpers that every plugin uses to answer a message.
 namespace vellora::runner {

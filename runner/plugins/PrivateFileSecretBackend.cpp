@@ -1,10 +1,10 @@
 #include "plugins/PrivateFileSecretBackend.h"
 
-#include "core/storage/PreferenceStore.h"
-
 #include <QDir>
-#include <QStandardPaths>
 #include <QPromise>
+#include <QStandardPaths>
+
+#include "core/storage/PreferenceStore.h"
 
 namespace vellora::runner {
 

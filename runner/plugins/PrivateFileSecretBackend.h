@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plugins/SecretBackend.h"
-
 #include <memory>
+
+#include "plugins/SecretBackend.h"
 
 namespace vellora {
 class PreferenceStore;

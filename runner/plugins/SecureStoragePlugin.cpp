@@ -1,11 +1,11 @@
 #include "plugins/SecureStoragePlugin.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+
 #include "plugins/KeychainSecretBackend.h"
 #include "plugins/PluginReply.h"
 #include "plugins/PrivateFileSecretBackend.h"
-
-#include <QCoreApplication>
-#include <QDebug>
 
 namespace vellora::runner {
 

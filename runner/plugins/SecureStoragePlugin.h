@@ -1,10 +1,10 @@
 #pragma once
 
-#include "plugins/PlatformPlugin.h"
-#include "plugins/SecretBackend.h"
-
 #include <functional>
 #include <memory>
+
+#include "plugins/PlatformPlugin.h"
+#include "plugins/SecretBackend.h"
 
 namespace vellora::runner {
 

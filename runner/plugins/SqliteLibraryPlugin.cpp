@@ -1,8 +1,8 @@
 #include "plugins/SqliteLibraryPlugin.h"
 
-#include "plugins/PluginReply.h"
-
 #include <sqlite3.h>
+
+#include "plugins/PluginReply.h"
 
 namespace vellora::runner {
 

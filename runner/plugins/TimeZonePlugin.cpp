@@ -1,8 +1,8 @@
 #include "plugins/TimeZonePlugin.h"
 
-#include "plugins/PluginReply.h"
-
 #include <QTimeZone>
+
+#include "plugins/PluginReply.h"
 
 namespace vellora::runner {
 

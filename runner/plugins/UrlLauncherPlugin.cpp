@@ -1,12 +1,13 @@
 #include "plugins/UrlLauncherPlugin.h"
 
-#include "plugins/PluginReply.h"
-
 #include <QDesktopServices>
+
+#include "plugins/PluginReply.h"
 
 namespace vellora::runner {
 
-UrlLauncherPlugin::UrlLauncherPlugin() : UrlLauncherPlugin([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+UrlLauncherPlugin::UrlLauncherPlugin()
+    : UrlLauncherPlugin([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 UrlLauncherPlugin::UrlLauncherPlugin(Opener opener) : opener_(std::move(opener)) {}
 

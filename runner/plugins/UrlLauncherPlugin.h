@@ -1,9 +1,9 @@
 #pragma once
 
-#include "plugins/PlatformPlugin.h"
-
 #include <QUrl>
 #include <functional>
+
+#include "plugins/PlatformPlugin.h"
 
 namespace vellora::runner {
 

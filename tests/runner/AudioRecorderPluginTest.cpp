@@ -1,5 +1,6 @@
-#include "TestHelpers.h"
-#include "plugins/AudioRecorderPlugin.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,9 @@
 #include <QTimer>
 #include <QtEndian>
 #include <cmath>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "TestHelpers.h"
+#include "plugins/AudioRecorderPlugin.h"
 
 using namespace vellora;
 using namespace vellora::runner;
@@ -26,10 +27,9 @@ class AudioRecorderPluginTest : public ::testing::Test {
     qputenv("XDG_RUNTIME_DIR", runtime->path().toUtf8());
     QDir().mkpath(qEnvironmentVariable("HOME"));
     server = new QProcess;
-    server->start("pulseaudio", {"--daemonize=no", "-n", "--exit-idle-time=-1", "-L", "module-native-protocol-unix",
-                                 "-L",
-                                 "module-pipe-source source_name=mic file=" + fifo() +
-                                     " format=s16le rate=16000 channels=1"});
+    server->start("pulseaudio",
+                  {"--daemonize=no", "-n", "--exit-idle-time=-1", "-L", "module-native-protocol-unix", "-L",
+                   "module-pipe-source source_name=mic file=" + fifo() + " format=s16le rate=16000 channels=1"});
     server->waitForStarted(5000);
     test::waitUntil([] { return QFile::exists(runtime->filePath("pulse/native")) && QFile::exists(fifo()); });
   }

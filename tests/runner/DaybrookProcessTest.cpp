@@ -1,4 +1,7 @@
-#include "RunnerRules.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,10 +11,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "RunnerRules.h"
 
 extern char** environ;
 
@@ -38,7 +39,8 @@ class DaybrookProcessTest : public ::testing::Test {
   void installFakeModule() const { ASSERT_TRUE(QFile::copy(VELLORA_FAKE_MODULE, dir.filePath("data/libapp.so"))); }
 
   // Runs the copy with raw argument bytes, the environment of this test plus `extra` (minus `drop`).
-  Outcome launch(const std::vector<std::string>& arguments, const QStringList& extra, const QStringList& drop = {}) const {
+  Outcome launch(const std::vector<std::string>& arguments, const QStringList& extra,
+                 const QStringList& drop = {}) const {
     const QString report = dir.filePath("report.json");
     const QString errors = dir.filePath("stderr.txt");
     QFile::remove(report);

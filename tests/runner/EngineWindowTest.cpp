@@ -1,11 +1,12 @@
-#include "EngineWindow.h"
-#include "TestHelpers.h"
-#include "X11Probe.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+
+#include "EngineWindow.h"
+#include "TestHelpers.h"
+#include "X11Probe.h"
 
 using namespace vellora;
 using namespace vellora::runner;

@@ -6,11 +6,6 @@
 //   "fail"     reports a failed start
 //   "report"   puts an item there, writes what it received to VELLORA_FAKE_MODULE_REPORT once the window is
 //              drawn its first frame, then closes the window
-#include "RunnerRules.h"
-#include "core/platform/ModuleHost.h"
-#include "core/platform/PlatformChannel.h"
-#include "X11Probe.h"
-
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -19,6 +14,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include "RunnerRules.h"
+#include "X11Probe.h"
+#include "core/platform/ModuleHost.h"
+#include "core/platform/PlatformChannel.h"
 
 namespace {
 
@@ -67,7 +67,10 @@ extern "C" __attribute__((visibility("default"))) int vellora_main(vellora::Modu
     // After the first frame the window is mapped, so the X server knows its final rectangle.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [copy] { QMetaObject::invokeMethod(copy.window, [copy] { reportAndClose(copy); }, Qt::QueuedConnection); },
+        [copy] {
+          QMetaObject::invokeMethod(
+              copy.window, [copy] { reportAndClose(copy); }, Qt::QueuedConnection);
+        },
         Qt::SingleShotConnection);
   }
   return 0;

@@ -1,12 +1,13 @@
-#include "PrivateSessionBus.h"
-#include "TestHelpers.h"
-#include "plugins/KeychainSecretBackend.h"
-#include "plugins/SecureStoragePlugin.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "PrivateSessionBus.h"
+#include "TestHelpers.h"
+#include "plugins/KeychainSecretBackend.h"
+#include "plugins/SecureStoragePlugin.h"
 
 using namespace vellora;
 using namespace vellora::runner;

@@ -1,3 +1,10 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
 #include "PluginRegistry.h"
 #include "TestHelpers.h"
 #include "core/storage/SecureLocaleStorageImpl.h"
@@ -9,12 +16,6 @@
 #include "plugins/TimeZonePlugin.h"
 #include "plugins/UrlLauncherPlugin.h"
 #include "plugins/WavFileWriter.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <QtEndian>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace vellora;
 using namespace vellora::runner;
@@ -77,9 +78,7 @@ class SecureStoragePluginTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   QString path() const { return dir.filePath("store/secure-storage.json"); }
-  SecureStoragePlugin plugin() const {
-    return SecureStoragePlugin(std::make_unique<PrivateFileSecretBackend>(path()));
-  }
+  SecureStoragePlugin plugin() const { return SecureStoragePlugin(std::make_unique<PrivateFileSecretBackend>(path())); }
 };
 
 TEST_F(SecureStoragePluginTest, FallbackFileKeepsTextsPrivatelyAcrossRestarts) {
@@ -101,8 +100,8 @@ TEST_F(SecureStoragePluginTest, FallbackFileKeepsTextsPrivatelyAcrossRestarts) {
 
 TEST_F(SecureStoragePluginTest, TheModulesSecureStoreReachesThePluginOverTheChannel) {
   PluginRegistry channel;
-  channel.registerPlugin("secure_storage", std::make_unique<SecureStoragePlugin>(
-                                               std::make_unique<PrivateFileSecretBackend>(path())));
+  channel.registerPlugin("secure_storage",
+                         std::make_unique<SecureStoragePlugin>(std::make_unique<PrivateFileSecretBackend>(path())));
   SecureLocaleStorageImpl store(channel);
   EXPECT_EQ(test::await(store.getInt("last_rate_attempt")), std::nullopt);
   test::await(store.setInt("last_rate_attempt", 1734264000123));
@@ -142,12 +141,12 @@ TEST(NativePluginsTest, WavWriterWritesA16kMonoPcmHeaderWithFinalSizes) {
   EXPECT_EQ(wav.left(4), "RIFF");
   EXPECT_EQ(u32(4), 36u + 6400u);
   EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
-  EXPECT_EQ(u16(20), 1);      // PCM
-  EXPECT_EQ(u16(22), 1);      // mono
-  EXPECT_EQ(u32(24), 16000u); // sample rate
-  EXPECT_EQ(u32(28), 32000u); // bytes per second
-  EXPECT_EQ(u16(32), 2);      // block align
-  EXPECT_EQ(u16(34), 16);     // bits per sample
+  EXPECT_EQ(u16(20), 1);       // PCM
+  EXPECT_EQ(u16(22), 1);       // mono
+  EXPECT_EQ(u32(24), 16000u);  // sample rate
+  EXPECT_EQ(u32(28), 32000u);  // bytes per second
+  EXPECT_EQ(u16(32), 2);       // block align
+  EXPECT_EQ(u16(34), 16);      // bits per sample
   EXPECT_EQ(wav.mid(36, 4), "data");
   EXPECT_EQ(u32(40), 6400u);
 }
@@ -174,8 +173,7 @@ TEST(NativePluginsTest, RecorderWithoutAMicrophoneSaysSoAndWritesNothing) {
   QTemporaryDir dir;
   AudioRecorderPlugin recorder;
   EXPECT_FALSE(test::await(recorder.handle("hasPermission", {})).toBool());
-  EXPECT_EQ(error(recorder.handle("start", {{"path", dir.filePath("dictation.wav")}})),
-            "No microphone is available");
+  EXPECT_EQ(error(recorder.handle("start", {{"path", dir.filePath("dictation.wav")}})), "No microphone is available");
   EXPECT_FALSE(QFile::exists(dir.filePath("dictation.wav")));
   EXPECT_FALSE(test::await(recorder.handle("isRecording", {})).toBool());
   EXPECT_FALSE(test::await(recorder.handle("stop", {})).isValid());

@@ -1,12 +1,13 @@
-#include "PrivateSessionBus.h"
-#include "SystemColorScheme.h"
-#include "TestHelpers.h"
+#include <gtest/gtest.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+
+#include "PrivateSessionBus.h"
+#include "SystemColorScheme.h"
+#include "TestHelpers.h"
 
 using namespace vellora;
 using namespace vellora::runner;

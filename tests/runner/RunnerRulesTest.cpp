@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "PluginRegistry.h"
 #include "RunnerRules.h"
 #include "TestHelpers.h"
 #include "plugins/NativePlugins.h"
 #include "plugins/PluginReply.h"
-
-#include <gtest/gtest.h>
 
 using namespace vellora;
 using namespace vellora::runner;
@@ -19,11 +19,9 @@ TEST(RunnerRulesTest, WindowRectangleIsScaledByDpiAndTruncated) {
     QRect expected;
   };
   const Case cases[] = {
-      {96, {10, 10, 1280, 720}},
-      {120, {12, 12, 1600, 900}},   // 12.5 -> 12
-      {144, {15, 15, 1920, 1080}},
-      {168, {17, 17, 2240, 1260}},  // 17.5 -> 17
-      {72, {7, 7, 960, 540}},       // 7.5 -> 7
+      {96, {10, 10, 1280, 720}},   {120, {12, 12, 1600, 900}},   // 12.5 -> 12
+      {144, {15, 15, 1920, 1080}}, {168, {17, 17, 2240, 1260}},  // 17.5 -> 17
+      {72, {7, 7, 960, 540}},                                    // 7.5 -> 7
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scaledWindowRect(kWindowOrigin, kWindowSize, c.dpi), c.expected) << "dpi " << c.dpi;
@@ -88,8 +86,7 @@ TEST(RunnerRulesTest, PluginsAreRegisteredInTheirFixedOrder) {
                              "audio_recorder", "sqlite_library", "url_launcher"};
   EXPECT_EQ(made, expected);
   EXPECT_EQ(registry.registeredNames(), expected);
-  EXPECT_EQ(test::await(registry.invoke("timezone", "getLocalTimezone", {})).toString(),
-            "timezone:getLocalTimezone");
+  EXPECT_EQ(test::await(registry.invoke("timezone", "getLocalTimezone", {})).toString(), "timezone:getLocalTimezone");
 }
 
 TEST(RunnerRulesTest, TheChannelReportsUnknownPluginsAndThrowingPlugins) {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QRect>
 #include <QWindow>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 // What the X server itself says about a window, in device pixels: the truth behind Qt's logical geometry.
 namespace vellora::test {
@@ -36,12 +37,10 @@ inline QByteArray textProperty(const QWindow& window, const char* name) {
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::uint16_t(qstrlen(name)), name), nullptr);
   if (atom == nullptr) return {};
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, xcb_window_t(window.winId()), atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-      nullptr);
+      c, xcb_get_property(c, 0, xcb_window_t(window.winId()), atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
   std::free(atom);
   if (reply == nullptr) return {};
-  const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
-                         xcb_get_property_value_length(reply));
+  const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
   std::free(reply);
   return value;
 }

@@ -1,5 +1,6 @@
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 // GoogleTest inside a Qt GUI application, for tests that open windows: list this file among a test's SOURCES;
 // it then replaces the shared console main.

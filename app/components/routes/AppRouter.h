@@ -1,8 +1,8 @@
 #pragma once
 
-#include "components/routes/SafeRouter.h"
-
 #include <QtGlobal>
+
+#include "components/routes/SafeRouter.h"
 
 namespace vellora {
 

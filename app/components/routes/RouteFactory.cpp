@@ -1,8 +1,8 @@
 #include "components/routes/RouteFactory.h"
 
-#include "components/routes/AppRouter.h"
-
 #include <QQmlEngine>
+
+#include "components/routes/AppRouter.h"
 
 namespace vellora {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "components/routes/RouteNode.h"
-
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "components/routes/RouteNode.h"
 
 namespace vellora {
 

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "core/analytics/AnalyticsSender.h"
-
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/analytics/AnalyticsSender.h"
+
 namespace vellora {
 
 struct AmplitudeConfig {
-  QString apiKey;                 // the service key, a build setting
-  int flushQueueSize = 30;        // a queue this long is sent at once
+  QString apiKey;           // the service key, a build setting
+  int flushQueueSize = 30;  // a queue this long is sent at once
   int flushIntervalMillis = 30000;
-  int flushMaxRetries = 5;        // failed sends of one batch retried this often, then dropped
+  int flushMaxRetries = 5;  // failed sends of one batch retried this often, then dropped
   QString serverZone = QStringLiteral("US");
 };
 

@@ -7,7 +7,8 @@
 namespace vellora {
 
 AnalyticsSettings analyticsSettingsForBuild() {
-  return {VELLORA_ANALYTICS_ENABLED != 0, QStringLiteral(VELLORA_APPMETRICA_KEY), QStringLiteral(VELLORA_AMPLITUDE_KEY)};
+  return {VELLORA_ANALYTICS_ENABLED != 0, QStringLiteral(VELLORA_APPMETRICA_KEY),
+          QStringLiteral(VELLORA_AMPLITUDE_KEY)};
 }
 
 std::unique_ptr<BaseAnalytics> createAnalytics(const AnalyticsSettings& settings,

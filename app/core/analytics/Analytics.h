@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "core/analytics/AnalyticsSender.h"
 #include "core/analytics/BaseAnalytics.h"
-
-#include <memory>
 
 namespace vellora {
 

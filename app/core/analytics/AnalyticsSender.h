@@ -8,8 +8,8 @@ namespace vellora {
 
 // One batch of events on its way to an analytics service.
 struct AnalyticsBatch {
-  QString service;   // "appmetrica" or "amplitude"
-  QByteArray body;   // the service's JSON payload
+  QString service;  // "appmetrica" or "amplitude"
+  QByteArray body;  // the service's JSON payload
 };
 
 // The transport under the analytics clients. This build ships none, so nothing can leave the machine;

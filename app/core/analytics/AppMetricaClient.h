@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/analytics/AnalyticsSender.h"
-
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+#include "core/analytics/AnalyticsSender.h"
 
 namespace vellora {
 

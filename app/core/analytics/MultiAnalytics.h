@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/analytics/BaseAnalytics.h"
-
 #include <memory>
 #include <vector>
+
+#include "core/analytics/BaseAnalytics.h"
 
 namespace vellora {
 

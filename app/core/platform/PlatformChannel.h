@@ -21,8 +21,7 @@ class PlatformChannel {
  public:
   virtual ~PlatformChannel() = default;
 
-  virtual QFuture<QVariant> invoke(const QString& plugin, const QString& method,
-                                   const QVariantMap& arguments = {}) = 0;
+  virtual QFuture<QVariant> invoke(const QString& plugin, const QString& method, const QVariantMap& arguments = {}) = 0;
 };
 
 }  // namespace vellora

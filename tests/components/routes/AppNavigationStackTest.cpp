@@ -1,12 +1,13 @@
-#include "TestHelpers.h"
-#include "components/routes/AppRouter.h"
+#include <gtest/gtest.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+
+#include "TestHelpers.h"
+#include "components/routes/AppRouter.h"
 
 using namespace vellora;
 

@@ -1,6 +1,6 @@
-#include "components/routes/AppRouter.h"
-
 #include <gtest/gtest.h>
+
+#include "components/routes/AppRouter.h"
 
 using namespace vellora;
 
@@ -59,9 +59,7 @@ TEST(SafeRouterTest, UnknownOrMissingNamesFailWithTheRoutersMessage) {
 
 TEST(SafeRouterTest, ALaterRouteWithTheSamePathReplacesTheEarlierOne) {
   SafeRouter router;
-  const auto page = [](const char* url) {
-    return [url](const QVariant&) { return RoutePage{QUrl(url), {}}; };
-  };
+  const auto page = [](const char* url) { return [url](const QVariant&) { return RoutePage{QUrl(url), {}}; }; };
   router.registerAll({std::make_shared<SafeRoute>("/a", page("qrc:/first.qml")),
                       std::make_shared<SafeRoute>("/a", page("qrc:/second.qml"))});
   EXPECT_EQ(router.routes().size(), 1u);

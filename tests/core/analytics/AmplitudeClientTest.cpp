@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "FakeAnalyticsSender.h"
 #include "TestHelpers.h"
 #include "core/analytics/AmplitudeClient.h"
-
-#include <gtest/gtest.h>
 
 using namespace vellora;
 using vellora::test::FakeAnalyticsSender;

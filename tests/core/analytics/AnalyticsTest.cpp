@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include "FakeAnalyticsSender.h"
 #include "TestHelpers.h"
 #include "core/analytics/AmplitudeAnalytics.h"
 #include "core/analytics/Analytics.h"
 #include "core/analytics/AppMetricaAnalytics.h"
 #include "core/analytics/MultiAnalytics.h"
-
-#include <gtest/gtest.h>
 
 using namespace vellora;
 using vellora::test::FakeAnalyticsSender;
@@ -17,9 +17,8 @@ class DebugLog {
  public:
   DebugLog() {
     lines().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-      lines().append(message);
-    });
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); });
   }
   ~DebugLog() { qInstallMessageHandler(previous_); }
   static QStringList& lines() {
@@ -101,8 +100,8 @@ TEST(AnalyticsTest, MultiFacadePassesEveryCallToItsMembersInOrderWithoutWaiting)
   EXPECT_TRUE(multi.initialize().isFinished());
   multi.logEvent("open_support");
   multi.sendToServer();
-  const QStringList expected{"first.initialize", "second.initialize", "first.open_support",
-                             "second.open_support", "first.send", "second.send"};
+  const QStringList expected{"first.initialize",    "second.initialize", "first.open_support",
+                             "second.open_support", "first.send",        "second.send"};
   EXPECT_EQ(journal, expected);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/analytics/AnalyticsSender.h"
-
 #include <QFuture>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
+
+#include "core/analytics/AnalyticsSender.h"
 
 namespace vellora::test {
 
@@ -20,7 +20,9 @@ class FakeAnalyticsSender final : public AnalyticsSender {
     return QtFuture::makeReadyFuture();
   }
 
-  [[nodiscard]] nlohmann::json body(std::size_t i) const { return nlohmann::json::parse(batches.at(i).body.toStdString()); }
+  [[nodiscard]] nlohmann::json body(std::size_t i) const {
+    return nlohmann::json::parse(batches.at(i).body.toStdString());
+  }
 
   std::vector<AnalyticsBatch> batches;
   bool failing = false;

@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <QPromise>
+#include <map>
+
 #include "TestHelpers.h"
 #include "core/platform/PlatformChannel.h"
 #include "core/storage/SecureLocaleStorageImpl.h"
-
-#include <QPromise>
-#include <gtest/gtest.h>
-#include <map>
 
 using namespace vellora;
 
