@@ -45,14 +45,8 @@ class SilentNotifications final : public NotificationService {
   QFuture<void> cancelNotification(std::int64_t) override { return finished(); }
 };
 
-class SilentAnalytics final : public BaseAnalytics {
- public:
-  QFuture<void> initialize() override { return finished(); }
-  void logEvent(const QString&, const QVariantMap&) override {}
-};
-
 SilentNotifications notifications;
-SilentAnalytics analytics;
+NoOtpAnalytics analytics;
 
 QTemporaryDir& folder() {
   static QTemporaryDir dir;
