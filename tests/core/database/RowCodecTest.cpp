@@ -229,7 +229,7 @@ TEST_F(RowsTest, RowsAreValuesEqualFieldByField) {
     EXPECT_NE(changed, first) << field;
     EXPECT_NE(qHash(changed), qHash(first)) << field;
   }
-  // The same instant written in another time spec is the same value.
+  // The same instant written in another time zone form (UTC) is the same value.
   Todo utc = first;
   utc.startedAt = utc.startedAt.toUTC();
   EXPECT_EQ(utc, first);
