@@ -94,7 +94,9 @@ void HttpConnection::handle(HttpRequest request) {
 }
 
 void HttpConnection::write(const HttpResponse& response, bool keepAlive, bool headRequest) {
-  socket_->write(response.serialize(keepAlive, headRequest));
+  // Head and body go into the socket's buffer separately, so a large body is not copied once more.
+  socket_->write(response.head(keepAlive));
+  if (!headRequest && !response.body.isEmpty()) socket_->write(response.body);
 }
 
 void HttpConnection::closeAfterWrite() {

@@ -1,5 +1,7 @@
 #include "features/mcp/server/JsonRpc.h"
 
+#include "features/mcp/server/JsonText.h"
+
 namespace vellora {
 
 namespace {
@@ -66,9 +68,14 @@ nlohmann::ordered_json JsonRpc::error(const nlohmann::ordered_json& id, int code
   return response;
 }
 
+QByteArray JsonRpc::serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError) {
+  const std::string before = R"({"jsonrpc":"2.0","id":)" + JsonText::compact(id) +
+                             R"(,"result":{"content":[{"type":"text","text":)";
+  return JsonText::bytesAround(before, text, isError ? R"(}],"isError":true}})" : "}]}}");
+}
+
 QByteArray JsonRpc::serialize(const nlohmann::ordered_json& value) {
-  const std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+  return JsonText::compactBytes(value);
 }
 
 }  // namespace vellora
