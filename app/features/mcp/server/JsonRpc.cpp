@@ -12,9 +12,37 @@ JsonRpc::Refusal invalid(const nlohmann::ordered_json& id, const std::string& me
 
 bool isValidId(const nlohmann::ordered_json& id) { return id.is_string() || id.is_number_integer(); }
 
+// Whether brackets outside strings nest deeper than `limit`; malformed text is left to the parser.
+bool nestsDeeperThan(const QByteArray& body, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : body) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::variant<JsonRpc::Message, JsonRpc::Refusal> JsonRpc::parse(const QByteArray& body) {
+  if (nestsDeeperThan(body, kMaxDepth)) {
+    return invalid(nullptr, "Invalid Request: JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
   nlohmann::ordered_json value = nlohmann::ordered_json::parse(body.cbegin(), body.cend(), nullptr, false);
   if (value.is_discarded()) return Refusal{error(nullptr, kParseError, "Parse error: the body is not valid JSON")};
   if (value.is_array()) return invalid(nullptr, "Invalid Request: batch requests are not supported");

@@ -20,6 +20,9 @@ class JsonRpc {
   // Transport-level refusals (missing session, unsupported protocol version) and an unknown session.
   static constexpr int kServerError = -32000;
   static constexpr int kSessionNotFound = -32001;
+  // Deeper JSON is refused before it is parsed: copying a parsed document recurses once per level, and
+  // no message of ours needs more than a handful.
+  static constexpr int kMaxDepth = 64;
 
   enum class Kind { Request, Notification, Response };
 

@@ -72,8 +72,9 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
   }
   if (!tool) return ready(JsonRpc::error(id, JsonRpc::kInvalidParams, "Tool '" + name + "' not found"));
 
+  static const json kNoArguments = json::object();
   const auto argumentsIt = params.find("arguments");
-  const json arguments = argumentsIt == params.end() || argumentsIt->is_null() ? json::object() : *argumentsIt;
+  const json& arguments = argumentsIt == params.end() || argumentsIt->is_null() ? kNoArguments : *argumentsIt;
   if (auto problem = JsonSchemaValidator::validate(tool->inputSchema, arguments)) {
     const std::string message = "Invalid arguments for tool '" + name + "': " + *problem;
     if (McpProtocolVersion::reportsInvalidArgumentsAsToolError(protocolVersion_.value_or(""))) {
