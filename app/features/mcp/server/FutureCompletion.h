@@ -26,6 +26,8 @@ void whenFinished(QObject* context, QFuture<T> future, Done done) {
 }
 
 // The value of a finished future; rethrows its exception, and throws when it was cancelled without a value.
+// (Not takeResult(): in Qt 6.4 it resets the future's state, and a promise that is destroyed afterwards then
+// runs the continuation a second time.)
 template <typename T>
 T finishedValue(QFuture<T> future) {
   future.waitForFinished();  // rethrows a stored exception

@@ -72,6 +72,9 @@ void HttpConnection::handle(HttpRequest request) {
   } catch (const std::exception& error) {
     qWarning() << "HTTP handler failed:" << error.what();
     answer = QtFuture::makeReadyFuture(HttpResponse::text(500, "Internal server error"));
+  } catch (...) {
+    qWarning() << "HTTP handler failed with an unknown exception";
+    answer = QtFuture::makeReadyFuture(HttpResponse::text(500, "Internal server error"));
   }
   whenFinished(this, std::move(answer), [this, keepAlive, headRequest](QFuture<HttpResponse> done) {
     HttpResponse response;
@@ -79,6 +82,9 @@ void HttpConnection::handle(HttpRequest request) {
       response = finishedValue(std::move(done));
     } catch (const std::exception& error) {
       qWarning() << "HTTP handler failed:" << error.what();
+      response = HttpResponse::text(500, "Internal server error");
+    } catch (...) {
+      qWarning() << "HTTP handler failed with an unknown exception";
       response = HttpResponse::text(500, "Internal server error");
     }
     busy_ = false;
@@ -94,7 +100,9 @@ void HttpConnection::handle(HttpRequest request) {
 }
 
 void HttpConnection::write(const HttpResponse& response, bool keepAlive, bool headRequest) {
-  socket_->write(response.serialize(keepAlive, headRequest));
+  // Head and body go into the socket's buffer separately, so a large body is not copied once more.
+  socket_->write(response.head(keepAlive));
+  if (!headRequest && !response.body.isEmpty()) socket_->write(response.body);
 }
 
 void HttpConnection::closeAfterWrite() {

@@ -69,8 +69,12 @@ HttpResponse HttpResponse::empty(int status) {
 }
 
 QByteArray HttpResponse::serialize(bool keepAlive, bool headRequest) const {
+  return headRequest ? head(keepAlive) : head(keepAlive) + body;
+}
+
+QByteArray HttpResponse::head(bool keepAlive) const {
   QByteArray out;
-  out.reserve(128 + body.size());
+  out.reserve(160);
   out += "HTTP/1.1 ";
   out += QByteArray::number(status);
   out += ' ';
@@ -87,7 +91,6 @@ QByteArray HttpResponse::serialize(bool keepAlive, bool headRequest) const {
   out += "\r\n";
   out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
   out += "\r\n";
-  if (!headRequest) out += body;
   return out;
 }
 

@@ -37,6 +37,8 @@ struct HttpResponse {
   static HttpResponse empty(int status);
   static HttpResponse typed(int status, const QByteArray& contentType, const QByteArray& body);
 
+  // The status line and headers, ending in the blank line.
+  [[nodiscard]] QByteArray head(bool keepAlive) const;
   // The bytes on the wire; a response to HEAD keeps its Content-Length but sends no body.
   [[nodiscard]] QByteArray serialize(bool keepAlive, bool headRequest = false) const;
 };

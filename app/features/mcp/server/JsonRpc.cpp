@@ -1,5 +1,7 @@
 #include "features/mcp/server/JsonRpc.h"
 
+#include "features/mcp/server/JsonText.h"
+
 namespace vellora {
 
 namespace {
@@ -10,9 +12,37 @@ JsonRpc::Refusal invalid(const nlohmann::ordered_json& id, const std::string& me
 
 bool isValidId(const nlohmann::ordered_json& id) { return id.is_string() || id.is_number_integer(); }
 
+// Whether brackets outside strings nest deeper than `limit`; malformed text is left to the parser.
+bool nestsDeeperThan(const QByteArray& body, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : body) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::variant<JsonRpc::Message, JsonRpc::Refusal> JsonRpc::parse(const QByteArray& body) {
+  if (nestsDeeperThan(body, kMaxDepth)) {
+    return invalid(nullptr, "Invalid Request: JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
   nlohmann::ordered_json value = nlohmann::ordered_json::parse(body.cbegin(), body.cend(), nullptr, false);
   if (value.is_discarded()) return Refusal{error(nullptr, kParseError, "Parse error: the body is not valid JSON")};
   if (value.is_array()) return invalid(nullptr, "Invalid Request: batch requests are not supported");
@@ -66,9 +96,14 @@ nlohmann::ordered_json JsonRpc::error(const nlohmann::ordered_json& id, int code
   return response;
 }
 
+QByteArray JsonRpc::serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError) {
+  const std::string before = R"({"jsonrpc":"2.0","id":)" + JsonText::compact(id) +
+                             R"(,"result":{"content":[{"type":"text","text":)";
+  return JsonText::bytesAround(before, text, isError ? R"(}],"isError":true}})" : "}]}}");
+}
+
 QByteArray JsonRpc::serialize(const nlohmann::ordered_json& value) {
-  const std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+  return JsonText::compactBytes(value);
 }
 
 }  // namespace vellora

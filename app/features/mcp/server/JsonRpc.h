@@ -20,6 +20,9 @@ class JsonRpc {
   // Transport-level refusals (missing session, unsupported protocol version) and an unknown session.
   static constexpr int kServerError = -32000;
   static constexpr int kSessionNotFound = -32001;
+  // Deeper JSON is refused before it is parsed: copying a parsed document recurses once per level, and
+  // no message of ours needs more than a handful.
+  static constexpr int kMaxDepth = 64;
 
   enum class Kind { Request, Notification, Response };
 
@@ -44,6 +47,9 @@ class JsonRpc {
   static nlohmann::ordered_json error(const nlohmann::ordered_json& id, int code, const std::string& message);
   // Compact UTF-8 text; ill-formed UTF-8 in a string (from stored data) is replaced instead of failing.
   static QByteArray serialize(const nlohmann::ordered_json& value);
+  // The same text as serialize(result(id, {"content":[{"type":"text","text":text}], "isError":true when
+  // flagged})), written without building the document: the text may hold a thousand tasks.
+  static QByteArray serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError);
 };
 
 }  // namespace vellora

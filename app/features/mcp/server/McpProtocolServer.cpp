@@ -1,6 +1,5 @@
 #include "features/mcp/server/McpProtocolServer.h"
 
-#include "features/mcp/server/FutureCompletion.h"
 #include "features/mcp/server/JsonRpc.h"
 #include "features/mcp/server/JsonSchemaValidator.h"
 #include "features/mcp/server/McpProtocolVersion.h"
@@ -16,7 +15,7 @@ using json = nlohmann::ordered_json;
 
 constexpr const char* kToolFailed = "Tool execution failed.";
 
-QFuture<json> ready(json response) { return QtFuture::makeReadyFuture(std::move(response)); }
+QFuture<QByteArray> ready(const json& response) { return QtFuture::makeReadyFuture(JsonRpc::serialize(response)); }
 
 json toolFailure(const json& id, const std::string& tool, const std::string& detail) {
   qWarning().noquote() << "MCP tool" << QString::fromStdString(tool) << "failed:" << QString::fromStdString(detail);
@@ -34,7 +33,7 @@ void McpProtocolServer::registerTool(std::shared_ptr<const McpTool> tool) {
   tools_.push_back(std::move(tool));
 }
 
-QFuture<json> McpProtocolServer::handle(const json& id, const std::string& method, const json& params) {
+QFuture<QByteArray> McpProtocolServer::handle(const json& id, const std::string& method, const json& params) {
   if (method == "initialize") return ready(initialize(id, params));
   if (method == "ping") return ready(JsonRpc::result(id, json::object()));
   if (method == "tools/list") return ready(listTools(id));
@@ -61,7 +60,7 @@ json McpProtocolServer::listTools(const json& id) const {
   return JsonRpc::result(id, {{"tools", std::move(list)}});
 }
 
-QFuture<json> McpProtocolServer::callTool(const json& id, const json& params) {
+QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& params) {
   const auto nameIt = params.is_object() ? params.find("name") : params.end();
   if (!params.is_object() || nameIt == params.end() || !nameIt->is_string()) {
     return ready(JsonRpc::error(id, JsonRpc::kInvalidParams, "Invalid params: \"name\" must be a string"));
@@ -73,8 +72,9 @@ QFuture<json> McpProtocolServer::callTool(const json& id, const json& params) {
   }
   if (!tool) return ready(JsonRpc::error(id, JsonRpc::kInvalidParams, "Tool '" + name + "' not found"));
 
+  static const json kNoArguments = json::object();
   const auto argumentsIt = params.find("arguments");
-  const json arguments = argumentsIt == params.end() || argumentsIt->is_null() ? json::object() : *argumentsIt;
+  const json& arguments = argumentsIt == params.end() || argumentsIt->is_null() ? kNoArguments : *argumentsIt;
   if (auto problem = JsonSchemaValidator::validate(tool->inputSchema, arguments)) {
     const std::string message = "Invalid arguments for tool '" + name + "': " + *problem;
     if (McpProtocolVersion::reportsInvalidArgumentsAsToolError(protocolVersion_.value_or(""))) {
@@ -94,15 +94,19 @@ QFuture<json> McpProtocolServer::callTool(const json& id, const json& params) {
   // Only values are captured: the continuation may run after this session has ended.
   auto respond = [id, name](QFuture<McpToolResult> done) {
     try {
-      return JsonRpc::result(id, finishedValue(std::move(done)).toJson());
+      done.waitForFinished();  // rethrows a stored exception
+      if (done.resultCount() == 0) throw std::runtime_error("the call was cancelled");
+      const McpToolResult& result = *done.constBegin();  // read in place: no copy of a long text
+      return JsonRpc::serializeTextResult(id, result.text, result.isError);
     } catch (const std::exception& error) {
-      return toolFailure(id, name, error.what());
+      return JsonRpc::serialize(toolFailure(id, name, error.what()));
     } catch (...) {
-      return toolFailure(id, name, "unknown exception");
+      return JsonRpc::serialize(toolFailure(id, name, "unknown exception"));
     }
   };
-  if (running.isFinished()) return ready(respond(std::move(running)));
-  return running.then(respond).onCanceled([id, name] { return toolFailure(id, name, "the call was cancelled"); });
+  if (running.isFinished()) return QtFuture::makeReadyFuture(respond(std::move(running)));
+  return running.then(respond).onCanceled(
+      [id, name] { return JsonRpc::serialize(toolFailure(id, name, "the call was cancelled")); });
 }
 
 }  // namespace vellora

@@ -2,6 +2,7 @@
 
 #include "features/mcp/server/McpTool.h"
 
+#include <QByteArray>
 #include <QFuture>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -26,11 +27,12 @@ class McpProtocolServer {
   // Tools are listed in registration order. A second tool with the same name is refused.
   void registerTool(std::shared_ptr<const McpTool> tool);
 
-  // The JSON-RPC response object ("result" or "error") for one request. The future never fails; it may
-  // finish on another thread when a tool's future does, and it does not refer to this server, so the
-  // session may end while a call is still running.
-  [[nodiscard]] QFuture<nlohmann::ordered_json> handle(const nlohmann::ordered_json& id, const std::string& method,
-                                                       const nlohmann::ordered_json& params);
+  // The JSON-RPC response ("result" or "error") to one request, as compact JSON text: bytes are shared, not
+  // copied, as the answer passes from future to future. The future never fails; it may finish on another
+  // thread when a tool's future does, and it does not refer to this server, so the session may end while a
+  // call is still running.
+  [[nodiscard]] QFuture<QByteArray> handle(const nlohmann::ordered_json& id, const std::string& method,
+                                           const nlohmann::ordered_json& params);
 
   // The version agreed by initialize; none before.
   [[nodiscard]] const std::optional<std::string>& protocolVersion() const { return protocolVersion_; }
@@ -39,7 +41,7 @@ class McpProtocolServer {
  private:
   nlohmann::ordered_json initialize(const nlohmann::ordered_json& id, const nlohmann::ordered_json& params);
   nlohmann::ordered_json listTools(const nlohmann::ordered_json& id) const;
-  QFuture<nlohmann::ordered_json> callTool(const nlohmann::ordered_json& id, const nlohmann::ordered_json& params);
+  QFuture<QByteArray> callTool(const nlohmann::ordered_json& id, const nlohmann::ordered_json& params);
 
   McpImplementation implementation_;
   std::vector<std::shared_ptr<const McpTool>> tools_;

@@ -1,17 +1,23 @@
 #include "features/mcp/server/McpTool.h"
 
+#include "features/mcp/server/JsonText.h"
+
 namespace vellora {
 
 McpToolResult McpToolResult::ok(const nlohmann::ordered_json& value) {
-  return {value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), false};
+  return {JsonText::compact(value), false};
 }
+
+McpToolResult McpToolResult::okText(std::string compactJson) { return {std::move(compactJson), false}; }
 
 McpToolResult McpToolResult::error(std::string text) { return {std::move(text), true}; }
 
-nlohmann::ordered_json McpToolResult::toJson() const {
+nlohmann::ordered_json McpToolResult::toJson() const& { return McpToolResult(*this).toJson(); }
+
+nlohmann::ordered_json McpToolResult::toJson() && {
   nlohmann::ordered_json content;
   content["type"] = "text";
-  content["text"] = text;
+  content["text"] = std::move(text);
   nlohmann::ordered_json result;
   result["content"] = nlohmann::ordered_json::array({std::move(content)});
   if (isError) result["isError"] = true;

@@ -15,10 +15,14 @@ struct McpToolResult {
 
   // A success whose text is the compact JSON of `value` (a string keeps its quotation marks).
   static McpToolResult ok(const nlohmann::ordered_json& value);
+  // A success whose text is already compact JSON (from a JsonWriter), taken as it is.
+  static McpToolResult okText(std::string compactJson);
   static McpToolResult error(std::string text);
 
-  // The MCP CallToolResult: {"content":[{"type":"text","text":…}]} plus "isError":true on errors.
-  [[nodiscard]] nlohmann::ordered_json toJson() const;
+  // The MCP CallToolResult: {"content":[{"type":"text","text":…}]} plus "isError":true on errors. The
+  // rvalue form moves the text instead of copying it (it can be a thousand tasks long).
+  [[nodiscard]] nlohmann::ordered_json toJson() const&;
+  [[nodiscard]] nlohmann::ordered_json toJson() &&;
 
   bool operator==(const McpToolResult&) const = default;
 };

@@ -93,8 +93,8 @@ QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
   if (message.kind == JsonRpc::Kind::Request && message.method == "initialize") {
     // A new session; a session id sent along is ignored, the client gets a new one.
     auto server = factory_();
-    const json response = server->handle(message.id, message.method, message.params).result();
-    if (response.contains("error")) return ready(HttpResponse::json(200, JsonRpc::serialize(response)));
+    const QByteArray response = server->handle(message.id, message.method, message.params).result();
+    if (!server->protocolVersion()) return ready(HttpResponse::json(200, response));  // refused: no session
     return ready(openSession(std::move(server), response));
   }
 
@@ -103,9 +103,10 @@ QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
   if (message.kind != JsonRpc::Kind::Request) return ready(HttpResponse::empty(202));
 
   const auto& server = std::get<std::shared_ptr<Session>>(session)->server;
-  return server->handle(message.id, message.method, message.params).then([](const json& response) {
-    return HttpResponse::json(200, JsonRpc::serialize(response));
-  });
+  auto answer = server->handle(message.id, message.method, message.params);
+  const auto toHttp = [](const QByteArray& response) { return HttpResponse::json(200, response); };
+  if (answer.isFinished()) return ready(toHttp(answer.result()));  // most calls: no continuation to set up
+  return answer.then(toHttp);
 }
 
 HttpResponse StreamableHttpEndpoint::remove(const HttpRequest& request) {
@@ -139,7 +140,8 @@ std::variant<std::shared_ptr<StreamableHttpEndpoint::Session>, HttpResponse> Str
   return found->second;
 }
 
-HttpResponse StreamableHttpEndpoint::openSession(std::unique_ptr<McpProtocolServer> server, const json& response) {
+HttpResponse StreamableHttpEndpoint::openSession(std::unique_ptr<McpProtocolServer> server,
+                                                 const QByteArray& response) {
   if (sessions_.size() >= kMaxSessions) {
     const auto oldest = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
       return a.second->lastUse < b.second->lastUse;
@@ -153,7 +155,7 @@ HttpResponse StreamableHttpEndpoint::openSession(std::unique_ptr<McpProtocolServ
   session->lastUse = ++useCounter_;
   sessions_.emplace(id, std::move(session));
 
-  HttpResponse answer = HttpResponse::json(200, JsonRpc::serialize(response));
+  HttpResponse answer = HttpResponse::json(200, response);
   answer.headers.emplace_back("Mcp-Session-Id", QByteArray::fromStdString(id));
   return answer;
 }

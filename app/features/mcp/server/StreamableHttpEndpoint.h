@@ -51,7 +51,7 @@ class StreamableHttpEndpoint : public QObject {
   // The live session a request names, or the refusal to send (400 without an id, 404 for an unknown one,
   // 400 for an unsupported protocol version header).
   std::variant<std::shared_ptr<Session>, HttpResponse> sessionFor(const HttpRequest& request);
-  HttpResponse openSession(std::unique_ptr<McpProtocolServer> server, const nlohmann::ordered_json& response);
+  HttpResponse openSession(std::unique_ptr<McpProtocolServer> server, const QByteArray& response);
   std::string newSessionId() const;
 
   QString host_;

@@ -35,12 +35,14 @@ std::unique_ptr<McpProtocolServer> serverOn(const std::string& version,
   auto server = std::make_unique<McpProtocolServer>(McpImplementation{"vellora", "1.0.0"});
   server->registerTool(makeTool("make", answering("created")));
   for (auto& tool : extras) server->registerTool(tool);
-  const json reply = await(server->handle(0, "initialize", {{"protocolVersion", version}}));
+  const json reply = json::parse(await(server->handle(0, "initialize", {{"protocolVersion", version}})));
   EXPECT_EQ(reply["result"]["protocolVersion"], version);
   return server;
 }
 
-json call(McpProtocolServer& server, const json& params) { return await(server.handle(9, "tools/call", params)); }
+json call(McpProtocolServer& server, const json& params) {
+  return json::parse(await(server.handle(9, "tools/call", params)));
+}
 
 json toolError(const std::string& text) {
   return {{"jsonrpc", "2.0"}, {"id", 9}, {"result", McpToolResult::error(text).toJson()}};
@@ -126,13 +128,13 @@ TEST(McpProtocolServerTest, ListsToolsInRegistrationOrderWithAnnotationsWhenGive
   auto server = serverOn("2025-06-18", {reader});
   EXPECT_THROW(server->registerTool(makeTool("read", answering(2))), std::invalid_argument);
 
-  const json tools = await(server->handle("l", "tools/list", nullptr))["result"]["tools"];
+  const json tools = json::parse(await(server->handle("l", "tools/list", nullptr)))["result"]["tools"];
   ASSERT_EQ(tools.size(), 2u);
   EXPECT_EQ(tools[0].dump(),
             R"({"name":"make","description":"The make tool.","inputSchema":{"type":"object","properties":{"title":{"type":"string"},"priority":{"type":"string","enum":["low","high"]}},"required":["title"]}})");
   EXPECT_EQ(tools[1]["annotations"].dump(),
             R"({"readOnlyHint":true,"destructiveHint":false,"idempotentHint":true,"openWorldHint":false})");
-  EXPECT_EQ(await(server->handle(5, "ping", nullptr)).dump(), R"({"jsonrpc":"2.0","id":5,"result":{}})");
+  EXPECT_EQ(await(server->handle(5, "ping", nullptr)), R"({"jsonrpc":"2.0","id":5,"result":{}})");
 }
 
 }  // namespace

@@ -106,6 +106,19 @@ TEST_F(StreamableHttpEndpointTest, RawRequestsGetTheTransportsAnswers) {
        "application/json\r\nContent-Length: 40\r\n\r\n" + kPing,
        406, std::nullopt},
       {"DELETE without a session", "DELETE /mcp HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, std::nullopt},
+      {"ill-formed UTF-8 in the body", mcpPost("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"p\xFFng\"}", kSession), 400,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: the body is not valid JSON"}})"},
+      {"arguments nested a hundred thousand deep",
+       mcpPost(R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"echo","arguments":{"text":)" +
+                   QByteArray(100000, '[') + QByteArray(100000, ']') + "}}}",
+               kSession),
+       400,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: JSON nested deeper than 64 levels"}})"},
+      {"brackets inside strings do not count",
+       mcpPost(R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"echo","arguments":{"text":")" +
+                   QByteArray(1000, '[') + R"(\"{"}}})",
+               kSession),
+       200, std::nullopt},
   };
   RawHttpClient client(port);
   const QByteArray session = openMcpSession(client);
@@ -117,7 +130,7 @@ TEST_F(StreamableHttpEndpointTest, RawRequestsGetTheTransportsAnswers) {
     request.replace("{session}", session);
     const auto response = fresh.roundTrip(request);
     ASSERT_TRUE(response.has_value());
-    EXPECT_EQ(response->status, c.status);
+    EXPECT_EQ(response->status, c.status) << response->body.left(300).toStdString();
     if (c.body) {
       EXPECT_EQ(response->body, *c.body);
     }
@@ -218,6 +231,32 @@ TEST_F(StreamableHttpEndpointTest, OversizedRequestsAreRefusedAndClosedWhileOthe
   EXPECT_EQ(limit->status, 400);
 
   EXPECT_EQ(bystander.roundTrip(mcpPost(kPing, header))->body, kPong);
+}
+
+TEST_F(StreamableHttpEndpointTest, TheOldestSessionMakesWayWhenTheTableIsFull) {
+  RawHttpClient client(port);
+  const QByteArray oldest = openMcpSession(client);
+  QByteArray newest;
+  for (std::size_t i = 0; i < StreamableHttpEndpoint::kMaxSessions; ++i) newest = openMcpSession(client);
+  EXPECT_EQ(endpoint->sessionCount(), StreamableHttpEndpoint::kMaxSessions);
+  EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + oldest + "\r\n"))->status, 404);
+  EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + newest + "\r\n"))->body, kPong);
+}
+
+TEST_F(StreamableHttpEndpointTest, ConnectionsBeyondTheLimitAreTurnedAway) {
+  HttpLimits limits;
+  limits.maxConnections = 2;
+  start(limits);
+  RawHttpClient first(port);
+  RawHttpClient second(port);
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(first) + "\r\n";
+  EXPECT_EQ(second.roundTrip(mcpPost(kPing, header))->body, kPong);
+  RawHttpClient third(port);
+  const auto refused = third.read();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503);
+  EXPECT_TRUE(third.waitClosed());
+  EXPECT_EQ(first.roundTrip(mcpPost(kPing, header))->body, kPong);
 }
 
 TEST_F(StreamableHttpEndpointTest, SlowOrIdleClientsTimeOutWithoutHoldingOthers) {

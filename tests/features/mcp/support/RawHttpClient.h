@@ -32,7 +32,12 @@ class RawHttpClient {
  public:
   explicit RawHttpClient(quint16 port) : socket_(std::make_unique<QTcpSocket>()) {
     socket_->connectToHost(QHostAddress::LocalHost, port);
-    waitUntil([this] { return socket_->state() == QAbstractSocket::ConnectedState; });
+    // Until the attempt is over: a server that answers at once and closes can take the socket from
+    // connecting to closed without a visible connected state in between.
+    waitUntil([this] {
+      const auto state = socket_->state();
+      return state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState;
+    });
   }
 
   [[nodiscard]] bool connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }

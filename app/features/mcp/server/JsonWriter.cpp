@@ -1,0 +1,74 @@
+#include "features/mcp/server/JsonWriter.h"
+
+#include "features/mcp/server/JsonText.h"
+
+#include <charconv>
+
+namespace vellora {
+
+void JsonWriter::separate() {
+  if (afterValue_) out_ += ',';
+}
+
+JsonWriter& JsonWriter::open(char bracket) {
+  separate();
+  out_ += bracket;
+  afterValue_ = false;
+  return *this;
+}
+
+JsonWriter& JsonWriter::close(char bracket) {
+  out_ += bracket;
+  afterValue_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::beginObject() { return open('{'); }
+JsonWriter& JsonWriter::endObject() { return close('}'); }
+JsonWriter& JsonWriter::beginArray() { return open('['); }
+JsonWriter& JsonWriter::endArray() { return close(']'); }
+
+JsonWriter& JsonWriter::key(std::string_view name) {
+  separate();
+  JsonText::appendString(out_, name);
+  out_ += ':';
+  afterValue_ = false;
+  return *this;
+}
+
+JsonWriter& JsonWriter::string(std::string_view text) {
+  separate();
+  JsonText::appendString(out_, text);
+  afterValue_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::integer(std::int64_t number) {
+  separate();
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  out_.append(digits, static_cast<std::size_t>(end - digits));
+  afterValue_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::boolean(bool flag) {
+  separate();
+  out_ += flag ? "true" : "false";
+  afterValue_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::null() {
+  separate();
+  out_ += "null";
+  afterValue_ = true;
+  return *this;
+}
+
+std::string JsonWriter::take() {
+  afterValue_ = false;
+  return std::exchange(out_, std::string());
+}
+
+}  // namespace vellora
