@@ -11,6 +11,7 @@
 #include "features/ai/data/AiWorkerThread.h"
 #include "features/ai/data/AppLifecycleListener.h"
 #include "features/ai/data/LiteRtSpeechRuntime.h"
+#include "features/ai/data/ModelTaskParser.h"
 #include "features/ai/data/WavSamples.h"
 
 namespace vellora {
@@ -42,6 +43,13 @@ std::vector<EngineMessage> engineMessages(const std::vector<AiMessage>& conversa
     messages.push_back({message.role == AiMessageRole::user ? "user" : "assistant", message.text.toStdString()});
   }
   return messages;
+}
+
+QStringList statusNames(const std::vector<TodoStatusData>& statuses) {
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(statuses.size()));
+  for (const TodoStatusData& status : statuses) names.append(status.name);
+  return names;
 }
 
 QString defaultCacheFolder() {
@@ -221,36 +229,72 @@ Json AiService::generateObject(const std::vector<EngineMessage>& messages, const
   return object;
 }
 
-QFuture<Json> AiService::generateTaskObject(const QString& phrase, AiModel model, const QStringList& statusNames) {
+template <typename T>
+QFuture<T> AiService::runModelTask(AiModel model, std::function<T(const StopCheck&)> job) {
   prepareModelTask(model);
-  const std::vector<EngineMessage> messages{{"system", taskSystemPrompt(statusNames).toStdString()},
-                                            {"user", phrase.toStdString()}};
-  const Json schema = taskSchema(statusNames);
-  const GenerationSettings settings = generationSettings(256, 0.0F, options_.seed);
-  return runOnWorker<Json>([this, model, messages, schema, settings](const StopCheck& stop) {
+  return runOnWorker<T>([this, model, job = std::move(job)](const StopCheck& stop) {
     if (stop()) throw GenerationStopped();
     load(model);
-    return generateObject(messages, schema, settings, stop);
+    return job(stop);
   });
+}
+
+template <typename T>
+QFuture<T> AiService::generateAnswer(AiModel model, AnswerRequest request, std::function<T(const Json&)> convert) {
+  return runModelTask<T>(
+      model, [this, request = std::move(request), convert = std::move(convert)](const StopCheck& stop) {
+        const std::vector<EngineMessage>& messages =
+            request.trimConversation ? engine().fitToContext(request.messages, 1, request.settings.maxTokens)
+                                     : request.messages;
+        return convert(generateObject(messages, request.schema, request.settings, stop));
+      });
+}
+
+AiService::AnswerRequest AiService::taskRequest(const QString& phrase, const QStringList& statusNames) const {
+  return {.messages = {{"system", taskSystemPrompt(statusNames).toStdString()}, {"user", phrase.toStdString()}},
+          .schema = taskSchema(statusNames),
+          .settings = generationSettings(256, 0.0F, options_.seed)};
+}
+
+AiService::AnswerRequest AiService::chatRequest(const std::vector<AiMessage>& conversation,
+                                                const QStringList& statusNames) const {
+  std::vector<EngineMessage> messages{{"system", chatSystemPrompt(statusNames).toStdString()}};
+  for (EngineMessage& message : engineMessages(conversation)) messages.push_back(std::move(message));
+  return {.messages = std::move(messages),
+          .schema = chatSchema(statusNames),
+          .settings = generationSettings(768, 0.3F, options_.seed),
+          .trimConversation = true};
+}
+
+QDateTime AiService::now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
+
+QFuture<TaskDraft> AiService::parse(const QString& phrase, AiModel model, const std::vector<TodoStatusData>& statuses,
+                                    const QDateTime& defaultTime) {
+  return generateAnswer<TaskDraft>(
+      model, taskRequest(phrase, statusNames(statuses)),
+      [this, statuses, defaultTime](const Json& task) { return parseModelTask(task, statuses, defaultTime, now()); });
+}
+
+QFuture<ChatTurn> AiService::chatTurn(const std::vector<AiMessage>& conversation, AiModel model,
+                                      const std::vector<TodoStatusData>& statuses) {
+  return generateAnswer<ChatTurn>(model, chatRequest(conversation, statusNames(statuses)),
+                                  [this, statuses](const Json& answer) {
+                                    // Days count from the moment the answer is complete.
+                                    return ChatTurn::fromAnswer(answer, statuses, now());
+                                  });
+}
+
+QFuture<Json> AiService::generateTaskObject(const QString& phrase, AiModel model, const QStringList& statusNames) {
+  return generateAnswer<Json>(model, taskRequest(phrase, statusNames), [](const Json& task) { return task; });
 }
 
 QFuture<Json> AiService::generateChatObject(const std::vector<AiMessage>& conversation, AiModel model,
                                             const QStringList& statusNames) {
-  prepareModelTask(model);
-  std::vector<EngineMessage> messages{{"system", chatSystemPrompt(statusNames).toStdString()}};
-  for (EngineMessage& message : engineMessages(conversation)) messages.push_back(std::move(message));
-  const Json schema = chatSchema(statusNames);
-  const GenerationSettings settings = generationSettings(768, 0.3F, options_.seed);
-  return runOnWorker<Json>([this, model, messages, schema, settings](const StopCheck& stop) {
-    if (stop()) throw GenerationStopped();
-    load(model);
-    return generateObject(engine().fitToContext(messages, 1, settings.maxTokens), schema, settings, stop);
-  });
+  return generateAnswer<Json>(model, chatRequest(conversation, statusNames), [](const Json& answer) { return answer; });
 }
 
 QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
                               std::function<void(const QString&)> onPiece) {
-  prepareModelTask(model);
   const std::vector<EngineMessage> messages = engineMessages(conversation);
   const GenerationSettings settings = generationSettings(1024, 0.8F, options_.seed);
   // Pieces and the end travel through this service's event queue, so every piece is delivered before the
@@ -268,9 +312,7 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
         },
         Qt::QueuedConnection);
   };
-  runOnWorker<void>([this, model, messages, settings, deliver](const StopCheck& stop) {
-    if (stop()) throw GenerationStopped();
-    load(model);
+  runModelTask<void>(model, [this, messages, settings, deliver](const StopCheck& stop) {
     engine().generate(engine().fitToContext(messages, 0, settings.maxTokens), {}, settings, stop, deliver);
   }).then(this, [promise] {
       promise->finish();
@@ -293,10 +335,7 @@ QFuture<QString> AiService::transcribe(AiModel model, const QString& wavPath) {
     return runOnWorker<QString>(
         [this, model, wavPath](const StopCheck& stop) { return transcribeLiteRt(model, wavPath, stop); });
   }
-  prepareModelTask(model);
-  return runOnWorker<QString>([this, model, wavPath](const StopCheck& stop) {
-    if (stop()) throw GenerationStopped();
-    load(model);
+  return runModelTask<QString>(model, [this, wavPath](const StopCheck& stop) {
     const QString text = QString::fromStdString(
                              engine().transcribe(QFile::encodeName(wavPath).toStdString(), kTranscriptionTokens, stop))
                              .trimmed();

@@ -11,9 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/database/rows/TodoStatusData.h"
 #include "core/storage/LocaleStorage.h"
 #include "features/ai/data/AiMessage.h"
 #include "features/ai/data/AiModel.h"
+#include "features/ai/data/ChatTurn.h"
 #include "features/ai/data/LlamaEngine.h"
 #include "features/ai/data/ModelCacheManager.h"
 
@@ -36,6 +38,7 @@ class AiService : public QObject {
     QString speechRuntimeFolder;        // empty: the application's own library folder
     EngineLoadSettings load;            // context 2048, 999 GPU layers
     std::optional<std::uint32_t> seed;  // none: every generation draws a new seed
+    std::function<QDateTime()> clock;   // the local time that answers' days count from; empty: the system clock
   };
 
   explicit AiService(std::shared_ptr<LocaleStorage> storage, QObject* parent = nullptr);
@@ -51,6 +54,18 @@ class AiService : public QObject {
   QFuture<void> setSelectedModel(AiModelKind kind, std::optional<AiModel> model);
   // Unloads the model when it is loaded (stopping a running generation first) and removes its cache entries.
   QFuture<void> deleteModel(AiModel model);
+
+  // Phrase to task: the model fills the task fields for `phrase` under the project's status names, and the
+  // draft's times are computed from them; `defaultTime` gives the start's clock time when the phrase names none.
+  // Fails with "<model> is not downloaded", the engine's error, or a clear message when the answer is cut off,
+  // is not valid UTF-8 or breaks the schema; never gives half a draft.
+  QFuture<TaskDraft> parse(const QString& phrase, AiModel model, const std::vector<TodoStatusData>& statuses,
+                           const QDateTime& defaultTime);
+  // A structured assistant turn for the conversation (oldest first): a reply and the tasks it proposes, their
+  // days counted from the time the answer is complete. The oldest turns are left out when the conversation and
+  // the answer would not fit the context.
+  QFuture<ChatTurn> chatTurn(const std::vector<AiMessage>& conversation, AiModel model,
+                             const std::vector<TodoStatusData>& statuses);
 
   // The task object for a phrase, generated under taskSchema of the status names.
   QFuture<nlohmann::ordered_json> generateTaskObject(const QString& phrase, AiModel model,
@@ -85,8 +100,27 @@ class AiService : public QObject {
  private:
   using StopCheck = std::function<bool()>;
 
+  // One schema-constrained answer: the prompt (system message first), the schema and the sampling.
+  struct AnswerRequest {
+    std::vector<EngineMessage> messages;
+    nlohmann::ordered_json schema;
+    GenerationSettings settings;
+    bool trimConversation = false;  // drop the oldest turns after the system message to fit the context
+  };
+
   template <typename T>
   QFuture<T> runOnWorker(std::function<T(const StopCheck&)> job);
+  // Runs `job` on the worker once `model` is loaded (loading it first when another one is).
+  template <typename T>
+  QFuture<T> runModelTask(AiModel model, std::function<T(const StopCheck&)> job);
+  // Generates the answer of `request` on `model` and hands the decoded object to `convert` on the worker.
+  template <typename T>
+  QFuture<T> generateAnswer(AiModel model, AnswerRequest request,
+                            std::function<T(const nlohmann::ordered_json&)> convert);
+  [[nodiscard]] AnswerRequest taskRequest(const QString& phrase, const QStringList& statusNames) const;
+  [[nodiscard]] AnswerRequest chatRequest(const std::vector<AiMessage>& conversation,
+                                          const QStringList& statusNames) const;
+  [[nodiscard]] QDateTime now() const;
   // Called on the UI thread before a model task is queued: stops work on another model and registers the
   // lifecycle listener.
   void prepareModelTask(std::optional<AiModel> model);

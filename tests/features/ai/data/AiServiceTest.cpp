@@ -62,8 +62,8 @@ class AiServiceTest : public ::testing::Test {
                      [this](AiModel model) { events_.append("unloaded " + enumName(model)); });
   }
 
-  QFuture<nlohmann::ordered_json> parse(AiModel model) {
-    return service_->generateTaskObject(QStringLiteral("купить молоко"), model, {});
+  QFuture<TaskDraft> parse(AiModel model) {
+    return service_->parse(QStringLiteral("купить молоко"), model, {}, QDateTime::currentDateTime());
   }
 
   // Starts a free chat that runs until its budget unless stopped; returns once its first piece has arrived.
@@ -173,12 +173,31 @@ TEST_F(AiServiceTest, ATaskForAnotherModelStopsTheRunningGeneration) {
   models_.installModelFile(AiModel::qwen06b, 1, -30.0F);
   models_.installModelFile(AiModel::qwen17b, 2);
   QFuture<void> chat = startLongChat(AiModel::qwen06b);
-  QFuture<nlohmann::ordered_json> task = parse(AiModel::qwen17b);
+  QFuture<TaskDraft> task = parse(AiModel::qwen17b);
 
   EXPECT_EQ(errorOf(chat), kStopped);
   EXPECT_EQ(errorOf(task), QString());
   settle();
   EXPECT_EQ(events_, (QStringList{"loaded qwen06b", "unloaded qwen06b", "loaded qwen17b"}));
+}
+
+TEST_F(AiServiceTest, APauseWhileParsingStopsTheParse) {
+  models_.installModelFile(AiModel::qwen06b);
+  // The pause lands once the model is loaded, while the prompt is read or the answer written; a parse that
+  // finished first is tried again.
+  int stopped = 0;
+  for (int attempt = 0; attempt < 10 && stopped == 0; ++attempt) {
+    events_.clear();
+    QFuture<TaskDraft> task = parse(AiModel::qwen06b);
+    ASSERT_TRUE(test::waitUntil([this] { return events_.contains("loaded qwen06b"); }));
+    service_->handlePause();
+    const QString error = errorOf(task);
+    EXPECT_TRUE(error.isEmpty() || error == kStopped) << error.toStdString();
+    if (error == kStopped) ++stopped;
+    EXPECT_TRUE(test::waitUntil([this] { return service_->loadedModel() == std::nullopt; }));
+  }
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(errorOf(parse(AiModel::qwen06b)), QString());  // the next parse loads the model again
 }
 
 TEST_F(AiServiceTest, ExitRequestUnloadsBeforeAnswering) {
@@ -216,7 +235,7 @@ TEST_F(AiServiceTest, ALongConversationIsTrimmedInsteadOfFailing) {
     conversation.push_back({i % 2 == 0 ? AiMessageRole::user : AiMessageRole::assistant,
                             QStringLiteral("message %1: ").arg(i) + QString(300, QLatin1Char('x'))});
   }
-  const QString error = errorOf(service_->generateChatObject(conversation, AiModel::qwen06b, {}));
+  const QString error = errorOf(service_->chatTurn(conversation, AiModel::qwen06b, {}));
   EXPECT_TRUE(error.isEmpty() || error == QStringLiteral("The model's answer was cut off before it was complete"))
       << error.toStdString();
 }
