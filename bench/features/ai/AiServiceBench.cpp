@@ -1,6 +1,7 @@
-// Generates the same task object with the same grammar on the same tiny model twice over: through
-// AiService::generateTaskObject (worker thread, prompt assembly, schema-to-grammar, answer checks) and through
-// bare llama.cpp calls, and prints the time of each and their ratio. The service should add at most 10%.
+// Generates the same task with the same grammar and tokens on the same tiny model through AiService::parse
+// (worker thread, prompt assembly, schema-to-grammar, UTF-8 and answer checks, the draft's times) and through bare
+// llama.cpp calls, and prints the time of each and their ratio; AiService::generateTaskObject (the same without
+// the draft) is timed too. The service should add at most 10%.
 #include <chat.h>
 #include <json-schema-to-grammar.h>
 #include <llama.h>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -18,16 +20,22 @@
 #include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/ModelCacheManager.h"
+#include "features/ai/data/ModelTaskParser.h"
 
 using namespace vellora;
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 const QString kPhrase = QStringLiteral("в пятницу с 14 до 16 подготовить отчёт, важно, напомни за час");
 const QStringList kStatuses{QStringLiteral("Pending"), QStringLiteral("In Progress"), QStringLiteral("Completed")};
 
 using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -119,34 +127,60 @@ int main(int argc, char** argv) {
   test::writeTinyModel(modelPath, {3});
   cache.record(source, source.fileName);
 
+  std::vector<TodoStatusData> statuses;
+  for (const QString& name : kStatuses) {
+    TodoStatusData status;
+    status.id = static_cast<std::int64_t>(statuses.size()) + 1;
+    status.name = name;
+    statuses.push_back(status);
+  }
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime defaultStart(now.date(), QTime(13, 0), Qt::LocalTime);
+
   AiService::Options options;
   options.cacheFolder = cacheFolder;
   options.load.threads = 1;
+  options.clock = [now] { return now; };
   AiService service(std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(dir.filePath("prefs.json"))),
                     options);
-  const auto serviceRun = [&service] {
+  const auto objectRun = [&service] {
     auto future = service.generateTaskObject(kPhrase, AiModel::qwen06b, kStatuses);
     future.waitForFinished();
-    return future.result().dump();
+    return future.result();
   };
-  const std::string viaService = serviceRun();  // loads the model (and quiets llama.cpp's log); not timed
+  const auto parseRun = [&service, &statuses, &defaultStart] {
+    auto future = service.parse(kPhrase, AiModel::qwen06b, statuses, defaultStart);
+    future.waitForFinished();
+    return future.result();
+  };
+  const TaskDraft viaService = parseRun();  // loads the model (and quiets llama.cpp's log); not timed
   BareLlama bare(modelPath.toStdString());
-  const std::string viaBare = bare.generate();
-  const bool same = nlohmann::ordered_json::parse(viaService) == nlohmann::ordered_json::parse(viaBare);
+  const nlohmann::ordered_json viaBare = nlohmann::ordered_json::parse(bare.generate());
+  const bool same = objectRun() == viaBare && viaService == parseModelTask(viaBare, statuses, defaultStart, now);
 
-  double serviceMs = 0;
-  double bareMs = 0;
+  // Medians of interleaved rounds, so that load from other programs touches all three alike.
+  std::vector<double> parseMs;
+  std::vector<double> objectMs;
+  std::vector<double> bareMs;
   for (int round = 0; round < kRounds; ++round) {
     auto start = Clock::now();
-    serviceRun();
-    serviceMs += millisecondsSince(start);
+    parseRun();
+    parseMs.push_back(millisecondsSince(start));
     start = Clock::now();
     bare.generate();
-    bareMs += millisecondsSince(start);
+    bareMs.push_back(millisecondsSince(start));
+    start = Clock::now();
+    objectRun();
+    objectMs.push_back(millisecondsSince(start));
   }
+  const double parseMedian = median(parseMs);
+  const double objectMedian = median(objectMs);
+  const double bareMedian = median(bareMs);
   std::printf("same answer: %s\n", same ? "yes" : "NO");
-  std::printf("AiService.generateTaskObject: %.2f ms per answer\n", serviceMs / kRounds);
-  std::printf("bare llama.cpp:               %.2f ms per answer\n", bareMs / kRounds);
-  std::printf("ratio service / bare:         %.3f (goal: at most 1.10)\n", serviceMs / bareMs);
+  std::printf("AiService.parse:              %.2f ms per answer (median of %d)\n", parseMedian, kRounds);
+  std::printf("AiService.generateTaskObject: %.2f ms per answer\n", objectMedian);
+  std::printf("bare llama.cpp:               %.2f ms per answer\n", bareMedian);
+  std::printf("ratio parse / bare:           %.3f (goal: at most 1.10)\n", parseMedian / bareMedian);
+  std::printf("ratio object / bare:          %.3f\n", objectMedian / bareMedian);
   return same ? 0 : 1;
 }
