@@ -337,17 +337,32 @@ int LlamaEngine::promptTokenCount(const std::vector<EngineMessage>& messages) co
 std::vector<EngineMessage> LlamaEngine::fitToContext(std::vector<EngineMessage> messages, std::size_t keepLeading,
                                                      int answerBudget) const {
   const int limit = state_->settings.contextLength - answerBudget;
-  while (promptTokenCount(messages) > limit) {
-    if (messages.size() <= keepLeading + 1) {
-      throw std::runtime_error("The message is too long for the model's context");
-    }
-    messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(keepLeading));
-    // Chat templates expect the conversation to open with the user.
-    while (messages.size() > keepLeading + 1 && messages[keepLeading].role == "assistant") {
-      messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(keepLeading));
+  if (promptTokenCount(messages) <= limit) return messages;
+  const auto keptFrom = [&messages, keepLeading](std::size_t first) {
+    std::vector<EngineMessage> kept(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(keepLeading));
+    kept.insert(kept.end(), messages.begin() + static_cast<std::ptrdiff_t>(first), messages.end());
+    return kept;
+  };
+  const auto fits = [&](std::size_t first) { return promptTokenCount(keptFrom(first)) <= limit; };
+  const std::size_t last = messages.size() - 1;
+  if (messages.size() <= keepLeading + 1 || !fits(last)) {
+    throw std::runtime_error("The message is too long for the model's context");
+  }
+  // The prompt shrinks as older messages go, so the first message to keep is found by bisection: a long chat
+  // costs a few tokenizations, not one per dropped message.
+  std::size_t low = keepLeading + 1;
+  std::size_t high = last;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (fits(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
     }
   }
-  return messages;
+  // Chat templates expect the conversation to open with the user.
+  while (low < last && messages[low].role == "assistant") ++low;
+  return keptFrom(low);
 }
 
 GenerationResult LlamaEngine::generate(const std::vector<EngineMessage>& messages, const std::string& grammar,

@@ -78,6 +78,12 @@ TEST_F(LlamaEngineTest, FittingDropsTheOldestTurnsAndKeepsTheSystemPrompt) {
   for (std::size_t i = 1; i < fitted.size(); ++i) {
     EXPECT_EQ(fitted[i].content, conversation[conversation.size() - fitted.size() + i].content);
   }
+  // As much as fits is kept: the conversation from the user's turn before the first kept one does not fit.
+  std::vector<EngineMessage> oneTurnMore = fitted;
+  const std::size_t firstKept = conversation.size() - fitted.size() + 1;
+  oneTurnMore.insert(oneTurnMore.begin() + 1, conversation.begin() + static_cast<std::ptrdiff_t>(firstKept - 2),
+                     conversation.begin() + static_cast<std::ptrdiff_t>(firstKept));
+  EXPECT_GT(engine_.promptTokenCount(oneTurnMore) + 768, 2048);
   const std::vector<EngineMessage> shortOne = longConversation(3, 10);
   EXPECT_EQ(engine_.fitToContext(shortOne, 1, 768).size(), shortOne.size());
 }
