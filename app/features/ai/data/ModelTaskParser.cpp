@@ -58,7 +58,14 @@ int dayOffset(const QString& day, const QDate& today) {
   return static_cast<int>(((position - 2 - today.dayOfWeek()) % 7 + 7) % 7);
 }
 
-QDateTime localAt(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::LocalTime); }
+// The local date-time of a clock time on a day. A clock time that a daylight-saving change skips has no local
+// date-time of its own; it is taken as that long after the start of the day, which lands just past the gap
+// (02:30 on a night that jumps from 02:00 to 03:00 becomes 03:30).
+QDateTime localAt(const QDate& date, const QTime& time) {
+  QDateTime value(date, time, Qt::LocalTime);
+  if (value.isValid()) return value;
+  return date.startOfDay(Qt::LocalTime).addSecs(QTime(0, 0).secsTo(time));
+}
 
 }  // namespace
 

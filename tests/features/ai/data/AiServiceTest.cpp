@@ -18,12 +18,7 @@ const QString kStopped = QStringLiteral("The model stopped generating because it
 
 template <typename T>
 QString errorOf(QFuture<T> future) {
-  try {
-    test::await(future);
-    return {};
-  } catch (const std::exception& error) {
-    return QString::fromUtf8(error.what());
-  }
+  return QString::fromStdString(test::errorOf(future));
 }
 
 QByteArray silentWav(int samples) {

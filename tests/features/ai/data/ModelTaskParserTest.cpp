@@ -149,6 +149,16 @@ TEST(ModelTaskParserTest, TheDefaultTimeGivesOnlyItsClockToTheMinute) {
   EXPECT_EQ(draft.startedAt(), at(2026, 6, 16, 8, 45));
 }
 
+TEST(ModelTaskParserTest, AClockTimeThatTheSpringForwardSkipsMovesPastTheGap) {
+  // Berlin skips 02:00 to 03:00 on 29 March 2026.
+  const TaskDraft draft = parseModelTask(
+      task({{"day", "tomorrow"}, {"startHour", 2}, {"startMinute", 30}, {"remindHour", 2}, {"remindMinute", 45}}),
+      kStatuses, kOnePm, at(2026, 3, 28, 12));
+  EXPECT_EQ(draft.startedAt(), at(2026, 3, 29, 3, 30));
+  EXPECT_EQ(draft.completedAt(), at(2026, 3, 29, 4, 30));
+  EXPECT_EQ(draft.notifyBefore(), minutes(0));  // 02:45 is 03:45, after the start
+}
+
 TEST(ModelTaskParserTest, AnAbsurdDurationStillGivesAValidEnd) {
   const TaskDraft draft = parseModelTask(task({{"durationMinutes", 9999999999999999LL}}), kStatuses, kOnePm, kMonday);
   EXPECT_TRUE(draft.completedAt().isValid());
