@@ -2,7 +2,7 @@ import QtQuick
 import Vellora
 
 // One open modal inside AppModalHost: the dimming barrier and the dialog or sheet panel holding the content.
-// A tap on the barrier or Escape dismisses it without a result.
+// A tap on the barrier or Escape dismisses it without a result; a sheet also closes when dragged down.
 FocusScope {
     id: frame
     property ModalRoute route
@@ -39,18 +39,39 @@ FocusScope {
                                : Math.min(contentHeight, frame.height * 9 / 16) + ThemeProvider.bottomSheetRadius
         x: (frame.width - width) / 2
         // A sheet's panel reaches one radius below the window, so only its top corners show rounded.
-        y: frame.isDialog ? (frame.height - height) / 2 : frame.height - height + ThemeProvider.bottomSheetRadius
+        y: frame.isDialog ? (frame.height - height) / 2
+                          : frame.height - height + ThemeProvider.bottomSheetRadius + sheetDrag.offset
+        // Let go, a sheet that stays glides back up.
+        Behavior on y {
+            enabled: !frame.isDialog && !sheetDrag.dragging
+            NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+        }
         radius: frame.isDialog ? ThemeProvider.dialogRadius : ThemeProvider.bottomSheetRadius
         color: ThemeProvider.surface
         clip: true
         MouseArea { anchors.fill: parent }  // taps on the panel never reach the barrier
+        BottomSheetDragModel {
+            id: sheetDrag
+            sheetHeight: panel.height - ThemeProvider.bottomSheetRadius
+            onDismissRequested: frame.route.dismiss()
+        }
+        // Anywhere on a sheet a vertical drag moves it; lists inside keep their own scrolling.
+        DragHandler {
+            objectName: "sheetDragHandler"
+            enabled: !frame.isDialog
+            target: null
+            xAxis.enabled: false
+            onActiveChanged: active ? sheetDrag.dragStart(centroid.scenePosition.y) : sheetDrag.dragEnd()
+            onCentroidChanged: if (active) sheetDrag.dragMove(centroid.scenePosition.y)
+            onCanceled: sheetDrag.dragCancel()
+        }
         Item {
             id: panelContent
             width: panel.width
             height: panel.height - (frame.isDialog ? 0 : ThemeProvider.bottomSheetRadius)
             onChildrenChanged: {
-            for (let i = 0; i < children.length; ++i) children[i].width = Qt.binding(() => panelContent.width)
-        }
+                for (let i = 0; i < children.length; ++i) children[i].width = Qt.binding(() => panelContent.width)
+            }
         }
     }
 }
