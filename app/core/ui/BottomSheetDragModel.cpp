@@ -1,6 +1,7 @@
 #include "core/ui/BottomSheetDragModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vellora {
 
@@ -17,14 +18,17 @@ void BottomSheetDragModel::setSheetHeight(double height) {
 }
 
 void BottomSheetDragModel::dragStart(double pointerY) {
+  pressed_ = true;
   startY_ = pointerY;
   startOffset_ = offset_;
   samples_ = {{clock_(), pointerY}};
-  setDragging(true);
 }
 
 void BottomSheetDragModel::dragMove(double pointerY) {
-  if (!dragging_) return;
+  if (!pressed_) return;
+  // Until the pointer leaves the slop this is a tap, not a drag.
+  if (!dragging_ && std::abs(pointerY - startY_) < kDragSlop) return;
+  setDragging(true);
   const qint64 now = clock_();
   samples_.append({now, pointerY});
   // Only the last stretch of movement decides the release speed.
@@ -47,6 +51,7 @@ double BottomSheetDragModel::releaseVelocity() const {
 }
 
 void BottomSheetDragModel::dragEnd() {
+  pressed_ = false;
   if (!dragging_) return;
   const double velocity = releaseVelocity();
   samples_.clear();
@@ -62,6 +67,7 @@ void BottomSheetDragModel::dragEnd() {
 }
 
 void BottomSheetDragModel::dragCancel() {
+  pressed_ = false;
   if (!dragging_) return;
   samples_.clear();
   setDragging(false);

@@ -9,16 +9,15 @@
 
 namespace vellora {
 
-// Dragging a bottom sheet down to close it. The sheet follows the pointer downward (never above its resting
+// Dragging a bottom sheet down to close it. Once the pointer has moved 8 px (less is a tap), the sheet follows it downward (never above its resting
 // place); on release it closes when flung down faster than 700 px/s, or when it was let go more than half of its
 // height down without an upward fling; otherwise it settles back. The release speed is measured over the last
 // 100 ms of movement, and a pointer that rested for more than 40 ms before the release counts as still.
 // Positions are the pointer's y in any fixed coordinates; times come from a monotonic clock in milliseconds.
 //
 //   BottomSheetDragModel { id: drag; sheetHeight: panel.height; onDismissRequested: route.dismiss() }
-//   DragHandler { target: null; yAxis.enabled: true; xAxis.enabled: false
-//                 onActiveChanged: active ? drag.dragStart(centroid.scenePosition.y) : drag.dragEnd()
-//                 onCentroidChanged: if (active) drag.dragMove(centroid.scenePosition.y) }
+//   MouseArea { onPressed: m => drag.dragStart(mapToItem(null, m.x, m.y).y); onReleased: drag.dragEnd()
+//               onPositionChanged: m => drag.dragMove(mapToItem(null, m.x, m.y).y); onCanceled: drag.dragCancel() }
 //   panel.y: restingY + drag.offset
 class BottomSheetDragModel : public QObject {
   Q_OBJECT
@@ -41,6 +40,8 @@ class BottomSheetDragModel : public QObject {
   static constexpr qint64 kVelocityWindowMs = 100;
   // A pointer that did not move for longer than this before the release was at rest.
   static constexpr qint64 kRestingMs = 40;
+  // Pointer travel (logical px) below which a press is still a tap.
+  static constexpr double kDragSlop = 8;
 
   explicit BottomSheetDragModel(QObject* parent = nullptr);
   // For tests and screens with their own time source.
@@ -51,7 +52,7 @@ class BottomSheetDragModel : public QObject {
   [[nodiscard]] double offset() const { return offset_; }
   [[nodiscard]] bool dragging() const { return dragging_; }
 
-  // The pointer started dragging at `pointerY`.
+  // The pointer went down on the sheet at `pointerY`.
   Q_INVOKABLE void dragStart(double pointerY);
   Q_INVOKABLE void dragMove(double pointerY);
   // The pointer was released: closes (dismissRequested) or settles back to offset 0.
@@ -80,6 +81,7 @@ class BottomSheetDragModel : public QObject {
   Clock clock_;
   double sheetHeight_ = 0;
   double offset_ = 0;
+  bool pressed_ = false;
   bool dragging_ = false;
   double startY_ = 0;
   double startOffset_ = 0;

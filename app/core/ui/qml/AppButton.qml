@@ -25,6 +25,7 @@ Item {
     readonly property bool pressed: model.press.pressed
     readonly property bool hovered: model.press.hovered
     readonly property bool tooltipShown: tip.visible
+    readonly property Item tooltipBubble: tooltipView.bubble
 
     readonly property real naturalWidth: isSquare ? model.bodyHeight : contentRow.implicitWidth + 2 * model.horizontalPadding
     implicitWidth: naturalWidth
@@ -122,7 +123,7 @@ Item {
         onExited: { model.press.hoverLeave(); tip.hoverLeave() }
     }
     AppTooltipModel { id: tip; text: root.tooltip }
-    AppTooltip { model: tip; anchor: root }
+    AppTooltip { id: tooltipView; model: tip; anchor: root }
 
     Accessible.role: Accessible.Button
     Accessible.name: root.tooltip !== "" ? root.tooltip : root.text

@@ -32,6 +32,7 @@ FocusScope {
     }
     Rectangle {
         id: panel
+        objectName: "modalPanel"
         RouteScope.route: frame.route
         readonly property real contentHeight: frame.content ? frame.content.implicitHeight : 0
         width: frame.isDialog ? Math.min(frame.route.maxWidth, frame.width - 80) : frame.width
@@ -49,21 +50,20 @@ FocusScope {
         radius: frame.isDialog ? ThemeProvider.dialogRadius : ThemeProvider.bottomSheetRadius
         color: ThemeProvider.surface
         clip: true
-        MouseArea { anchors.fill: parent }  // taps on the panel never reach the barrier
+        // Taps on the panel never reach the barrier. Anywhere on a sheet that no control of its content takes, a
+        // vertical drag moves it; lists inside keep their own scrolling. Positions are taken in the window, which
+        // does not move with the sheet.
+        MouseArea {
+            anchors.fill: parent
+            onPressed: (mouse) => { if (!frame.isDialog) sheetDrag.dragStart(mapToItem(null, mouse.x, mouse.y).y) }
+            onPositionChanged: (mouse) => sheetDrag.dragMove(mapToItem(null, mouse.x, mouse.y).y)
+            onReleased: sheetDrag.dragEnd()
+            onCanceled: sheetDrag.dragCancel()
+        }
         BottomSheetDragModel {
             id: sheetDrag
             sheetHeight: panel.height - ThemeProvider.bottomSheetRadius
             onDismissRequested: frame.route.dismiss()
-        }
-        // Anywhere on a sheet a vertical drag moves it; lists inside keep their own scrolling.
-        DragHandler {
-            objectName: "sheetDragHandler"
-            enabled: !frame.isDialog
-            target: null
-            xAxis.enabled: false
-            onActiveChanged: active ? sheetDrag.dragStart(centroid.scenePosition.y) : sheetDrag.dragEnd()
-            onCentroidChanged: if (active) sheetDrag.dragMove(centroid.scenePosition.y)
-            onCanceled: sheetDrag.dragCancel()
         }
         Item {
             id: panelContent

@@ -10,6 +10,7 @@ Item {
     id: root
     property AppTooltipModel model
     property Item anchor
+    readonly property alias bubble: bubble
     readonly property Item overlayLayer: ModalPresenter.host || (anchor && anchor.Window.window ? anchor.Window.contentItem : null)
     readonly property point bubblePosition: model ? model.position(link.rect, Qt.size(bubble.width, bubble.height),
                                                                    link.layerSize)
