@@ -36,7 +36,8 @@ FocusScope {
         RouteScope.route: frame.route
         readonly property real contentHeight: frame.content ? frame.content.implicitHeight : 0
         width: frame.isDialog ? Math.min(frame.route.maxWidth, frame.width - 80) : frame.width
-        height: frame.isDialog ? Math.min(contentHeight, frame.height - 48)
+        height: frame.isDialog ? Math.min(frame.route.dialogHeight > 0 ? frame.route.dialogHeight : contentHeight,
+                                          frame.height - 48)
                                : Math.min(contentHeight, frame.height * 9 / 16) + ThemeProvider.bottomSheetRadius
         x: (frame.width - width) / 2
         // A sheet's panel reaches one radius below the window, so only its top corners show rounded.
