@@ -84,6 +84,7 @@ Item {
             const square = scene.squareButton
             mouseMove(square, 10, 10)
             tryVerify(() => square.tooltipShown, 2000)
+            wait(200)  // it fades in
             shoot("tooltip-" + data.tag)
             mouseMove(scene, 1, 1)
 
