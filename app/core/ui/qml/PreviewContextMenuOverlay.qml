@@ -27,7 +27,7 @@ Item {
                                                  layer.height, keyboard)
         console.debug(placement.diagnostics)
         entry = entryComponent.createObject(layer, {
-            items: items, anchorX: at.x, anchorY: at.y, radius: borderRadius === undefined ? 8 : borderRadius
+            items: items, radius: borderRadius === undefined ? 8 : borderRadius
         })
     }
     function hide() {
@@ -41,11 +41,13 @@ Item {
         Item {
             id: overlay
             property var items: []
-            property real anchorX
-            property real anchorY
+            // The copy and the panel stay with the tile should the window be resized while the menu is open.
+            readonly property real anchorX: link.rect.x
+            readonly property real anchorY: link.rect.y
             property real radius: 8
             anchors.fill: parent
             z: 10
+            OverlayAnchor { id: link; target: menu.anchor; layer: overlay.parent }
 
             AnimatedBlur {
                 anchors.fill: parent
@@ -58,6 +60,7 @@ Item {
                 }
             }
             AnimatedJump {
+                visible: link.attached
                 x: overlay.anchorX
                 y: overlay.anchorY
                 width: menu.anchor.width
@@ -86,6 +89,7 @@ Item {
                 }
             }
             AnimatedJump {
+                visible: link.attached
                 x: overlay.anchorX + menu.placement.panelOffset.x
                 y: overlay.anchorY + menu.placement.panelOffset.y
                 width: menu.placement.panelWidth
