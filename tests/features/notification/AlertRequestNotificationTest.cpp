@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "../../core/theme/ThemeTestSupport.h"
+#include "FakeLocalNotifications.h"
 #include "TestHelpers.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
@@ -157,28 +158,16 @@ TEST_F(AlertRequestNotificationTest, FailedAllowLeavesTheDialogOpen) {
 
 TEST_F(AlertRequestNotificationTest, SettingsRequestFromThePlatformShowsTheDialog) {
   // The service's settings channel answers every other method at once and shows nothing.
-  struct Channel final : LocalNotifications {
-    std::function<QFuture<void>(const QString&)> handler;
-    QFuture<bool> initialize(const LocalNotificationSettings&) override { return QtFuture::makeReadyFuture(true); }
-    QFuture<void> zonedSchedule(std::int64_t, const QString&, const QString&, const QDateTime&) override {
-      return QtFuture::makeReadyFuture();
-    }
-    QFuture<void> cancel(std::int64_t) override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> cancelAll() override { return QtFuture::makeReadyFuture(); }
-    QFuture<bool> areNotificationsEnabled() override { return QtFuture::makeReadyFuture(true); }
-    QFuture<void> openNotificationSettings() override { return QtFuture::makeReadyFuture(); }
-    void setSettingsHandler(std::function<QFuture<void>(const QString&)> h) override { handler = std::move(h); }
-  };
-  auto channel = std::make_shared<Channel>();
+  auto channel = std::make_shared<test::FakeLocalNotifications>();
   NotificationService notifications(channel);
   notifications.setSettingsCallback(page);
-  ASSERT_TRUE(channel->handler);
+  ASSERT_TRUE(channel->settingsHandler);
 
-  EXPECT_TRUE(channel->handler("somethingElse").isFinished());
+  EXPECT_TRUE(channel->settingsHandler("somethingElse").isFinished());
   QCoreApplication::processEvents();
   EXPECT_EQ(find("alertCard"), nullptr);
 
-  QFuture<void> answered = channel->handler("showNotificationSettings");
+  QFuture<void> answered = channel->settingsHandler("showNotificationSettings");
   QCoreApplication::processEvents();
   EXPECT_FALSE(answered.isFinished());
   click(find("dontAllowButton"));
