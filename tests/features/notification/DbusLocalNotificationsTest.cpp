@@ -229,6 +229,7 @@ TEST_F(DbusLocalNotificationsTest, ARepeatedReminderReplacesTheTasksNotification
   await(notifications.scheduleNotification(9, "Standup", "", in(1'000)));
   advance(2'000);
   ASSERT_TRUE(shownCount(1));
+  settle();  // the server's answer with its id reaches the application
   await(notifications.scheduleNotification(9, "Standup, moved", "", in(1'000)));
   advance(2'000);
   ASSERT_TRUE(shownCount(2));

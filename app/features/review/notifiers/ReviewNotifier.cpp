@@ -1,7 +1,11 @@
 #include "ReviewNotifier.h"
 
 #include <QDebug>
+#include <stdexcept>
 
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
 #include "features/review/data/ReviewServiceImpl.h"
 
 namespace vellora {
@@ -29,5 +33,14 @@ void ReviewNotifier::fetch() {
         setState(ReviewExceptionState{});
       });
 }
+
+ReviewServiceImpl& reviewServiceOf(const RootContainer& container) {
+  if (!container.reviewService) throw std::logic_error("The container holds no review service");
+  return *container.reviewService;
+}
+
+const Provider<ReviewNotifier> reviewNotifierProvider([](ProviderScope& scope) {
+  return std::make_shared<ReviewNotifier>(reviewServiceOf(scope.read(dependProvider)));
+});
 
 }  // namespace vellora
