@@ -1,5 +1,3 @@
-#include "features/review/data/ReviewServiceImpl.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -10,6 +8,7 @@
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
 #include "features/review/data/LinuxInAppReview.h"
+#include "features/review/data/ReviewServiceImpl.h"
 #include "features/review/notifiers/ReviewNotifier.h"
 #include "features/review/notifiers/ShowReviewNotifier.h"
 
@@ -27,7 +26,9 @@ const QString kKey = QStringLiteral("last_rate_attempt");
 
 class ReviewServiceImplTest : public ::testing::Test {
  protected:
-  ReviewServiceImplTest() { service.setClock([this] { return now; }); }
+  ReviewServiceImplTest() {
+    service.setClock([this] { return now; });
+  }
 
   void storeLastAttempt(qint64 ms) { secure->texts[kKey] = QString::number(ms); }
 

@@ -39,8 +39,7 @@ class DbusLocalNotifications final : public QObject, public LocalNotifications {
   ~DbusLocalNotifications() override;
 
   QFuture<bool> initialize(const LocalNotificationSettings& settings) override;
-  QFuture<void> zonedSchedule(std::int64_t id, const QString& title, const QString& body,
-                              const QDateTime& at) override;
+  QFuture<void> zonedSchedule(std::int64_t id, const QString& title, const QString& body, const QDateTime& at) override;
   QFuture<void> cancel(std::int64_t id) override;
   QFuture<void> cancelAll() override;
   QFuture<bool> areNotificationsEnabled() override;

@@ -27,11 +27,10 @@ void ReviewNotifier::fetch() {
     setState(ReviewExceptionState{});
     return;
   }
-  request.then(this, [this] { setState(ReviewSuccessState{}); })
-      .onFailed(this, [this](const std::exception& error) {
-        qDebug().noquote() << "The review request failed:" << error.what();
-        setState(ReviewExceptionState{});
-      });
+  request.then(this, [this] { setState(ReviewSuccessState{}); }).onFailed(this, [this](const std::exception& error) {
+    qDebug().noquote() << "The review request failed:" << error.what();
+    setState(ReviewExceptionState{});
+  });
 }
 
 ReviewServiceImpl& reviewServiceOf(const RootContainer& container) {

@@ -57,7 +57,8 @@ class ShowReviewNotifier : public QObject {
   ShowReviewState state_;
 };
 
-// The application's one ShowReviewNotifier, built from the container's review service on first read and kept for the run.
+// The application's one ShowReviewNotifier, built from the container's review service on first read and kept for the
+// run.
 extern const Provider<ShowReviewNotifier> showReviewNotifierProvider;
 
 }  // namespace vellora
