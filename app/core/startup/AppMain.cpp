@@ -12,6 +12,7 @@
 #include "core/theme/ThemeScope.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/notification/data/NotificationService.h"
 
 namespace vellora {
 
@@ -22,7 +23,11 @@ AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
       sequence_(options_.startup),
       rootView_(*host.engine, *host.window) {
   if (!options_.onFailure) options_.onFailure = &AppMain::exitWithError;
-  connect(&rootView_, &RootView::mainAppShown, this, &AppMain::mainAppShown);
+  connect(&rootView_, &RootView::mainAppShown, this, [this](FirstPage page) {
+    // From now on the platform may ask for the notification settings, shown over the root window.
+    started_.container->notificationService->setSettingsCallback(rootView_.mainApp());
+    emit mainAppShown(page);
+  });
   connect(&rootView_, &RootView::failed, this, &AppMain::fail);
 }
 

@@ -160,6 +160,8 @@ TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
     ASSERT_TRUE(test::waitUntil([&] { return app->rootView().mainApp() != nullptr || !failures.isEmpty(); }));
     EXPECT_TRUE(failures.isEmpty()) << c.name << ": " << failures.join("\n").toStdString();
     EXPECT_EQ(currentRoute(), c.route) << c.name;
+    // A free port (0: any) gives a listening endpoint.
+    EXPECT_TRUE(app->started().mcpServer) << c.name << ": " << log.join("\n").toStdString();
     restartModule();
   }
 }
