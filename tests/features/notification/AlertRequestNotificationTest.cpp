@@ -12,12 +12,15 @@
 #include <QTest>
 
 #include "../../core/theme/ThemeTestSupport.h"
+#include "FakeLocalNotifications.h"
 #include "TestHelpers.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "core/ui/ObservableValue.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/NotificationAtSelectorModel.h"
 
 namespace vellora {
 namespace {
@@ -25,11 +28,13 @@ namespace {
 using test::await;
 using test::waitUntil;
 
-// The notification service with a settings request that the test completes or fails.
+// The notification service with a permission the test sets and a settings request that it completes or fails.
 class SettingsRequestService final : public NotificationService {
  public:
+  bool permitted = false;
   std::shared_ptr<QPromise<void>> request;
   int requests = 0;
+  QFuture<bool> checkPermission() override { return QtFuture::makeReadyFuture(permitted); }
   QFuture<void> openNotificationSettings() override {
     ++requests;
     request = std::make_shared<QPromise<void>>();
@@ -54,12 +59,19 @@ class AlertRequestNotificationTest : public ::testing::Test {
         Window {
             width: 1280; height: 720; visible: true
             color: ThemeProvider.scaffoldBackground
-            Item { objectName: "page"; anchors.fill: parent }
+            Item {
+                objectName: "page"
+                anchors.fill: parent
+                ObservableValue { id: offset; objectName: "offset"; value: 600 }
+                NotificationAtSelector { objectName: "selector"; x: 40; y: 40; width: 320; valueNotifier: offset }
+            }
             AppModalHost { anchors.fill: parent }
         })",
                       QUrl("qrc:/AlertRequestNotificationTest.qml"));
     window.reset(qobject_cast<QQuickWindow*>(component.create()));
     ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+    // Until the window is exposed its items have no size yet.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     page = window->findChild<QQuickItem*>("page");
     ASSERT_NE(page, nullptr);
     // Pictures show the finished look, not a frame of a colour or size animation.
@@ -146,32 +158,69 @@ TEST_F(AlertRequestNotificationTest, FailedAllowLeavesTheDialogOpen) {
 
 TEST_F(AlertRequestNotificationTest, SettingsRequestFromThePlatformShowsTheDialog) {
   // The service's settings channel answers every other method at once and shows nothing.
-  struct Channel final : LocalNotifications {
-    std::function<QFuture<void>(const QString&)> handler;
-    QFuture<bool> initialize(const LocalNotificationSettings&) override { return QtFuture::makeReadyFuture(true); }
-    QFuture<void> zonedSchedule(std::int64_t, const QString&, const QString&, const QDateTime&) override {
-      return QtFuture::makeReadyFuture();
-    }
-    QFuture<void> cancel(std::int64_t) override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> cancelAll() override { return QtFuture::makeReadyFuture(); }
-    QFuture<bool> areNotificationsEnabled() override { return QtFuture::makeReadyFuture(true); }
-    QFuture<void> openNotificationSettings() override { return QtFuture::makeReadyFuture(); }
-    void setSettingsHandler(std::function<QFuture<void>(const QString&)> h) override { handler = std::move(h); }
-  };
-  auto channel = std::make_shared<Channel>();
+  auto channel = std::make_shared<test::FakeLocalNotifications>();
   NotificationService notifications(channel);
   notifications.setSettingsCallback(page);
-  ASSERT_TRUE(channel->handler);
+  ASSERT_TRUE(channel->settingsHandler);
 
-  EXPECT_TRUE(channel->handler("somethingElse").isFinished());
+  EXPECT_TRUE(channel->settingsHandler("somethingElse").isFinished());
   QCoreApplication::processEvents();
   EXPECT_EQ(find("alertCard"), nullptr);
 
-  QFuture<void> answered = channel->handler("showNotificationSettings");
+  QFuture<void> answered = channel->settingsHandler("showNotificationSettings");
   QCoreApplication::processEvents();
   EXPECT_FALSE(answered.isFinished());
   click(find("dontAllowButton"));
   ASSERT_TRUE(waitUntil([&] { return answered.isFinished(); }));
+}
+
+// The reminder selector in the editor's place: it shows the held offset and a pick goes through the permission.
+class NotificationAtSelectorTest : public AlertRequestNotificationTest {
+ protected:
+  void SetUp() override {
+    AlertRequestNotificationTest::SetUp();
+    selector = find("selector");
+    ASSERT_NE(selector, nullptr);
+    selector->property("controller").value<NotificationAtSelectorModel*>()->setNotificationService(&service);
+    offset = window->findChild<ObservableValue*>("offset");
+    ASSERT_NE(offset, nullptr);
+  }
+  // Opens the list and picks its row `row` (45 px each, from the field's top edge).
+  void pick(int row) {
+    click(selector);
+    ASSERT_TRUE(waitUntil([&] { return selector->property("open").toBool(); }));
+    // The list lays out its rows on the next frame.
+    waitUntil([] { return false; }, 50);
+    const QPointF at = selector->mapToScene(QPointF(selector->width() / 2, 45 * row + 22));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, at.toPoint());
+    QCoreApplication::processEvents();
+  }
+  [[nodiscard]] QStringList shownTexts() {
+    QStringList texts;
+    for (auto* item : selector->findChildren<QQuickItem*>()) {
+      if (item->isVisible() && item->property("text").isValid()) texts << item->property("text").toString();
+    }
+    return texts;
+  }
+
+  QQuickItem* selector = nullptr;
+  ObservableValue* offset = nullptr;
+};
+
+TEST_F(NotificationAtSelectorTest, ShowsTheHeldOffsetAndWritesPermittedPicks) {
+  EXPECT_TRUE(shownTexts().contains("10 minutes before"));
+  service.permitted = true;
+  pick(4);  // 1 hour before
+  ASSERT_TRUE(waitUntil([&] { return offset->value().toLongLong() == 3'600; }));
+  EXPECT_TRUE(waitUntil([&] { return shownTexts().contains("1 hour before"); }));
+  pick(0);  // None
+  ASSERT_TRUE(waitUntil([&] { return offset->value().isNull(); }));
+}
+
+TEST_F(NotificationAtSelectorTest, PickWithoutPermissionOpensTheDialogAndKeepsTheOffset) {
+  pick(1);
+  ASSERT_TRUE(waitUntil([&] { return find("alertCard") != nullptr; }));
+  EXPECT_EQ(offset->value().toLongLong(), 600);
 }
 
 }  // namespace
