@@ -35,7 +35,10 @@ AppMain::~AppMain() = default;
 
 void AppMain::exitWithError(const QString& error) {
   std::fprintf(stderr, "Vellora could not start: %s\n", qPrintable(error));
-  QCoreApplication::exit(1);
+  // Queued: a step that fails at once fails inside the entry point, before the event loop runs, where exit()
+  // alone would be forgotten.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 bool AppMain::start() {

@@ -1,9 +1,8 @@
-#include "core/startup/TimeZoneSetup.h"
-
 #include <gtest/gtest.h>
 
 #include "ScriptedPlatformChannel.h"
 #include "TestHelpers.h"
+#include "core/startup/TimeZoneSetup.h"
 
 using namespace vellora;
 
