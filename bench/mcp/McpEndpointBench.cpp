@@ -1,24 +1,51 @@
-// CPU cost of answering one request inside the endpoint (no sockets): the MCP transport and protocol around
-// the in-memory task tools, for comparison with what the load program sees over TCP.
+// Cost of answering one request inside the endpoint (no sockets): the MCP transport and protocol around the
+// in-memory task tools, and around the real tools over a task database of 1,000 tasks, for comparison with
+// what the load program sees over TCP.
 #include "InMemoryTaskToolHandlers.h"
+#include "TaskDatabase.h"
+#include "features/mcp/data/PathwiseMcpTaskTools.h"
 #include "features/mcp/data/PathwiseMcpTools.h"
 #include "features/mcp/server/HeapRetention.h"
 #include "features/mcp/server/StreamableHttpEndpoint.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 using namespace vellora;
 
+// The tools over 1,000 tasks: in memory, or in a task database made once for the whole run.
+std::shared_ptr<McpTaskToolHandlers> handlers(bool database) {
+  if (!database) {
+    static const auto memory = std::make_shared<bench::InMemoryTaskToolHandlers>(1000);
+    return memory;
+  }
+  static bench::TaskDatabase* tasks = [] {
+    auto* made = new bench::TaskDatabase(QString());
+    made->seed(1000);
+    return made;
+  }();
+  static const auto real = std::make_shared<PathwiseMcpTaskTools>(tasks->todos(), tasks->projects());
+  return real;
+}
+
 struct Fixture {
-  StreamableHttpEndpoint endpoint{"127.0.0.1", 0, "/mcp", [] {
-                                    auto server = std::make_unique<McpProtocolServer>(McpImplementation{"b", "1"});
-                                    static const auto tools = PathwiseMcpTools::build(
-                                        std::make_shared<bench::InMemoryTaskToolHandlers>(1000));
-                                    for (const auto& tool : tools) server->registerTool(tool);
-                                    return server;
-                                  }};
+  explicit Fixture(bool database)
+      : endpoint{"127.0.0.1", 0, "/mcp", [database] {
+                   auto server = std::make_unique<McpProtocolServer>(McpImplementation{"b", "1"});
+                   for (const auto& tool : PathwiseMcpTools::build(handlers(database))) server->registerTool(tool);
+                   return server;
+                 }} {
+    const auto response = endpoint
+                              .handle(post(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":)"
+                                           R"({"protocolVersion":"2025-11-25","capabilities":{}}})"))
+                              .result();
+    session = response.headers.back().second;
+  }
+
+  StreamableHttpEndpoint endpoint;
   QByteArray session;
 
   HttpRequest post(const QByteArray& body) const {
@@ -30,21 +57,18 @@ struct Fixture {
     request.body = body;
     return request;
   }
-
-  Fixture() {
-    const auto response = endpoint
-                              .handle(post(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":)"
-                                           R"({"protocolVersion":"2025-11-25","capabilities":{}}})"))
-                              .result();
-    session = response.headers.back().second;
-  }
 };
 
-void run(benchmark::State& state, const QByteArray& body) {
-  Fixture fixture;
+// The database answers through the event loop, so the loop turns until each answer is there.
+void run(benchmark::State& state, const QByteArray& body, bool database = false) {
+  Fixture fixture(database);
   const HttpRequest request = fixture.post(body);
   for (auto _ : state) {
-    HttpResponse response = fixture.endpoint.handle(request).result();
+    QFuture<HttpResponse> answer = fixture.endpoint.handle(request);
+    // Not a blocking wait: a list is written on a pool thread, which posts nothing to this loop.
+    while (!answer.isFinished()) QCoreApplication::processEvents();
+    const HttpResponse response = answer.result();
+    if (response.status != 200) state.SkipWithError("the request was not answered 200");
     benchmark::DoNotOptimize(response.body.data());
   }
 }
@@ -56,15 +80,32 @@ void getTask(benchmark::State& state) {
   run(state, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_task","arguments":{"id":500}}})");
 }
 void ping(benchmark::State& state) { run(state, R"({"jsonrpc":"2.0","id":1,"method":"ping"})"); }
+void listTasksDatabase(benchmark::State& state) {
+  run(state, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_tasks","arguments":{"project_id":1}}})",
+      true);
+}
+void getTaskDatabase(benchmark::State& state) {
+  run(state, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_task","arguments":{"id":500}}})",
+      true);
+}
+void createTaskDatabase(benchmark::State& state) {
+  run(state,
+      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"create_task","arguments":{"project_id":2,"title":"Load"}}})",
+      true);
+}
 
 BENCHMARK(listTasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(getTask)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ping)->Unit(benchmark::kMicrosecond);
+BENCHMARK(listTasksDatabase)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(getTaskDatabase)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(createTaskDatabase)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   vellora::HeapRetention::keepFreedMemoryForReuse();  // as the application does at start-up
+  QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

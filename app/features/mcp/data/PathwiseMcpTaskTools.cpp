@@ -235,7 +235,10 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
   if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
   filter.projectId = requiredInteger(arguments, "project_id");
   filter.isUrgent = flag(arguments, "is_urgent");
-  return todoRepository_.getAllTodos(filter).then([](const std::vector<Todo>& todos) {
+  // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
+  // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
+  // thread by itself.
+  return todoRepository_.getAllTodos(filter).then(QtFuture::Launch::Async, [](const std::vector<Todo>& todos) {
     // About 220 bytes a task; one allocation for the whole list.
     JsonWriter out(todos.size() * 256 + 2);
     out.beginArray();

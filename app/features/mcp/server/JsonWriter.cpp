@@ -3,6 +3,7 @@
 #include "features/mcp/server/JsonText.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <charconv>
 
 namespace vellora {
@@ -45,6 +46,19 @@ JsonWriter& JsonWriter::string(std::string_view text) {
 }
 
 JsonWriter& JsonWriter::string(QStringView text) {
+  // Most titles are plain ASCII that needs no escape: copied straight across, without a UTF-8 copy first.
+  const auto plain = std::find_if(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 0x80 || u < 0x20 || u == u'"' || u == u'\\';
+  });
+  if (plain == text.end()) {
+    separate();
+    out_ += '"';
+    for (const QChar c : text) out_ += static_cast<char>(c.unicode());
+    out_ += '"';
+    afterValue_ = true;
+    return *this;
+  }
   const QByteArray utf8 = text.toUtf8();
   return string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }

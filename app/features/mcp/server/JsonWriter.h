@@ -21,7 +21,7 @@ class JsonWriter {
   JsonWriter& endArray();
   JsonWriter& key(std::string_view name);
   JsonWriter& string(std::string_view text);
-  // UTF-16 text, written as UTF-8 (unpaired surrogates become U+FFFD).
+  // UTF-16 text, written as UTF-8 (an unpaired surrogate becomes "?", as QString::toUtf8 has it).
   JsonWriter& string(QStringView text);
   JsonWriter& integer(std::int64_t number);
   JsonWriter& boolean(bool flag);

@@ -1,5 +1,6 @@
 #include "features/mcp/server/JsonWriter.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,23 @@ TEST(JsonWriterTest, WritesWhatDumpWritesForTheSameDocument) {
   expected.push_back(json::array());
   EXPECT_EQ(writer.take(), expected.dump());
   EXPECT_EQ(writer.string("again").take(), R"("again")");
+}
+
+TEST(JsonWriterTest, Utf16TextIsWrittenAsItsUtf8Form) {
+  const std::vector<std::pair<QString, std::string>> cases = {
+      {QString(), R"("")"},
+      {"Buy milk", R"("Buy milk")"},
+      {"Say \"hi\"\\ now", json("Say \"hi\"\\ now").dump()},
+      {QString::fromUtf8("tab\there\x01"), json("tab\there\x01").dump()},
+      {QString::fromUtf8("Über 🙂"), json("Über 🙂").dump()},
+      {QString(QChar(0xD800)) + "x", R"("?x")"},  // a lone surrogate, as QString::toUtf8 writes it
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(expected);
+    JsonWriter writer;
+    writer.beginArray().string(text).string(QStringView(text)).endArray();
+    EXPECT_EQ(writer.take(), "[" + expected + "," + expected + "]");
+  }
 }
 
 }  // namespace
