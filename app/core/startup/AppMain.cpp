@@ -64,7 +64,8 @@ void AppMain::showRootView(StartedApp started) {
   locale_ = std::make_unique<LocaleChanger>(*container.localeStorage);
   locale_->attachTo(*host_.engine);
 
-  rootView_.showMainApp(started_.facts, PlatformHelper::type(), analytics());
+  rootView_.showMainApp(started_.facts, PlatformHelper::type(),
+                        options_.analytics != nullptr ? *options_.analytics : analytics());
 }
 
 void AppMain::fail(const QString& error) {

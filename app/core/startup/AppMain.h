@@ -10,6 +10,7 @@
 
 namespace vellora {
 
+class BaseAnalytics;
 class LocaleChanger;
 class ThemeScope;
 struct ModuleHost;
@@ -25,6 +26,8 @@ class AppMain : public QObject {
   struct Options {
     StartupSequence::Options startup;
     std::function<void(const QString& error)> onFailure;
+    // Where the app-opened event goes; null: the application's facade.
+    BaseAnalytics* analytics = nullptr;
   };
 
   AppMain(ModuleHost& host, Options options, QObject* parent = nullptr);

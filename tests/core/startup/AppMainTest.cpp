@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "../theme/ThemeTestSupport.h"
+#include "RecordingAnalytics.h"
 #include "ScriptedPlatformChannel.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
@@ -95,6 +96,7 @@ class AppMainTest : public ::testing::Test {
                                             .notifications = notifications};
     options.startup.mcpPort = mcpPort;
     options.onFailure = [this](const QString& error) { failures.append(error); };
+    options.analytics = &recordingAnalytics;
     app = std::make_unique<AppMain>(host, std::move(options));
     ASSERT_TRUE(app->start()) << app->error().toStdString();
   }
@@ -113,6 +115,8 @@ class AppMainTest : public ::testing::Test {
   std::unique_ptr<AppMain> app;
   std::shared_ptr<NotificationService> notifications;  // null: the desktop's
   QStringList failures;
+  std::vector<std::string> events;
+  test::RecordingAnalytics recordingAnalytics{events};
   QStringList log;
   QtMessageHandler previousHandler = nullptr;
 };
@@ -138,6 +142,7 @@ TEST_F(AppMainTest, ShowsTheLoadingScreenThenTheHomeShellWhenTheMcpPortIsTaken) 
   EXPECT_FALSE(app->started().mcpServer);
   EXPECT_EQ(log.filter(QRegularExpression("^MCP server not started: .+")).size(), 1) << log.join("\n").toStdString();
   EXPECT_EQ(app->started().facts.activeProjectId, 3);
+  EXPECT_EQ(events, std::vector<std::string>{"log mobile_app_opened"});
 
   // The root scope hands every reader the one container.
   EXPECT_EQ(&ProviderScope::of(engine.get())->read(dependProvider), app->started().container.get());
