@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 
 #include "core/analytics/Analytics.h"
@@ -19,6 +20,7 @@ namespace vellora {
 AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
     : QObject(parent),
       host_(host),
+      engine_(host.engine),
       options_(std::move(options)),
       sequence_(options_.startup),
       rootView_(*host.engine, *host.window) {
@@ -46,23 +48,34 @@ bool AppMain::start() {
     error_ = rootView_.error();
     return false;
   }
+  // The rest waits for the loading screen's first frame, so that the container, the database and the endpoint
+  // never hold up the window; a window that draws nothing (hidden, minimised) starts it after a short while.
+  connect(host_.window, &QQuickWindow::frameSwapped, this, &AppMain::runSequence,
+          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+  QTimer::singleShot(kStartWithoutFrameMs, this, &AppMain::runSequence);
+  return true;
+}
+
+void AppMain::runSequence() {
+  if (sequenceStarted_) return;
+  sequenceStarted_ = true;
   sequence_.run()
       .then(this, [this](StartedApp started) { showRootView(std::move(started)); })
       .onFailed(this, [this](const std::exception& error) { fail(QString::fromUtf8(error.what())); })
       .onFailed(this, [this] { fail(QStringLiteral("unknown error")); });
-  return true;
 }
 
 void AppMain::showRootView(StartedApp started) {
   started_ = std::move(started);
+  if (engine_.isNull() || rootView_.rootItem() == nullptr) return;  // the window has closed meanwhile
   RootContainer& container = *started_.container;
   scope_.overrideWith(dependProvider, started_.container);
-  ProviderScope::attach(*host_.engine, scope_);
+  ProviderScope::attach(*engine_, scope_);
 
   theme_ = std::make_unique<ThemeScope>(container.themeRepository);
-  ThemeProvider::attach(*host_.engine, *theme_);
+  ThemeProvider::attach(*engine_, *theme_);
   locale_ = std::make_unique<LocaleChanger>(*container.localeStorage);
-  locale_->attachTo(*host_.engine);
+  locale_->attachTo(*engine_);
 
   rootView_.showMainApp(started_.facts, PlatformHelper::type(),
                         options_.analytics != nullptr ? *options_.analytics : analytics());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,9 @@ class AppMain : public QObject {
   Q_OBJECT
 
  public:
+  // How long start-up waits for the loading screen's first frame before it goes on regardless.
+  static constexpr int kStartWithoutFrameMs = 500;
+
   struct Options {
     StartupSequence::Options startup;
     std::function<void(const QString& error)> onFailure;
@@ -50,10 +55,12 @@ class AppMain : public QObject {
   void mainAppShown(vellora::FirstPage page);
 
  private:
+  void runSequence();
   void showRootView(StartedApp started);
   void fail(const QString& error);
 
   ModuleHost& host_;
+  QPointer<QQmlEngine> engine_;
   Options options_;
   StartupSequence sequence_;
   RootView rootView_;
@@ -61,6 +68,7 @@ class AppMain : public QObject {
   std::unique_ptr<ThemeScope> theme_;
   std::unique_ptr<LocaleChanger> locale_;
   StartedApp started_;
+  bool sequenceStarted_ = false;
   QString error_;
 };
 

@@ -175,6 +175,14 @@ TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
   }
 }
 
+TEST_F(AppMainTest, ClosingTheWindowWhileTheMainViewLoadsEndsQuietly) {
+  ASSERT_NO_FATAL_FAILURE(writePreferences("{}"));
+  ASSERT_NO_FATAL_FAILURE(start(0));
+  stopModule();  // what the runner does when the window closes
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+}
+
 TEST_F(AppMainTest, AFailingStepEndsStartUpWithItsErrorAndNoMainView) {
   struct Case {
     const char* name;
