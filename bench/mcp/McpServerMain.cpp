@@ -8,7 +8,20 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <exception>
+
+namespace {
+
+// Set by Ctrl-C or a plain kill, so that the program ends through the event loop and a temporary database
+// folder is removed.
+std::atomic<bool> stopRequested{false};
+
+void requestStop(int) { stopRequested = true; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vellora::HeapRetention::keepFreedMemoryForReuse();
@@ -30,6 +43,13 @@ int main(int argc, char** argv) {
     const int port = server.start().result();
     out << "MCP endpoint listening on http://127.0.0.1:" << port << "/mcp, serving " << database.path()
         << " (first project: " << projectId << ")" << Qt::endl;
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &app, [] {
+      if (stopRequested) QCoreApplication::quit();
+    });
+    stopCheck.start(200);
     return app.exec();
   } catch (const std::exception& error) {
     QTextStream(stderr) << "MCP server not started: " << error.what() << Qt::endl;
