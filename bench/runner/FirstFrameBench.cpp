@@ -1,18 +1,41 @@
 // Time from the start of main to the first frame on screen, for the runner with the real application module
 // ("daybrook") or for a bare Qt Quick window on the same platform ("bare": a QML engine and one white
 // rectangle, the least a Qt Quick application draws). Prints the milliseconds and exits;
-// first-frame.sh runs both many times and compares them.
+// first-frame.sh runs both many times and compares them. "seed <count>" first fills the application's database
+// (in the XDG data folder of the environment) with that many tasks in one project and stores the preferences
+// of a user past onboarding with that project active, so that daybrook starts as such a user's would.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "EngineWindow.h"
 #include "RunnerRules.h"
+#include "core/storage/PreferenceStore.h"
+#include "mcp/TaskDatabase.h"
+
+namespace {
+
+int seed(int count) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (!QDir().mkpath(folder)) return 1;
+  vellora::bench::TaskDatabase database(QDir(folder).filePath(QStringLiteral("database3.sqlite")));
+  const std::int64_t projectId = database.seed(count);
+  vellora::PreferenceStore preferences(vellora::PreferenceStore::defaultFilePath());
+  preferences.setValue(QStringLiteral("onboarding_completed"), true);
+  preferences.setValue(QStringLiteral("active_project_id"), projectId);
+  std::printf("%d tasks in project %lld of %s\n", count, static_cast<long long>(projectId), qPrintable(folder));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QElapsedTimer clock;
@@ -20,7 +43,9 @@ int main(int argc, char** argv) {
   const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
   QCoreApplication::setOrganizationName("com.orvane");
   QCoreApplication::setApplicationName("Vellora");
+  QCoreApplication::setApplicationVersion("1.0.8");
   QGuiApplication application(argc, argv);
+  if (argc > 2 && std::strcmp(argv[1], "seed") == 0) return seed(std::atoi(argv[2]));
 
   std::unique_ptr<QQuickWindow> window;
   QQmlEngine engine;

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Start-up to first frame: daybrook with the application module against a bare Qt Quick window, both on the
 # same platform (run under xvfb-run for X11; QT_QPA_PLATFORM picks another). Prints both medians and their
-# ratio; the goal is a ratio of at most 1.3.
+# ratio; the goal is a ratio of at most 1.3. daybrook runs as a user past onboarding with 10,000 tasks in the
+# active project (VELLORA_BENCH_TASKS changes the count), in private XDG folders seeded before timing.
 #   usage: bench/runner/first-frame.sh [runs]   (after scripts/build.sh)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 bench="${VELLORA_BUILD_DIR:-$root/build}/bench/runner/first_frame_bench"
 runs="${1:-15}"
+tasks="${VELLORA_BENCH_TASKS:-10000}"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
+"$bench" seed "$tasks"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 "$bench" daybrook > /dev/null 2>&1 || true   # warm the file cache once for both
 : > /tmp/first-frame-daybrook.txt; : > /tmp/first-frame-bare.txt

@@ -139,4 +139,21 @@ TEST_F(DaybrookProcessTest, ExitsOneWhenTheWindowOrTheModuleCannotBeCreated) {
   }
 }
 
+TEST_F(DaybrookProcessTest, TheApplicationModuleEndsTheProgramWithOneWhenItsStartUpFails) {
+  ASSERT_TRUE(QFile::copy(VELLORA_APP_MODULE, dir.filePath("data/libapp.so")));
+  QTemporaryDir config;
+  ASSERT_TRUE(QDir(config.path()).mkpath("com.orvane/Vellora"));
+  QFile preferences(config.filePath("com.orvane/Vellora/preferences.json"));
+  ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+  preferences.write("{not json");
+  preferences.close();
+
+  const Outcome run = launch({}, {"XDG_CONFIG_HOME=" + config.path()}, {"XDG_CONFIG_HOME"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.errors.contains("Vellora could not start: ")) << run.errors.toStdString();
+  // The broken file is left as it was for the user to inspect.
+  ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+  EXPECT_EQ(preferences.readAll(), "{not json");
+}
+
 }  // namespace

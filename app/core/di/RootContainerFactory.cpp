@@ -1,6 +1,5 @@
 #include "core/di/RootContainerFactory.h"
 
-#include <QDebug>
 #include <stdexcept>
 
 #include "core/analytics/Analytics.h"
@@ -13,26 +12,18 @@
 #include "core/theme/ThemeRepository.h"
 #include "core/utils/ImmediateFuture.h"
 #include "features/ai/data/AiService.h"
+#include "features/notification/data/DbusLocalNotifications.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/onboarding/data/OnboardingService.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/review/data/LinuxInAppReview.h"
+#include "features/review/data/ReviewServiceImpl.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
 #include "features/views/data/ViewService.h"
 
 namespace vellora {
 
 namespace {
-
-// Stands in for the desktop's notification service until this build has one: reminders are logged, not shown.
-class UnavailableNotificationService final : public NotificationService {
- public:
-  QFuture<void> scheduleNotification(std::int64_t id, const QString&, const QString&, const QDateTime& time) override {
-    qDebug().noquote() << "Reminder" << id << "at" << time.toString(Qt::ISODate)
-                       << "not scheduled: no notification service";
-    return QtFuture::makeReadyFuture();
-  }
-  QFuture<void> cancelNotification(std::int64_t) override { return QtFuture::makeReadyFuture(); }
-};
 
 PackageInfo readPackageInfo() {
   PackageInfo info = PackageInfo::fromApplication();
@@ -56,9 +47,13 @@ QFuture<std::shared_ptr<RootContainer>> RootContainerFactory::create(const RootP
     auto database = std::make_shared<AppDatabase>(AppDatabase::openConnection());
 
     std::shared_ptr<NotificationService> notificationService = platform.notifications;
-    if (!notificationService) notificationService = std::make_shared<UnavailableNotificationService>();
+    if (!notificationService) {
+      notificationService = std::make_shared<NotificationService>(std::make_shared<DbusLocalNotifications>());
+    }
 
-    std::shared_ptr<ReviewServiceImpl> reviewService;
+    std::shared_ptr<InAppReview> inAppReview = platform.inAppReview;
+    if (!inAppReview) inAppReview = std::make_shared<LinuxInAppReview>();
+    auto reviewService = std::make_shared<ReviewServiceImpl>(std::move(inAppReview), std::move(secureStorage));
 
     PackageInfo packageInfo = readPackageInfo();
 

@@ -8,6 +8,7 @@
 
 namespace vellora {
 
+class InAppReview;
 class NotificationService;
 class PlatformChannel;
 class SystemBrightnessSource;
@@ -21,8 +22,10 @@ struct RootPlatform {
   QString preferencesFile;
   // The desktop's light/dark setting; null: the XDG desktop portal.
   std::shared_ptr<SystemBrightnessSource> brightness = nullptr;
-  // Task reminders; null: the desktop's notification service.
+  // Task reminders; null: freedesktop notifications on the session bus.
   std::shared_ptr<NotificationService> notifications = nullptr;
+  // The store's review request; null: the desktop's own (which has none to show).
+  std::shared_ptr<InAppReview> inAppReview = nullptr;
 };
 
 // Builds the application's one RootContainer.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 
 #include "core/analytics/Analytics.h"
@@ -12,17 +13,23 @@
 #include "core/theme/ThemeScope.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/notification/data/NotificationService.h"
 
 namespace vellora {
 
 AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
     : QObject(parent),
       host_(host),
+      engine_(host.engine),
       options_(std::move(options)),
       sequence_(options_.startup),
       rootView_(*host.engine, *host.window) {
   if (!options_.onFailure) options_.onFailure = &AppMain::exitWithError;
-  connect(&rootView_, &RootView::mainAppShown, this, &AppMain::mainAppShown);
+  connect(&rootView_, &RootView::mainAppShown, this, [this](FirstPage page) {
+    // From now on the platform may ask for the notification settings, shown over the root window.
+    started_.container->notificationService->setSettingsCallback(rootView_.mainApp());
+    emit mainAppShown(page);
+  });
   connect(&rootView_, &RootView::failed, this, &AppMain::fail);
 }
 
@@ -30,7 +37,10 @@ AppMain::~AppMain() = default;
 
 void AppMain::exitWithError(const QString& error) {
   std::fprintf(stderr, "Vellora could not start: %s\n", qPrintable(error));
-  QCoreApplication::exit(1);
+  // Queued: a step that fails at once fails inside the entry point, before the event loop runs, where exit()
+  // alone would be forgotten.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 bool AppMain::start() {
@@ -38,25 +48,37 @@ bool AppMain::start() {
     error_ = rootView_.error();
     return false;
   }
+  // The rest waits for the loading screen's first frame, so that the container, the database and the endpoint
+  // never hold up the window; a window that draws nothing (hidden, minimised) starts it after a short while.
+  connect(host_.window, &QQuickWindow::frameSwapped, this, &AppMain::runSequence,
+          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+  QTimer::singleShot(kStartWithoutFrameMs, this, &AppMain::runSequence);
+  return true;
+}
+
+void AppMain::runSequence() {
+  if (sequenceStarted_) return;
+  sequenceStarted_ = true;
   sequence_.run()
       .then(this, [this](StartedApp started) { showRootView(std::move(started)); })
       .onFailed(this, [this](const std::exception& error) { fail(QString::fromUtf8(error.what())); })
       .onFailed(this, [this] { fail(QStringLiteral("unknown error")); });
-  return true;
 }
 
 void AppMain::showRootView(StartedApp started) {
   started_ = std::move(started);
+  if (engine_.isNull() || rootView_.rootItem() == nullptr) return;  // the window has closed meanwhile
   RootContainer& container = *started_.container;
   scope_.overrideWith(dependProvider, started_.container);
-  ProviderScope::attach(*host_.engine, scope_);
+  ProviderScope::attach(*engine_, scope_);
 
   theme_ = std::make_unique<ThemeScope>(container.themeRepository);
-  ThemeProvider::attach(*host_.engine, *theme_);
+  ThemeProvider::attach(*engine_, *theme_);
   locale_ = std::make_unique<LocaleChanger>(*container.localeStorage);
-  locale_->attachTo(*host_.engine);
+  locale_->attachTo(*engine_);
 
-  rootView_.showMainApp(started_.facts, PlatformHelper::type(), analytics());
+  rootView_.showMainApp(started_.facts, PlatformHelper::type(),
+                        options_.analytics != nullptr ? *options_.analytics : analytics());
 }
 
 void AppMain::fail(const QString& error) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
 #include <functional>
 #include <memory>
 
@@ -10,6 +12,7 @@
 
 namespace vellora {
 
+class BaseAnalytics;
 class LocaleChanger;
 class ThemeScope;
 struct ModuleHost;
@@ -22,9 +25,14 @@ class AppMain : public QObject {
   Q_OBJECT
 
  public:
+  // How long start-up waits for the loading screen's first frame before it goes on regardless.
+  static constexpr int kStartWithoutFrameMs = 500;
+
   struct Options {
     StartupSequence::Options startup;
     std::function<void(const QString& error)> onFailure;
+    // Where the app-opened event goes; null: the application's facade.
+    BaseAnalytics* analytics = nullptr;
   };
 
   AppMain(ModuleHost& host, Options options, QObject* parent = nullptr);
@@ -47,10 +55,12 @@ class AppMain : public QObject {
   void mainAppShown(vellora::FirstPage page);
 
  private:
+  void runSequence();
   void showRootView(StartedApp started);
   void fail(const QString& error);
 
   ModuleHost& host_;
+  QPointer<QQmlEngine> engine_;
   Options options_;
   StartupSequence sequence_;
   RootView rootView_;
@@ -58,6 +68,7 @@ class AppMain : public QObject {
   std::unique_ptr<ThemeScope> theme_;
   std::unique_ptr<LocaleChanger> locale_;
   StartedApp started_;
+  bool sequenceStarted_ = false;
   QString error_;
 };
 

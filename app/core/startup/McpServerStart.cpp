@@ -1,15 +1,15 @@
 #include "core/startup/McpServerStart.h"
 
-#include <stdexcept>
-
-#include "core/utils/ImmediateFuture.h"
+#include "core/di/RootContainer.h"
 #include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/todo/data/TodoRepositoryImpl.h"
 
 namespace vellora {
 
-QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer&, int, QObject*) {
-  return failedFuture<std::shared_ptr<PathwiseMcpServer>>(
-      std::make_exception_ptr(std::runtime_error("the task tools over the repositories are not in this build")));
+QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port, QObject* owner) {
+  auto server = std::make_shared<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, port);
+  return server->start().then(owner, [server](int) { return server; });
 }
 
 }  // namespace vellora

@@ -79,6 +79,9 @@ void RootView::showMainApp(const StartupFacts& facts, PlatformType platform, Bas
 }
 
 void RootView::onMainViewReady() {
+  // The window closed while the main view was loading: the engine's shutdown ends the load, and nothing is
+  // left to show it in.
+  if (root_.isNull()) return;
   if (!mainComponent_->isReady()) {
     error_ = QStringLiteral("Cannot load the main view: ") + mainComponent_->errorString();
     emit failed(error_);

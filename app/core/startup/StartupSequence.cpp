@@ -8,6 +8,7 @@
 #include "core/storage/LocaleStorage.h"
 #include "core/utils/ImmediateFuture.h"
 #include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/notification/data/NotificationService.h"
 #include "features/onboarding/data/OnboardingService.h"
 
 namespace vellora {
@@ -32,7 +33,7 @@ QFuture<StartedApp> StartupSequence::run() {
       .then(this,
             [started](std::shared_ptr<RootContainer> container) {
               started->container = std::move(container);
-              return QtFuture::makeReadyFuture();
+              return started->container->notificationService->initialize();
             })
       .unwrap()
       .then(this, [this, started] { return startMcp(*started->container); })
@@ -57,10 +58,16 @@ QFuture<std::shared_ptr<PathwiseMcpServer>> StartupSequence::startMcp(RootContai
   } catch (...) {
     start = failedFuture<std::shared_ptr<PathwiseMcpServer>>(std::current_exception());
   }
-  return start.onFailed(this, [](const std::exception& error) {
-    qDebug().noquote() << "MCP server not started: " + QString::fromUtf8(error.what());
-    return std::shared_ptr<PathwiseMcpServer>();
-  });
+  return start
+      .onFailed(this,
+                [](const std::exception& error) {
+                  qDebug().noquote() << "MCP server not started: " + QString::fromUtf8(error.what());
+                  return std::shared_ptr<PathwiseMcpServer>();
+                })
+      .onFailed(this, [] {
+        qDebug().noquote() << "MCP server not started: unknown error";
+        return std::shared_ptr<PathwiseMcpServer>();
+      });
 }
 
 }  // namespace vellora

@@ -11,7 +11,8 @@ QFuture<QTimeZone> initTimezone(PlatformChannel& channel) {
       .then([](QFuture<QVariant> reply) {
         const QByteArray id = reply.result().toString().toUtf8();
         if (id.isEmpty()) throw std::runtime_error("The system did not name its time zone");
-        if (!QTimeZone::isTimeZoneIdAvailable(id)) {
+        // Not isTimeZoneIdAvailable: its list comes from zone.tab, which leaves out zones such as "Etc/UTC".
+        if (!QTimeZone(id).isValid()) {
           throw std::runtime_error("The system's time zone " + id.toStdString() + " is not in the time-zone database");
         }
         return QTimeZone(id);

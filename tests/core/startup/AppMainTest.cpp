@@ -11,11 +11,14 @@
 #include <QTemporaryDir>
 
 #include "../theme/ThemeTestSupport.h"
+#include "RecordingAnalytics.h"
 #include "ScriptedPlatformChannel.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppMain.h"
+#include "features/notification/data/DbusLocalNotifications.h"
+#include "features/notification/data/NotificationService.h"
 
 using namespace vellora;
 
@@ -89,9 +92,11 @@ class AppMainTest : public ::testing::Test {
     AppMain::Options options;
     options.startup.platform = RootPlatform{.channel = &channel,
                                             .preferencesFile = dir.filePath("preferences.json"),
-                                            .brightness = std::make_shared<test::FakeBrightnessSource>()};
+                                            .brightness = std::make_shared<test::FakeBrightnessSource>(),
+                                            .notifications = notifications};
     options.startup.mcpPort = mcpPort;
     options.onFailure = [this](const QString& error) { failures.append(error); };
+    options.analytics = &recordingAnalytics;
     app = std::make_unique<AppMain>(host, std::move(options));
     ASSERT_TRUE(app->start()) << app->error().toStdString();
   }
@@ -108,7 +113,10 @@ class AppMainTest : public ::testing::Test {
   std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
   ModuleHost host{engine.get(), &window, &channel, {}};
   std::unique_ptr<AppMain> app;
+  std::shared_ptr<NotificationService> notifications;  // null: the desktop's
   QStringList failures;
+  std::vector<std::string> events;
+  test::RecordingAnalytics recordingAnalytics{events};
   QStringList log;
   QtMessageHandler previousHandler = nullptr;
 };
@@ -134,6 +142,7 @@ TEST_F(AppMainTest, ShowsTheLoadingScreenThenTheHomeShellWhenTheMcpPortIsTaken) 
   EXPECT_FALSE(app->started().mcpServer);
   EXPECT_EQ(log.filter(QRegularExpression("^MCP server not started: .+")).size(), 1) << log.join("\n").toStdString();
   EXPECT_EQ(app->started().facts.activeProjectId, 3);
+  EXPECT_EQ(events, std::vector<std::string>{"log mobile_app_opened"});
 
   // The root scope hands every reader the one container.
   EXPECT_EQ(&ProviderScope::of(engine.get())->read(dependProvider), app->started().container.get());
@@ -160,15 +169,25 @@ TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
     ASSERT_TRUE(test::waitUntil([&] { return app->rootView().mainApp() != nullptr || !failures.isEmpty(); }));
     EXPECT_TRUE(failures.isEmpty()) << c.name << ": " << failures.join("\n").toStdString();
     EXPECT_EQ(currentRoute(), c.route) << c.name;
+    // A free port (0: any) gives a listening endpoint.
+    EXPECT_TRUE(app->started().mcpServer) << c.name << ": " << log.join("\n").toStdString();
     restartModule();
   }
+}
+
+TEST_F(AppMainTest, ClosingTheWindowWhileTheMainViewLoadsEndsQuietly) {
+  ASSERT_NO_FATAL_FAILURE(writePreferences("{}"));
+  ASSERT_NO_FATAL_FAILURE(start(0));
+  stopModule();  // what the runner does when the window closes
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
 }
 
 TEST_F(AppMainTest, AFailingStepEndsStartUpWithItsErrorAndNoMainView) {
   struct Case {
     const char* name;
     std::function<void(AppMainTest&)> breakIt;
-    const char* error;
+    const char* error;  // how the message starts
   };
   const Case cases[] = {
       {"no time zone", [](AppMainTest& t) { t.channel.answers.clear(); },
@@ -178,17 +197,27 @@ TEST_F(AppMainTest, AFailingStepEndsStartUpWithItsErrorAndNoMainView) {
          t.channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Mars/Olympus"); };
        },
        "The system's time zone Mars/Olympus is not in the time-zone database"},
-      {"unreadable preferences", [](AppMainTest& t) { t.writePreferences("{broken"); }, nullptr},
+      {"notifications cannot start",
+       [](AppMainTest& t) {
+         // A plain file where the reminder schedule's folder should be.
+         QFile blocker(t.dir.filePath("blocker"));
+         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         DbusLocalNotifications::Options options;
+         options.scheduleFile = t.dir.filePath("blocker/reminders.json");
+         t.notifications =
+             std::make_shared<NotificationService>(std::make_shared<DbusLocalNotifications>(std::move(options)));
+       },
+       "Notifications cannot start: "},
+      {"unreadable preferences", [](AppMainTest& t) { t.writePreferences("{broken"); }, "Preferences file "},
   };
   for (const Case& c : cases) {
     c.breakIt(*this);
     ASSERT_NO_FATAL_FAILURE(start(0));
     ASSERT_TRUE(test::waitUntil([&] { return !failures.isEmpty(); })) << c.name;
-    if (c.error != nullptr) {
-      EXPECT_EQ(failures.first(), c.error) << c.name;
-    }
+    EXPECT_TRUE(failures.first().startsWith(c.error)) << c.name << ": " << failures.first().toStdString();
     EXPECT_EQ(app->rootView().mainApp(), nullptr) << c.name;
     restartModule();
+    notifications.reset();
     channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
   }
 }
