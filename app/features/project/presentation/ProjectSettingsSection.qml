@@ -55,7 +55,7 @@ GroupedSettingsTile {
     // page.
     function showStatuses() {
         const host = ModalPresenter.host
-        if (ThemeProvider.isDesktop(host.width)) return host.showAppModal(statusesDialog, {})
+        if (ThemeProvider.isDesktop(host.width)) return host.present(statusesDialog, {}, 400, 500)
         return statusesPage.createObject(host)
     }
 }

@@ -1,9 +1,8 @@
 import QtQuick
 import Vellora
 
-// The statuses of the active project, where they are added and edited (not deleted or reordered). Opened with
-// `StatusesSettingsScreen.show`-like helpers of ProjectSettingsSection: a 500 px high dialog on the desktop
-// breakpoint, a full page on mobile.
+// The statuses of the active project, where they are added and edited (not deleted or reordered).
+// ProjectSettingsSection.showStatuses opens it: a 400 x 500 dialog on the desktop breakpoint, a full page on mobile.
 Rectangle {
     id: screen
     objectName: "statusesSettingsScreen"
@@ -19,8 +18,8 @@ Rectangle {
 
     Component { id: addForm; AddStatusModal {} }
     Component { id: updateForm; UpdateStatusModal {} }
-    function openAddModal() { return ModalPresenter.host.showAppModal(addForm, {}) }
-    function openUpdateModal(status) { return ModalPresenter.host.showAppModal(updateForm, { status: status }) }
+    function openAddModal() { return ModalPresenter.host.present(addForm, {}, 480, 0) }
+    function openUpdateModal(status) { return ModalPresenter.host.present(updateForm, { status: status }, 480, 0) }
 
     Flickable {
         id: flick
