@@ -93,6 +93,7 @@ Rectangle {
             }
 
             AppTextField {
+                id: searchField
                 objectName: "projectSearchField"
                 width: content.width
                 hint: screen.texts.search
@@ -102,7 +103,7 @@ Rectangle {
                 onTextChanged: selection.searchText = text
                 Connections {
                     target: selection
-                    function onSearchTextChanged() { if (selection.searchText === "") parent.text = "" }
+                    function onSearchTextChanged() { if (selection.searchText === "") searchField.text = "" }
                 }
             }
 

@@ -12,6 +12,11 @@ Column {
     property alias model: views
 
     TodoViewsModel { id: views }
+    // The shell's icon set, where the application has it.
+    readonly property Component shellIcon: {
+        const component = Qt.createComponent("qrc:/Vellora/ShellIcon.qml", Component.PreferSynchronous)
+        return component.status === Component.Ready ? component : null
+    }
 
     AppModalAppBar { width: modal.width; title: modal.texts.views }
     Item { width: 1; height: 8 }
@@ -25,9 +30,10 @@ Column {
             width: modal.width - 32
             label: modelData.label
             value: views.enabledViews.indexOf(modelData.view) >= 0
-            icon: Component {
-                // The shell's icon set, where it is built in.
-                Loader { source: "qrc:/Vellora/ShellIcon.qml"; onLoaded: { item.name = tile.modelData.icon; item.size = 24 } }
+            icon: modal.shellIcon ? iconComponent : null
+            Component {
+                id: iconComponent
+                Loader { sourceComponent: modal.shellIcon; onLoaded: { item.name = tile.modelData.icon; item.size = 24 } }
             }
             onChanged: on => views.setViewEnabled(tile.modelData.view, on)
         }
