@@ -42,19 +42,19 @@ Rectangle {
     Flickable {
         id: flick
         anchors.fill: parent
-        contentHeight: Math.max(content.implicitHeight, height + 1)
+        contentHeight: Math.max(pageColumn.implicitHeight, height + 1)
         boundsBehavior: Flickable.DragOverBounds
         clip: true
 
         Column {
-            id: content
+            id: pageColumn
             x: screen.desktop ? Math.max(24, (flick.width - 880) / 2) : 16
             width: screen.desktop ? Math.min(880, flick.width - 48) : flick.width - 32
             topPadding: screen.desktop ? 40 : 24
             spacing: 16
 
             Item {
-                width: content.width
+                width: pageColumn.width
                 height: Math.max(header.height, screen.desktop ? desktopCreate.height : 0)
                 Column {
                     id: header
@@ -95,7 +95,7 @@ Rectangle {
             AppTextField {
                 id: searchField
                 objectName: "projectSearchField"
-                width: content.width
+                width: pageColumn.width
                 hint: screen.texts.search
                 maxLines: 1
                 tapOutsideAction: () => {}
@@ -108,7 +108,7 @@ Rectangle {
             }
 
             Loader {
-                width: content.width
+                width: pageColumn.width
                 sourceComponent: selection.status === "loading" ? loadingBody
                                : selection.status === "error" ? messageBody
                                : selection.rows.count === 0 ? messageBody
@@ -134,7 +134,7 @@ Rectangle {
     Component {
         id: loadingBody
         Item {
-            height: Math.max(120, flick.height - content.implicitHeight)
+            height: Math.max(120, flick.height - pageColumn.implicitHeight)
             AppSpinner { anchors.centerIn: parent; size: 28 }
         }
     }
@@ -163,7 +163,7 @@ Rectangle {
             padding: 0
             radius: 14
             Column {
-                width: content.width
+                width: pageColumn.width
                 Rectangle {
                     width: parent.width
                     height: 40
@@ -194,7 +194,7 @@ Rectangle {
                 Repeater {
                     model: selection.rows
                     delegate: ProjectRow {
-                        width: content.width
+                        width: pageColumn.width
                         compact: false
                         onTapped: selection.select(index)
                     }
@@ -207,7 +207,7 @@ Rectangle {
         Column {
             spacing: 8
             Item {
-                width: content.width
+                width: pageColumn.width
                 height: 20
                 Muted { text: screen.texts.project.toUpperCase(); font.letterSpacing: 0.8 }
                 Muted { objectName: "shownCount"; anchors.right: parent.right; text: selection.rows.count }
@@ -216,11 +216,11 @@ Rectangle {
                 padding: 0
                 radius: 14
                 Column {
-                    width: content.width
+                    width: pageColumn.width
                     Repeater {
                         model: selection.rows
                         delegate: ProjectRow {
-                            width: content.width
+                            width: pageColumn.width
                             compact: true
                             onTapped: selection.select(index)
                         }
