@@ -134,7 +134,7 @@ Rectangle {
     Component {
         id: loadingBody
         Item {
-            height: Math.max(120, flick.height - pageColumn.implicitHeight)
+            height: 160
             AppSpinner { anchors.centerIn: parent; size: 28 }
         }
     }
