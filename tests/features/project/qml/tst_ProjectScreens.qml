@@ -1,0 +1,113 @@
+import QtQuick
+import QtTest
+import Vellora
+
+// The project chooser, its creation form and the status settings in a real scene: behaviour, and screenshots in
+// light and dark at both breakpoints for review.
+Item {
+    id: root
+    width: 1000
+    height: 760
+
+    Item {
+        id: scene
+        width: 420
+        height: 760
+        Item {
+            id: pages
+            anchors.fill: parent
+            ProjectSelectionScreen { id: chooser; anchors.fill: parent }
+        }
+        AppModalHost { id: host; anchors.fill: parent; backdrop: pages }
+    }
+
+    Component { id: statusesComponent; StatusesSettingsScreen { anchors.fill: parent } }
+    Component { id: viewsComponent; TodoViewsModal {} }
+
+    TestCase {
+        name: "ProjectScreens"
+        when: windowShown
+
+        function initTestCase() { ThemeProvider.animationDuration = 0 }
+
+        function shoot(file) {
+            waitForRendering(scene)
+            grabImage(scene).save(galleryDir + "/" + file + ".png")
+        }
+        function setDark(dark) {
+            if (ThemeProvider.dark !== dark) ThemeProvider.toggleTheme()
+            tryCompare(ThemeProvider, "dark", dark)
+        }
+        function closeModals() {
+            for (const route of host.openRoutes) route.dismiss()
+            tryCompare(host.frames, "length", 0)
+        }
+        function cleanup() { closeModals() }
+
+        function test_chooser_search() {
+            tryCompare(chooser.model, "status", "loaded")
+            compare(chooser.model.totalCount, 5)
+            const field = findChild(chooser, "projectSearchField")
+            field.text = "GAR"
+            compare(chooser.model.rows.count, 1)
+            compare(chooser.model.rows.get(0).name, "garden plans")
+            compare(chooser.model.rows.get(0).initials, "GP")
+            field.text = "nothing like it"
+            compare(chooser.model.rows.count, 0)
+            compare(findChild(chooser, "projectListMessage").text, LocaleChanger.localizations.noProjectsYet)
+            compare(findChild(chooser, "projectCount").text, "5 " + LocaleChanger.localizations.project.toLowerCase())
+            field.text = ""
+            compare(chooser.model.rows.count, 5)
+        }
+
+        function test_gallery_data() {
+            return [
+                { tag: "light-mobile", dark: false, width: 420 },
+                { tag: "light-desktop", dark: false, width: 1000 },
+                { tag: "dark-mobile", dark: true, width: 420 },
+                { tag: "dark-desktop", dark: true, width: 1000 },
+            ]
+        }
+        function test_gallery(data) {
+            setDark(data.dark)
+            scene.width = data.width
+            tryCompare(chooser.model, "status", "loaded")
+            shoot("project-selection-" + data.tag)
+
+            // The creation form with the message of an empty name.
+            const route = chooser.openCreateForm()
+            tryVerify(() => host.frames.length === 1 && host.frames[0].content !== null)
+            const form = host.frames[0].content
+            form.model.submit()
+            compare(form.model.errorText, LocaleChanger.localizations.cannot_be_empty)
+            wait(50)
+            shoot("create-project-" + data.tag)
+            route.dismiss()
+
+            const statuses = host.present(statusesComponent, {}, 400, 500)
+            tryVerify(() => host.frames.length === 1 && host.frames[0].content !== null)
+            const screen = host.frames[0].content
+            tryCompare(screen.model, "status", "success")
+            compare(screen.model.rows.count, 4)
+            wait(50)
+            shoot("statuses-" + data.tag)
+
+            // Editing "In Progress", whose colour the palette lacks: its own colour leads, selected.
+            const update = screen.openUpdateModal(screen.model.rows.get(1))
+            tryVerify(() => host.frames.length === 2 && host.frames[1].content !== null)
+            const editor = host.frames[1].content
+            compare(editor.model.swatches.length, 11)
+            compare(editor.model.selectedIndex, 0)
+            wait(200)
+            shoot("status-edit-" + data.tag)
+            update.dismiss()
+            statuses.dismiss()
+
+            const views = host.present(viewsComponent, {}, 480, 0)
+            tryVerify(() => host.frames.length === 1 && host.frames[0].content !== null)
+            wait(50)
+            shoot("views-" + data.tag)
+            views.dismiss()
+        }
+    }
+}
