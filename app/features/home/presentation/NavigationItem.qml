@@ -3,7 +3,7 @@ import Vellora
 
 // One entry of the desktop rail: the page's icon on a square button, primary when its page is shown.
 AppButton {
-    id: item
+    id: navItem
     property string label
     property bool selected: false
     signal tap()
@@ -11,9 +11,9 @@ AppButton {
     isSquare: true
     size: "medium"
     type: selected ? "primary" : "ghost"
-    action: () => item.tap()
+    action: () => navItem.tap()
     content: Component {
-        ShellIcon { name: item.icon; color: item.contentColor; size: 22 }
+        ShellIcon { name: navItem.icon; color: navItem.contentColor; size: 22 }
     }
     Accessible.name: label
 }

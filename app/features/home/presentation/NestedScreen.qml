@@ -11,7 +11,7 @@ Item {
 
     NestedScreenModel {
         id: shell
-        windowWidth: root.Window.width > 0 ? root.Window.width : root.width
+        windowWidth: root.width
     }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }

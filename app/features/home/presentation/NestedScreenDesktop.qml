@@ -10,6 +10,7 @@ Item {
 
     AppCard {
         id: rail
+        objectName: "rail"
         x: 12
         y: 12
         width: 40 + 2 * padding

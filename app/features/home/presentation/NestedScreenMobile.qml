@@ -21,6 +21,7 @@ Item {
     }
     BlurContainer {
         id: bar
+        objectName: "pillBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -52,6 +53,7 @@ Item {
                             required property var modelData
                             required property int index
                             anchors.verticalCenter: parent.verticalCenter
+                            objectName: "pill-" + modelData.id
                             label: modelData.label
                             selected: index === root.model.currentIndex
                             onTap: root.model.onIndexChanged(index)

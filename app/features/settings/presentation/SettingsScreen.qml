@@ -5,6 +5,7 @@ import Vellora
 // the content and comes back as soon as the user scrolls up.
 Item {
     id: screen
+    objectName: "settingsScreen"
     readonly property var texts: LocaleChanger.localizations
     readonly property alias flickable: flick
 
