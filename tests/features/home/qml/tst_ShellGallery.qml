@@ -24,6 +24,7 @@ Item {
         when: windowShown
 
         function initTestCase() { ThemeProvider.animationDuration = 0 }
+        function init() { testViews.setViewNames(["calendar", "list", "kanban", "graph", "goals", "timeline", "chat"]) }
 
         function shoot(file) {
             // grabImage draws the scene afresh; waiting for a frame of a still scene would only time out.
@@ -36,9 +37,9 @@ Item {
 
         function test_gallery_data() {
             return [
-                { tag: "light-mobile", dark: false, width: 420, height: 860 },
+                { tag: "light-mobile", dark: false, width: 420, height: 800 },
                 { tag: "light-desktop", dark: false, width: 1280, height: 800 },
-                { tag: "dark-mobile", dark: true, width: 420, height: 860 },
+                { tag: "dark-mobile", dark: true, width: 420, height: 800 },
                 { tag: "dark-desktop", dark: true, width: 1280, height: 800 },
             ]
         }
