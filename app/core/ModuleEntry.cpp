@@ -1,24 +1,25 @@
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <cstdio>
 
 #include "core/platform/ModuleHost.h"
+#include "core/startup/AppMain.h"
+#include "features/mcp/server/HeapRetention.h"
 
-// The module's entry point, called by the runner once the window, the engine and the plugins exist. The
-// command-line arguments are not used.
+// The module's entry point, called by the runner once the window, the engine and the plugins exist. It puts
+// the loading screen into the window and returns; the rest of start-up runs on the event loop. The command-line
+// arguments are not used.
 extern "C" __attribute__((visibility("default"))) int vellora_main(vellora::ModuleHost* host) {
-  if (host == nullptr || host->engine == nullptr || host->window == nullptr) return 1;
-  QQmlComponent component(host->engine, QUrl(QStringLiteral("qrc:/Vellora/ModuleStartPage.qml")));
-  QObject* object = component.create();
-  auto* root = qobject_cast<QQuickItem*>(object);
-  if (root == nullptr) {
-    std::fprintf(stderr, "Cannot create the start page: %s\n", qPrintable(component.errorString()));
-    delete object;
+  if (host == nullptr || host->engine == nullptr || host->window == nullptr || host->channel == nullptr) return 1;
+  vellora::HeapRetention::keepFreedMemoryForReuse();
+
+  vellora::AppMain::Options options;
+  options.startup.platform.channel = host->channel;
+  // The application's state lives until the process ends, like the container it holds: QML objects of the
+  // engine read it until the window has gone.
+  auto* app = new vellora::AppMain(*host, std::move(options));
+  if (!app->start()) {
+    std::fprintf(stderr, "%s\n", qPrintable(app->error()));
+    delete app;
     return 1;
   }
-  root->setParent(host->window);
-  root->setParentItem(host->window->contentItem());
   return 0;
 }

@@ -1,8 +1,10 @@
 // Load program for the MCP endpoint: sends tools/call requests on 1 and 4 keep-alive connections and prints
 // requests per second with p50/p99 latency, next to a bare HTTP echo served by the same HTTP layer on the same
-// event loop. The tools run over in-memory tasks (1,000 in project 1).
-// Usage: mcp-load [--requests N] [--only TEXT]   (requests per connection and scenario)
+// event loop. The tools run over a temporary task database with 1,000 tasks in project 1, or over in-memory
+// tasks with --in-memory (the protocol layer alone).
+// Usage: mcp-load [--requests N] [--only TEXT] [--in-memory]   (requests per connection and scenario)
 #include "InMemoryTaskToolHandlers.h"
+#include "TaskDatabase.h"
 #include "features/mcp/data/PathwiseMcpServer.h"
 #include "features/mcp/server/HeapRetention.h"
 #include "features/mcp/server/LoopbackHttpServer.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -163,10 +166,21 @@ int main(int argc, char** argv) {
   options.addHelpOption();
   options.addOption({"requests", "Timed requests per connection and scenario.", "count", "2000"});
   options.addOption({"only", "Run only the scenarios whose name holds this text (the echo always runs).", "text"});
+  options.addOption({"in-memory", "Serve in-memory tasks instead of a task database."});
   options.process(app);
   const int requests = std::max(10, options.value("requests").toInt());
 
-  vellora::PathwiseMcpServer mcp(std::make_shared<vellora::bench::InMemoryTaskToolHandlers>(1000), 0);
+  std::unique_ptr<vellora::bench::TaskDatabase> database;
+  std::unique_ptr<vellora::PathwiseMcpServer> server;
+  if (options.isSet("in-memory")) {
+    server = std::make_unique<vellora::PathwiseMcpServer>(
+        std::make_shared<vellora::bench::InMemoryTaskToolHandlers>(1000), 0);
+  } else {
+    database = std::make_unique<vellora::bench::TaskDatabase>(QString());
+    database->seed(1000);
+    server = std::make_unique<vellora::PathwiseMcpServer>(database->todos(), database->projects(), 0);
+  }
+  vellora::PathwiseMcpServer& mcp = *server;
   const int mcpPort = mcp.start().result();
   vellora::LoopbackHttpServer echo([](const vellora::HttpRequest& request) {
     return QtFuture::makeReadyFuture(vellora::HttpResponse::json(200, request.body));

@@ -1,6 +1,7 @@
-// Runs Vellora's MCP endpoint without a window, for trying agents against it and for measuring it.
-// Usage: vellora-mcp-server [--port N] [--tasks N]
-#include "InMemoryTaskToolHandlers.h"
+// Runs Vellora's MCP endpoint without a window over a task database, for trying agents against it and for
+// measuring it.
+// Usage: vellora-mcp-server [--port N] [--database FILE] [--tasks N]
+#include "TaskDatabase.h"
 #include "features/mcp/data/PathwiseMcpServer.h"
 #include "features/mcp/server/HeapRetention.h"
 
@@ -13,22 +14,25 @@ int main(int argc, char** argv) {
   vellora::HeapRetention::keepFreedMemoryForReuse();
   QCoreApplication app(argc, argv);
   QCommandLineParser options;
-  options.setApplicationDescription("Vellora's MCP endpoint over in-memory tasks, without a window.");
+  options.setApplicationDescription("Vellora's MCP endpoint over a task database, without a window.");
   options.addHelpOption();
   options.addOption({"port", "TCP port on 127.0.0.1 (0 picks a free one).", "port", "4433"});
-  options.addOption({"tasks", "Tasks to start with in the project Inbox (id 1).", "count", "20"});
+  options.addOption(
+      {"database", "Database file to serve (created when missing); a temporary one when not given.", "file"});
+  options.addOption({"tasks", "Tasks to add to the first project (\"Inbox\" is made when there is none).", "count", "0"});
   options.process(app);
 
-  vellora::PathwiseMcpServer server(
-      std::make_shared<vellora::bench::InMemoryTaskToolHandlers>(options.value("tasks").toInt()),
-      options.value("port").toInt());
   QTextStream out(stdout);
   try {
+    vellora::bench::TaskDatabase database(options.value("database"));
+    const std::int64_t projectId = database.seed(options.value("tasks").toInt());
+    vellora::PathwiseMcpServer server(database.todos(), database.projects(), options.value("port").toInt());
     const int port = server.start().result();
-    out << "MCP endpoint listening on http://127.0.0.1:" << port << "/mcp (in-memory tasks)" << Qt::endl;
+    out << "MCP endpoint listening on http://127.0.0.1:" << port << "/mcp, serving " << database.path()
+        << " (first project: " << projectId << ")" << Qt::endl;
+    return app.exec();
   } catch (const std::exception& error) {
     QTextStream(stderr) << "MCP server not started: " << error.what() << Qt::endl;
     return 1;
   }
-  return app.exec();
 }

@@ -120,7 +120,8 @@ TEST(EngineWindowTest, ThemeVariantHintFollowsTheDesktopAtRunTime) {
   EXPECT_EQ(test::textProperty(window, "_GTK_THEME_VARIANT"), "dark");
 }
 
-TEST(EngineWindowTest, TheRealModuleDrawsItsFirstPage) {
+TEST(EngineWindowTest, TheRealModuleDrawsItsLoadingScreenThenItsFirstPage) {
+  QCoreApplication::setApplicationVersion("1.0.8");  // as the runner's main sets it
   auto made = makeWindow("", kBaseDpi, kFirstFrameTimeoutMs, QStringLiteral(VELLORA_APP_MODULE));
   ASSERT_TRUE(made.window->create(kWindowTitle, kWindowOrigin, kWindowSize)) << made.window->error().toStdString();
   ASSERT_TRUE(waitForFirstFrame(*made.window));
@@ -129,11 +130,24 @@ TEST(EngineWindowTest, TheRealModuleDrawsItsFirstPage) {
   ASSERT_TRUE(shot.save(QDir(VELLORA_SCREENSHOT_DIR).filePath("daybrook-window.png")));
   ASSERT_EQ(shot.size(), QSize(1280, 720));
   EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::white));
-  int dark = 0;
-  for (int x = 0; x < shot.width(); x += 2) {
-    if (shot.pixelColor(x, shot.height() / 2 - 20).lightness() < 128) ++dark;
-  }
-  EXPECT_GT(dark, 0) << "no text drawn across the middle of the page";
+
+  // The first page names itself in dark text across the middle; until then only the amber ring is there.
+  const auto darkPixelsAcrossTheMiddle = [](const QImage& image) {
+    int dark = 0;
+    for (int x = 0; x < image.width(); x += 2) {
+      if (image.pixelColor(x, image.height() / 2).lightness() < 128) ++dark;
+    }
+    return dark;
+  };
+  QImage page;
+  EXPECT_TRUE(test::waitUntil(
+      [&] {
+        page = made.window->grabWindow();
+        return darkPixelsAcrossTheMiddle(page) > 0;
+      },
+      20000))
+      << "no first page drawn";
+  page.save(QDir(VELLORA_SCREENSHOT_DIR).filePath("daybrook-first-page.png"));
 }
 
 }  // namespace

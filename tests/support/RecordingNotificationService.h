@@ -10,7 +10,7 @@
 namespace vellora::test {
 
 // Records every reminder call as a line of `journal`, e.g. "schedule 3 Title | 09:00 - 10:00 | 2025-05-03 08:45"
-// and "cancel 3". Its futures are finished at once.
+// "cancel 3" and "cancel all". Its futures are finished at once.
 class RecordingNotificationService final : public NotificationService {
  public:
   explicit RecordingNotificationService(std::vector<std::string>& journal) : journal_(journal) {}
@@ -23,6 +23,10 @@ class RecordingNotificationService final : public NotificationService {
   }
   QFuture<void> cancelNotification(std::int64_t id) override {
     journal_.push_back("cancel " + std::to_string(id));
+    return finished();
+  }
+  QFuture<void> cancelAllNotifications() override {
+    journal_.push_back("cancel all");
     return finished();
   }
 

@@ -1,8 +1,13 @@
 #include "features/mcp/data/PathwiseMcpServer.h"
 
+#include "features/mcp/data/PathwiseMcpTaskTools.h"
 #include "features/mcp/data/PathwiseMcpTools.h"
 
 namespace vellora {
+
+PathwiseMcpServer::PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
+                                     QObject* parent)
+    : PathwiseMcpServer(std::make_shared<PathwiseMcpTaskTools>(todoRepository, projectRepository), port, parent) {}
 
 PathwiseMcpServer::PathwiseMcpServer(std::shared_ptr<McpTaskToolHandlers> handlers, int port, QObject* parent)
     : QObject(parent), handlers_(std::move(handlers)), port_(port) {}

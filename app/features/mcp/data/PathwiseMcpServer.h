@@ -12,6 +12,9 @@
 
 namespace vellora {
 
+class ProjectRepository;
+class TodoRepository;
+
 // Vellora's MCP server for outside agents: the Streamable HTTP endpoint on 127.0.0.1, path "/mcp", where
 // every session gets its own protocol server with the ten task tools. It runs on the event loop of the
 // thread that starts it and serves until the process ends.
@@ -19,6 +22,10 @@ class PathwiseMcpServer : public QObject {
   Q_OBJECT
 
  public:
+  // The tools work on these two repositories, which outlive the server. The start-up passes port 4433.
+  PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
+                    QObject* parent = nullptr);
+  // The tools run the given bodies instead (for tests and measurements).
   PathwiseMcpServer(std::shared_ptr<McpTaskToolHandlers> handlers, int port, QObject* parent = nullptr);
   ~PathwiseMcpServer() override;
 

@@ -2,6 +2,7 @@
 
 #include "features/mcp/server/JsonText.h"
 
+#include <QByteArray>
 #include <charconv>
 
 namespace vellora {
@@ -41,6 +42,11 @@ JsonWriter& JsonWriter::string(std::string_view text) {
   JsonText::appendString(out_, text);
   afterValue_ = true;
   return *this;
+}
+
+JsonWriter& JsonWriter::string(QStringView text) {
+  const QByteArray utf8 = text.toUtf8();
+  return string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 JsonWriter& JsonWriter::integer(std::int64_t number) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringView>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ class JsonWriter {
   JsonWriter& endArray();
   JsonWriter& key(std::string_view name);
   JsonWriter& string(std::string_view text);
+  // UTF-16 text, written as UTF-8 (unpaired surrogates become U+FFFD).
+  JsonWriter& string(QStringView text);
   JsonWriter& integer(std::int64_t number);
   JsonWriter& boolean(bool flag);
   JsonWriter& null();

@@ -2,6 +2,8 @@
 
 #include "RecordingToolHandlers.h"
 #include "TestHelpers.h"
+#include "TodoRepositoryFixture.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
 
 #include <QDir>
 #include <QProcess>
@@ -60,6 +62,33 @@ TEST(PathwiseMcpServerInteropTest, TheOfficialClientConnectsListsAndCalls) {
             "Invalid arguments for tool 'delete_tasks': ids must have at least 1 item");
   ASSERT_EQ(handlers->calls.size(), 1u);
   EXPECT_EQ(handlers->calls[0].second.dump(), R"({"project_id":1,"title":"Buy milk"})");
+}
+
+class PathwiseMcpServerInteropDatabaseTest : public TodoRepositoryFixture {};
+
+TEST_F(PathwiseMcpServerInteropDatabaseTest, TheOfficialClientCreatesListsAndMissesTasks) {
+  ProjectRepositoryImpl projects(db());
+  await(projects.createProject("Inbox"));
+  PathwiseMcpServer server(repo(), projects, 0);
+  const quint16 port = static_cast<quint16>(await(server.start()));
+
+  const json report = runSdkClient(
+      port, json::array({
+                {{"name", "create_task"},
+                 {"arguments", {{"project_id", 1}, {"title", "Buy milk"}, {"started_at", "2025-05-03T09:00:00"}}}},
+                {{"name", "list_tasks"}, {"arguments", {{"project_id", 1}}}},
+                {{"name", "get_task"}, {"arguments", {{"id", 99}}}},
+            }));
+  ASSERT_TRUE(report.is_object()) << report.dump();
+  ASSERT_EQ(report["calls"].size(), 3u);
+  const std::string task = R"({"id":1,"title":"Buy milk","description":null,"priority":"low","is_urgent":false,)"
+                           R"("status_id":1,"project_id":1,"started_at":"2025-05-03T09:00:00.000",)"
+                           R"("completed_at":"2025-05-03T10:00:00.000"})";
+  EXPECT_EQ(report["calls"][0].dump(), json({{"content", {{{"type", "text"}, {"text", task}}}}}).dump());
+  EXPECT_EQ(report["calls"][1]["content"][0]["text"], "[" + task + "]");
+  EXPECT_EQ(report["calls"][2]["isError"], true);
+  EXPECT_EQ(report["calls"][2]["content"].dump(), R"([{"type":"text","text":"Task not found"}])");
+  EXPECT_EQ(rows("SELECT title FROM todos"), std::vector<std::string>{"Buy milk"});
 }
 
 }  // namespace

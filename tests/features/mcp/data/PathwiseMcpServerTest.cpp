@@ -98,6 +98,18 @@ TEST_F(PathwiseMcpServerTest, RefusesInvalidArgumentsBeforeAnyBodyRuns) {
       {{{"name", "get_task"}, {"arguments", {{"id", 1.5}}}}, "Invalid arguments for tool 'get_task': id must be an integer"},
       {{{"name", "update_task"}, {"arguments", {{"id", 1}, {"related_task_ids", {"2"}}}}},
        "Invalid arguments for tool 'update_task': related_task_ids[0] must be an integer"},
+      {{{"name", "create_project"}, {"arguments", {{"name", 5}}}},
+       "Invalid arguments for tool 'create_project': name must be a string"},
+      {{{"name", "list_tasks"}, {"arguments", {{"project_id", 1}, {"is_urgent", "yes"}}}},
+       "Invalid arguments for tool 'list_tasks': is_urgent must be a boolean"},
+      {{{"name", "create_task"}, {"arguments", {{"project_id", 1}, {"title", "a"}, {"related_task_ids", 3}}}},
+       "Invalid arguments for tool 'create_task': related_task_ids must be an array"},
+      {{{"name", "create_task"}, {"arguments", {{"project_id", 1}, {"title", "a"}, {"started_at", nullptr}}}},
+       "Invalid arguments for tool 'create_task': started_at must be a string"},
+      {{{"name", "list_statuses"}, {"arguments", {{"project_id", 9223372036854775808ULL}}}},
+       "Invalid arguments for tool 'list_statuses': project_id is out of range for an integer"},
+      {{{"name", "get_task"}}, "Invalid arguments for tool 'get_task': id is required"},
+      {{{"name", "get_task"}, {"arguments", {1}}}, "Invalid arguments for tool 'get_task': arguments must be an object"},
   };
   for (const auto& [params, message] : cases) {
     SCOPED_TRACE(message);

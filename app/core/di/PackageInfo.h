@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace vellora {
+
+// The application's version information, read once at start-up from the application object (which the runner
+// names "com.orvane" / "Vellora", version "1.0.8").
+struct PackageInfo {
+  QString appName;
+  QString packageName;
+  QString version;
+  // The build number: the last component of the version, "8" for "1.0.8".
+  QString buildNumber;
+
+  [[nodiscard]] static PackageInfo fromApplication();
+
+  friend bool operator==(const PackageInfo&, const PackageInfo&) = default;
+};
+
+}  // namespace vellora

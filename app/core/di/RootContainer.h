@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "core/di/PackageInfo.h"
+#include "core/di/PurchacesRepository.h"
+
+namespace vellora {
+
+class AppDatabase;
+class AiService;
+class LocaleStorage;
+class NotificationService;
+class OnboardingService;
+class ProjectRepositoryImpl;
+class ReviewServiceImpl;
+class ThemeRepository;
+class TodoRepositoryImpl;
+class ViewService;
+
+// Every long-lived service and repository of the application, built once by RootContainerFactory::create and
+// reached through `dependProvider`. The references are set at construction and never change; the container
+// and everything in it live until the process ends, so the whole process shares one database handle, one task
+// repository with its change stream and one preference store.
+struct RootContainer {
+  const PackageInfo packageInfo{};
+  const std::shared_ptr<AppDatabase> database{};
+  const std::shared_ptr<const PurchacesRepository> purchacesRepository{};
+  const std::shared_ptr<LocaleStorage> localeStorage{};
+  const std::shared_ptr<ThemeRepository> themeRepository{};
+  const std::shared_ptr<TodoRepositoryImpl> todoRepository{};
+  const std::shared_ptr<ProjectRepositoryImpl> projectRepository{};
+  const std::shared_ptr<ReviewServiceImpl> reviewService{};
+  const std::shared_ptr<NotificationService> notificationService{};
+  const std::shared_ptr<OnboardingService> onboardingService{};
+  const std::shared_ptr<ViewService> viewService{};
+  const std::shared_ptr<AiService> aiService{};
+};
+
+}  // namespace vellora

@@ -1,0 +1,15 @@
+#include "core/startup/McpServerStart.h"
+
+#include "core/di/RootContainer.h"
+#include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/todo/data/TodoRepositoryImpl.h"
+
+namespace vellora {
+
+QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port, QObject* owner) {
+  auto server = std::make_shared<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, port);
+  return server->start().then(owner, [server](int) { return server; });
+}
+
+}  // namespace vellora

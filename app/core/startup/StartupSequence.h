@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <memory>
+
+#include "core/di/RootContainerFactory.h"
+#include "core/startup/FirstPage.h"
+
+namespace vellora {
+
+class PathwiseMcpServer;
+
+// What start-up hands to the root view.
+struct StartedApp {
+  std::shared_ptr<RootContainer> container;
+  StartupFacts facts;
+  // Null when the endpoint could not be started.
+  std::shared_ptr<PathwiseMcpServer> mcpServer;
+};
+
+// The application's start-up up to the root view, each step after the previous one: the local time zone; the
+// analytics facade's start (not awaited); the container; the notification service's initialisation; the MCP
+// endpoint (a failure only writes "MCP server not started: " and the error to the debug log); the onboarding
+// flag and the stored active project.
+class StartupSequence : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMcpPort = 4433;
+
+  struct Options {
+    RootPlatform platform;
+    int mcpPort = kMcpPort;
+  };
+
+  explicit StartupSequence(Options options, QObject* parent = nullptr);
+
+  // Completes on this object's thread; fails with the error of the first step that failed, the MCP start
+  // excepted. Call once.
+  QFuture<StartedApp> run();
+
+ private:
+  QFuture<std::shared_ptr<PathwiseMcpServer>> startMcp(RootContainer& container);
+
+  Options options_;
+};
+
+}  // namespace vellora

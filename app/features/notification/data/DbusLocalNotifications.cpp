@@ -1,0 +1,283 @@
+#include "features/notification/data/DbusLocalNotifications.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPromise>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <stdexcept>
+
+namespace vellora {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+constexpr int kScheduleVersion = 1;
+
+template <class T = void>
+QFuture<T> failed(const std::string& message) {
+  QPromise<T> promise;
+  promise.start();
+  promise.setException(std::make_exception_ptr(std::runtime_error(message)));
+  promise.finish();
+  return promise.future();
+}
+
+QString defaultScheduleFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/reminders.json");
+}
+
+// Our own data stays readable by the user alone.
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+}  // namespace
+
+DbusLocalNotifications::DbusLocalNotifications() : DbusLocalNotifications(Options{}) {}
+
+DbusLocalNotifications::DbusLocalNotifications(Options options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {
+  if (options_.scheduleFile.isEmpty()) options_.scheduleFile = defaultScheduleFile();
+  if (!options_.clock) options_.clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  options_.maxStepMs = std::max(options_.maxStepMs, 1);
+  timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &DbusLocalNotifications::fireDue);
+}
+
+DbusLocalNotifications::~DbusLocalNotifications() = default;
+
+qint64 DbusLocalNotifications::nowMs() const { return options_.clock(); }
+
+QFuture<bool> DbusLocalNotifications::initialize(const LocalNotificationSettings& settings) {
+  try {
+    const QString folder = QFileInfo(options_.scheduleFile).absolutePath();
+    if (!QDir(folder).exists()) {
+      if (!QDir().mkpath(folder)) throw std::runtime_error("Cannot create the folder " + folder.toStdString());
+      QFile::setPermissions(folder, kPrivateFolder);
+    }
+    settings_ = settings;
+    load();
+  } catch (const std::exception& error) {
+    return failed<bool>(std::string("Notifications cannot start: ") + error.what());
+  }
+  if (!initialized_ && options_.bus.isConnected()) {
+    options_.bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                         SLOT(onActionInvoked(uint, QString)));
+  }
+  initialized_ = true;
+  arm();
+  return QtFuture::makeReadyFuture(true);
+}
+
+void DbusLocalNotifications::load() {
+  pending_.clear();
+  QFile file(options_.scheduleFile);
+  if (!file.exists()) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error("Cannot read " + options_.scheduleFile.toStdString() + ": " +
+                             file.errorString().toStdString());
+  }
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+  file.close();
+  const QJsonArray entries = document.object().value(QStringLiteral("reminders")).toArray();
+  if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+    // Keep the unreadable file for inspection instead of overwriting it with an empty schedule.
+    const QString aside = options_.scheduleFile + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    QFile::rename(options_.scheduleFile, aside);
+    qDebug().noquote() << "The reminder schedule was unreadable and was moved to" << aside;
+    return;
+  }
+  const qint64 nowSeconds = nowMs() / 1000;
+  bool dropped = false;
+  for (const QJsonValue& value : entries) {
+    const QJsonObject entry = value.toObject();
+    const QJsonValue id = entry.value(QStringLiteral("id"));
+    const QJsonValue at = entry.value(QStringLiteral("at"));
+    if (!id.isDouble() || !at.isDouble()) {
+      qDebug().noquote() << "Skipping a malformed entry of the reminder schedule";
+      dropped = true;
+      continue;
+    }
+    Reminder reminder{entry.value(QStringLiteral("title")).toString(), entry.value(QStringLiteral("body")).toString(),
+                      static_cast<qint64>(at.toDouble())};
+    if (reminder.atSeconds < nowSeconds) {
+      // The moment passed while the application was not running.
+      qDebug().noquote() << "The reminder of task" << static_cast<qint64>(id.toDouble()) << "was missed and is dropped";
+      dropped = true;
+      continue;
+    }
+    pending_[static_cast<std::int64_t>(id.toDouble())] = std::move(reminder);
+  }
+  if (dropped) save();
+}
+
+void DbusLocalNotifications::save() const {
+  QJsonArray entries;
+  for (const auto& [id, reminder] : pending_) {
+    entries.append(QJsonObject{{QStringLiteral("id"), static_cast<qint64>(id)},
+                               {QStringLiteral("title"), reminder.title},
+                               {QStringLiteral("body"), reminder.body},
+                               {QStringLiteral("at"), reminder.atSeconds}});
+  }
+  const QJsonDocument document(
+      QJsonObject{{QStringLiteral("version"), kScheduleVersion}, {QStringLiteral("reminders"), entries}});
+  QSaveFile file(options_.scheduleFile);
+  if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
+    throw std::runtime_error("Cannot write " + options_.scheduleFile.toStdString() + ": " +
+                             file.errorString().toStdString());
+  }
+  QFile::setPermissions(options_.scheduleFile, kPrivateFile);
+}
+
+QFuture<void> DbusLocalNotifications::zonedSchedule(std::int64_t id, const QString& title, const QString& body,
+                                                    const QDateTime& at) {
+  if (!initialized_) return failed("Notifications are not initialised");
+  if (!at.isValid()) return failed("The reminder time is not a valid date-time");
+  const qint64 atSeconds = at.toSecsSinceEpoch();
+  if (atSeconds < nowMs() / 1000) {
+    return failed("The reminder time " + at.toString(Qt::ISODate).toStdString() + " lies in the past");
+  }
+  pending_[id] = Reminder{title, body, atSeconds};
+  return armAndSave("The reminder is armed but will not survive a restart: ");
+}
+
+QFuture<void> DbusLocalNotifications::cancel(std::int64_t id) {
+  if (!initialized_) return failed("Notifications are not initialised");
+  close(id);
+  if (pending_.erase(id) == 0) return QtFuture::makeReadyFuture();
+  return armAndSave("The reminder is cancelled until the next restart: ");
+}
+
+QFuture<void> DbusLocalNotifications::cancelAll() {
+  if (!initialized_) return failed("Notifications are not initialised");
+  for (const std::int64_t id : shown_.keys()) close(id);
+  pending_.clear();
+  return armAndSave("The reminders are cancelled until the next restart: ");
+}
+
+QFuture<void> DbusLocalNotifications::armAndSave(const char* failurePrefix) {
+  arm();
+  try {
+    save();
+  } catch (const std::exception& error) {
+    return failed(failurePrefix + std::string(error.what()));
+  }
+  return QtFuture::makeReadyFuture();
+}
+
+// The freedesktop protocol has no permission of its own: a desktop that runs a notification server shows them.
+QFuture<bool> DbusLocalNotifications::areNotificationsEnabled() { return QtFuture::makeReadyFuture(true); }
+
+QFuture<void> DbusLocalNotifications::openNotificationSettings() {
+  return failed("This desktop has no notification settings page for single applications");
+}
+
+// No native component of this desktop asks for the notification settings; the handler is kept for one that does.
+void DbusLocalNotifications::setSettingsHandler(std::function<QFuture<void>(const QString&)> handler) {
+  settingsHandler_ = std::move(handler);
+}
+
+std::vector<std::int64_t> DbusLocalNotifications::pendingIds() const {
+  std::vector<std::int64_t> ids;
+  for (const auto& entry : pending_) ids.push_back(entry.first);
+  return ids;
+}
+
+int DbusLocalNotifications::armedWaitMs() const { return timer_.isActive() ? timer_.interval() : -1; }
+
+void DbusLocalNotifications::arm() {
+  if (pending_.empty()) {
+    timer_.stop();
+    return;
+  }
+  qint64 earliest = pending_.begin()->second.atSeconds;
+  for (const auto& entry : pending_) earliest = std::min(earliest, entry.second.atSeconds);
+  const qint64 wait = std::clamp<qint64>(earliest * 1000 - nowMs(), 0, options_.maxStepMs);
+  timer_.start(static_cast<int>(wait));
+}
+
+void DbusLocalNotifications::fireDue() {
+  const qint64 now = nowMs();
+  std::vector<std::pair<std::int64_t, Reminder>> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->second.atSeconds * 1000 <= now) {
+      due.emplace_back(it->first, std::move(it->second));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!due.empty()) {
+    try {
+      save();
+    } catch (const std::exception& error) {
+      qDebug().noquote() << "Updating the reminder schedule failed:" << error.what();
+    }
+  }
+  for (const auto& [id, reminder] : due) show(id, reminder);
+  arm();
+}
+
+void DbusLocalNotifications::show(std::int64_t id, const Reminder& reminder) {
+  auto* capabilities = new QDBusPendingCallWatcher(
+      options_.bus.asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, "GetCapabilities")), this);
+  connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this, id, reminder](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    const QDBusPendingReply<QStringList> caps = *call;
+    // A server that reads markup would take "<b>" in a task title as formatting (and some load images or
+    // links from it): the texts are plain, so they are escaped. Without markup the texts are shown as they are.
+    const bool markup = caps.isError() || caps.value().contains(QStringLiteral("body-markup"));
+    const auto plain = [markup](const QString& text) { return markup ? text.toHtmlEscaped() : text; };
+    QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    notify << settings_.applicationName << shown_.value(id, 0u) << QString() << plain(reminder.title)
+           << plain(reminder.body) << QStringList() << QVariantMap() << -1;
+    auto* sent = new QDBusPendingCallWatcher(options_.bus.asyncCall(notify), this);
+    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* reply) {
+      reply->deleteLater();
+      const QDBusPendingReply<uint> answer = *reply;
+      if (answer.isError()) {
+        qDebug().noquote() << "Showing the reminder of task" << id << "failed:" << answer.error().message();
+        return;
+      }
+      shown_[id] = answer.value();
+    });
+  });
+}
+
+void DbusLocalNotifications::close(std::int64_t id) {
+  const auto found = shown_.constFind(id);
+  if (found == shown_.cend()) return;
+  QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+  message << found.value();
+  shown_.erase(found);
+  // Closing one that the user already dismissed is answered with an error that changes nothing.
+  options_.bus.asyncCall(message);
+}
+
+void DbusLocalNotifications::onActionInvoked(uint notificationId, const QString& actionKey) {
+  if (!settings_.onTap) return;
+  for (auto it = shown_.cbegin(); it != shown_.cend(); ++it) {
+    if (it.value() == notificationId) {
+      settings_.onTap({actionKey, QString()});
+      return;
+    }
+  }
+}
+
+}  // namespace vellora

@@ -1,0 +1,101 @@
+#include "features/notification/data/NotificationService.h"
+
+#include <QDebug>
+#include <stdexcept>
+
+#include "features/notification/presentation/AlertRequestNotification.h"
+
+namespace vellora {
+
+namespace {
+
+const QString kShowSettingsMethod = QStringLiteral("showNotificationSettings");
+
+// Completes normally whatever `future` does; a failure goes to the debug log under `what`.
+QFuture<void> logged(QFuture<void> future, const char* what) {
+  return future.onFailed([what](const std::exception& error) {
+    qDebug().noquote() << what << "failed:" << error.what();
+  });
+}
+
+}  // namespace
+
+NotificationService::NotificationService(std::shared_ptr<LocalNotifications> platform)
+    : platform_(std::move(platform)) {}
+
+NotificationService::~NotificationService() = default;
+
+QFuture<void> NotificationService::initialize() {
+  if (!platform_) throw std::logic_error("The notification service has no platform service");
+  return platform_->initialize({.applicationName = QStringLiteral("Vellora"), .onTap = &notificationTapBackground})
+      .then([this](bool usable) {
+        state_ = usable ? State::usable : State::unusable;
+        if (!usable) qDebug().noquote() << "Notifications are not available: the platform service refused to start";
+      });
+}
+
+QFuture<bool> NotificationService::checkPermission() {
+  if (!platform_) return QtFuture::makeReadyFuture(false);
+  return platform_->areNotificationsEnabled().onFailed([](const std::exception& error) {
+    qDebug().noquote() << "Asking whether notifications are permitted failed:" << error.what();
+    return false;
+  });
+}
+
+const char* NotificationService::unusableReason() const {
+  switch (state_) {
+    case State::created:
+      return "notifications are not initialised";
+    case State::unusable:
+      return "notifications are not available";
+    case State::usable:
+      break;
+  }
+  return nullptr;
+}
+
+QFuture<void> NotificationService::scheduleNotification(std::int64_t id, const QString& title, const QString& body,
+                                                        const QDateTime& time) {
+  if (const char* reason = unusableReason(); reason || !platform_) {
+    qDebug().noquote() << "Scheduling the reminder of task" << id << "failed:" << (reason ? reason : "no platform");
+    return QtFuture::makeReadyFuture();
+  }
+  return logged(platform_->zonedSchedule(id, title, body, time.toLocalTime()), "Scheduling a reminder");
+}
+
+QFuture<void> NotificationService::cancelNotification(std::int64_t id) {
+  if (const char* reason = unusableReason(); reason || !platform_) {
+    qDebug().noquote() << "Cancelling the reminder of task" << id << "failed:" << (reason ? reason : "no platform");
+    return QtFuture::makeReadyFuture();
+  }
+  return logged(platform_->cancel(id), "Cancelling a reminder");
+}
+
+QFuture<void> NotificationService::cancelAllNotifications() {
+  if (const char* reason = unusableReason(); reason || !platform_) {
+    qDebug().noquote() << "Cancelling all reminders failed:" << (reason ? reason : "no platform");
+    return QtFuture::makeReadyFuture();
+  }
+  return logged(platform_->cancelAll(), "Cancelling all reminders");
+}
+
+QFuture<void> NotificationService::openNotificationSettings() {
+  if (!platform_) throw std::logic_error("The notification service has no platform service");
+  return platform_->openNotificationSettings();
+}
+
+void NotificationService::setSettingsCallback(QObject* context) {
+  settingsContext_ = context;
+  if (!platform_) return;
+  platform_->setSettingsHandler([this](const QString& method) -> QFuture<void> {
+    if (method != kShowSettingsMethod || !settingsContext_) return QtFuture::makeReadyFuture();
+    return AlertRequestNotification::wrappedRoute(settingsContext_, *this);
+  });
+}
+
+void NotificationService::notificationTapBackground(const NotificationResponse& response) {
+  qDebug().noquote() << "Notification tapped, action:" << response.actionId;
+  qDebug().noquote() << "Notification tapped, payload:" << response.payload;
+}
+
+}  // namespace vellora

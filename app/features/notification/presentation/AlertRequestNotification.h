@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFuture>
+
+class QObject;
+
+namespace vellora {
+
+class NotificationService;
+
+// The one dialog that asks the user to allow notifications (AlertRequestNotification.qml over
+// AlertRequestNotificationModel): a centred alert that a tap outside does not close.
+class AlertRequestNotification {
+ public:
+  // Shows the dialog in the window of `context` (an object that QML created) and completes when it closes.
+  // Fails when `context` belongs to no window.
+  static QFuture<void> wrappedRoute(QObject* context, NotificationService& service);
+};
+
+}  // namespace vellora

@@ -1,0 +1,82 @@
+import QtQuick
+import Vellora
+
+// The dialog that asks the user to allow notifications: a centred alert over a dimmed window. A tap outside it
+// does not close it; "Don't Allow" and "Allow" do (Allow once the system settings request has returned).
+// Opened from C++ (AlertRequestNotification::wrappedRoute), which hands it its controller.
+Item {
+    id: root
+    required property AlertRequestNotificationModel controller
+
+    anchors.fill: parent
+    z: 1001
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.54
+        // Takes every tap outside the alert and closes nothing.
+        MouseArea { anchors.fill: parent }
+    }
+
+    Rectangle {
+        objectName: "alertCard"
+        width: Math.min(340, root.width - 48)
+        height: content.implicitHeight + 48
+        anchors.centerIn: parent
+        radius: ThemeProvider.dialogRadius
+        color: ThemeProvider.surface
+        MouseArea { anchors.fill: parent }
+
+        Column {
+            id: content
+            x: 24
+            y: 24
+            width: parent.width - 48
+            spacing: 16
+            Text {
+                objectName: "alertTitle"
+                width: parent.width
+                text: LocaleChanger.localizations.allowNotifications
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: ThemeProvider.textColor
+                font.family: ThemeProvider.semiBoldFamily
+                font.pixelSize: 19
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "alertMessage"
+                width: parent.width
+                text: LocaleChanger.localizations.allowNotificationsMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: ThemeProvider.textColor
+                opacity: 0.8
+                font.family: ThemeProvider.fontFamily
+                font.pixelSize: 15
+            }
+            Row {
+                width: parent.width
+                spacing: 12
+                AppButton {
+                    objectName: "dontAllowButton"
+                    width: (parent.width - parent.spacing) / 2
+                    text: LocaleChanger.localizations.dontAllow
+                    type: "secondary"
+                    action: () => root.controller.dontAllow()
+                }
+                AppButton {
+                    objectName: "allowButton"
+                    width: (parent.width - parent.spacing) / 2
+                    text: LocaleChanger.localizations.allow
+                    type: "primary"
+                    isLoading: root.controller.requesting
+                    action: () => root.controller.allow()
+                }
+            }
+        }
+    }
+}

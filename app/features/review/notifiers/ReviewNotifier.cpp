@@ -1,0 +1,33 @@
+#include "ReviewNotifier.h"
+
+#include <QDebug>
+
+#include "features/review/data/ReviewServiceImpl.h"
+
+namespace vellora {
+
+ReviewNotifier::ReviewNotifier(ReviewServiceImpl& service, QObject* parent) : QObject(parent), service_(service) {}
+
+void ReviewNotifier::setState(ReviewState state) {
+  state_ = state;
+  emit stateChanged();
+}
+
+void ReviewNotifier::fetch() {
+  setState(ReviewLoadingState{});
+  QFuture<void> request;
+  try {
+    request = service_.requestReview();
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "The review request failed:" << error.what();
+    setState(ReviewExceptionState{});
+    return;
+  }
+  request.then(this, [this] { setState(ReviewSuccessState{}); })
+      .onFailed(this, [this](const std::exception& error) {
+        qDebug().noquote() << "The review request failed:" << error.what();
+        setState(ReviewExceptionState{});
+      });
+}
+
+}  // namespace vellora

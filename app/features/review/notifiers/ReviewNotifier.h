@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <variant>
+
+namespace vellora {
+
+class ReviewServiceImpl;
+
+struct ReviewInitialState {};
+struct ReviewLoadingState {};
+struct ReviewSuccessState {};
+struct ReviewExceptionState {};
+// The state of one review request run from the settings screen.
+using ReviewState = std::variant<ReviewInitialState, ReviewLoadingState, ReviewSuccessState, ReviewExceptionState>;
+
+// Runs the "Rate this app" request. Errors end in the exception state and go no further.
+class ReviewNotifier : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Read it from the application's providers")
+
+  // The state's kind, for QML.
+  Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+
+ public:
+  enum class Status { initial, loading, success, exception };
+  Q_ENUM(Status)
+
+  // The service outlives the notifier.
+  explicit ReviewNotifier(ReviewServiceImpl& service, QObject* parent = nullptr);
+
+  [[nodiscard]] const ReviewState& state() const { return state_; }
+  [[nodiscard]] Status status() const { return static_cast<Status>(state_.index()); }
+
+  // Loading, then the request (shown only when allowed), then success; exception on any error.
+  Q_INVOKABLE void fetch();
+
+ signals:
+  void stateChanged();
+
+ private:
+  void setState(ReviewState state);
+
+  ReviewServiceImpl& service_;
+  ReviewState state_;
+};
+
+}  // namespace vellora

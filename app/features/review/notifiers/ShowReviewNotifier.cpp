@@ -1,0 +1,42 @@
+#include "ShowReviewNotifier.h"
+
+#include <QDebug>
+
+#include "features/review/data/ReviewServiceImpl.h"
+
+namespace vellora {
+
+ShowReviewNotifier::ShowReviewNotifier(ReviewServiceImpl& service, QObject* parent)
+    : QObject(parent), service_(service) {
+  connect(&service_, &ReviewServiceImpl::event, this, [this] { fetch(); });
+  fetch();
+}
+
+bool ShowReviewNotifier::showsRow() const {
+  const auto* success = std::get_if<ShowReviewSuccessState>(&state_);
+  return success && success->canReview;
+}
+
+void ShowReviewNotifier::setState(ShowReviewState state) {
+  state_ = state;
+  emit stateChanged();
+}
+
+void ShowReviewNotifier::fetch() {
+  setState(ShowReviewLoadingState{});
+  QFuture<bool> answer;
+  try {
+    answer = service_.canReview();
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "Asking whether to offer the review failed:" << error.what();
+    setState(ShowReviewExceptionState{});
+    return;
+  }
+  answer.then(this, [this](bool canReview) { setState(ShowReviewSuccessState{canReview}); })
+      .onFailed(this, [this](const std::exception& error) {
+        qDebug().noquote() << "Asking whether to offer the review failed:" << error.what();
+        setState(ShowReviewExceptionState{});
+      });
+}
+
+}  // namespace vellora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <variant>
+
+namespace vellora {
+
+class ReviewServiceImpl;
+
+struct ShowReviewInitialState {};
+struct ShowReviewLoadingState {};
+struct ShowReviewSuccessState {
+  // The service's canReview answer.
+  bool canReview = false;
+};
+struct ShowReviewExceptionState {};
+// Whether the settings screen offers the "Rate this app" row.
+using ShowReviewState =
+    std::variant<ShowReviewInitialState, ShowReviewLoadingState, ShowReviewSuccessState, ShowReviewExceptionState>;
+
+// Decides whether the "Rate this app" row shows: asks the service when made and again after every notice of it
+// (a request hides the row at once). Errors end in the exception state, which shows no row.
+class ShowReviewNotifier : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Read it from the application's providers")
+
+  Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+  // The row shows: success with canReview.
+  Q_PROPERTY(bool showsRow READ showsRow NOTIFY stateChanged)
+
+ public:
+  enum class Status { initial, loading, success, exception };
+  Q_ENUM(Status)
+
+  // Starts the first fetch at once. The service outlives the notifier.
+  explicit ShowReviewNotifier(ReviewServiceImpl& service, QObject* parent = nullptr);
+
+  [[nodiscard]] const ShowReviewState& state() const { return state_; }
+  [[nodiscard]] Status status() const { return static_cast<Status>(state_.index()); }
+  [[nodiscard]] bool showsRow() const;
+
+  // Loading, then success with the service's canReview answer; exception on any error.
+  Q_INVOKABLE void fetch();
+
+ signals:
+  void stateChanged();
+
+ private:
+  void setState(ShowReviewState state);
+
+  ReviewServiceImpl& service_;
+  ShowReviewState state_;
+};
+
+}  // namespace vellora

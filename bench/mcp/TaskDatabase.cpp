@@ -1,0 +1,48 @@
+#include "TaskDatabase.h"
+
+#include "BenchRunner.h"
+
+namespace vellora::bench {
+
+namespace {
+
+QString chosenPath(const QString& path, std::unique_ptr<QTemporaryDir>& folder) {
+  if (!path.isEmpty()) return path;
+  folder = std::make_unique<QTemporaryDir>();
+  return folder->filePath(QStringLiteral("database3.sqlite"));
+}
+
+}  // namespace
+
+TaskDatabase::TaskDatabase(const QString& path)
+    : path_(chosenPath(path, folder_)),
+      database_(DatabaseConnection::file(path_)),
+      todos_(database_, notifications_, analytics_),
+      projects_(database_) {}
+
+std::int64_t TaskDatabase::seed(int count) {
+  std::vector<Project> existing = awaitResult(projects_.getAllProjects());
+  const std::int64_t projectId =
+      existing.empty() ? awaitResult(projects_.createProject(QStringLiteral("Inbox"))).id : existing.front().id;
+  const std::vector<TodoStatusData> statuses = awaitResult(todos_.getTodoStatuses(projectId));
+  if (count <= 0) return projectId;
+  awaitResult(database_.transaction([count, projectId, statuses](DbSession& db) {
+    const QDateTime first(QDate::currentDate(), QTime(8, 0), Qt::LocalTime);
+    for (int i = 0; i < count; ++i) {
+      const QDateTime start = first.addSecs(i * 1800LL);
+      CreateTodoParams task{.title = QStringLiteral("Task %1").arg(i + 1),
+                            .startedAt = start,
+                            .completedAt = start.addSecs(3600),
+                            .priority = i % 5 == 0 ? TodoPriority::high : TodoPriority::low,
+                            .isUrgent = i % 7 == 0,
+                            .projectId = projectId};
+      if (i % 3 == 0) task.description = QStringLiteral("Bring the receipts and the signed form");
+      if (i % 4 == 0) task.notifyBefore = std::chrono::minutes(15);
+      if (!statuses.empty()) task.statusId = statuses[static_cast<std::size_t>(i) % statuses.size()].id;
+      db.insert(Todos{}, task.toCompanion());
+    }
+  }));
+  return projectId;
+}
+
+}  // namespace vellora::bench

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/analytics/BaseAnalytics.h"
+#include "core/database/AppDatabase.h"
+#include "features/notification/data/NotificationService.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/todo/data/TodoRepositoryImpl.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vellora::bench {
+
+// The application's task and project repositories over one database file, without reminders or analytics, so
+// the endpoint can be run and measured over real storage without the window.
+class TaskDatabase {
+ public:
+  // Opens (creating when needed) the database at `path`, or a fresh file in a temporary folder when `path` is
+  // empty; the temporary folder goes when this object does.
+  explicit TaskDatabase(const QString& path);
+
+  // Makes sure a project exists (creating "Inbox" with its default statuses when there is none), then adds
+  // `count` tasks to the first project in one transaction, spread over its statuses. Returns that project's id.
+  // Waits on the calling thread's event loop.
+  std::int64_t seed(int count);
+
+  [[nodiscard]] const QString& path() const { return path_; }
+  TodoRepositoryImpl& todos() { return todos_; }
+  ProjectRepositoryImpl& projects() { return projects_; }
+
+ private:
+  class SilentNotifications final : public NotificationService {
+   public:
+    QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
+      return QtFuture::makeReadyFuture();
+    }
+    QFuture<void> cancelNotification(std::int64_t) override { return QtFuture::makeReadyFuture(); }
+  };
+
+  std::unique_ptr<QTemporaryDir> folder_;
+  QString path_;
+  AppDatabase database_;
+  SilentNotifications notifications_;
+  NoOtpAnalytics analytics_;
+  TodoRepositoryImpl todos_;
+  ProjectRepositoryImpl projects_;
+};
+
+}  // namespace vellora::bench

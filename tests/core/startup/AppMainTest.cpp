@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "../theme/ThemeTestSupport.h"
+#include "ScriptedPlatformChannel.h"
+#include "TestHelpers.h"
+#include "core/di/DependProvider.h"
+#include "core/platform/ModuleHost.h"
+#include "core/startup/AppMain.h"
+
+using namespace vellora;
+
+namespace {
+
+QStringList* capturedLog = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (capturedLog != nullptr) capturedLog->append(message);
+}
+
+// Pixels close to the loading ring's amber (#FFC107) inside `area`.
+int amberPixels(const QImage& image, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 230 && std::abs(c.green() - 0xC1) < 30 && c.blue() < 60) ++count;
+    }
+  }
+  return count;
+}
+
+void saveScreenshot(const QImage& image, const QString& name) {
+  QDir().mkpath(VELLORA_SCREENSHOT_DIR);
+  image.save(QString(VELLORA_SCREENSHOT_DIR) + "/" + name);
+}
+
+// The module's start in an offscreen window, over a fake plugin channel and preferences the test writes.
+class AppMainTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    QCoreApplication::setApplicationVersion("1.0.8");
+    channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
+    engine->addImportPath("qrc:/");
+    window.resize(1280, 720);
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return window.isExposed() && window.contentItem()->width() == 1280; }));
+    capturedLog = &log;
+    previousHandler = qInstallMessageHandler(captureMessage);
+  }
+  void TearDown() override {
+    stopModule();
+    qInstallMessageHandler(previousHandler);
+    capturedLog = nullptr;
+  }
+
+  // Ends the module's run the way the runner does, and readies a fresh engine for the next one.
+  void restartModule() {
+    stopModule();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath("qrc:/");
+    host.engine = engine.get();
+    failures.clear();
+  }
+  void stopModule() {
+    // The module's items go before the engine, and the engine before the scopes it reads.
+    const auto items = window.contentItem()->childItems();
+    for (QQuickItem* item : items) delete item;
+    engine.reset();
+    app.reset();
+  }
+
+  void writePreferences(const QByteArray& json) {
+    QFile file(dir.filePath("preferences.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(json);
+  }
+
+  void start(int mcpPort) {
+    AppMain::Options options;
+    options.startup.platform = RootPlatform{.channel = &channel,
+                                            .preferencesFile = dir.filePath("preferences.json"),
+                                            .brightness = std::make_shared<test::FakeBrightnessSource>()};
+    options.startup.mcpPort = mcpPort;
+    options.onFailure = [this](const QString& error) { failures.append(error); };
+    app = std::make_unique<AppMain>(host, std::move(options));
+    ASSERT_TRUE(app->start()) << app->error().toStdString();
+  }
+
+  [[nodiscard]] QString currentRoute() const {
+    QQuickItem* main = app->rootView().mainApp();
+    if (main == nullptr) return {};
+    return main->property("navigator").value<QObject*>()->property("currentRouteName").toString();
+  }
+
+  QTemporaryDir dir;
+  test::ScriptedPlatformChannel channel;
+  QQuickWindow window;
+  std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
+  ModuleHost host{engine.get(), &window, &channel, {}};
+  std::unique_ptr<AppMain> app;
+  QStringList failures;
+  QStringList log;
+  QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(AppMainTest, ShowsTheLoadingScreenThenTheHomeShellWhenTheMcpPortIsTaken) {
+  ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true, "active_project_id": 3})"));
+  QTcpServer otherProgram;
+  ASSERT_TRUE(otherProgram.listen(QHostAddress::LocalHost, 0));
+
+  ASSERT_NO_FATAL_FAILURE(start(otherProgram.serverPort()));
+  const QImage loading = window.grabWindow();
+  saveScreenshot(loading, "startup-loading-screen.png");
+  ASSERT_FALSE(loading.isNull());
+  const QPoint centre = loading.rect().center();
+  EXPECT_GT(amberPixels(loading, QRect(centre - QPoint(30, 30), QSize(60, 60))), 20);
+  EXPECT_EQ(amberPixels(loading, loading.rect()), amberPixels(loading, QRect(centre - QPoint(30, 30), QSize(60, 60))));
+  EXPECT_EQ(loading.pixelColor(5, 5), QColor(Qt::white));
+
+  ASSERT_TRUE(test::waitUntil([&] { return app->rootView().mainApp() != nullptr || !failures.isEmpty(); }))
+      << log.join("\n").toStdString();
+  ASSERT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+  EXPECT_EQ(currentRoute(), "/");
+  EXPECT_FALSE(app->started().mcpServer);
+  EXPECT_EQ(log.filter(QRegularExpression("^MCP server not started: .+")).size(), 1) << log.join("\n").toStdString();
+  EXPECT_EQ(app->started().facts.activeProjectId, 3);
+
+  // The root scope hands every reader the one container.
+  EXPECT_EQ(&ProviderScope::of(engine.get())->read(dependProvider), app->started().container.get());
+
+  const QImage firstPage = window.grabWindow();
+  saveScreenshot(firstPage, "startup-first-page.png");
+  EXPECT_EQ(amberPixels(firstPage, firstPage.rect()), 0);
+}
+
+TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
+  struct Case {
+    const char* name;
+    QByteArray preferences;
+    const char* route;
+  };
+  const Case cases[] = {
+      {"first run", "{}", "/onboarding"},
+      {"project but no onboarding", R"({"active_project_id": 2})", "/onboarding"},
+      {"onboarding done", R"({"onboarding_completed": true})", "/project-selection"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(writePreferences(c.preferences));
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    ASSERT_TRUE(test::waitUntil([&] { return app->rootView().mainApp() != nullptr || !failures.isEmpty(); }));
+    EXPECT_TRUE(failures.isEmpty()) << c.name << ": " << failures.join("\n").toStdString();
+    EXPECT_EQ(currentRoute(), c.route) << c.name;
+    // A free port (0: any) gives a listening endpoint.
+    EXPECT_TRUE(app->started().mcpServer) << c.name << ": " << log.join("\n").toStdString();
+    restartModule();
+  }
+}
+
+TEST_F(AppMainTest, AFailingStepEndsStartUpWithItsErrorAndNoMainView) {
+  struct Case {
+    const char* name;
+    std::function<void(AppMainTest&)> breakIt;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no time zone", [](AppMainTest& t) { t.channel.answers.clear(); },
+       "No plugin answers timezone.getLocalTimezone"},
+      {"unknown time zone",
+       [](AppMainTest& t) {
+         t.channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Mars/Olympus"); };
+       },
+       "The system's time zone Mars/Olympus is not in the time-zone database"},
+      {"unreadable preferences", [](AppMainTest& t) { t.writePreferences("{broken"); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    c.breakIt(*this);
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    ASSERT_TRUE(test::waitUntil([&] { return !failures.isEmpty(); })) << c.name;
+    if (c.error != nullptr) {
+      EXPECT_EQ(failures.first(), c.error) << c.name;
+    }
+    EXPECT_EQ(app->rootView().mainApp(), nullptr) << c.name;
+    restartModule();
+    channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
+  }
+}
+
+}  // namespace
