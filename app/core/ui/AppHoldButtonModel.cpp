@@ -1,21 +1,10 @@
 #include "core/ui/AppHoldButtonModel.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 namespace vellora {
 
-namespace {
-
-AppHoldButtonModel::Clock monotonicClock() {
-  auto timer = std::make_shared<QElapsedTimer>();
-  timer->start();
-  return [timer] { return timer->elapsed(); };
-}
-
-}  // namespace
-
-AppHoldButtonModel::AppHoldButtonModel(QObject* parent) : QObject(parent), clock_(monotonicClock()) {}
+AppHoldButtonModel::AppHoldButtonModel(QObject* parent) : QObject(parent), clock_(kit::monotonicClock()) {}
 
 void AppHoldButtonModel::setClock(Clock clock) { clock_ = std::move(clock); }
 

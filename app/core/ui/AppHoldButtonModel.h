@@ -3,7 +3,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <functional>
+
+#include "core/ui/KitClock.h"
 
 namespace vellora {
 
@@ -32,7 +33,7 @@ class AppHoldButtonModel : public QObject {
   Q_PROPERTY(bool animating READ animating NOTIFY changed)
 
  public:
-  using Clock = std::function<qint64()>;
+  using Clock = kit::Clock;
   // Time to empty a full bar after an early release.
   static constexpr int kReverseDurationMs = 300;
 

@@ -36,6 +36,11 @@ class ModalPresenter : public QObject {
     return new ModalRoute(windowWidth, selfPresenting ? ModalRoute::Kind::selfPresenting : ModalRoute::Kind::component,
                           owner);
   }
+  // A new open route for a modal whose dialog is `dialogWidth` wide and `dialogHeight` high (0: as its content).
+  Q_INVOKABLE vellora::ModalRoute* openSized(QObject* owner, double windowWidth, double dialogWidth,
+                                             double dialogHeight) const {
+    return new ModalRoute(windowWidth, QSizeF(dialogWidth, dialogHeight), owner);
+  }
 
  signals:
   void hostChanged();

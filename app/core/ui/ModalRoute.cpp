@@ -3,13 +3,28 @@
 #include "core/theme/AppTheme.h"
 #include "core/theme/MyBreakpoints.h"
 
+#include <algorithm>
+
 namespace vellora {
 
 ModalRoute::ModalRoute(double windowWidth, Kind kind, QObject* parent)
     : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
+  open(windowWidth,
+       {kind == Kind::selfPresenting ? kSelfPresentingDialogMaxWidth : kComponentDialogMaxWidth, 0});
+}
+
+ModalRoute::ModalRoute(double windowWidth, const QSizeF& dialogSize, QObject* parent)
+    : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
+  open(windowWidth, dialogSize);
+}
+
+void ModalRoute::open(double windowWidth, const QSizeF& dialogSize) {
   const bool wide = isWide(ResponsiveBreakpointTheme<MyBreakpoints>::of(*lightTheme(), windowWidth));
   form_ = wide ? Form::dialog : Form::bottomSheet;
-  maxWidth_ = !wide ? 0 : kind == Kind::selfPresenting ? kSelfPresentingDialogMaxWidth : kComponentDialogMaxWidth;
+  if (wide) {
+    maxWidth_ = dialogSize.width();
+    dialogHeight_ = std::max(0.0, dialogSize.height());
+  }
   setIsPage(false);
   setCanPop(true);
   promise_->start();

@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <QSizeF>
 #include <QVariant>
 #include <memory>
 
@@ -23,6 +24,8 @@ class ModalRoute : public KitRoute {
   Q_PROPERTY(QString form READ formName CONSTANT)
   // The dialog's maximum content width (420, or 600 for a self-presenting modal); 0 for a sheet.
   Q_PROPERTY(double maxWidth READ maxWidth CONSTANT)
+  // A dialog of fixed height (a modal with a size of its own); 0: as high as its content, and always for a sheet.
+  Q_PROPERTY(double dialogHeight READ dialogHeight CONSTANT)
   // Until it closes.
   Q_PROPERTY(bool open READ isOpen NOTIFY closed)
   Q_PROPERTY(QVariant result READ result NOTIFY closed)
@@ -37,11 +40,14 @@ class ModalRoute : public KitRoute {
 
   // The form and width for a window width, as decided when a modal opens.
   ModalRoute(double windowWidth, Kind kind, QObject* parent = nullptr);
+  // A modal whose dialog has a size of its own (a height of 0: as high as its content); a sheet all the same.
+  ModalRoute(double windowWidth, const QSizeF& dialogSize, QObject* parent = nullptr);
   ~ModalRoute() override;
 
   [[nodiscard]] Form form() const { return form_; }
   [[nodiscard]] QString formName() const;
   [[nodiscard]] double maxWidth() const { return maxWidth_; }
+  [[nodiscard]] double dialogHeight() const { return dialogHeight_; }
   [[nodiscard]] bool isOpen() const { return open_; }
   [[nodiscard]] QVariant result() const { return result_; }
   // Finishes with the popped value, or an empty QVariant when dismissed.
@@ -59,8 +65,11 @@ class ModalRoute : public KitRoute {
  private:
   void finish(const QVariant& value);
 
-  Form form_;
-  double maxWidth_;
+  void open(double windowWidth, const QSizeF& dialogSize);
+
+  Form form_ = Form::bottomSheet;
+  double maxWidth_ = 0;
+  double dialogHeight_ = 0;
   bool open_ = true;
   QVariant result_;
   std::unique_ptr<QPromise<QVariant>> promise_;

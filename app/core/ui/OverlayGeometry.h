@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 namespace vellora {
@@ -39,6 +40,12 @@ struct PreviewMenuPlacement {
 };
 [[nodiscard]] PreviewMenuPlacement previewMenuPlacement(const QRectF& anchor, int itemCount, double screenHeight,
                                                         double keyboardHeight);
+
+// A tooltip: centred under its control with a gap of 8 px, above it when it would pass the screen's bottom
+// edge, and kept 10 px inside the screen's left and right edges. Its top-left corner.
+inline constexpr double kTooltipGap = 8;
+inline constexpr double kTooltipEdgeMargin = 10;
+[[nodiscard]] QPointF tooltipPosition(const QRectF& anchor, const QSizeF& tooltip, const QSizeF& screen);
 
 }  // namespace overlay
 

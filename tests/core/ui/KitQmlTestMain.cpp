@@ -7,10 +7,12 @@
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 
 using namespace vellora;
 
-// Gives every QML test engine the application module and a theme that starts light and follows toggles.
+// Gives every QML test engine the application module, a theme that starts light and follows toggles, and the
+// English texts.
 // Screenshots of the kit go to VELLORA_GALLERY_DIR.
 class KitQmlSetup : public QObject {
   Q_OBJECT
@@ -18,12 +20,16 @@ class KitQmlSetup : public QObject {
  public:
   KitQmlSetup()
       : scope_(std::make_shared<ThemeRepository>(std::make_shared<test::MemoryStorage>(),
-                                                 std::make_shared<test::FakeBrightnessSource>())) {}
+                                                 std::make_shared<test::FakeBrightnessSource>())) {
+    localeStorage_.strings["locale"] = "en";
+    localeChanger_ = std::make_unique<LocaleChanger>(localeStorage_);
+  }
 
  public slots:
   void qmlEngineAvailable(QQmlEngine* engine) {
     engine->addImportPath("qrc:/");
     ThemeProvider::attach(*engine, scope_);
+    localeChanger_->attachTo(*engine);
     const QString dir = qEnvironmentVariable("VELLORA_GALLERY_DIR", QDir::tempPath() + "/kit-gallery");
     QDir().mkpath(dir);
     engine->rootContext()->setContextProperty("galleryDir", dir);
@@ -31,6 +37,8 @@ class KitQmlSetup : public QObject {
 
  private:
   ThemeScope scope_;
+  test::MemoryStorage localeStorage_;
+  std::unique_ptr<LocaleChanger> localeChanger_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(KitQml, KitQmlSetup)

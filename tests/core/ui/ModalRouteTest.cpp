@@ -30,6 +30,17 @@ TEST(ModalRouteTest, FormIsChosenFromTheWindowWidthWhenItOpens) {
   }
 }
 
+TEST(ModalRouteTest, AModalWithASizeOfItsOwnKeepsItInTheDialogOnly) {
+  const ModalRoute dialog(900, QSizeF(400, 300));
+  EXPECT_EQ(dialog.formName(), "dialog");
+  EXPECT_EQ(dialog.maxWidth(), 400);
+  EXPECT_EQ(dialog.dialogHeight(), 300);
+  const ModalRoute sheet(899, QSizeF(400, 300));
+  EXPECT_EQ(sheet.formName(), "bottomSheet");
+  EXPECT_EQ(sheet.maxWidth(), 0);
+  EXPECT_EQ(sheet.dialogHeight(), 0);
+}
+
 TEST(ModalRouteTest, DismissingCompletesWithNoneAndPoppingWithTheValue) {
   ModalRoute dismissed(1000, ModalRoute::Kind::component);
   QSignalSpy closed(&dismissed, &ModalRoute::closed);

@@ -78,4 +78,26 @@ TEST(OverlayGeometryTest, PreviewMenuWidthAlignmentAndRise) {
             "availableHeight: 420, menuBottom: 450, jumpOrNot: 46");
 }
 
+TEST(OverlayGeometryTest, TooltipSitsUnderItsControlAndStaysOnScreen) {
+  const QSizeF screen(800, 600);
+  const QSizeF tip(60, 24);
+  const struct {
+    const char* name;
+    QRectF anchor;
+    QPointF position;
+  } cases[] = {
+      {"centred below", {100, 100, 40, 40}, {90, 148}},
+      {"room below just enough", {100, 518, 40, 40}, {90, 566}},   // 566 + 24 = 590, the bottom margin
+      {"near the bottom: above", {100, 519, 40, 40}, {90, 487}},  // 519 - 8 - 24
+      {"near the left edge", {0, 100, 40, 40}, {10, 148}},
+      {"near the right edge", {770, 100, 30, 30}, {730, 138}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tooltipPosition(c.anchor, tip, screen), c.position);
+  }
+  // Wider than the screen: it starts at the left margin rather than leaving the screen there.
+  EXPECT_EQ(tooltipPosition({100, 100, 40, 40}, {900, 24}, screen).x(), 10);
+}
+
 }  // namespace

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
 import Vellora
 
 // The pressable button: a label and/or icon in one of four styles and three sizes. Without an `action` it is
@@ -25,6 +24,8 @@ Item {
     readonly property real contentFontSize: model.fontSize
     readonly property bool pressed: model.press.pressed
     readonly property bool hovered: model.press.hovered
+    readonly property bool tooltipShown: tip.visible
+    readonly property Item tooltipBubble: tooltipView.bubble
 
     readonly property real naturalWidth: isSquare ? model.bodyHeight : contentRow.implicitWidth + 2 * model.horizontalPadding
     implicitWidth: naturalWidth
@@ -113,16 +114,16 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: model.press.cursorShape
-        onPressed: model.press.pointerDown()
-        onReleased: model.press.pointerUp()
-        onCanceled: model.press.pointerCancel()
-        onClicked: model.press.tap()
-        onEntered: model.press.hoverEnter()
-        onExited: model.press.hoverLeave()
+        onPressed: { model.press.pointerDown(); tip.pointerDown() }
+        onReleased: { model.press.pointerUp(); tip.pointerUp() }
+        onCanceled: { model.press.pointerCancel(); tip.pointerUp() }
+        // A long press shows the tooltip instead of tapping.
+        onClicked: if (!tip.tapSwallowed) model.press.tap()
+        onEntered: { model.press.hoverEnter(); tip.hoverEnter() }
+        onExited: { model.press.hoverLeave(); tip.hoverLeave() }
     }
-    Basic.ToolTip.visible: root.tooltip !== "" && mouse.containsMouse
-    Basic.ToolTip.text: root.tooltip
-    Basic.ToolTip.delay: 500
+    AppTooltipModel { id: tip; text: root.tooltip }
+    AppTooltip { id: tooltipView; model: tip; anchor: root }
 
     Accessible.role: Accessible.Button
     Accessible.name: root.tooltip !== "" ? root.tooltip : root.text

@@ -4,7 +4,8 @@ import Vellora
 // The single-choice field. `items` is [{value, label}] in display order (a value may be null for "none");
 // `itemDelegate`, when given, draws an entry and receives it as `entry`. The field shows the entry matching the
 // shared `valueNotifier`, or `initialValue` without one; a tap opens the list over the field, upward when it
-// would pass the window's bottom. A pick writes the shared value, then emits `picked(value)`.
+// would pass the window's bottom. While open the list follows the field (a scrolled page, a resized window) and
+// keeps that rule. A pick writes the shared value, then emits `picked(value)`.
 //
 //   AppDropdown { items: [{value: "low", label: "Low"}, ...]; valueNotifier: priority; onPicked: v => save(v) }
 Item {
@@ -31,12 +32,7 @@ Item {
 
     function show() {
         if (entry) return
-        const layer = ModalPresenter.host || root.Window.contentItem
-        const at = root.mapToItem(layer, 0, 0)
-        const geometry = choice.listGeometry(Qt.rect(at.x, at.y, root.width, root.height), layer.height)
-        entry = listComponent.createObject(layer, {
-            listX: at.x + geometry.x, listY: at.y + geometry.y, listWidth: geometry.width, listHeight: geometry.height
-        })
+        entry = listComponent.createObject(ModalPresenter.host || root.Window.contentItem)
     }
     function hide() {
         if (!entry) return
@@ -90,22 +86,23 @@ Item {
         id: listComponent
         Item {
             id: overlay
-            property real listX
-            property real listY
-            property real listWidth
-            property real listHeight
+            // Offset from the field, width and height, recomputed whenever the field or the layer moves.
+            readonly property rect geometry: choice.listGeometry(link.rect, link.layerSize.height)
             anchors.fill: parent
             z: 10
+            OverlayAnchor { id: link; target: root; layer: overlay.parent }
             // Taps outside the list close it and do nothing else.
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.hide()
             }
             Rectangle {
-                x: overlay.listX
-                y: overlay.listY
-                width: overlay.listWidth
-                height: overlay.listHeight
+                objectName: "dropdownList"
+                visible: link.attached
+                x: link.rect.x + overlay.geometry.x
+                y: link.rect.y + overlay.geometry.y
+                width: overlay.geometry.width
+                height: overlay.geometry.height
                 radius: 16
                 color: ThemeProvider.background
                 border.width: 1

@@ -28,8 +28,17 @@ Item {
     // The same for a modal that presents itself; its dialog may be 600 px wide.
     function view(component, properties) { return open(component, properties, true) }
 
+    // The same for a modal with a dialog size of its own (a height of 0: as high as its content); on the mobile
+    // breakpoint it is a bottom sheet all the same.
+    function present(component, properties, dialogWidth, dialogHeight) {
+        return attach(ModalPresenter.openSized(host, host.width, dialogWidth, dialogHeight || 0), component, properties)
+    }
+
     function open(component, properties, selfPresenting) {
-        const route = ModalPresenter.open(host, host.width, selfPresenting)
+        return attach(ModalPresenter.open(host, host.width, selfPresenting), component, properties)
+    }
+
+    function attach(route, component, properties) {
         const frame = frameComponent.createObject(host, {
             route: route, contentComponent: component, contentProperties: properties || {}
         })

@@ -2,8 +2,8 @@ import QtQuick
 import Vellora
 
 // The simple menu of a button: a 200-px panel of icon-and-label rows below the `anchor` (above it near the window's
-// bottom; right edges aligned, left edges near the left edge). A tap on a row closes the menu, then runs the row's
-// action; a tap elsewhere only closes it.
+// bottom; right edges aligned, left edges near the left edge), following the anchor while open. A tap on a row
+// closes the menu, then runs the row's action; a tap elsewhere only closes it.
 //
 //   ContextMenuOverlay { id: more; anchor: moreButton }
 //   AppButton { id: moreButton; icon: "more_vert"; action: () => more.show([{icon: "delete", label: "Delete",
@@ -16,11 +16,7 @@ Item {
 
     function show(items) {
         if (entry || !anchor) return
-        const layer = ModalPresenter.host || anchor.Window.contentItem
-        const at = anchor.mapToItem(layer, 0, 0)
-        const offset = ContextMenuPlacement.simpleOffset(Qt.rect(at.x, at.y, anchor.width, anchor.height),
-                                                         items.length, layer.height)
-        entry = entryComponent.createObject(layer, { items: items, menuX: at.x + offset.x, menuY: at.y + offset.y })
+        entry = entryComponent.createObject(ModalPresenter.host || anchor.Window.contentItem, { items: items })
     }
     function hide() {
         if (!entry) return
@@ -33,17 +29,20 @@ Item {
         Item {
             id: overlay
             property var items: []
-            property real menuX
-            property real menuY
+            readonly property point offset: ContextMenuPlacement.simpleOffset(link.rect, items.length,
+                                                                              link.layerSize.height)
             anchors.fill: parent
             z: 10
+            OverlayAnchor { id: link; target: menu.anchor; layer: overlay.parent }
             MouseArea {
                 anchors.fill: parent
                 onClicked: menu.hide()
             }
             Rectangle {
-                x: overlay.menuX
-                y: overlay.menuY
+                objectName: "contextMenuPanel"
+                visible: link.attached
+                x: link.rect.x + overlay.offset.x
+                y: link.rect.y + overlay.offset.y
                 width: 200
                 height: rows.height + 2
                 radius: 8

@@ -1,102 +1,98 @@
 import QtQuick
-import QtQuick.Controls
 import Vellora
 
-// The language picker, presented as a 400 x 300 dialog on the desktop breakpoint and as a bottom sheet as high
-// as its content on the mobile one. Each row that comes under the selection band is applied at once.
-Popup {
+// The language picker. view() presents it through the window's AppModalHost: a 400 x 300 dialog on the desktop
+// breakpoint, a bottom sheet as high as its content on the mobile one. Each row that comes under the selection
+// band is applied at once; there is no confirm step, and closing the picker only closes it.
+//
+//   LanguageView { id: languageView }
+//   SettingsTile { onTapped: { analytics.log("open_language_selection"); languageView.view() } }
+Item {
     id: root
 
-    // Set by the opener from the current breakpoint when it opens the picker.
-    property bool desktop: true
-
-    readonly property LanguageViewModel model: LanguageViewModel {
-        localeChanger: LocaleChanger
+    // Presents the picker; returns its ModalRoute, whose `closed` signal and future tell when it is closed.
+    function view() {
+        return ModalPresenter.host.present(pickerComponent, {}, sizes.dialogWidth,
+                                           sizes.dialogHeight)
     }
 
-    parent: Overlay.overlay
-    modal: true
-    padding: 0
-    clip: true
-    width: desktop ? model.dialogWidth : (parent ? parent.width : model.dialogWidth)
-    height: desktop ? model.dialogHeight : content.implicitHeight
-    x: parent ? (desktop ? (parent.width - width) / 2 : 0) : 0
-    y: parent ? (desktop ? (parent.height - height) / 2 : parent.height - height) : 0
+    LanguageViewModel { id: sizes }
 
-    onOpened: wheel.positionViewAtIndex(wheel.currentIndex = model.initialItemIndex, ListView.Center)
-
-    background: Rectangle {
-        color: root.palette.window
-        radius: root.desktop ? 18 : 0
+    Component {
+        id: pickerComponent
+        LanguagePicker {}
     }
 
-    contentItem: Column {
-        id: content
+    component LanguagePicker: Column {
+        id: picker
+        objectName: "languagePicker"
+        property ModalRoute modalRoute
+        // The wheel applies rows only once it stands on the current locale: opening never switches.
+        property bool ready: false
 
-        Item {
-            width: parent.width
-            height: root.model.titleBarHeight
+        LanguageViewModel {
+            id: languages
+            localeChanger: LocaleChanger
+        }
 
-            // Replaced by the kit's back button once it lands.
-            Button {
-                objectName: "languageBackButton"
-                width: 40
-                height: 40
-                anchors.left: parent.left
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: "\u2715"
-                onClicked: root.close()
-            }
-
-            Text {
-                objectName: "languageTitle"
-                anchors.centerIn: parent
-                text: LocaleChanger.localizations.language
-                textFormat: Text.PlainText
-                font.family: "SemiBold"
-                font.pixelSize: 18
-                color: root.palette.windowText
-            }
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: root.palette.mid
-            }
+        AppModalAppBar {
+            objectName: "languageTitleBar"
+            width: picker.width
+            title: LocaleChanger.localizations.language
+            // The toolkit's own text, in the language just chosen.
+            closeTooltip: LocaleChanger.locale, qsTranslate("QPlatformTheme", "Close")
         }
 
         ListView {
             id: wheel
             objectName: "languageWheel"
-            width: parent.width
-            height: root.model.wheelHeight
+            width: picker.width
+            height: languages.wheelHeight
             clip: true
-            model: root.model.names
+            focus: true
+            model: languages.names
             snapMode: ListView.SnapToItem
             highlightRangeMode: ListView.StrictlyEnforceRange
-            preferredHighlightBegin: (height - root.model.rowHeight) / 2
-            preferredHighlightEnd: (height + root.model.rowHeight) / 2
-            highlight: Rectangle {
-                color: root.palette.midlight
-                radius: 8
+            preferredHighlightBegin: (height - languages.rowHeight) / 2
+            preferredHighlightEnd: (height + languages.rowHeight) / 2
+            highlightMoveDuration: 150
+            // The selection band, as wide as the wheel less a margin.
+            highlight: Item {
+                Rectangle {
+                    x: 12
+                    width: wheel.width - 24
+                    height: languages.rowHeight
+                    radius: 8
+                    color: ThemeProvider.surfaceVariant
+                }
             }
 
+            Component.onCompleted: {
+                currentIndex = languages.initialItemIndex
+                positionViewAtIndex(currentIndex, ListView.Center)
+                picker.ready = true
+            }
             // Fires while the wheel still moves, so the interface follows the rows it passes.
-            onCurrentIndexChanged: if (root.opened) root.model.selectedItemChanged(currentIndex)
+            onCurrentIndexChanged: if (picker.ready) languages.selectedItemChanged(currentIndex)
 
             delegate: Text {
+                id: row
                 required property string modelData
+                required property int index
+                // Rows fade towards the wheel's edges.
+                readonly property real distance: Math.abs(y - wheel.contentY - wheel.preferredHighlightBegin)
                 width: ListView.view.width
-                height: root.model.rowHeight
+                height: languages.rowHeight
                 text: modelData
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font.family: "Reqular"
-                font.pixelSize: root.model.fontSize
-                color: root.palette.windowText
+                font.family: ThemeProvider.fontFamily
+                font.pixelSize: languages.fontSize
+                color: ThemeProvider.colorScheme.onSurface
+                opacity: Math.max(0.3, 1 - distance / (3 * languages.rowHeight))
+                // A tap on a row turns the wheel to it.
+                TapHandler { onTapped: wheel.currentIndex = row.index }
             }
         }
     }

@@ -13,6 +13,8 @@ Rectangle {
     property alias tile: tile
     property alias preview: preview
     property alias holdButton: holdButton
+    property alias languageView: languageView
+    property alias squareButton: squareButton
     function primaryButton() { return typeButtons.itemAt(0) }
 
     ObservableValue { id: priority; value: "medium" }
@@ -48,7 +50,7 @@ Rectangle {
             AppButton { text: "Small"; size: "small"; type: "secondary"; action: () => {} }
             AppButton { text: "Disabled" }
             AppButton { text: "Loading"; isLoading: true; action: () => {} }
-            AppButton { icon: "add"; isSquare: true; tooltip: "Add"; action: () => {} }
+            AppButton { id: squareButton; icon: "add"; isSquare: true; tooltip: "Add a task"; action: () => {} }
             AppButton { icon: "delete"; text: "Delete"; type: "danger"; size: "small"; action: () => {} }
             AppButton { id: moreButton; icon: "more_vert"; isSquare: true; type: "secondary"; action: () => menu.show(menuItems) }
             AppHoldButton { id: holdButton; width: 260; label: "Hold to clear all data"; holdDuration: 2000 }
@@ -166,6 +168,7 @@ Rectangle {
     readonly property var previewItems: [{ icon: "edit", label: "Edit" }, { icon: "delete", label: "Delete", color: "#FFF44336" }]
 
     AppModalHost { id: host; anchors.fill: parent; backdrop: pages }
+    LanguageView { id: languageView }
 
     Component {
         id: confirm

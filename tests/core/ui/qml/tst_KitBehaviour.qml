@@ -20,6 +20,7 @@ Item {
         AppButton { id: disabled; x: 120; y: 20; text: "Off" }
         AppButton { id: ghost; x: 220; y: 20; text: "Ghost"; type: "ghost"; action: () => root.taps++ }
         AppButton { id: plainText; x: 320; y: 20; text: "<b>bold</b>"; action: () => {} }
+        AppButton { id: tipped; x: 600; y: 20; icon: "add"; isSquare: true; tooltip: "Add a task"; action: () => root.taps++ }
         AppBackButton { id: rootBack; x: 500; y: 20 }
         AppSwitchTile { id: toggle; x: 20; y: 100; width: 300; label: "Reminders"; value: true; onChanged: v => root.log.push(v) }
         AppTextField { id: field; x: 20; y: 170; width: 300; hint: "Title"; maxLines: 1 }
@@ -64,6 +65,12 @@ Item {
             root.taps = 0
             root.log = []
             host.width = stage.width
+            host.height = stage.height
+        }
+
+        // A failed check must not leave a modal over the stage for the next test.
+        function cleanup() {
+            while (host.frames.length > 0) host.frames[0].route.dismiss()
         }
 
         function bodyOf(button) { return findChild(button, "body") }
@@ -213,6 +220,97 @@ Item {
             compare(low.x + low.width, lowMore.x + lowMore.width)
             mouseClick(host, 100, 100)
             verify(!lowMenu.open)
+        }
+
+        function test_openDropdownFollowsItsFieldAndKeepsTheEdgeRule() {
+            lowDropdown.show()
+            const list = findChild(lowDropdown.entry, "dropdownList")
+            compare(list.y + list.height, lowDropdown.y + lowDropdown.height)  // near the bottom: upward
+            lowDropdown.y = 100                                                  // the page scrolls it up
+            compare(list.y, 100)                                                 // now downward, top edges aligned
+            compare(list.x, lowDropdown.x)
+            host.height = 250                                                    // the window gets shorter
+            compare(list.y + list.height, 148)                                   // upward again
+            lowDropdown.visible = false                                          // no field, no list
+            verify(!list.visible)
+            lowDropdown.visible = true
+            lowDropdown.hide()
+            lowDropdown.y = 740
+        }
+
+        function test_openMenuFollowsItsButton() {
+            leftMenu.show([{ icon: "edit", label: "Edit" }])
+            const panel = findChild(leftMenu.entry, "contextMenuPanel")
+            compare(panel.x, leftMore.x)                                  // left edges near the left edge
+            leftMore.x = 400
+            compare(panel.x + panel.width, leftMore.x + leftMore.width)   // right edges once there is room
+            leftMore.y = 760
+            compare(panel.y, leftMore.y - 48)                             // above near the bottom
+            leftMenu.hide()
+            leftMore.x = 20
+            leftMore.y = 400
+        }
+
+        function test_longPressShowsTheTooltipInsteadOfTapping() {
+            mousePress(tipped, 10, 10)
+            tryVerify(() => tipped.tooltipShown, 2000)
+            const bubble = tipped.tooltipBubble
+            compare(bubble.y, tipped.y + tipped.height + 8)               // below the button
+            compare(bubble.x + bubble.width / 2, tipped.x + tipped.width / 2)
+            mouseRelease(tipped, 10, 10)
+            compare(root.taps, 0)
+            verify(tipped.tooltipShown)                                   // it stays a moment after the release
+            mouseClick(tipped, 10, 10)                                    // a short press taps as usual
+            compare(root.taps, 1)
+            verify(!tipped.tooltipShown)
+        }
+
+        function dragSheet(panel, steps) {
+            const x = panel.width / 2
+            let y = 30
+            mousePress(panel, x, y)
+            for (const dy of steps) {
+                y += dy
+                mouseMove(panel, x, y, -1, Qt.LeftButton)
+            }
+            mouseRelease(panel, x, y)
+        }
+
+        function test_sheetClosesWhenDraggedPastHalfAndSettlesOtherwise() {
+            host.width = 899
+            const route = host.showAppModal(sheetContent, {})
+            waitForRendering(host)
+            const panel = findChild(host.frames[0], "modalPanel")
+            // The sheet slides in; its top corners show and the rest of its rounding lies below the window.
+            const restingY = host.height - panel.height + ThemeProvider.bottomSheetRadius
+            tryCompare(panel, "y", restingY)
+            // The sheet follows the pointer down, not up; brought back and let go, it stays.
+            const x = panel.width / 2
+            mousePress(panel, x, 30)
+            mouseMove(panel, x, 45, -1, Qt.LeftButton)
+            mouseMove(panel, x, 30 + 40 - 15, -1, Qt.LeftButton)  // in the panel's coordinates, which moved 15 px
+            compare(panel.y, restingY + 40)
+            mouseMove(panel, x, -70, -1, Qt.LeftButton)  // above the press point: the sheet stays at rest
+            compare(panel.y, restingY)
+            mouseMove(panel, x, 30, -1, Qt.LeftButton)
+            mouseRelease(panel, x, 30)
+            verify(route.open)
+            tryCompare(panel, "y", restingY)
+            // Well past half of its height: it closes without a result.
+            dragSheet(panel, [10, 10, 10, panel.height / 2, panel.height / 2])
+            compare(route.open, false)
+            verify(route.result === undefined || route.result === null)
+
+            // A dialog does not move when dragged.
+            host.width = 900
+            const dialog = host.showAppModal(sheetContent, {})
+            waitForRendering(host)
+            const dialogPanel = findChild(host.frames[0], "modalPanel")
+            const dialogY = dialogPanel.y
+            dragSheet(dialogPanel, [10, 10, 10, 200])
+            verify(dialog.open)
+            compare(dialogPanel.y, dialogY)
+            dialog.dismiss()
         }
     }
 }

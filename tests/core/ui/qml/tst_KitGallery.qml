@@ -74,6 +74,19 @@ Item {
             shoot("sheet-editor-" + data.tag)
             editor.dismiss()
 
+            const language = scene.languageView.view()
+            compare(language.form, data.width >= 900 ? "dialog" : "bottomSheet")
+            wait(250)
+            shoot("language-" + data.tag)
+            language.dismiss()
+
+            // Hovering a button with a tooltip.
+            const square = scene.squareButton
+            mouseMove(square, 10, 10)
+            tryVerify(() => square.tooltipShown, 2000)
+            shoot("tooltip-" + data.tag)
+            mouseMove(scene, 1, 1)
+
             scene.preview.show(scene.previewItems, 8)
             wait(350)
             shoot("preview-menu-" + data.tag)

@@ -1,0 +1,64 @@
+#include "features/project/notifiers/ActiveProjectNotifier.h"
+
+#include <QDebug>
+
+#include "core/storage/LocaleStorage.h"
+#include "features/project/data/ProjectRepository.h"
+
+namespace vellora {
+
+ActiveProjectNotifier::ActiveProjectNotifier(ProjectRepository& projects, LocaleStorage& storage, QObject* parent)
+    : QObject(parent), projects_(projects), storage_(storage) {}
+
+QFuture<void> ActiveProjectNotifier::init() {
+  std::optional<std::int64_t> stored;
+  try {
+    stored = storage_.getInt(kActiveProjectIdKey);
+  } catch (const std::exception& error) {
+    qDebug() << "Active project not restored:" << error.what();
+    return QtFuture::makeReadyFuture();
+  }
+  if (!stored) return QtFuture::makeReadyFuture();
+  const int changesAtStart = changes_;
+  const std::int64_t id = *stored;
+  return projects_.getAllProjects()
+      .then(this,
+            [this, id, changesAtStart](const std::vector<Project>& all) {
+              if (changes_ != changesAtStart) return QtFuture::makeReadyFuture();
+              for (const Project& project : all) {
+                if (project.id == id) {
+                  assign(project);
+                  return QtFuture::makeReadyFuture();
+                }
+              }
+              // A dangling id would leave the shell without a project on every start; forget it and ask.
+              storedProjectMissing_ = true;
+              emit storedProjectMissingChanged();
+              return storage_.remove(kActiveProjectIdKey);
+            })
+      .unwrap()
+      .onFailed(this, [](const std::exception& error) { qDebug() << "Active project not restored:" << error.what(); });
+}
+
+QFuture<void> ActiveProjectNotifier::setActiveProject(const Project& project) {
+  ++changes_;
+  assign(project);
+  if (storedProjectMissing_) {
+    storedProjectMissing_ = false;
+    emit storedProjectMissingChanged();
+  }
+  return storage_.setInt(kActiveProjectIdKey, project.id);
+}
+
+QFuture<void> ActiveProjectNotifier::clearActiveProject() {
+  ++changes_;
+  assign(std::nullopt);
+  return storage_.remove(kActiveProjectIdKey);
+}
+
+void ActiveProjectNotifier::assign(std::optional<Project> project) {
+  state_ = std::move(project);
+  emit stateChanged();
+}
+
+}  // namespace vellora

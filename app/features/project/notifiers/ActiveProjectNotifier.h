@@ -1,0 +1,55 @@
+#pragma once
+
+#ifndef Q_MOC_RUN
+#include "core/database/rows/Project.h"
+#endif
+
+#include <QFuture>
+#include <QObject>
+#include <optional>
+
+namespace vellora {
+
+class LocaleStorage;
+class ProjectRepository;
+
+// The project that every task view, the board, the statuses and new tasks belong to, remembered across runs under
+// the integer preference "active_project_id". Null until a project is restored or chosen.
+class ActiveProjectNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  static inline const QString kActiveProjectIdKey = QStringLiteral("active_project_id");
+
+  // Both outlive the notifier. The state starts null; the owner starts `init`.
+  ActiveProjectNotifier(ProjectRepository& projects, LocaleStorage& storage, QObject* parent = nullptr);
+
+  [[nodiscard]] const std::optional<Project>& state() const { return state_; }
+  // True once a stored id turned out to name no project: the id has been removed and the user has to choose one.
+  [[nodiscard]] bool storedProjectMissing() const { return storedProjectMissing_; }
+
+  // Restores the stored project. A stored id that names no project is removed and `storedProjectMissing` is
+  // raised; a failing read leaves everything as it is. A choice made while it runs wins over what it finds.
+  QFuture<void> init();
+  // The state changes at once; completes when the id is stored (a failing store fails the future and keeps the
+  // new state).
+  QFuture<void> setActiveProject(const Project& project);
+  // The state becomes null at once; completes when the stored id is removed.
+  QFuture<void> clearActiveProject();
+
+ signals:
+  void stateChanged();
+  void storedProjectMissingChanged();
+
+ private:
+  void assign(std::optional<Project> project);
+
+  ProjectRepository& projects_;
+  LocaleStorage& storage_;
+  std::optional<Project> state_;
+  bool storedProjectMissing_ = false;
+  // Counts the user's changes, so that a restore finishing late does not undo a choice made meanwhile.
+  int changes_ = 0;
+};
+
+}  // namespace vellora

@@ -1,0 +1,41 @@
+#pragma once
+
+#ifndef Q_MOC_RUN
+#include "features/project/notifiers/ProjectListState.h"
+#endif
+
+#include <QFuture>
+#include <QObject>
+
+namespace vellora {
+
+class ProjectRepository;
+
+// Every project, for the project chooser, and the one way the interface creates a project.
+class ProjectListNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  // The repository outlives the notifier. The state starts loading; the owner starts `load`.
+  explicit ProjectListNotifier(ProjectRepository& projects, QObject* parent = nullptr);
+
+  [[nodiscard]] const ProjectListState& state() const { return state_; }
+
+  // Reloads the list; a failure becomes ProjectListErrorState with its text. Never fails.
+  QFuture<void> load();
+  // A new project (the name already trimmed), completing after the list has been reloaded with it. While the
+  // loaded list is empty it is the first project and adopts every task without a project. A failed creation
+  // fails the future with its error and leaves the state as it is.
+  QFuture<Project> createProject(const QString& name);
+
+ signals:
+  void stateChanged();
+
+ private:
+  void assign(ProjectListState state);
+
+  ProjectRepository& projects_;
+  ProjectListState state_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,37 @@
+#include "features/project/presentation/NameFormModel.h"
+
+#include "features/project/presentation/NameRules.h"
+
+namespace vellora {
+
+NameFormModel::NameFormModel(int maxLength, QObject* parent) : ScopedModel(parent), maxLength_(maxLength) {}
+
+void NameFormModel::setName(const QString& name) {
+  if (name == name_) return;
+  name_ = name;
+  emit nameChanged();
+}
+
+void NameFormModel::submit() {
+  if (saving_ || !scope()) return;
+  const QString error = NameRules::validate(name_, maxLength_, emptyMessage_);
+  setErrorText(error);
+  if (!error.isEmpty()) return;
+  saving_ = true;
+  emit savingChanged();
+  save(name_.trimmed());
+}
+
+void NameFormModel::finishSave(const QString& error) {
+  saving_ = false;
+  emit savingChanged();
+  setErrorText(error);
+}
+
+void NameFormModel::setErrorText(const QString& text) {
+  if (text == errorText_) return;
+  errorText_ = text;
+  emit errorTextChanged();
+}
+
+}  // namespace vellora

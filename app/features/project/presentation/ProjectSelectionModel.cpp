@@ -1,0 +1,91 @@
+#include "features/project/presentation/ProjectSelectionModel.h"
+
+#include "features/project/notifiers/ProjectProviders.h"
+#include "features/project/presentation/ProjectRules.h"
+
+namespace vellora {
+
+ProjectSelectionModel::ProjectSelectionModel(QObject* parent)
+    : ScopedModel(parent), rows_({"id", "name", "initials", "createdText", "isLast"}) {}
+
+void ProjectSelectionModel::bind(ProviderScope& scope) {
+  list_ = scope.readShared(projectListProvider);
+  activeProject_ = scope.readShared(activeProjectProvider);
+  connect(list_.get(), &ProjectListNotifier::stateChanged, this, [this] {
+    refreshRows();
+    emit listChanged();
+  });
+  refreshRows();
+  emit listChanged();
+}
+
+const std::vector<Project>* ProjectSelectionModel::loaded() const {
+  if (!list_) return nullptr;
+  const auto* state = std::get_if<ProjectListLoadedState>(&list_->state());
+  return state ? &state->projects : nullptr;
+}
+
+QString ProjectSelectionModel::status() const {
+  if (!list_ || std::holds_alternative<ProjectListLoadingState>(list_->state())) return QStringLiteral("loading");
+  return loaded() ? QStringLiteral("loaded") : QStringLiteral("error");
+}
+
+QString ProjectSelectionModel::errorText() const {
+  const auto* error = list_ ? std::get_if<ProjectListErrorState>(&list_->state()) : nullptr;
+  return error ? error->message : QString();
+}
+
+int ProjectSelectionModel::totalCount() const { return loaded() ? int(loaded()->size()) : 0; }
+
+void ProjectSelectionModel::setSearchText(const QString& text) {
+  if (text == searchText_) return;
+  searchText_ = text;
+  refreshRows();
+  emit searchTextChanged();
+}
+
+void ProjectSelectionModel::refreshRows() {
+  shown_ = loaded() ? ProjectRules::filter(*loaded(), searchText_) : std::vector<Project>();
+  QList<QVariantMap> rows;
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    const Project& project = shown_[i];
+    rows.append({{"id", qint64(project.id)},
+                 {"name", project.name},
+                 {"initials", ProjectRules::initials(project.name)},
+                 {"createdText", ProjectRules::formatDate(project.createdAt)},
+                 {"isLast", i + 1 == shown_.size()}});
+  }
+  rows_.setRows(rows);
+}
+
+void ProjectSelectionModel::select(int row) {
+  if (row < 0 || row >= int(shown_.size())) return;
+  choose(shown_[std::size_t(row)]);
+}
+
+void ProjectSelectionModel::selectCreated(const QVariantMap& project) {
+  choose(Project{project.value("id").toLongLong(), project.value("name").toString(),
+                 project.value("createdAt").toDateTime()});
+}
+
+void ProjectSelectionModel::choose(const Project& project) {
+  if (!activeProject_ || choosing_) return;
+  choosing_ = true;
+  if (!chooseError_.isEmpty()) {
+    chooseError_.clear();
+    emit chooseErrorChanged();
+  }
+  activeProject_->setActiveProject(project)
+      .then(this,
+            [this] {
+              choosing_ = false;
+              emit chosen();
+            })
+      .onFailed(this, [this](const std::exception& error) {
+        choosing_ = false;
+        chooseError_ = QString::fromStdString(error.what());
+        emit chooseErrorChanged();
+      });
+}
+
+}  // namespace vellora

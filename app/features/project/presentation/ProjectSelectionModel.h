@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#ifndef Q_MOC_RUN
+#include "core/database/rows/Project.h"
+#endif
+#include "features/project/presentation/KeyedListModel.h"
+#include "features/project/presentation/ScopedModel.h"
+
+namespace vellora {
+
+class ActiveProjectNotifier;
+class ProjectListNotifier;
+
+// The project chooser: every project, narrowed by the search text, and choosing one as the active project.
+// After a choice the screen opens a fresh home shell (`chosen`).
+class ProjectSelectionModel : public ScopedModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // "loading", "loaded" or "error", after the project list's state.
+  Q_PROPERTY(QString status READ status NOTIFY listChanged)
+  // The load's error text while the status is "error".
+  Q_PROPERTY(QString errorText READ errorText NOTIFY listChanged)
+  // The number of all loaded projects, whatever the search shows.
+  Q_PROPERTY(int totalCount READ totalCount NOTIFY listChanged)
+  // Filters the rows as it changes; case is ignored, only names are searched.
+  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+  // The projects shown, in list order. Roles: id, name, initials, createdText (05.03.2025), isLast.
+  Q_PROPERTY(vellora::KeyedListModel* rows READ rows CONSTANT)
+  // Why the last choice could not be remembered; empty otherwise.
+  Q_PROPERTY(QString chooseError READ chooseError NOTIFY chooseErrorChanged)
+
+ public:
+  explicit ProjectSelectionModel(QObject* parent = nullptr);
+
+  [[nodiscard]] QString status() const;
+  [[nodiscard]] QString errorText() const;
+  [[nodiscard]] int totalCount() const;
+  [[nodiscard]] QString searchText() const { return searchText_; }
+  void setSearchText(const QString& text);
+  [[nodiscard]] KeyedListModel* rows() { return &rows_; }
+  [[nodiscard]] QString chooseError() const { return chooseError_; }
+
+  // Makes the shown project at `row` active; `chosen` follows once it is remembered. A second call while one
+  // runs does nothing.
+  Q_INVOKABLE void select(int row);
+  // The same for a project the creation form returned ({id, name, createdAt}).
+  Q_INVOKABLE void selectCreated(const QVariantMap& project);
+
+ signals:
+  void listChanged();
+  void searchTextChanged();
+  void chooseErrorChanged();
+  // The chosen project is active and remembered: open the home shell as the only page.
+  void chosen();
+
+ protected:
+  void bind(ProviderScope& scope) override;
+
+ private:
+  void choose(const Project& project);
+  void refreshRows();
+  [[nodiscard]] const std::vector<Project>* loaded() const;
+
+  std::shared_ptr<ProjectListNotifier> list_;
+  std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  QString searchText_;
+  std::vector<Project> shown_;
+  KeyedListModel rows_;
+  QString chooseError_;
+  bool choosing_ = false;
+};
+
+}  // namespace vellora

@@ -1,0 +1,231 @@
+import QtQuick
+import Vellora
+
+// The project chooser, page of the route "/project-selection": every project with a search box; a tapped or newly
+// created project becomes the active one and a fresh home shell replaces every page.
+Rectangle {
+    id: screen
+    objectName: "projectSelectionScreen"
+    readonly property var texts: LocaleChanger.localizations
+    readonly property bool desktop: ThemeProvider.isDesktop(width)
+    property alias model: selection
+
+    color: ThemeProvider.scaffoldBackground
+
+    ProjectSelectionModel {
+        id: selection
+        onChosen: {
+            if (screen.StackView.view) screen.StackView.view.pushNamedAndRemoveAll("/")
+        }
+    }
+
+    // The search text belongs to the layout: crossing the breakpoint starts the other layout with an empty search.
+    onDesktopChanged: selection.searchText = ""
+
+    Component {
+        id: createForm
+        CreateProjectModal {}
+    }
+    function openCreateForm() {
+        const route = ModalPresenter.host.view(createForm, {})
+        route.closed.connect(result => { if (result) selection.selectCreated(result) })
+        return route
+    }
+
+    component Muted: Text {
+        textFormat: Text.PlainText
+        color: ThemeProvider.hint
+        font.family: ThemeProvider.fontFamily
+        font.pixelSize: 12
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: Math.max(content.implicitHeight, height + 1)
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+
+        Column {
+            id: content
+            x: screen.desktop ? Math.max(24, (flick.width - 880) / 2) : 16
+            width: screen.desktop ? Math.min(880, flick.width - 48) : flick.width - 32
+            topPadding: screen.desktop ? 40 : 24
+            spacing: 16
+
+            Item {
+                width: content.width
+                height: Math.max(header.height, screen.desktop ? desktopCreate.height : 0)
+                Column {
+                    id: header
+                    anchors.bottom: parent.bottom
+                    width: parent.width - (screen.desktop ? desktopCreate.width + 16 : 0)
+                    spacing: 4
+                    Text {
+                        objectName: "projectSelectionTitle"
+                        width: parent.width
+                        text: screen.texts.selectProject
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: ThemeProvider.textColor
+                        font.family: ThemeProvider.fontFamily
+                        font.pixelSize: screen.desktop ? 32 : 28
+                        font.weight: Font.Bold
+                    }
+                    Muted {
+                        objectName: "projectCount"
+                        visible: selection.status === "loaded"
+                        text: selection.totalCount + " " + screen.texts.project.toLowerCase()
+                        font.pixelSize: 14
+                    }
+                }
+                AppButton {
+                    id: desktopCreate
+                    objectName: "createProjectButton"
+                    visible: screen.desktop
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    icon: "add"
+                    text: screen.texts.createNewProject
+                    size: "large"
+                    action: () => screen.openCreateForm()
+                }
+            }
+
+            AppTextField {
+                objectName: "projectSearchField"
+                width: content.width
+                hint: screen.texts.search
+                maxLines: 1
+                tapOutsideAction: () => {}
+                prefixIcon: Component { ProjectGlyph { name: "search"; size: 18; color: ThemeProvider.hint } }
+                onTextChanged: selection.searchText = text
+                Connections {
+                    target: selection
+                    function onSearchTextChanged() { if (selection.searchText === "") parent.text = "" }
+                }
+            }
+
+            Loader {
+                width: content.width
+                sourceComponent: selection.status === "loading" ? loadingBody
+                               : selection.status === "error" ? messageBody
+                               : selection.rows.count === 0 ? messageBody
+                               : screen.desktop ? desktopRows : mobileRows
+            }
+
+            Item { width: 1; height: screen.desktop ? 40 : 120 }
+        }
+    }
+
+    AppButton {
+        objectName: "createProjectFab"
+        visible: !screen.desktop
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        icon: "add"
+        text: screen.texts.createNewProject
+        size: "large"
+        action: () => screen.openCreateForm()
+    }
+
+    Component {
+        id: loadingBody
+        Item {
+            height: Math.max(120, flick.height - content.implicitHeight)
+            AppSpinner { anchors.centerIn: parent; size: 28 }
+        }
+    }
+    Component {
+        id: messageBody
+        Item {
+            height: 160
+            Text {
+                objectName: "projectListMessage"
+                anchors.centerIn: parent
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: selection.status === "error" ? selection.errorText : screen.texts.noProjectsYet
+                color: selection.status === "error" ? ThemeProvider.textColor : ThemeProvider.hint
+                font.family: ThemeProvider.fontFamily
+                font.pixelSize: 15
+            }
+        }
+    }
+
+    Component {
+        id: desktopRows
+        AppCard {
+            padding: 0
+            radius: 14
+            Column {
+                width: content.width
+                Rectangle {
+                    width: parent.width
+                    height: 40
+                    color: ThemeProvider.surfaceVariant
+                    radius: 14
+                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 14; color: parent.color }
+                    Row {
+                        x: 16
+                        width: parent.width - 32
+                        height: parent.height
+                        Muted {
+                            width: (parent.width - 36) * 18 / 28
+                            anchors.verticalCenter: parent.verticalCenter
+                            leftPadding: 38
+                            text: screen.texts.projectName.toUpperCase()
+                            font.weight: Font.Medium
+                            font.letterSpacing: 0.8
+                        }
+                        Muted {
+                            width: (parent.width - 36) * 10 / 28
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: screen.texts.createdAt.toUpperCase()
+                            font.weight: Font.Medium
+                            font.letterSpacing: 0.8
+                        }
+                    }
+                }
+                Repeater {
+                    model: selection.rows
+                    delegate: ProjectRow {
+                        width: content.width
+                        compact: false
+                        onTapped: selection.select(index)
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: mobileRows
+        Column {
+            spacing: 8
+            Item {
+                width: content.width
+                height: 20
+                Muted { text: screen.texts.project.toUpperCase(); font.letterSpacing: 0.8 }
+                Muted { objectName: "shownCount"; anchors.right: parent.right; text: selection.rows.count }
+            }
+            AppCard {
+                padding: 0
+                radius: 14
+                Column {
+                    width: content.width
+                    Repeater {
+                        model: selection.rows
+                        delegate: ProjectRow {
+                            width: content.width
+                            compact: true
+                            onTapped: selection.select(index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

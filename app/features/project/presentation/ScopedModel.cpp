@@ -1,0 +1,22 @@
+#include "features/project/presentation/ScopedModel.h"
+
+#include <QDebug>
+
+namespace vellora {
+
+void ScopedModel::setScope(ProviderScope& scope) {
+  if (scope_) return;
+  scope_ = &scope;
+  bind(scope);
+}
+
+void ScopedModel::componentComplete() {
+  if (scope_) return;
+  if (ProviderScope* scope = ProviderScope::of(this)) {
+    setScope(*scope);
+  } else {
+    qWarning() << metaObject()->className() << "has no provider scope: attach one to the QML engine";
+  }
+}
+
+}  // namespace vellora

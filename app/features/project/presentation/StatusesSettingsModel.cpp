@@ -1,0 +1,46 @@
+#include "features/project/presentation/StatusesSettingsModel.h"
+
+#include <QColor>
+
+#include "features/todo/notifiers/TodoStatusesProvider.h"
+
+namespace vellora {
+
+StatusesSettingsModel::StatusesSettingsModel(QObject* parent)
+    : ScopedModel(parent), rows_({"id", "name", "color", "argb"}) {}
+
+void StatusesSettingsModel::bind(ProviderScope& scope) {
+  connect(&scope, &ProviderScope::invalidated, this, [this, &scope](const void* key) {
+    if (isProvider(key, todoStatusesNotifierProvider)) follow(scope);
+  });
+  follow(scope);
+}
+
+void StatusesSettingsModel::follow(ProviderScope& scope) {
+  if (notifier_) disconnect(notifier_.get(), nullptr, this, nullptr);
+  notifier_ = scope.readShared(todoStatusesNotifierProvider);
+  connect(notifier_.get(), &TodoStatusesNotifier::stateChanged, this, &StatusesSettingsModel::refresh);
+  refresh();
+}
+
+void StatusesSettingsModel::refresh() {
+  static const char* const kNames[] = {"initial", "loading", "success", "exception"};
+  const TodoStatusesState& state = notifier_->state();
+  QList<QVariantMap> rows;
+  if (const auto* success = std::get_if<TodoStatusesSuccessState>(&state)) {
+    for (const TodoStatusData& status : success->statuses) {
+      rows.append({{"id", qint64(status.id)},
+                   {"name", status.name},
+                   {"color", QColor::fromRgba(QRgb(status.color))},
+                   {"argb", qint64(status.color)}});
+    }
+  }
+  rows_.setRows(rows);
+  const QString status = QString::fromLatin1(kNames[state.index()]);
+  if (status != status_) {
+    status_ = status;
+    emit statusChanged();
+  }
+}
+
+}  // namespace vellora

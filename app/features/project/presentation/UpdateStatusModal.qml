@@ -1,0 +1,5 @@
+import QtQuick
+import Vellora
+
+// Renames and recolours `status` ({id, name, argb}).
+StatusForm {}

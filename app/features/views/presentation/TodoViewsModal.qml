@@ -1,0 +1,37 @@
+import QtQuick
+import Vellora
+
+// The views settings: a switch per task view. A switch flips once the new set of views is stored, and the home
+// shell adds or removes the page at the same moment. Opened with ModalPresenter.host.present(..., 480, 0).
+Column {
+    id: modal
+    property ModalRoute modalRoute: null
+    // Set by openers that name the modal they open; unused here.
+    property string modalName
+    readonly property var texts: LocaleChanger.localizations
+    property alias model: views
+
+    TodoViewsModel { id: views }
+
+    AppModalAppBar { width: modal.width; title: modal.texts.views }
+    Item { width: 1; height: 8 }
+    Repeater {
+        model: views.views
+        delegate: AppSwitchTile {
+            id: tile
+            required property var modelData
+            objectName: "viewSwitch_" + modelData.view
+            x: 16
+            width: modal.width - 32
+            label: modelData.label
+            value: views.enabledViews.indexOf(modelData.view) >= 0
+            icon: Component {
+                // The shell's icon set, where it is built in.
+                Loader { source: "qrc:/Vellora/ShellIcon.qml"; onLoaded: { item.name = tile.modelData.icon; item.size = 24 } }
+            }
+            onChanged: on => views.setViewEnabled(tile.modelData.view, on)
+        }
+    }
+    // Room for an on-screen keyboard.
+    Item { width: 1; height: 16 + Qt.inputMethod.keyboardRectangle.height }
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "FakeLocaleStorage.h"
+#include "FakeProjectRepository.h"
+#include "TestHelpers.h"
+#include "features/project/notifiers/ActiveProjectNotifier.h"
+#include "features/project/notifiers/ProjectListNotifier.h"
+
+namespace vellora::test {
+namespace {
+
+const QString kKey = QStringLiteral("active_project_id");
+
+class ActiveProjectNotifierTest : public ::testing::Test {
+ protected:
+  FakeProjectRepository repository;
+  FakeLocaleStorage storage;
+  ActiveProjectNotifier notifier{repository, storage};
+};
+
+TEST_F(ActiveProjectNotifierTest, RestoresTheStoredProject) {
+  repository.add("Home");
+  const Project work = repository.add("Work");
+  storage.values[kKey] = std::int64_t{2};
+  await(notifier.init());
+  EXPECT_EQ(notifier.state(), work);
+  EXPECT_FALSE(notifier.storedProjectMissing());
+}
+
+TEST_F(ActiveProjectNotifierTest, WithoutStoredIdNothingIsLoaded) {
+  repository.add("Home");
+  await(notifier.init());
+  EXPECT_EQ(notifier.state(), std::nullopt);
+  EXPECT_EQ(repository.loads, 0);
+}
+
+TEST_F(ActiveProjectNotifierTest, AStoredIdOfNoProjectIsForgottenAndAsksForAChoice) {
+  repository.add("Home");
+  storage.values[kKey] = std::int64_t{7};
+  QSignalSpy missing(&notifier, &ActiveProjectNotifier::storedProjectMissingChanged);
+  await(notifier.init());
+  EXPECT_EQ(notifier.state(), std::nullopt);
+  EXPECT_TRUE(notifier.storedProjectMissing());
+  EXPECT_EQ(missing.count(), 1);
+  EXPECT_EQ(storage.values.count(kKey), 0u) << "the dangling id is removed";
+
+  // Choosing a project settles it.
+  const Project home = repository.projects.front();
+  await(notifier.setActiveProject(home));
+  EXPECT_FALSE(notifier.storedProjectMissing());
+  EXPECT_EQ(std::get<std::int64_t>(storage.values.at(kKey)), home.id);
+}
+
+TEST_F(ActiveProjectNotifierTest, AFailedLoadKeepsTheStoredId) {
+  storage.values[kKey] = std::int64_t{1};
+  repository.failNextLoad = "database is locked";
+  await(notifier.init());
+  EXPECT_EQ(notifier.state(), std::nullopt);
+  EXPECT_FALSE(notifier.storedProjectMissing()) << "an unreadable list says nothing about the id";
+  EXPECT_EQ(storage.values.count(kKey), 1u);
+}
+
+TEST_F(ActiveProjectNotifierTest, AChoiceMadeWhileRestoringWins) {
+  repository.add("Home");
+  const Project work = repository.add("Work");
+  storage.values[kKey] = std::int64_t{1};
+  // The user picks a project before the restore's list arrives.
+  repository.holdLoads = true;
+  QFuture<void> restoring = notifier.init();
+  await(notifier.setActiveProject(work));
+  repository.releaseLoads();
+  await(restoring);
+  EXPECT_EQ(notifier.state(), work);
+  EXPECT_EQ(std::get<std::int64_t>(storage.values.at(kKey)), work.id);
+}
+
+TEST_F(ActiveProjectNotifierTest, StateChangesBeforeTheStoreAnswers) {
+  const Project home = repository.add("Home");
+  storage.failWrites = true;
+  QSignalSpy changed(&notifier, &ActiveProjectNotifier::stateChanged);
+  EXPECT_EQ(errorOf(notifier.setActiveProject(home)), "disk full") << "a failing store reaches the caller";
+  EXPECT_EQ(notifier.state(), home);
+  EXPECT_EQ(errorOf(notifier.clearActiveProject()), "disk full");
+  EXPECT_EQ(notifier.state(), std::nullopt);
+  EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(ActiveProjectNotifierTest, ClearingRemovesTheStoredId) {
+  const Project home = repository.add("Home");
+  await(notifier.setActiveProject(home));
+  await(notifier.clearActiveProject());
+  EXPECT_EQ(notifier.state(), std::nullopt);
+  EXPECT_EQ(storage.values.count(kKey), 0u);
+}
+
+class ProjectListNotifierTest : public ::testing::Test {
+ protected:
+  FakeProjectRepository repository;
+  ProjectListNotifier notifier{repository};
+};
+
+TEST_F(ProjectListNotifierTest, LoadsAndTurnsFailuresIntoTheirText) {
+  EXPECT_TRUE(std::holds_alternative<ProjectListLoadingState>(notifier.state()));
+  repository.add("Home");
+  await(notifier.load());
+  EXPECT_EQ(notifier.state(), ProjectListState(ProjectListLoadedState{repository.projects}));
+
+  repository.failNextLoad = "no such table: projects";
+  await(notifier.load());
+  EXPECT_EQ(notifier.state(), ProjectListState(ProjectListErrorState{"no such table: projects"}));
+}
+
+TEST_F(ProjectListNotifierTest, OnlyAnEmptyLoadedListCreatesTheFirstProject) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeProjectRepository&, ProjectListNotifier&)> arrange;
+    int expectedFirstCreates;
+  };
+  const std::vector<Case> cases = {
+      {"empty list", [](auto&, auto& n) { await(n.load()); }, 1},
+      {"still loading", [](auto&, auto&) {}, 0},
+      {"failed load",
+       [](auto& r, auto& n) {
+         r.failNextLoad = "disk I/O error";
+         await(n.load());
+       },
+       0},
+      {"projects exist",
+       [](auto& r, auto& n) {
+         r.add("Home");
+         await(n.load());
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    FakeProjectRepository repo;
+    ProjectListNotifier list(repo);
+    c.arrange(repo, list);
+    const Project created = await(list.createProject("Inbox"));
+    EXPECT_EQ(repo.firstCreates, c.expectedFirstCreates) << c.name;
+    EXPECT_EQ(repo.firstCreates + repo.creates, 1) << c.name;
+    // The list already holds the new project when the creation completes.
+    const auto* loaded = std::get_if<ProjectListLoadedState>(&list.state());
+    ASSERT_NE(loaded, nullptr) << c.name;
+    EXPECT_EQ(loaded->projects.back(), created) << c.name;
+  }
+}
+
+TEST_F(ProjectListNotifierTest, AFailedCreationReachesTheCallerAndReloadsNothing) {
+  await(notifier.load());
+  const int loads = repository.loads;
+  repository.failNextCreate = "Must at most be 255 characters long.";
+  QSignalSpy changed(&notifier, &ProjectListNotifier::stateChanged);
+  EXPECT_EQ(errorOf(notifier.createProject("x")), "Must at most be 255 characters long.");
+  EXPECT_EQ(repository.loads, loads);
+  EXPECT_EQ(changed.count(), 0);
+}
+
+}  // namespace
+}  // namespace vellora::test
