@@ -26,7 +26,7 @@ const char* const kLockedError = "database is locked (SQLite code 1811) in: DELE
 
 QDateTime at(int day, int hour) { return QDateTime(QDate(2031, 5, day), QTime(hour, 0), Qt::LocalTime); }
 
-// A database with a row in every table, two tasks with a reminder (ids 1 and 3) and one without, and the
+// A database with a row in every table, two tasks with a reminder and one without, and the
 // preferences that clearing must keep or drop. The project steps do what the project state does: forget the
 // stored active project, then read the list again.
 class ClearAllDataTest : public ::testing::Test {
@@ -89,7 +89,7 @@ class ClearAllDataTest : public ::testing::Test {
 TEST_F(ClearAllDataTest, EmptiesEveryTableCancelsTheRemindersAndForgetsTheActiveProject) {
   test::await(action->run());
   for (const char* table : kTables) EXPECT_EQ(count(table), 0) << table;
-  EXPECT_EQ(journal, (std::vector<std::string>{"cancel 1", "cancel 3", "clear active project", "reload projects"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"cancel all", "clear active project", "reload projects"}));
 }
 
 TEST_F(ClearAllDataTest, KeepsTheLocaleAndEveryOtherPreference) {

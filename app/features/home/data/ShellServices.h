@@ -14,10 +14,10 @@ namespace vellora {
 
 class ClearAllData;
 
-// What the shell, the settings screen and the onboarding reach of the application's services. The root scope
-// overrides `shellServicesProvider` with the values built from the container; a scope without it (a bare QML
-// engine) leaves the screens on their defaults: every view enabled, notifications treated as not permitted,
-// nothing stored and nothing cleared.
+// What the shell, the settings screen and the onboarding reach of the application's services, built from the
+// container of the scope (`dependProvider`) and the global states over it. A scope without a container (a bare
+// QML engine) leaves the screens on their defaults: every view enabled, notifications treated as permitted,
+// nothing stored and nothing cleared. Tests may override the provider.
 struct ShellServices {
   // The enabled task views: an object with the QStringList property "viewNames" and its notify signal.
   QPointer<QObject> todoViews;
@@ -39,7 +39,7 @@ struct ShellServices {
   QString buildNumber;
 };
 
-// Its own body throws UnimplementedProviderError: the start-up sequence overrides it in the root scope.
+// Built on first read from the scope's container; what the container lacks stays empty.
 extern const Provider<ShellServices> shellServicesProvider;
 
 // The module's QML component of that name (qrc:/Vellora/<name>.qml), or an empty address while the module has

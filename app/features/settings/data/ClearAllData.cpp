@@ -3,7 +3,6 @@
 #include <QPromise>
 #include <exception>
 #include <type_traits>
-#include <vector>
 
 #include "core/database/AppDatabase.h"
 #include "features/notification/data/NotificationService.h"
@@ -52,15 +51,9 @@ ClearAllData::ClearAllData(std::shared_ptr<AppDatabase> database, std::shared_pt
 QFuture<void> ClearAllData::run() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
-  // The reminders to cancel are those of the tasks about to go; they are cancelled only once the tables are
-  // empty, so a failed clear leaves every reminder of the kept tasks in place.
-  QFuture<std::vector<std::int64_t>> reminders = database_->run([](DbSession& db) {
-    return db.query("SELECT \"id\" FROM \"todos\" WHERE \"notification_at\" IS NOT NULL", {},
-                    [](const ResultRow& row) { return row.get<std::int64_t>("id"); });
-  });
-  andThen(reminders, this, promise, [this, promise](std::vector<std::int64_t> ids) {
-    andThen(database_->resetDb(), this, promise, [this, promise, ids = std::move(ids)] {
-      for (std::int64_t id : ids) notifications_->cancelNotification(id);
+  // Reminders go only once the tables are empty, so a failed clear leaves every reminder of the kept tasks.
+  andThen(database_->resetDb(), this, promise, [this, promise] {
+    andThen(notifications_->cancelAllNotifications(), this, promise, [this, promise] {
       andThen(orReady(projectSteps_.clearActiveProject), this, promise, [this, promise] {
         andThen(orReady(projectSteps_.reloadProjects), this, promise, [promise] { promise->finish(); });
       });

@@ -22,8 +22,11 @@ GroupedSettingsTile {
     }
     function openViews() {
         const source = settings.componentSource("TodoViewsModal")
-        const component = Qt.createComponent(source.toString() !== "" ? source : "qrc:/Vellora/SettingsModalPlaceholder.qml")
-        ModalPresenter.host.showAppModal(component, { modalName: "TodoViewsModal" })
+        if (source.toString() === "") {
+            ModalPresenter.host.showAppModal(Qt.createComponent("qrc:/Vellora/SettingsModalPlaceholder.qml"), { modalName: "TodoViewsModal" })
+            return
+        }
+        ModalPresenter.host.present(Qt.createComponent(source), {}, 480, 0)
     }
 
     SettingsTile {

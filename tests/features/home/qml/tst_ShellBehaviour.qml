@@ -24,8 +24,16 @@ Item {
         when: windowShown
 
         function initTestCase() { ThemeProvider.animationDuration = 0 }
+        // Makes exactly `names` enabled, through the views state as the views settings do.
+        function setViews(names) {
+            for (const view of root.allViews) {
+                if (names.indexOf(view) < 0) viewsState.removeViewNamed(view)
+            }
+            for (const view of names) viewsState.addViewNamed(view)
+            tryVerify(() => viewsState.viewNames.length === names.length && names.every(v => viewsState.viewNames.indexOf(v) >= 0))
+        }
         function init() {
-            testViews.setViewNames(root.allViews)
+            setViews(root.allViews)
             scene.width = 1000
         }
         function cleanup() {
@@ -46,9 +54,9 @@ Item {
         function test_pagesFollowTheEnabledViews() {
             const shell = open("/").currentItem
             compare(shell.model.pages.length, 8)
-            testViews.setViewNames(["list", "chat"])
+            setViews(["list", "chat"])
             compare(shell.model.pages.map(p => p.id), ["todo", "chat", "settings"])
-            testViews.setViewNames([])
+            setViews([])
             compare(shell.model.pages.map(p => p.id), ["settings"])
         }
 
@@ -100,6 +108,8 @@ Item {
             clearGate.release()
             tryCompare(route, "open", false)
             compare(stack.routeNames, ["/project-selection"])
+            compare(preferences.text("locale"), "en")
+            verify(!preferences.has("active_project_id"))
         }
 
         function test_finishingOnboardingOpensTheProjectSelection() {
@@ -110,7 +120,8 @@ Item {
                 mouseClick(findChild(screen, "mainButton"))
             }
             tryCompare(stack, "routeNames", ["/project-selection"])
-            compare(stack.currentItem.pageName, "ProjectSelectionScreen")
+            tryVerify(() => preferences.flag("onboarding_completed"))
+            verify(stack.currentItem.toString().indexOf("ProjectSelectionScreen") >= 0, stack.currentItem.toString())
         }
 
         function test_backIsAbsentOnWelcomeAndStepsBack() {

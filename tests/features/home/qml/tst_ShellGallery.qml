@@ -24,7 +24,10 @@ Item {
         when: windowShown
 
         function initTestCase() { ThemeProvider.animationDuration = 0 }
-        function init() { testViews.setViewNames(["calendar", "list", "kanban", "graph", "goals", "timeline", "chat"]) }
+        function init() {
+            for (const view of ["calendar", "list", "kanban", "graph", "goals", "timeline", "chat"]) viewsState.addViewNamed(view)
+            tryCompare(viewsState.viewNames, "length", 7)
+        }
 
         function shoot(file) {
             // grabImage draws the scene afresh; waiting for a frame of a still scene would only time out.
