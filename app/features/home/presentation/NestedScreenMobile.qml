@@ -48,6 +48,7 @@ Item {
                     height: parent.height
                     spacing: 4
                     Repeater {
+                        id: pillRepeater
                         model: root.model ? root.model.pages : []
                         NavigationItemMobile {
                             required property var modelData
@@ -59,6 +60,16 @@ Item {
                             onTap: root.model.onIndexChanged(index)
                         }
                     }
+                }
+            }
+            // The current page's pill scrolls into view.
+            Connections {
+                target: root.model
+                function onCurrentIndexChanged() {
+                    const pill = pillRepeater.itemAt(root.model.currentIndex)
+                    if (!pill) return
+                    if (pill.x < pills.contentX) pills.contentX = pill.x
+                    else if (pill.x + pill.width > pills.contentX + pills.width) pills.contentX = pill.x + pill.width - pills.width
                 }
             }
             VoiceButtonSlot {

@@ -64,7 +64,7 @@ Item {
             const home = screenSlot.item
             shoot("shell-" + data.tag)
             home.model.onIndexChanged(home.model.pages.length - 1)
-            wait(100)
+            wait(350)  // the pills' colours blend
             shoot("settings-" + data.tag)
             const settings = findChild(home, "settingsScreen")
             settings.flickable.contentY = settings.flickable.contentHeight - settings.flickable.height
