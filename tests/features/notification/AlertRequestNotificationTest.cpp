@@ -1,5 +1,4 @@
-#include "features/notification/presentation/AlertRequestNotification.h"
-
+#include <QtQml/qqml.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +7,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqml.h>
 #include <QTest>
 
 #include "../../core/theme/ThemeTestSupport.h"
@@ -20,6 +18,7 @@
 #include "core/ui/ObservableValue.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/AlertRequestNotification.h"
 #include "features/notification/presentation/NotificationAtSelectorModel.h"
 
 namespace vellora {

@@ -26,9 +26,8 @@ class LogCapture {
  public:
   LogCapture() {
     lines().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-      lines().append(message);
-    });
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); });
   }
   ~LogCapture() { qInstallMessageHandler(previous_); }
   static QStringList& lines() {
@@ -87,7 +86,9 @@ class DbusLocalNotificationsTest : public ::testing::Test {
     return waitUntil([&] { return server.shown.size() == count; }, timeoutMs);
   }
   // For checks that something does not arrive: a few scheduler steps and D-Bus round trips.
-  void settle() { waitUntil([] { return false; }, 200); }
+  void settle() {
+    waitUntil([] { return false; }, 200);
+  }
 
   static inline test::PrivateSessionBus* bus = nullptr;
   QTemporaryDir folder;
@@ -209,7 +210,10 @@ TEST_F(DbusLocalNotificationsTest, MarkupInTextsIsEscapedForServersThatReadIt) {
     QString body;
   };
   const Case cases[] = {
-      {"server reads markup", {"body", "body-markup"}, "&lt;b&gt;Pay&lt;/b&gt; rent &amp; bills", "&lt;i&gt;now&lt;/i&gt;"},
+      {"server reads markup",
+       {"body", "body-markup"},
+       "&lt;b&gt;Pay&lt;/b&gt; rent &amp; bills",
+       "&lt;i&gt;now&lt;/i&gt;"},
       {"server shows plain text", {"body"}, "<b>Pay</b> rent & bills", "<i>now</i>"},
   };
   NotificationService& notifications = start();
@@ -229,6 +233,7 @@ TEST_F(DbusLocalNotificationsTest, ARepeatedReminderReplacesTheTasksNotification
   await(notifications.scheduleNotification(9, "Standup", "", in(1'000)));
   advance(2'000);
   ASSERT_TRUE(shownCount(1));
+  settle();  // the server's answer with its id reaches the application
   await(notifications.scheduleNotification(9, "Standup, moved", "", in(1'000)));
   advance(2'000);
   ASSERT_TRUE(shownCount(2));
@@ -251,9 +256,11 @@ TEST_F(DbusLocalNotificationsTest, InitialisationErrorReachesTheCaller) {
   QFile blocker(folder.filePath("not-a-folder"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  NotificationService notifications(std::make_shared<DbusLocalNotifications>(DbusLocalNotifications::Options{
-      .scheduleFile = folder.filePath("not-a-folder/data/reminders.json"), .bus = clientBus, .clock = {},
-      .maxStepMs = 20}));
+  NotificationService notifications(std::make_shared<DbusLocalNotifications>(
+      DbusLocalNotifications::Options{.scheduleFile = folder.filePath("not-a-folder/data/reminders.json"),
+                                      .bus = clientBus,
+                                      .clock = {},
+                                      .maxStepMs = 20}));
   EXPECT_NE(errorOf(notifications.initialize()).find("Notifications cannot start"), std::string::npos);
 }
 

@@ -1,5 +1,3 @@
-#include "features/notification/presentation/NotificationAtSelectorModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -8,6 +6,7 @@
 #include "features/localizations/data/AppLocale.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/NotificationAtSelectorModel.h"
 
 namespace vellora {
 namespace {

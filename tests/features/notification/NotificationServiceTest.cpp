@@ -1,11 +1,10 @@
-#include "features/notification/data/NotificationService.h"
-
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
 
 #include "FakeLocalNotifications.h"
 #include "TestHelpers.h"
+#include "features/notification/data/NotificationService.h"
 
 namespace vellora {
 namespace {

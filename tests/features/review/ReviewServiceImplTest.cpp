@@ -1,12 +1,14 @@
-#include "features/review/data/ReviewServiceImpl.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
 #include "ReviewFakes.h"
 #include "TestHelpers.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
 #include "features/review/data/LinuxInAppReview.h"
+#include "features/review/data/ReviewServiceImpl.h"
 #include "features/review/notifiers/ReviewNotifier.h"
 #include "features/review/notifiers/ShowReviewNotifier.h"
 
@@ -24,7 +26,9 @@ const QString kKey = QStringLiteral("last_rate_attempt");
 
 class ReviewServiceImplTest : public ::testing::Test {
  protected:
-  ReviewServiceImplTest() { service.setClock([this] { return now; }); }
+  ReviewServiceImplTest() {
+    service.setClock([this] { return now; });
+  }
 
   void storeLastAttempt(qint64 ms) { secure->texts[kKey] = QString::number(ms); }
 
@@ -139,6 +143,21 @@ TEST_F(ReviewServiceImplTest, NotifierErrorsEndInTheExceptionStates) {
   ASSERT_TRUE(waitUntil([&] { return show.status() == ShowReviewNotifier::Status::exception; }));
   ASSERT_TRUE(waitUntil([&] { return request.status() == ReviewNotifier::Status::exception; }));
   EXPECT_FALSE(show.showsRow());
+}
+
+TEST_F(ReviewServiceImplTest, ProvidersBuildOneNotifierEachOverTheContainersService) {
+  ProviderScope scope;
+  const std::shared_ptr<ReviewServiceImpl> shared(&service, [](ReviewServiceImpl*) {});
+  scope.overrideWith(dependProvider, std::make_shared<RootContainer>(RootContainer{.reviewService = shared}));
+  EXPECT_EQ(&scope.read(showReviewNotifierProvider), &scope.read(showReviewNotifierProvider));
+  ReviewNotifier& request = scope.read(reviewNotifierProvider);
+  request.fetch();
+  ASSERT_TRUE(waitUntil([&] { return request.status() == ReviewNotifier::Status::success; }));
+  EXPECT_EQ(review->requests, 1);
+
+  ProviderScope empty;
+  empty.overrideWith(dependProvider, std::make_shared<RootContainer>(RootContainer{}));
+  EXPECT_THROW(empty.read(showReviewNotifierProvider), std::logic_error);
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ QFuture<void> DbusLocalNotifications::zonedSchedule(std::int64_t id, const QStri
 
 QFuture<void> DbusLocalNotifications::cancel(std::int64_t id) {
   if (!initialized_) return failed("Notifications are not initialised");
+  ++cancellations_[id];
   close(id);
   if (pending_.erase(id) == 0) return QtFuture::makeReadyFuture();
   return armAndSave("The reminder is cancelled until the next restart: ");
@@ -166,6 +167,7 @@ QFuture<void> DbusLocalNotifications::cancel(std::int64_t id) {
 
 QFuture<void> DbusLocalNotifications::cancelAll() {
   if (!initialized_) return failed("Notifications are not initialised");
+  ++allCancellations_;
   for (const std::int64_t id : shown_.keys()) close(id);
   pending_.clear();
   return armAndSave("The reminders are cancelled until the next restart: ");
@@ -235,35 +237,40 @@ void DbusLocalNotifications::fireDue() {
 }
 
 void DbusLocalNotifications::show(std::int64_t id, const Reminder& reminder) {
+  const std::pair<quint64, quint64> sentAt{cancellations_.value(id), allCancellations_};
   auto* capabilities = new QDBusPendingCallWatcher(
       options_.bus.asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, "GetCapabilities")), this);
-  connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this, id, reminder](QDBusPendingCallWatcher* call) {
-    call->deleteLater();
-    const QDBusPendingReply<QStringList> caps = *call;
-    // A server that reads markup would take "<b>" in a task title as formatting (and some load images or
-    // links from it): the texts are plain, so they are escaped. Without markup the texts are shown as they are.
-    const bool markup = caps.isError() || caps.value().contains(QStringLiteral("body-markup"));
-    const auto plain = [markup](const QString& text) { return markup ? text.toHtmlEscaped() : text; };
-    QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    notify << settings_.applicationName << shown_.value(id, 0u) << QString() << plain(reminder.title)
-           << plain(reminder.body) << QStringList() << QVariantMap() << -1;
-    auto* sent = new QDBusPendingCallWatcher(options_.bus.asyncCall(notify), this);
-    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* reply) {
-      reply->deleteLater();
-      const QDBusPendingReply<uint> answer = *reply;
-      if (answer.isError()) {
-        qDebug().noquote() << "Showing the reminder of task" << id << "failed:" << answer.error().message();
-        return;
-      }
-      shown_[id] = answer.value();
-    });
-  });
+  connect(capabilities, &QDBusPendingCallWatcher::finished, this,
+          [this, id, reminder, sentAt](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusPendingReply<QStringList> caps = *call;
+            // A server that reads markup would take "<b>" in a task title as formatting (and some load images or
+            // links from it): the texts are plain, so they are escaped. Without markup the texts are shown as they are.
+            const bool markup = caps.isError() || caps.value().contains(QStringLiteral("body-markup"));
+            const auto plain = [markup](const QString& text) { return markup ? text.toHtmlEscaped() : text; };
+            QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+            notify << settings_.applicationName << shown_.value(id, 0u) << QString() << plain(reminder.title)
+                   << plain(reminder.body) << QStringList() << QVariantMap() << -1;
+            auto* sent = new QDBusPendingCallWatcher(options_.bus.asyncCall(notify), this);
+            connect(sent, &QDBusPendingCallWatcher::finished, this, [this, id, sentAt](QDBusPendingCallWatcher* reply) {
+              reply->deleteLater();
+              const QDBusPendingReply<uint> answer = *reply;
+              if (answer.isError()) {
+                qDebug().noquote() << "Showing the reminder of task" << id << "failed:" << answer.error().message();
+                return;
+              }
+              shown_[id] = answer.value();
+              // Cancelled while it was on its way to the screen: take it down again.
+              if (sentAt != std::pair{cancellations_.value(id), allCancellations_}) close(id);
+            });
+          });
 }
 
 void DbusLocalNotifications::close(std::int64_t id) {
   const auto found = shown_.constFind(id);
   if (found == shown_.cend()) return;
-  QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+  QDBusMessage message =
+      QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
   message << found.value();
   shown_.erase(found);
   // Closing one that the user already dismissed is answered with an error that changes nothing.

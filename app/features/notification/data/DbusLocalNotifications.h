@@ -39,8 +39,7 @@ class DbusLocalNotifications final : public QObject, public LocalNotifications {
   ~DbusLocalNotifications() override;
 
   QFuture<bool> initialize(const LocalNotificationSettings& settings) override;
-  QFuture<void> zonedSchedule(std::int64_t id, const QString& title, const QString& body,
-                              const QDateTime& at) override;
+  QFuture<void> zonedSchedule(std::int64_t id, const QString& title, const QString& body, const QDateTime& at) override;
   QFuture<void> cancel(std::int64_t id) override;
   QFuture<void> cancelAll() override;
   QFuture<bool> areNotificationsEnabled() override;
@@ -79,6 +78,10 @@ class DbusLocalNotifications final : public QObject, public LocalNotifications {
   std::map<std::int64_t, Reminder> pending_;
   // The server's notification id of each task's notification on screen, so that a later one replaces it.
   QHash<std::int64_t, uint> shown_;
+  // Counts of cancels per id and of cancel-alls, so that a notification still on its way to the server when
+  // its task's reminder is cancelled is closed once it arrives.
+  QHash<std::int64_t, quint64> cancellations_;
+  quint64 allCancellations_ = 0;
   QTimer timer_;
   std::function<QFuture<void>(const QString&)> settingsHandler_;
 };

@@ -13,9 +13,8 @@ const QString kShowSettingsMethod = QStringLiteral("showNotificationSettings");
 
 // Completes normally whatever `future` does; a failure goes to the debug log under `what`.
 QFuture<void> logged(QFuture<void> future, const char* what) {
-  return future.onFailed([what](const std::exception& error) {
-    qDebug().noquote() << what << "failed:" << error.what();
-  });
+  return future.onFailed(
+      [what](const std::exception& error) { qDebug().noquote() << what << "failed:" << error.what(); });
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "AlertRequestNotification.h"
 
+#include <QtQml/qqml.h>
+
 #include <QPromise>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqml.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>

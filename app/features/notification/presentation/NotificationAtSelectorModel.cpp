@@ -4,6 +4,9 @@
 #include <QVariantMap>
 
 #include "AlertRequestNotification.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
 #include "features/localizations/data/AppLocale.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/notification/data/NotificationService.h"
@@ -42,7 +45,17 @@ QVariantList NotificationAtSelectorModel::items() const {
   return items;
 }
 
-NotificationService* NotificationAtSelectorModel::service() const { return service_; }
+NotificationService* NotificationAtSelectorModel::service() const {
+  if (service_) return service_;
+  ProviderScope* scope = ProviderScope::of(this);
+  if (!scope) return nullptr;
+  try {
+    return scope->read(dependProvider).notificationService.get();
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "No notification service for the reminder choice:" << error.what();
+    return nullptr;
+  }
+}
 
 void NotificationAtSelectorModel::choose(const QVariant& value) {
   NotificationService* notifications = service();

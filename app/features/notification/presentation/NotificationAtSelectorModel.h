@@ -27,8 +27,8 @@ class NotificationAtSelectorModel : public QObject {
   QML_ELEMENT
 
   // The task editor's offset in seconds (none: no reminder).
-  Q_PROPERTY(vellora::ObservableValue* valueNotifier READ valueNotifier WRITE setValueNotifier NOTIFY
-                 valueNotifierChanged)
+  Q_PROPERTY(
+      vellora::ObservableValue* valueNotifier READ valueNotifier WRITE setValueNotifier NOTIFY valueNotifierChanged)
   // The nine choices in display order: [{value: seconds or null, key: message key of the label}].
   Q_PROPERTY(QVariantList items READ items CONSTANT)
 
@@ -58,7 +58,8 @@ class NotificationAtSelectorModel : public QObject {
   // The label of an offset in the language of `context` (a QML object or its engine); English outside one.
   [[nodiscard]] static QString formatDateTime(const QObject* context, std::optional<std::chrono::seconds> offset);
   // The label in the table given.
-  [[nodiscard]] static QString formatDateTime(const AppLocalizations& table, std::optional<std::chrono::seconds> offset);
+  [[nodiscard]] static QString formatDateTime(const AppLocalizations& table,
+                                              std::optional<std::chrono::seconds> offset);
 
  signals:
   void valueNotifierChanged();

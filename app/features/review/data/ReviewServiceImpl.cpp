@@ -39,13 +39,16 @@ QFuture<bool> ReviewServiceImpl::isHide() {
 }
 
 QFuture<bool> ReviewServiceImpl::canReview() {
-  return isHide().then(this, [this](bool hidden) {
-    if (hidden) return QtFuture::makeReadyFuture(false);
-    return review_->isAvailable().onFailed([](const std::exception& error) {
-      qDebug().noquote() << "Asking for the in-app review failed:" << error.what();
-      return false;
-    });
-  }).unwrap();
+  return isHide()
+      .then(this,
+            [this](bool hidden) {
+              if (hidden) return QtFuture::makeReadyFuture(false);
+              return review_->isAvailable().onFailed([](const std::exception& error) {
+                qDebug().noquote() << "Asking for the in-app review failed:" << error.what();
+                return false;
+              });
+            })
+      .unwrap();
 }
 
 QFuture<void> ReviewServiceImpl::requestReview() {

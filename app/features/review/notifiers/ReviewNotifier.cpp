@@ -1,7 +1,11 @@
 #include "ReviewNotifier.h"
 
 #include <QDebug>
+#include <stdexcept>
 
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
 #include "features/review/data/ReviewServiceImpl.h"
 
 namespace vellora {
@@ -23,11 +27,19 @@ void ReviewNotifier::fetch() {
     setState(ReviewExceptionState{});
     return;
   }
-  request.then(this, [this] { setState(ReviewSuccessState{}); })
-      .onFailed(this, [this](const std::exception& error) {
-        qDebug().noquote() << "The review request failed:" << error.what();
-        setState(ReviewExceptionState{});
-      });
+  request.then(this, [this] { setState(ReviewSuccessState{}); }).onFailed(this, [this](const std::exception& error) {
+    qDebug().noquote() << "The review request failed:" << error.what();
+    setState(ReviewExceptionState{});
+  });
 }
+
+ReviewServiceImpl& reviewServiceOf(const RootContainer& container) {
+  if (!container.reviewService) throw std::logic_error("The container holds no review service");
+  return *container.reviewService;
+}
+
+const Provider<ReviewNotifier> reviewNotifierProvider([](ProviderScope& scope) {
+  return std::make_shared<ReviewNotifier>(reviewServiceOf(scope.read(dependProvider)));
+});
 
 }  // namespace vellora

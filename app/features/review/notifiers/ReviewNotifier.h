@@ -5,9 +5,12 @@
 #include <QObject>
 #include <variant>
 
+#include "core/di/Provider.h"
+
 namespace vellora {
 
 class ReviewServiceImpl;
+struct RootContainer;
 
 struct ReviewInitialState {};
 struct ReviewLoadingState {};
@@ -47,5 +50,11 @@ class ReviewNotifier : public QObject {
   ReviewServiceImpl& service_;
   ReviewState state_;
 };
+
+// The container's review service; fails when the container holds none.
+ReviewServiceImpl& reviewServiceOf(const RootContainer& container);
+
+// The application's one ReviewNotifier, built from the container's review service on first read and kept for the run.
+extern const Provider<ReviewNotifier> reviewNotifierProvider;
 
 }  // namespace vellora

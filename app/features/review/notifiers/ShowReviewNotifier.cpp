@@ -2,7 +2,10 @@
 
 #include <QDebug>
 
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
 #include "features/review/data/ReviewServiceImpl.h"
+#include "features/review/notifiers/ReviewNotifier.h"
 
 namespace vellora {
 
@@ -38,5 +41,9 @@ void ShowReviewNotifier::fetch() {
         setState(ShowReviewExceptionState{});
       });
 }
+
+const Provider<ShowReviewNotifier> showReviewNotifierProvider([](ProviderScope& scope) {
+  return std::make_shared<ShowReviewNotifier>(reviewServiceOf(scope.read(dependProvider)));
+});
 
 }  // namespace vellora

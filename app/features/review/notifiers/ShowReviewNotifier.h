@@ -5,6 +5,8 @@
 #include <QObject>
 #include <variant>
 
+#include "core/di/Provider.h"
+
 namespace vellora {
 
 class ReviewServiceImpl;
@@ -54,5 +56,9 @@ class ShowReviewNotifier : public QObject {
   ReviewServiceImpl& service_;
   ShowReviewState state_;
 };
+
+// The application's one ShowReviewNotifier, built from the container's review service on first read and kept for the
+// run.
+extern const Provider<ShowReviewNotifier> showReviewNotifierProvider;
 
 }  // namespace vellora
