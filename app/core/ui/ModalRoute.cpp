@@ -45,7 +45,10 @@ QString ModalRoute::formName() const {
 
 void ModalRoute::pop(const QVariant& value) { finish(value); }
 
-void ModalRoute::dismiss() { finish(QVariant()); }
+void ModalRoute::dismiss() {
+  // A modal busy with something that must not be interrupted sets canPop to false; pop() still closes it.
+  if (canPop()) finish(QVariant());
+}
 
 void ModalRoute::finish(const QVariant& value) {
   if (!open_) return;

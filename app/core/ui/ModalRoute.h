@@ -55,7 +55,7 @@ class ModalRoute : public KitRoute {
 
   // Closes with `value`.
   Q_INVOKABLE void pop(const QVariant& value);
-  // Closes without a result (a tap outside, Escape, the close button).
+  // Closes without a result (a tap outside, Escape, the close button), unless canPop has been set to false.
   Q_INVOKABLE void dismiss();
   void maybePop() override { dismiss(); }
 

@@ -48,10 +48,11 @@ class AppNavigationStackTest : public ::testing::Test {
 };
 
 TEST_F(AppNavigationStackTest, OpensOnItsInitialRouteAndPushesNamedRoutes) {
-  ASSERT_NO_FATAL_FAILURE(open("/onboarding"));
+  // A route whose screen is not built yet: its placeholder names the screen.
+  ASSERT_NO_FATAL_FAILURE(open("/graph"));
   EXPECT_EQ(depth(), 1);
-  EXPECT_EQ(current(), "/onboarding");
-  EXPECT_EQ(currentPageName(), "OnboardingScreen");
+  EXPECT_EQ(current(), "/graph");
+  EXPECT_EQ(currentPageName(), "GraphScreen");
 
   call("pushNamed", "/settings");
   EXPECT_EQ(depth(), 2);

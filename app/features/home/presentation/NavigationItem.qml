@@ -1,0 +1,19 @@
+import QtQuick
+import Vellora
+
+// One entry of the desktop rail: the page's icon on a square button, primary when its page is shown.
+AppButton {
+    id: navItem
+    property string label
+    property bool selected: false
+    signal tap()
+
+    isSquare: true
+    size: "medium"
+    type: selected ? "primary" : "ghost"
+    action: () => navItem.tap()
+    content: Component {
+        ShellIcon { name: navItem.icon; color: navItem.contentColor; size: 22 }
+    }
+    Accessible.name: label
+}

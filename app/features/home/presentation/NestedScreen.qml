@@ -1,0 +1,59 @@
+import QtQuick
+import Vellora
+
+// The home shell: one page per enabled task view plus settings, switched with the rail on the desktop layout
+// and the pill bar on the mobile one. Pages are created when first shown and keep their state while hidden.
+Item {
+    id: root
+
+    // The shell's state, for tests and for the layouts.
+    readonly property NestedScreenModel model: shell
+
+    NestedScreenModel {
+        id: shell
+        windowWidth: root.width
+    }
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
+
+    // The page view: the user cannot swipe it; only the shell switches pages.
+    Item {
+        id: pageView
+        x: shell.desktop ? desktop.railWidth : 0
+        width: root.width - x
+        height: root.height
+        clip: true
+
+        Repeater {
+            model: shell.pages
+            Loader {
+                id: page
+                required property var modelData
+                required property int index
+                readonly property bool current: index === shell.currentIndex
+                property bool shownOnce: false
+                onCurrentChanged: if (current) shownOnce = true
+                Component.onCompleted: if (current) shownOnce = true
+                anchors.fill: parent
+                visible: current
+                active: shownOnce
+                sourceComponent: modelData.source.toString() !== "" ? realPage : placeholderPage
+                Component { id: realPage; Loader { source: page.modelData.source } }
+                Component { id: placeholderPage; ShellPagePlaceholder { pageName: page.modelData.screen } }
+            }
+        }
+    }
+
+    NestedScreenDesktop {
+        id: desktop
+        anchors.fill: parent
+        visible: shell.desktop
+        model: shell
+    }
+    NestedScreenMobile {
+        anchors.fill: parent
+        visible: !shell.desktop
+        model: shell
+        backdrop: pageView
+    }
+}

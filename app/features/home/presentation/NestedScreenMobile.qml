@@ -1,0 +1,84 @@
+import QtQuick
+import Vellora
+
+// The mobile shell's chrome: a frosted pill bar floating over the bottom of the page, above a strip in which the
+// page fades into the background; the voice button sits at the bar's right end except on the chat page.
+Item {
+    id: root
+    property NestedScreenModel model
+    property Item backdrop: null
+
+    // The page fades into the background along the bottom edge (alpha 200 of 255 at the edge).
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 66
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(ThemeProvider.background.r, ThemeProvider.background.g, ThemeProvider.background.b, 0) }
+            GradientStop { position: 1; color: Qt.rgba(ThemeProvider.background.r, ThemeProvider.background.g, ThemeProvider.background.b, 200 / 255) }
+        }
+    }
+    BlurContainer {
+        id: bar
+        objectName: "pillBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        height: 52
+        padding: 6
+        radius: height / 2
+        backdrop: root.backdrop
+        color: Qt.rgba(ThemeProvider.surface.r, ThemeProvider.surface.g, ThemeProvider.surface.b, 0.7)
+
+        Item {
+            width: bar.width - 2 * bar.padding
+            height: bar.height - 2 * bar.padding
+            Flickable {
+                id: pills
+                width: parent.width - (root.model ? root.model.pillRowRightInset : 48)
+                height: parent.height
+                contentWidth: row.width
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                Row {
+                    id: row
+                    height: parent.height
+                    spacing: 4
+                    Repeater {
+                        id: pillRepeater
+                        model: root.model ? root.model.pages : []
+                        NavigationItemMobile {
+                            required property var modelData
+                            required property int index
+                            anchors.verticalCenter: parent.verticalCenter
+                            objectName: "pill-" + modelData.id
+                            label: modelData.label
+                            selected: index === root.model.currentIndex
+                            onTap: root.model.onIndexChanged(index)
+                        }
+                    }
+                }
+            }
+            // The current page's pill scrolls into view.
+            Connections {
+                target: root.model
+                function onCurrentIndexChanged() {
+                    const pill = pillRepeater.itemAt(root.model.currentIndex)
+                    if (!pill) return
+                    if (pill.x < pills.contentX) pills.contentX = pill.x
+                    else if (pill.x + pill.width > pills.contentX + pills.width) pills.contentX = pill.x + pill.width - pills.width
+                }
+            }
+            VoiceButtonSlot {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                size: 36
+                source: root.model ? root.model.voiceButtonSource : ""
+                visible: root.model && root.model.showsVoiceButton
+            }
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#include "features/home/presentation/NestedScreenModel.h"
+
+#include <QMetaProperty>
+#include <algorithm>
+
+#include "core/analytics/Analytics.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/MyBreakpoints.h"
+#include "core/theme/ResponsiveBreakpointTheme.h"
+#include "features/home/data/ShellServices.h"
+
+namespace vellora {
+
+namespace {
+
+const QString kChatPageId = QStringLiteral("chat");
+
+QStringList allViewNames() {
+  QStringList names;
+  for (const NestedPageItem& page : NestedScreenModel::allPages())
+    if (!page.view.isEmpty()) names << page.view;
+  return names;
+}
+
+}  // namespace
+
+NestedScreenModel::NestedScreenModel(QObject* parent) : NestedScreenModel(analytics(), parent) {}
+
+NestedScreenModel::NestedScreenModel(BaseAnalytics& analytics, QObject* parent)
+    : QObject(parent), analytics_(analytics), enabled_(allViewNames()) {}
+
+const std::vector<NestedPageItem>& NestedScreenModel::allPages() {
+  static const std::vector<NestedPageItem> pages{
+      {"home", "Calendar", "calendar_month_outlined", "calendar", "HomeScreen"},
+      {"todo", "Todo List", "task_alt_rounded", "list", "TodoScreen"},
+      {"kanban", "Kanban", "view_kanban_outlined", "kanban", "TodoKanbanScreen"},
+      {"graph", "Graph", "hub_outlined", "graph", "GraphScreen"},
+      {"goals", "Goals", "flag_outlined", "goals", "GoalsScreen"},
+      {"timeline", "Timeline", "view_timeline_outlined", "timeline", "TimelineScreen"},
+      {"chat", "AI Chat", "chat_bubble_outline", "chat", "AiChatsScreen"},
+      {"settings", "Settings", "settings", "", "SettingsScreen"},
+  };
+  return pages;
+}
+
+std::vector<NestedPageItem> NestedScreenModel::visiblePages(const QStringList& enabled) {
+  std::vector<NestedPageItem> visible;
+  for (const NestedPageItem& page : allPages())
+    if (page.view.isEmpty() || enabled.contains(page.view)) visible.push_back(page);
+  return visible;
+}
+
+void NestedScreenModel::setEnabledViews(const QStringList& views) {
+  if (views == enabled_) return;
+  const QStringList previous = enabled_;
+  enabled_ = views;
+  emit enabledViewsChanged();
+  emit pageStateChanged();
+  listenTodo(previous, enabled_);
+}
+
+QVariantList NestedScreenModel::pages() const {
+  QVariantList list;
+  for (const NestedPageItem& page : visiblePages(enabled_)) {
+    list.append(QVariantMap{{"id", page.id},
+                            {"label", page.label},
+                            {"icon", page.icon},
+                            {"view", page.view},
+                            {"screen", page.screen},
+                            {"source", moduleComponentSource(page.screen)}});
+  }
+  return list;
+}
+
+QString NestedScreenModel::currentPageId() const {
+  const std::vector<NestedPageItem> visible = visiblePages(enabled_);
+  if (currentIndex_ < 0 || currentIndex_ >= static_cast<int>(visible.size())) return {};
+  return visible[static_cast<std::size_t>(currentIndex_)].id;
+}
+
+void NestedScreenModel::setWindowWidth(double width) {
+  if (width == windowWidth_) return;
+  windowWidth_ = width;
+  emit windowWidthChanged();
+}
+
+bool NestedScreenModel::desktop() const {
+  return isWide(ResponsiveBreakpointTheme<MyBreakpoints>::of(*lightTheme(), windowWidth_));
+}
+
+bool NestedScreenModel::showsVoiceButton() const { return currentPageId() != kChatPageId; }
+
+double NestedScreenModel::pillRowRightInset() const { return showsVoiceButton() ? 48 : 4; }
+
+QUrl NestedScreenModel::voiceButtonSource() const { return moduleComponentSource(QStringLiteral("AiVoiceButton")); }
+
+void NestedScreenModel::onIndexChanged(int index) {
+  // A switch made now supersedes one still waiting for the end of the frame.
+  ++pendingSwitch_;
+  pendingTarget_.reset();
+  if (index != currentIndex_) {
+    currentIndex_ = index;
+    emit currentIndexChanged();
+    emit pageStateChanged();
+  }
+  // The page is looked up in the enabled set as it is now, not as it was when the tap began.
+  const std::vector<NestedPageItem> visible = visiblePages(enabled_);
+  if (index >= 0 && index < static_cast<int>(visible.size()))
+    analytics_.logEvent(QStringLiteral("nested_step_") + visible[static_cast<std::size_t>(index)].id);
+}
+
+void NestedScreenModel::listenTodo(const QStringList& previous, const QStringList& next) {
+  const std::vector<NestedPageItem> before = visiblePages(previous);
+  const std::vector<NestedPageItem> after = visiblePages(next);
+  // A move still waiting from an earlier change counts as made: its page is the one the user is headed to.
+  const int shown = pendingTarget_.value_or(currentIndex_);
+  const int oldIndex = std::clamp(shown, 0, static_cast<int>(before.size()) - 1);
+  const QString shownId = before[static_cast<std::size_t>(oldIndex)].id;
+  const auto same = std::find_if(after.begin(), after.end(), [&](const NestedPageItem& p) { return p.id == shownId; });
+  // Settings is always present and last: where the shown page has gone, the shell lands there.
+  const int target = same != after.end() ? static_cast<int>(same - after.begin()) : static_cast<int>(after.size()) - 1;
+  ++pendingSwitch_;
+  pendingTarget_.reset();
+  if (target == currentIndex_) return;
+  // After the frame that shows the new page list; dropped if the screen is gone by then, or if another change or
+  // a tap came first.
+  const int generation = pendingSwitch_;
+  pendingTarget_ = target;
+  QMetaObject::invokeMethod(
+      this, [this, target, generation] { if (generation == pendingSwitch_) onIndexChanged(target); },
+      Qt::QueuedConnection);
+}
+
+void NestedScreenModel::componentComplete() {
+  if (ShellServices* services = shellServicesOf(this)) followViewsSource(services->todoViews);
+}
+
+void NestedScreenModel::followViewsSource(QObject* source) {
+  if (source == nullptr) return;
+  const int index = source->metaObject()->indexOfProperty("viewNames");
+  if (index < 0) return;
+  viewsSource_ = source;
+  readViewsSource();
+  const QMetaProperty property = source->metaObject()->property(index);
+  if (property.hasNotifySignal())
+    connect(source, property.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("readViewsSource()")));
+}
+
+void NestedScreenModel::readViewsSource() {
+  if (viewsSource_) setEnabledViews(viewsSource_->property("viewNames").toStringList());
+}
+
+}  // namespace vellora

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+namespace vellora {
+
+class BaseAnalytics;
+
+// One page of the home shell. `view` names the task view that enables it; settings has none and is always shown.
+struct NestedPageItem {
+  QString id;      // also the analytics suffix
+  QString label;   // fixed English text, not translated
+  QString icon;    // icon name
+  QString view;    // a task view's name, or empty
+  QString screen;  // the QML component shown as the page
+};
+
+// The home shell's state: which pages are visible for the enabled views, which one is current, and which layout
+// the window width asks for. It follows the enabled views and keeps the shown page where it is still visible;
+// otherwise it moves to settings. Every switch is logged as "nested_step_" followed by the page's id.
+//
+//   NestedScreenModel { id: shell; windowWidth: root.width }
+//   StackLayout { currentIndex: shell.currentIndex; Repeater { model: shell.pages ... } }
+class NestedScreenModel : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+
+  // Names of the enabled task views ("calendar", "list", ...). Set from the views state once the screen is built.
+  Q_PROPERTY(QStringList enabledViews READ enabledViews WRITE setEnabledViews NOTIFY enabledViewsChanged)
+  // The visible pages in order: maps of id, label, icon, view, screen (the component's name) and source (its
+  // address, empty while the module has no such component).
+  Q_PROPERTY(QVariantList pages READ pages NOTIFY enabledViewsChanged)
+  // Index into `pages` of the page shown.
+  Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+  // Logical width of the window; it chooses the layout.
+  Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
+  // The rail layout (from 900 logical pixels) instead of the pill bar.
+  Q_PROPERTY(bool desktop READ desktop NOTIFY windowWidthChanged)
+  // The voice button shows on every page but the chat page (and while the index is out of range).
+  Q_PROPERTY(bool showsVoiceButton READ showsVoiceButton NOTIFY pageStateChanged)
+  // Space kept free at the right end of the mobile pill row: room for the voice button, or 4 on the chat page.
+  Q_PROPERTY(double pillRowRightInset READ pillRowRightInset NOTIFY pageStateChanged)
+  // The dictation button's component; empty while the module has none.
+  Q_PROPERTY(QUrl voiceButtonSource READ voiceButtonSource CONSTANT)
+
+ public:
+  explicit NestedScreenModel(QObject* parent = nullptr);
+  // For tests: events go to `analytics` instead of the application's facade.
+  explicit NestedScreenModel(BaseAnalytics& analytics, QObject* parent = nullptr);
+
+  // The eight pages in their fixed order.
+  [[nodiscard]] static const std::vector<NestedPageItem>& allPages();
+  // The pages whose view is enabled (or that have none), in the fixed order; settings is always last.
+  [[nodiscard]] static std::vector<NestedPageItem> visiblePages(const QStringList& enabled);
+
+  [[nodiscard]] QStringList enabledViews() const { return enabled_; }
+  void setEnabledViews(const QStringList& views);
+  [[nodiscard]] QVariantList pages() const;
+  [[nodiscard]] int currentIndex() const { return currentIndex_; }
+  [[nodiscard]] QString currentPageId() const;
+  [[nodiscard]] double windowWidth() const { return windowWidth_; }
+  void setWindowWidth(double width);
+  [[nodiscard]] bool desktop() const;
+  [[nodiscard]] bool showsVoiceButton() const;
+  [[nodiscard]] double pillRowRightInset() const;
+  [[nodiscard]] QUrl voiceButtonSource() const;
+
+  // The one way to switch pages (rail, pills, the page view and the views listener): makes `index` current and
+  // logs the switch, also when it was current already.
+  Q_INVOKABLE void onIndexChanged(int index);
+
+  // Follows the views state of the screen's provider scope when there is one.
+  void classBegin() override {}
+  void componentComplete() override;
+
+ signals:
+  void enabledViewsChanged();
+  void currentIndexChanged();
+  void windowWidthChanged();
+  void pageStateChanged();
+
+ private:
+  // Called on every change of the enabled views; moves the shell after the current frame when the shown page
+  // changed its position or disappeared.
+  void listenTodo(const QStringList& previous, const QStringList& next);
+  void followViewsSource(QObject* source);
+  Q_SLOT void readViewsSource();
+
+  BaseAnalytics& analytics_;
+  QStringList enabled_;
+  int currentIndex_ = 0;
+  double windowWidth_ = 0;
+  // Counts scheduled switches; only the latest may still run.
+  int pendingSwitch_ = 0;
+  std::optional<int> pendingTarget_;
+  QPointer<QObject> viewsSource_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora
+
+// The first-run introduction: a progress bar, the step's content (swapped with a fade and slide) and the button
+// row. Finishing it replaces the whole navigation stack with the project selection.
+Item {
+    id: screen
+    readonly property var texts: LocaleChanger.localizations
+    readonly property OnboardingScreenModel model: onboarding
+
+    OnboardingScreenModel {
+        id: onboarding
+        onCompleted: screen.showProjectSelection()
+    }
+
+    function showProjectSelection() {
+        let navigator = null
+        for (let item = screen.parent; item; item = item.parent)
+            if (typeof item.replace === "function" && "routeNames" in item) navigator = item
+        if (!navigator) return
+        const source = onboarding.projectSelectionSource.toString()
+        const page = navigator.replace(null, source !== "" ? source : "qrc:/Vellora/ShellPagePlaceholder.qml",
+                                       source !== "" ? {} : { pageName: "ProjectSelectionScreen" }, StackView.Immediate)
+        navigator.routeNames = ["/project-selection"]
+        if (page) fadeIn.createObject(page, { target: page }).start()
+    }
+    Component { id: fadeIn; NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
+
+    Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
+
+    // The step's content; a change of step swaps it over 400 ms.
+    Item {
+        id: stage
+        anchors.fill: parent
+        clip: true
+        property string shown: onboarding.stepName
+        Repeater {
+            model: [stage.shown]
+            OnboardingStepContent {
+                id: stepContent
+                required property string modelData
+                width: stage.width
+                height: stage.height
+                step: modelData
+                opacity: 0
+                Component.onCompleted: enter.start()
+                ParallelAnimation {
+                    id: enter
+                    NumberAnimation { target: stepContent; property: "opacity"; from: 0; to: 1; duration: 400; easing.type: Easing.OutCubic }
+                    NumberAnimation { target: stepContent; property: "x"; from: stage.width * 0.3; to: 0; duration: 400; easing.type: Easing.OutCubic }
+                }
+            }
+        }
+    }
+
+    // Progress: a quarter per step.
+    Rectangle {
+        x: 24
+        y: 24
+        width: screen.width - 48
+        height: 6
+        radius: 3
+        color: ThemeProvider.surfaceVariant
+        Rectangle {
+            objectName: "progressFill"
+            width: parent.width * onboarding.progress
+            height: parent.height
+            radius: 3
+            color: ThemeProvider.foreground
+            Behavior on width { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+        }
+    }
+
+    Row {
+        id: buttons
+        x: 24
+        width: screen.width - 48
+        y: screen.height - height - 24
+        spacing: onboarding.showsBack ? 12 : 0
+        Item {
+            id: backSlot
+            height: back.height
+            width: onboarding.showsBack ? back.implicitWidth : 0
+            clip: true
+            Behavior on width { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            AppButton {
+                id: back
+                objectName: "backButton"
+                visible: backSlot.width > 0
+                type: "secondary"
+                size: "large"
+                text: screen.texts.back
+                action: () => onboarding.back()
+            }
+        }
+        AppButton {
+            objectName: "mainButton"
+            width: buttons.width - backSlot.width - buttons.spacing
+            type: "primary"
+            size: "large"
+            text: onboarding.asksPermission ? "Enable Notifications" : screen.texts.continue_button
+            isLoading: onboarding.busy
+            action: () => onboarding.asksPermission ? onboarding.requestNotificationPermission() : onboarding.goToNextStep()
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#include "features/onboarding/presentation/OnboardingScreenModel.h"
+
+#include <QMetaEnum>
+#include <exception>
+
+#include "core/analytics/Analytics.h"
+#include "features/home/data/ShellServices.h"
+
+namespace vellora {
+
+OnboardingScreenModel::OnboardingScreenModel(QObject* parent) : OnboardingScreenModel(analytics(), parent) {}
+
+OnboardingScreenModel::OnboardingScreenModel(BaseAnalytics& analytics, QObject* parent)
+    : QObject(parent), analytics_(analytics) {}
+
+void OnboardingScreenModel::componentComplete() {
+  ShellServices* services = shellServicesOf(this);
+  if (services == nullptr) return;
+  setPermissionCheck(services->checkNotificationPermission);
+  setPermissionDialog(services->showPermissionDialog);
+  setStoreCompleted(services->setOnboardingCompleted);
+}
+
+QString OnboardingScreenModel::stepName() const {
+  return QString::fromLatin1(QMetaEnum::fromType<Step>().valueToKey(static_cast<int>(step_)));
+}
+
+double OnboardingScreenModel::progress() const { return (static_cast<int>(step_) + 1) / 4.0; }
+
+QUrl OnboardingScreenModel::projectSelectionSource() const {
+  return moduleComponentSource(QStringLiteral("ProjectSelectionScreen"));
+}
+
+void OnboardingScreenModel::goToNextStep() {
+  analytics_.logEvent(QStringLiteral("onboarding_step_") + stepName());
+  if (step_ == Step::getStarted) {
+    completeOnboarding();
+    return;
+  }
+  step_ = static_cast<Step>(static_cast<int>(step_) + 1);
+  emit stepChanged();
+}
+
+void OnboardingScreenModel::back() {
+  if (step_ == Step::welcome) return;
+  step_ = static_cast<Step>(static_cast<int>(step_) - 1);
+  emit stepChanged();
+}
+
+void OnboardingScreenModel::requestNotificationPermission() {
+  if (busy_) return;
+  setBusy(true);
+  // Bound to this model: an answer that arrives after the screen has gone is dropped.
+  askForNotifications(checkPermission_, permissionDialog_, this).then(this, [this] {
+    setBusy(false);
+    goToNextStep();
+  });
+}
+
+void OnboardingScreenModel::completeOnboarding() {
+  analytics_.logEvent(QStringLiteral("onboarding_complete"));
+  if (storeCompleted_) {
+    // Not awaited: a failed write only means the introduction shows again at the next start.
+    storeCompleted_().onFailed([](const std::exception& error) {
+      qWarning("Storing the finished onboarding failed: %s", error.what());
+    });
+  }
+  emit completed();
+}
+
+void OnboardingScreenModel::setBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  emit busyChanged();
+}
+
+}  // namespace vellora

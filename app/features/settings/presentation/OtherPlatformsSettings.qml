@@ -1,0 +1,29 @@
+import QtQuick
+import Vellora
+
+// Links to the product on the web and in the store.
+GroupedSettingsTile {
+    id: section
+    readonly property var texts: LocaleChanger.localizations
+    title: texts.other_platforms
+
+    SettingsScreenModel { id: settings }
+
+    SettingsTile {
+        leading: SettingsIcon { glyph: "web"; color: "#FF00897B" }
+        title: section.texts.web
+        tapAction: () => settings.openLink("web", LocaleChanger.locale)
+    }
+    SettingDivider {}
+    SettingsTile {
+        leading: SettingsIcon { glyph: "apple"; color: ThemeProvider.foreground; iconColor: ThemeProvider.background }
+        title: section.texts.apple
+        tapAction: () => settings.openLink("apple", LocaleChanger.locale)
+    }
+    SettingDivider {}
+    SettingsTile {
+        leading: SettingsIcon { glyph: "computer"; color: ThemeProvider.foreground; iconColor: ThemeProvider.background }
+        title: section.texts.macos
+        tapAction: () => settings.openLink("macos", LocaleChanger.locale)
+    }
+}

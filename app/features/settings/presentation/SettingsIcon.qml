@@ -1,0 +1,10 @@
+import QtQuick
+import Vellora
+
+// The leading box of a settings row: the kit's icon container holding one of the shell's icons.
+IconContainer {
+    id: box
+    property string glyph
+
+    ShellIcon { anchors.centerIn: parent; name: box.glyph; size: 20; color: box.iconColor }
+}

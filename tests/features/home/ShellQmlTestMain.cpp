@@ -1,0 +1,142 @@
+#include <QDir>
+#include <QPromise>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+#include <memory>
+#include <vector>
+
+#include "../../core/theme/ThemeTestSupport.h"
+#include "../localizations/FakeLocaleStorage.h"
+#include "core/database/AppDatabase.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/theme/ThemeProvider.h"
+#include "core/theme/ThemeRepository.h"
+#include "core/theme/ThemeScope.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
+#include "features/notification/data/NotificationService.h"
+#include "features/onboarding/data/OnboardingService.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/views/data/ViewService.h"
+#include "features/views/notifiers/TodoViewNotifier.h"
+
+using namespace vellora;
+
+// Notifications that are permitted, and a clear of every reminder that waits until the test releases it, so
+// that a clear of all data can be watched while it runs.
+class GatedNotifications : public NotificationService {
+ public:
+  GatedNotifications(std::function<void()> started) : started_(std::move(started)) {}
+  QFuture<bool> checkPermission() override { return QtFuture::makeReadyFuture(true); }
+  QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
+    return QtFuture::makeReadyFuture();
+  }
+  QFuture<void> cancelNotification(std::int64_t) override { return QtFuture::makeReadyFuture(); }
+  QFuture<void> cancelAllNotifications() override {
+    started_();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    pending.push_back(promise);
+    return promise->future();
+  }
+  QFuture<void> openNotificationSettings() override { return QtFuture::makeReadyFuture(); }
+
+  std::vector<std::shared_ptr<QPromise<void>>> pending;
+
+ private:
+  std::function<void()> started_;
+};
+
+// Counts the clears of all data that reached the reminders, and lets them finish.
+class ClearGate : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(int started READ started NOTIFY changed)
+
+ public:
+  [[nodiscard]] int started() const { return started_; }
+  void start() {
+    ++started_;
+    emit changed();
+  }
+  Q_INVOKABLE void release() {
+    for (auto& promise : notifications->pending) promise->finish();
+    notifications->pending.clear();
+  }
+  GatedNotifications* notifications = nullptr;
+
+ signals:
+  void changed();
+
+ private:
+  int started_ = 0;
+};
+
+// The stored preferences, as the tests read them.
+class Preferences : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Preferences(std::shared_ptr<test::FakeLocaleStorage> storage) : storage_(std::move(storage)) {}
+  Q_INVOKABLE bool has(const QString& key) const { return storage_->values.count(key) != 0; }
+  Q_INVOKABLE QString text(const QString& key) const { return storage_->getString(key).value_or(QString()); }
+  Q_INVOKABLE bool flag(const QString& key) const { return storage_->getBool(key).value_or(false); }
+
+ private:
+  std::shared_ptr<test::FakeLocaleStorage> storage_;
+};
+
+// Gives every QML test engine the module, a theme that starts light, English texts and a container over a
+// database of its own and preferences in memory. Screenshots go to VELLORA_GALLERY_DIR.
+class ShellQmlSetup : public QObject {
+  Q_OBJECT
+
+ public:
+  ShellQmlSetup()
+      : storage_(std::make_shared<test::FakeLocaleStorage>()),
+        theme_(std::make_shared<ThemeRepository>(storage_, std::make_shared<test::FakeBrightnessSource>())) {
+    storage_->values["locale"] = QString("en");
+    locale_ = std::make_unique<LocaleChanger>(*storage_);
+    auto database = std::make_shared<AppDatabase>(DatabaseConnection::file(dir_.filePath("database3.sqlite")));
+    auto notifications = std::make_shared<GatedNotifications>([this] { gate_.start(); });
+    gate_.notifications = notifications.get();
+    scope_.overrideWith(dependProvider,
+                        std::make_shared<RootContainer>(RootContainer{
+                            .packageInfo = {"Vellora", "com.orvane.daybrook", "1.0.8", "8"},
+                            .database = database,
+                            .localeStorage = storage_,
+                            .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
+                            .notificationService = notifications,
+                            .onboardingService = std::make_shared<OnboardingService>(storage_),
+                            .viewService = std::make_shared<ViewService>(storage_),
+                        }));
+  }
+
+ public slots:
+  void qmlEngineAvailable(QQmlEngine* engine) {
+    engine->addImportPath("qrc:/");
+    ThemeProvider::attach(*engine, theme_);
+    locale_->attachTo(*engine);
+    ProviderScope::attach(*engine, scope_);
+    const QString dir = qEnvironmentVariable("VELLORA_GALLERY_DIR", QDir::tempPath() + "/shell-gallery");
+    QDir().mkpath(dir);
+    engine->rootContext()->setContextProperty("galleryDir", dir);
+    engine->rootContext()->setContextProperty("viewsState", &scope_.read(todoViewNotifier));
+    engine->rootContext()->setContextProperty("preferences", &preferences_);
+    engine->rootContext()->setContextProperty("clearGate", &gate_);
+  }
+
+ private:
+  QTemporaryDir dir_;
+  std::shared_ptr<test::FakeLocaleStorage> storage_;
+  ThemeScope theme_;
+  std::unique_ptr<LocaleChanger> locale_;
+  ClearGate gate_;
+  Preferences preferences_{storage_};
+  ProviderScope scope_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(ShellQml, ShellQmlSetup)
+
+#include "ShellQmlTestMain.moc"
