@@ -20,7 +20,7 @@ Item {
     Item {
         id: pageView
         x: shell.desktop ? desktop.railWidth : 0
-        width: root.width - x
+        width: Math.max(0, root.width - x)
         height: root.height
         clip: true
 

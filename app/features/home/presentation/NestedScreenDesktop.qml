@@ -14,7 +14,7 @@ Item {
         x: 12
         y: 12
         width: 40 + 2 * padding
-        height: root.height - 24
+        height: Math.max(0, root.height - 24)
         padding: 8
         Column {
             spacing: 12

@@ -33,11 +33,11 @@ Item {
         color: Qt.rgba(ThemeProvider.surface.r, ThemeProvider.surface.g, ThemeProvider.surface.b, 0.7)
 
         Item {
-            width: bar.width - 2 * bar.padding
-            height: bar.height - 2 * bar.padding
+            width: Math.max(0, bar.width - 2 * bar.padding)
+            height: Math.max(0, bar.height - 2 * bar.padding)
             Flickable {
                 id: pills
-                width: parent.width - (root.model ? root.model.pillRowRightInset : 48)
+                width: Math.max(0, parent.width - (root.model ? root.model.pillRowRightInset : 48))
                 height: parent.height
                 contentWidth: row.width
                 flickableDirection: Flickable.HorizontalFlick

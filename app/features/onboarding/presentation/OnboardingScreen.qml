@@ -58,7 +58,7 @@ Item {
     Rectangle {
         x: 24
         y: 24
-        width: screen.width - 48
+        width: Math.max(0, screen.width - 48)
         height: 6
         radius: 3
         color: ThemeProvider.surfaceVariant
@@ -75,7 +75,7 @@ Item {
     Row {
         id: buttons
         x: 24
-        width: screen.width - 48
+        width: Math.max(0, screen.width - 48)
         y: screen.height - height - 24
         spacing: onboarding.showsBack ? 12 : 0
         Item {
@@ -96,7 +96,7 @@ Item {
         }
         AppButton {
             objectName: "mainButton"
-            width: buttons.width - backSlot.width - buttons.spacing
+            width: Math.max(0, buttons.width - backSlot.width - buttons.spacing)
             type: "primary"
             size: "large"
             text: onboarding.asksPermission ? "Enable Notifications" : screen.texts.continue_button

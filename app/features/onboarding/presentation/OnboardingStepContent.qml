@@ -26,7 +26,7 @@ Item {
     Column {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -60
-        width: Math.min(content.width - 48, 520)
+        width: Math.max(0, Math.min(content.width - 48, 520))
         spacing: 20
 
         Item {

@@ -13,7 +13,7 @@ Column {
 
     Text {
         x: 4
-        width: group.width - 8
+        width: Math.max(0, group.width - 8)
         text: group.title
         textFormat: Text.PlainText
         elide: Text.ElideRight

@@ -45,7 +45,7 @@ Item {
         Column {
             id: content
             x: 16
-            width: flick.width - 32
+            width: Math.max(0, flick.width - 32)
             topPadding: titleBar.height
             spacing: 12
 

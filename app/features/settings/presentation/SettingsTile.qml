@@ -34,7 +34,7 @@ Item {
         id: row
         x: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: tile.width - 24
+        width: Math.max(0, tile.width - 24)
         spacing: 12
         Loader {
             id: leadingSlot
@@ -44,7 +44,7 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - leadingSlot.width - trailingSlot.width - row.spacing * 2
+            width: Math.max(0, row.width - leadingSlot.width - trailingSlot.width - row.spacing * 2)
             text: tile.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
