@@ -6,20 +6,28 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
+#include "../../core/theme/ThemeTestSupport.h"
 #include "TestHelpers.h"
 #include "components/routes/AppRouter.h"
+#include "core/theme/ThemeProvider.h"
+#include "core/theme/ThemeRepository.h"
+#include "core/theme/ThemeScope.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 
 using namespace vellora;
 
 namespace {
 
-// The navigation stack in a window, opened on `initialRoute`.
+// The navigation stack in a window, opened on `initialRoute`, with the theme and texts that its screens draw
+// with.
 class AppNavigationStackTest : public ::testing::Test {
  protected:
   void open(const QString& initialRoute) {
     // Calling into the library keeps it linked, and with it the QML module it holds.
     ASSERT_EQ(appRouter().router().routes().size(), 5u);
     engine.addImportPath("qrc:/");
+    ThemeProvider::attach(engine, theme);
+    locales.attachTo(engine);
     QQmlComponent component(&engine, QUrl("qrc:/Vellora/AppNavigationStack.qml"));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     stack.reset(qobject_cast<QQuickItem*>(
@@ -42,6 +50,10 @@ class AppNavigationStackTest : public ::testing::Test {
     return item == nullptr ? QString() : item->property("pageName").toString();
   }
 
+  test::MemoryStorage storage;
+  ThemeScope theme{std::make_shared<ThemeRepository>(std::make_shared<test::MemoryStorage>(),
+                                                     std::make_shared<test::FakeBrightnessSource>())};
+  LocaleChanger locales{storage};
   QQuickWindow window;
   QQmlEngine engine;
   std::unique_ptr<QQuickItem> stack;

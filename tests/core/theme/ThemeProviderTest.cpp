@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 
+#include "FailOnQmlWarnings.h"
 #include "TestHelpers.h"
 #include "ThemeTestSupport.h"
 #include "core/theme/ThemeProvider.h"
@@ -63,6 +64,8 @@ TEST_F(ThemeProviderTest, QmlSeesTheSingletonOnlyWithAnAttachedScope) {
     EXPECT_EQ(object->property("dark").toBool(), false);
     EXPECT_EQ(object->property("breakpoint").toString(), "desktop");
   }
+  // Without a scope the probe's bindings fail, as they should.
+  const test::ExpectedQmlWarnings expected;
   QQmlEngine engine;
   engine.addImportPath("qrc:/");
   QQmlComponent component(&engine);

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuickTest>
 
 #include "../theme/ThemeTestSupport.h"
+#include "QuickTestMain.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
@@ -41,6 +41,6 @@ class KitQmlSetup : public QObject {
   std::unique_ptr<LocaleChanger> localeChanger_;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(KitQml, KitQmlSetup)
+VELLORA_QUICK_TEST_MAIN(KitQml, KitQmlSetup)
 
 #include "KitQmlTestMain.moc"

@@ -3,12 +3,12 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QtQuickTest>
 #include <memory>
 #include <vector>
 
 #include "../../core/theme/ThemeTestSupport.h"
 #include "../localizations/FakeLocaleStorage.h"
+#include "QuickTestMain.h"
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
@@ -101,16 +101,15 @@ class ShellQmlSetup : public QObject {
     auto database = std::make_shared<AppDatabase>(DatabaseConnection::file(dir_.filePath("database3.sqlite")));
     auto notifications = std::make_shared<GatedNotifications>([this] { gate_.start(); });
     gate_.notifications = notifications.get();
-    scope_.overrideWith(dependProvider,
-                        std::make_shared<RootContainer>(RootContainer{
-                            .packageInfo = {"Vellora", "com.orvane.daybrook", "1.0.8", "8"},
-                            .database = database,
-                            .localeStorage = storage_,
-                            .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
-                            .notificationService = notifications,
-                            .onboardingService = std::make_shared<OnboardingService>(storage_),
-                            .viewService = std::make_shared<ViewService>(storage_),
-                        }));
+    scope_.overrideWith(dependProvider, std::make_shared<RootContainer>(RootContainer{
+                                            .packageInfo = {"Vellora", "com.orvane.daybrook", "1.0.8", "8"},
+                                            .database = database,
+                                            .localeStorage = storage_,
+                                            .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
+                                            .notificationService = notifications,
+                                            .onboardingService = std::make_shared<OnboardingService>(storage_),
+                                            .viewService = std::make_shared<ViewService>(storage_),
+                                        }));
   }
 
  public slots:
@@ -137,6 +136,6 @@ class ShellQmlSetup : public QObject {
   ProviderScope scope_;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(ShellQml, ShellQmlSetup)
+VELLORA_QUICK_TEST_MAIN(ShellQml, ShellQmlSetup)
 
 #include "ShellQmlTestMain.moc"

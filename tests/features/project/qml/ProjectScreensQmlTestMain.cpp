@@ -2,10 +2,10 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QtQuickTest>
 
 #include "../../../core/theme/ThemeTestSupport.h"
 #include "FakeLocaleStorage.h"
+#include "QuickTestMain.h"
 #include "RecordingAnalytics.h"
 #include "RecordingNotificationService.h"
 #include "TestHelpers.h"
@@ -84,6 +84,6 @@ class ProjectScreensSetup : public QObject {
   ProviderScope scope_;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(ProjectScreensQml, ProjectScreensSetup)
+VELLORA_QUICK_TEST_MAIN(ProjectScreensQml, ProjectScreensSetup)
 
 #include "ProjectScreensQmlTestMain.moc"
