@@ -16,6 +16,12 @@ void KitRoute::setIsPage(bool isPage) {
   emit changed();
 }
 
+void KitRoute::setContentScroll(double contentScroll) {
+  if (contentScroll == contentScroll_) return;
+  contentScroll_ = contentScroll;
+  emit contentScrollChanged();
+}
+
 void KitRoute::maybePop() {
   if (canPop_) emit popRequested();
 }

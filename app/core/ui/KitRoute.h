@@ -18,6 +18,8 @@ class KitRoute : public QObject {
 
   Q_PROPERTY(bool canPop READ canPop WRITE setCanPop NOTIFY changed)
   Q_PROPERTY(bool isPage READ isPage WRITE setIsPage NOTIFY changed)
+  // How far the route's content is scrolled, in pixels; a pinned header moves down by as much to stay in place.
+  Q_PROPERTY(double contentScroll READ contentScroll WRITE setContentScroll NOTIFY contentScrollChanged)
 
  public:
   explicit KitRoute(QObject* parent = nullptr) : QObject(parent) {}
@@ -26,18 +28,22 @@ class KitRoute : public QObject {
   void setCanPop(bool canPop);
   [[nodiscard]] bool isPage() const { return isPage_; }
   void setIsPage(bool isPage);
+  [[nodiscard]] double contentScroll() const { return contentScroll_; }
+  void setContentScroll(double contentScroll);
 
   // Closes the route if it may, without a result; a route that cannot pop stays.
   Q_INVOKABLE virtual void maybePop();
 
  signals:
   void changed();
+  void contentScrollChanged();
   // The route was asked to close; its owner removes it.
   void popRequested();
 
  private:
   bool canPop_ = false;
   bool isPage_ = true;
+  double contentScroll_ = 0;
 };
 
 // Marks the item that a route's content lives in: `RouteScope.route: someRoute`. Controls find the nearest

@@ -10,25 +10,16 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-#include "../theme/ThemeTestSupport.h"
-#include "RecordingAnalytics.h"
-#include "ScriptedPlatformChannel.h"
+#include "AppMainFixture.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
-#include "core/platform/ModuleHost.h"
-#include "core/startup/AppMain.h"
 #include "features/notification/data/DbusLocalNotifications.h"
 #include "features/notification/data/NotificationService.h"
 
 using namespace vellora;
+using test::saveScreenshot;
 
 namespace {
-
-QStringList* capturedLog = nullptr;
-
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-  if (capturedLog != nullptr) capturedLog->append(message);
-}
 
 // Pixels close to the loading ring's amber (#FFC107) inside `area`.
 int amberPixels(const QImage& image, const QRect& area) {
@@ -42,84 +33,7 @@ int amberPixels(const QImage& image, const QRect& area) {
   return count;
 }
 
-void saveScreenshot(const QImage& image, const QString& name) {
-  QDir().mkpath(VELLORA_SCREENSHOT_DIR);
-  image.save(QString(VELLORA_SCREENSHOT_DIR) + "/" + name);
-}
-
-// The module's start in an offscreen window, over a fake plugin channel and preferences the test writes.
-class AppMainTest : public ::testing::Test {
- public:
-  void SetUp() override {
-    QCoreApplication::setApplicationVersion("1.0.8");
-    channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
-    engine->addImportPath("qrc:/");
-    window.resize(1280, 720);
-    window.show();
-    ASSERT_TRUE(test::waitUntil([&] { return window.isExposed() && window.contentItem()->width() == 1280; }));
-    capturedLog = &log;
-    previousHandler = qInstallMessageHandler(captureMessage);
-  }
-  void TearDown() override {
-    stopModule();
-    qInstallMessageHandler(previousHandler);
-    capturedLog = nullptr;
-  }
-
-  // Ends the module's run the way the runner does, and readies a fresh engine for the next one.
-  void restartModule() {
-    stopModule();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath("qrc:/");
-    host.engine = engine.get();
-    failures.clear();
-  }
-  void stopModule() {
-    // The module's items go before the engine, and the engine before the scopes it reads.
-    const auto items = window.contentItem()->childItems();
-    for (QQuickItem* item : items) delete item;
-    engine.reset();
-    app.reset();
-  }
-
-  void writePreferences(const QByteArray& json) {
-    QFile file(dir.filePath("preferences.json"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(json);
-  }
-
-  void start(int mcpPort) {
-    AppMain::Options options;
-    options.startup.platform = RootPlatform{.channel = &channel,
-                                            .preferencesFile = dir.filePath("preferences.json"),
-                                            .brightness = std::make_shared<test::FakeBrightnessSource>(),
-                                            .notifications = notifications};
-    options.startup.mcpPort = mcpPort;
-    options.onFailure = [this](const QString& error) { failures.append(error); };
-    options.analytics = &recordingAnalytics;
-    app = std::make_unique<AppMain>(host, std::move(options));
-    ASSERT_TRUE(app->start()) << app->error().toStdString();
-  }
-
-  [[nodiscard]] QString currentRoute() const {
-    QQuickItem* main = app->rootView().mainApp();
-    if (main == nullptr) return {};
-    return main->property("navigator").value<QObject*>()->property("currentRouteName").toString();
-  }
-
-  QTemporaryDir dir;
-  test::ScriptedPlatformChannel channel;
-  QQuickWindow window;
-  std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
-  ModuleHost host{engine.get(), &window, &channel, {}};
-  std::unique_ptr<AppMain> app;
-  std::shared_ptr<NotificationService> notifications;  // null: the desktop's
-  QStringList failures;
-  std::vector<std::string> events;
-  test::RecordingAnalytics recordingAnalytics{events};
-  QStringList log;
-  QtMessageHandler previousHandler = nullptr;
-};
+using AppMainTest = test::AppMainFixture;
 
 TEST_F(AppMainTest, ShowsTheLoadingScreenThenTheHomeShellWhenTheMcpPortIsTaken) {
   ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true, "active_project_id": 3})"));

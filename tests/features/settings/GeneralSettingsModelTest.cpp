@@ -1,12 +1,15 @@
-#include "features/settings/presentation/GeneralSettingsModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QPromise>
 #include <memory>
 #include <stdexcept>
 
+#include "../review/ReviewFakes.h"
 #include "TestHelpers.h"
+#include "features/review/data/ReviewServiceImpl.h"
+#include "features/review/notifiers/ReviewNotifier.h"
+#include "features/review/notifiers/ShowReviewNotifier.h"
+#include "features/settings/presentation/GeneralSettingsModel.h"
 
 using namespace vellora;
 
@@ -91,20 +94,18 @@ TEST(GeneralSettingsModelTest, TappingTheRowShowsTheDialogAndChecksAgainOnceItCl
   EXPECT_FALSE(model.showNotificationRow());
 }
 
-TEST(GeneralSettingsModelTest, TheRateRowFollowsTheReviewAnswerAndHidesAfterARequest) {
+TEST(GeneralSettingsModelTest, TheRateRowFollowsTheReviewStateAndHidesAfterARequest) {
+  auto store = std::make_shared<test::FakeInAppReview>();
+  ReviewServiceImpl service(store, std::make_shared<test::MemorySecureStorage>());
+  ShowReviewNotifier showReview(service);
+  ReviewNotifier review(service);
   GeneralSettingsModel model;
-  bool available = true;
-  int requests = 0;
-  model.setReview([&] { return QtFuture::makeReadyFuture(available); },
-                  [&] {
-                    ++requests;
-                    available = false;
-                    return QtFuture::makeReadyFuture();
-                  });
+  model.setReview(&showReview, &review);
   ASSERT_TRUE(test::waitUntil([&] { return model.showRateRow(); }));
   model.rateApp();
   ASSERT_TRUE(test::waitUntil([&] { return !model.showRateRow(); }));
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(store->requests, 1);
+  EXPECT_EQ(review.status(), ReviewNotifier::Status::success);
 }
 
 TEST(GeneralSettingsModelTest, WithoutServicesNeitherConditionalRowShows) {

@@ -3,11 +3,12 @@ import Vellora
 
 // The square back or close button of pages, dialogs and sheets. It closes the route it sits in (found through
 // RouteScope) and shows nothing when that route cannot close: an arrow on pages, a cross in dialogs and sheets.
-// `backTooltip` and `closeTooltip` are the localized tooltips.
+// Its tooltip (and accessible name) is the current language's "Back" on pages and "Cancel" in dialogs and sheets
+// (closing them gives no result), unless a screen gives its own.
 Item {
     id: root
-    property string backTooltip
-    property string closeTooltip
+    property string backTooltip: LocaleChanger.localizations.back
+    property string closeTooltip: LocaleChanger.localizations.cancel
     // Found from the nearest RouteScope when the button is created; a screen may also set it.
     property KitRoute route: null
 

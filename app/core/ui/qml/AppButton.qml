@@ -31,6 +31,11 @@ Item {
     implicitWidth: naturalWidth
     implicitHeight: model.bodyHeight + model.press.pressDistance
     opacity: model.opacity
+    // Reached with Tab while it has an action; Space or Enter taps it.
+    activeFocusOnTab: typeof action === "function" && !isLoading
+    Keys.onSpacePressed: model.press.tap()
+    Keys.onReturnPressed: model.press.tap()
+    Keys.onEnterPressed: model.press.tap()
 
     AppButtonModel {
         id: model
@@ -106,6 +111,20 @@ Item {
             size: model.spinnerSize
             color: model.foreground
         }
+    }
+
+    // The keyboard focus: a ring 2 px outside the body.
+    Rectangle {
+        objectName: "focusRing"
+        visible: root.activeFocus
+        x: body.x - 3
+        y: body.y - 3
+        width: body.width + 6
+        height: body.height + 6
+        radius: model.radius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: ThemeProvider.foreground
     }
 
     // The whole area, margin included, takes the pointer.

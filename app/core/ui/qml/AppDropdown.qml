@@ -97,6 +97,7 @@ Item {
                 onClicked: root.hide()
             }
             Rectangle {
+                id: list
                 objectName: "dropdownList"
                 visible: link.attached
                 x: link.rect.x + overlay.geometry.x
@@ -140,6 +141,24 @@ Item {
                                 root.hide()
                             }
                         }
+                    }
+                }
+            }
+            // The list's shadow (a material elevation of 6): soft rings that fade outwards, a little below it.
+            Item {
+                anchors.fill: parent
+                z: -1
+                Repeater {
+                    model: 5
+                    Rectangle {
+                        required property int index
+                        visible: list.visible
+                        x: list.x - index
+                        y: list.y + 3 - index
+                        width: list.width + 2 * index
+                        height: list.height + 2 * index
+                        radius: list.radius + index
+                        color: Qt.rgba(0, 0, 0, 0.05)
                     }
                 }
             }

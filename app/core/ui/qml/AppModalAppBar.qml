@@ -2,24 +2,29 @@ import QtQuick
 import Vellora
 
 // The pinned header of a scrolling modal: the close button, a centred title and optional actions, on the surface
-// colour with a 1-px divider below.
+// colour with a 1-px divider below. While the modal's content scrolls it stays at the top, above the content.
 Rectangle {
     id: root
     property string title
     default property alias actions: actionRow.data
-    property string closeTooltip
-    property string backTooltip
+    property alias closeTooltip: backButton.closeTooltip
+    property alias backTooltip: backButton.backTooltip
+    // The route whose scrolling the bar follows: the nearest one, found when the bar is created.
+    property KitRoute route: null
+
+    Component.onCompleted: if (route === null) route = RouteScope.nearest(root)
 
     implicitHeight: 56 + 1
     color: ThemeProvider.surface
+    z: 1
+    transform: Translate { y: root.route ? Math.max(0, root.route.contentScroll - root.y) : 0 }
 
     Item {
         width: 72
         height: 56
         AppBackButton {
+            id: backButton
             anchors.centerIn: parent
-            closeTooltip: root.closeTooltip
-            backTooltip: root.backTooltip
         }
     }
     Text {

@@ -2,19 +2,27 @@ import QtQuick
 import Vellora
 
 // One open modal inside AppModalHost: the dimming barrier and the dialog or sheet panel holding the content.
-// A tap on the barrier or Escape dismisses it without a result; a sheet also closes when dragged down.
+// A tap on the barrier or Escape dismisses it without a result; a sheet also closes when dragged down. The panel
+// is as high as its content up to its limit (a dialog: the window less 48 px, a sheet: 9/16 of the window);
+// content that does not fit scrolls, under its pinned AppModalAppBar.
 FocusScope {
     id: frame
     property ModalRoute route
     property Component contentComponent
     property var contentProperties: ({})
+    property real dialogRadius: ThemeProvider.dialogRadius
     readonly property bool isDialog: route && route.form === "dialog"
     property Item content: null
+    readonly property alias scroller: scroller
 
     focus: true
     Component.onCompleted: {
-        content = contentComponent.createObject(panelContent, contentProperties)
-        if (content && "modalRoute" in content) content.modalRoute = route
+        content = contentComponent.createObject(scroller.contentItem, contentProperties)
+        if (content) {
+            if ("modalRoute" in content) content.modalRoute = route
+            content.width = Qt.binding(() => scroller.width)
+            content.height = Qt.binding(() => Math.max(content.implicitHeight, scroller.height))
+        }
         forceActiveFocus()
     }
     Keys.onEscapePressed: route.dismiss()
@@ -48,9 +56,8 @@ FocusScope {
             enabled: !frame.isDialog && !sheetDrag.dragging
             NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
         }
-        radius: frame.isDialog ? ThemeProvider.dialogRadius : ThemeProvider.bottomSheetRadius
+        radius: frame.isDialog ? frame.dialogRadius : ThemeProvider.bottomSheetRadius
         color: ThemeProvider.surface
-        clip: true
         // Taps on the panel never reach the barrier. Anywhere on a sheet that no control of its content takes, a
         // vertical drag moves it; lists inside keep their own scrolling. Positions are taken in the window, which
         // does not move with the sheet.
@@ -66,12 +73,22 @@ FocusScope {
             sheetHeight: panel.height - ThemeProvider.bottomSheetRadius
             onDismissRequested: frame.route.dismiss()
         }
-        Item {
-            id: panelContent
+        AppRoundedClip {
             width: panel.width
-            height: panel.height - (frame.isDialog ? 0 : ThemeProvider.bottomSheetRadius)
-            onChildrenChanged: {
-                for (let i = 0; i < children.length; ++i) children[i].width = Qt.binding(() => panelContent.width)
+            height: panel.height
+            radius: panel.radius
+            Flickable {
+                id: scroller
+                objectName: "modalScroller"
+                width: panel.width
+                height: panel.height - (frame.isDialog ? 0 : ThemeProvider.bottomSheetRadius)
+                contentWidth: width
+                contentHeight: frame.content ? frame.content.height : 0
+                // Content that fits does not move; a sheet that fits is dragged by the panel instead.
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                flickableDirection: Flickable.VerticalFlick
+                onContentYChanged: frame.route.contentScroll = contentY
             }
         }
     }

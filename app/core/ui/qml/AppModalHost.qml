@@ -28,24 +28,28 @@ Item {
     // The same for a modal that presents itself; its dialog may be 600 px wide.
     function view(component, properties) { return open(component, properties, true) }
 
-    // The same for a modal with a dialog size of its own (a height of 0: as high as its content); on the mobile
-    // breakpoint it is a bottom sheet all the same.
-    function present(component, properties, dialogWidth, dialogHeight) {
-        return attach(ModalPresenter.openSized(host, host.width, dialogWidth, dialogHeight || 0), component, properties)
+    // The same for a modal with a dialog size of its own (a height of 0: as high as its content) and, optionally,
+    // a corner radius of its own; on the mobile breakpoint it is a bottom sheet all the same.
+    function present(component, properties, dialogWidth, dialogHeight, dialogRadius) {
+        return attach(ModalPresenter.openSized(host, host.width, dialogWidth, dialogHeight || 0), component, properties,
+                      dialogRadius)
     }
 
     function open(component, properties, selfPresenting) {
         return attach(ModalPresenter.open(host, host.width, selfPresenting), component, properties)
     }
 
-    function attach(route, component, properties) {
+    function attach(route, component, properties, dialogRadius) {
         const frame = frameComponent.createObject(host, {
-            route: route, contentComponent: component, contentProperties: properties || {}
+            route: route, contentComponent: component, contentProperties: properties || {},
+            dialogRadius: dialogRadius || ThemeProvider.dialogRadius
         })
         frames = frames.concat([frame])
         route.popRequested.connect(() => {
             frames = frames.filter(f => f !== frame)
             frame.destroy()
+            // The keyboard goes back to the modal below, so Escape closes it next.
+            if (frames.length > 0) frames[frames.length - 1].forceActiveFocus()
         })
         return route
     }

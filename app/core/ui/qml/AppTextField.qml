@@ -4,8 +4,11 @@ import Vellora
 // The filled text field of every form and search box. Without `maxLines` it grows with its text; with
 // `maxLines: 1` it stays one line. A tap outside the focused field drops the focus, unless the caller gives its
 // own `tapOutsideAction`. `validator` (text -> message or null) runs on validate(); its message shows below.
+// The text scrolls to keep the cursor in view. Enter in a one-line field emits `accepted` (the form submits);
+// Tab and Shift+Tab move the focus to the next or previous control.
 //
-//   AppTextField { id: title; hint: "Title"; maxLines: 1; validator: t => t.length ? null : "Required" }
+//   AppTextField { id: title; hint: "Title"; maxLines: 1; validator: t => t.length ? null : "Required"
+//                  onAccepted: form.submit() }
 Column {
     id: root
     property alias text: input.text
@@ -20,6 +23,11 @@ Column {
     readonly property alias inputItem: input
     readonly property bool fieldFocused: input.activeFocus
     property string errorText
+    // Enter was pressed in a one-line field.
+    signal accepted()
+
+    // A field that is given an error takes the focus, so typing goes on where the fault is.
+    onErrorTextChanged: if (errorText !== "") input.forceActiveFocus()
 
     // Runs the validator and shows its message; true when the text is valid.
     function validate() {
@@ -27,6 +35,12 @@ Column {
         return errorText === ""
     }
     function forceActiveFocus() { input.forceActiveFocus() }
+    // A text edit would take Tab as text; in a form it moves between the controls.
+    function moveFocus(event, forward) {
+        const next = input.nextItemInFocusChain(forward)
+        if (next && next !== input) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        event.accepted = true
+    }
 
     spacing: 4
 
@@ -53,16 +67,30 @@ Column {
                 sourceComponent: root.prefixIcon
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Item {
+            Flickable {
+                id: viewport
                 width: row.width - (prefix.active ? prefix.width + row.spacing : 0)
                        - (suffixLoader.active ? suffixLoader.width + row.spacing : 0)
                 height: root.maxLines > 0
-                        ? Math.min(input.contentHeight, root.maxLines * fontMetrics.height)
+                        ? Math.min(Math.max(input.contentHeight, fontMetrics.height), root.maxLines * fontMetrics.height)
                         : Math.max(input.contentHeight, fontMetrics.height)
+                contentWidth: input.width
+                contentHeight: Math.max(height, input.contentHeight)
+                interactive: false
                 clip: true
+                // Scrolls just enough to show the cursor (the text, not the pointer, moves the view).
+                function ensureVisible(r) {
+                    if (contentX >= r.x) contentX = r.x
+                    else if (contentX + width <= r.x + r.width) contentX = r.x + r.width - width
+                    if (contentY >= r.y) contentY = r.y
+                    else if (contentY + height <= r.y + r.height) contentY = r.y + r.height - height
+                }
                 TextEdit {
                     id: input
-                    width: parent.width
+                    // One line is as wide as its text (and the cursor after it); the view scrolls along it.
+                    width: root.maxLines === 1 ? Math.max(viewport.width, implicitWidth + 2) : viewport.width
+                    activeFocusOnTab: true
+                    onCursorRectangleChanged: viewport.ensureVisible(cursorRectangle)
                     readOnly: root.readOnly
                     textFormat: TextEdit.PlainText
                     wrapMode: root.maxLines === 1 ? TextEdit.NoWrap : TextEdit.Wrap
@@ -70,7 +98,16 @@ Column {
                     selectionColor: ThemeProvider.colorScheme.primary
                     font.family: ThemeProvider.fontFamily
                     font.pixelSize: 16
-                    Keys.onReturnPressed: (event) => event.accepted = root.maxLines === 1
+                    Keys.onReturnPressed: (event) => {
+                        event.accepted = root.maxLines === 1
+                        if (event.accepted) root.accepted()
+                    }
+                    Keys.onEnterPressed: (event) => {
+                        event.accepted = root.maxLines === 1
+                        if (event.accepted) root.accepted()
+                    }
+                    Keys.onTabPressed: (event) => root.moveFocus(event, true)
+                    Keys.onBacktabPressed: (event) => root.moveFocus(event, false)
                     Text {
                         visible: input.text.length === 0
                         text: root.hint
@@ -78,7 +115,7 @@ Column {
                         color: ThemeProvider.hint
                         font: input.font
                         elide: Text.ElideRight
-                        width: parent.width
+                        width: viewport.width
                     }
                 }
                 FontMetrics { id: fontMetrics; font: input.font }

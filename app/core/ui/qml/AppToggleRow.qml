@@ -13,6 +13,20 @@ Item {
 
     implicitWidth: row.implicitWidth
     implicitHeight: Math.max(48, row.implicitHeight)
+    // Reached with Tab; Space toggles it.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.changed(!root.value)
+
+    Rectangle {
+        objectName: "focusRing"
+        visible: root.activeFocus
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: ThemeProvider.foreground
+    }
 
     Row {
         id: row

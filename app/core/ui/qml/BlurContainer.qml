@@ -19,11 +19,11 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * (padding + margin)
     implicitHeight: inner.childrenRect.height + 2 * (padding + margin)
 
-    Item {
+    AppRoundedClip {
         id: frame
         anchors.fill: parent
         anchors.margins: root.margin
-        clip: true
+        radius: root.radius
         AppBackdropBlur {
             anchors.fill: parent
             source: root.backdrop

@@ -10,7 +10,8 @@
 #include "features/notification/presentation/AlertRequestNotification.h"
 #include "features/onboarding/data/OnboardingService.h"
 #include "features/project/notifiers/ProjectProviders.h"
-#include "features/review/data/ReviewServiceImpl.h"
+#include "features/review/notifiers/ReviewNotifier.h"
+#include "features/review/notifiers/ShowReviewNotifier.h"
 #include "features/settings/data/ClearAllData.h"
 #include "features/views/notifiers/TodoViewNotifier.h"
 
@@ -27,9 +28,9 @@ const Provider<ShellServices> shellServicesProvider([](ProviderScope& scope) {
       return AlertRequestNotification::wrappedRoute(context, *notifications);
     };
   }
-  if (std::shared_ptr<ReviewServiceImpl> review = container.reviewService) {
-    services->canReview = [review] { return review->canReview(); };
-    services->requestReview = [review] { return review->requestReview(); };
+  if (container.reviewService) {
+    services->showReview = &scope.read(showReviewNotifierProvider);
+    services->review = &scope.read(reviewNotifierProvider);
   }
   if (std::shared_ptr<OnboardingService> onboarding = container.onboardingService)
     services->setOnboardingCompleted = [onboarding] { return onboarding->setOnboardingCompleted(); };

@@ -13,6 +13,8 @@
 namespace vellora {
 
 class ClearAllData;
+class ReviewNotifier;
+class ShowReviewNotifier;
 
 // What the shell, the settings screen and the onboarding reach of the application's services, built from the
 // container of the scope (`dependProvider`) and the global states over it. A scope without a container (a bare
@@ -27,8 +29,8 @@ struct ShellServices {
   // when it closes, whichever button closed it.
   std::function<QFuture<void>(QObject* context)> showPermissionDialog;
   // Whether the review request may be offered now, and the request itself.
-  std::function<QFuture<bool>()> canReview;
-  std::function<QFuture<void>()> requestReview;
+  QPointer<ShowReviewNotifier> showReview;
+  QPointer<ReviewNotifier> review;
   // Stores that the introduction has been finished.
   std::function<QFuture<void>()> setOnboardingCompleted;
   // The settings' clear-all-data action.

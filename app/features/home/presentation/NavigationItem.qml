@@ -13,7 +13,7 @@ AppButton {
     type: selected ? "primary" : "ghost"
     action: () => navItem.tap()
     content: Component {
-        ShellIcon { name: navItem.icon; color: navItem.contentColor; size: 22 }
+        ShellIcon { name: navItem.icon; color: navItem.contentColor; size: 18 }
     }
-    Accessible.name: label
+    tooltip: label
 }

@@ -5,6 +5,7 @@ import Vellora
 // and the pill bar on the mobile one. Pages are created when first shown and keep their state while hidden.
 Item {
     id: root
+    objectName: "homeShell"
 
     // The shell's state, for tests and for the layouts.
     readonly property NestedScreenModel model: shell
@@ -25,10 +26,10 @@ Item {
         clip: true
 
         Repeater {
-            model: shell.pages
+            model: shell.pageModel
             Loader {
                 id: page
-                required property var modelData
+                required property var model
                 required property int index
                 readonly property bool current: index === shell.currentIndex
                 property bool shownOnce: false
@@ -37,9 +38,9 @@ Item {
                 anchors.fill: parent
                 visible: current
                 active: shownOnce
-                sourceComponent: modelData.source.toString() !== "" ? realPage : placeholderPage
-                Component { id: realPage; Loader { source: page.modelData.source } }
-                Component { id: placeholderPage; ShellPagePlaceholder { pageName: page.modelData.screen } }
+                sourceComponent: page.model.source.toString() !== "" ? realPage : placeholderPage
+                Component { id: realPage; Loader { source: page.model.source } }
+                Component { id: placeholderPage; ShellPagePlaceholder { pageName: page.model.screen } }
             }
         }
     }

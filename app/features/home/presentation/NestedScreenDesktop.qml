@@ -22,6 +22,7 @@ Item {
             Repeater {
                 model: root.model ? root.model.pages : []
                 NavigationItem {
+                    objectName: "rail-" + modelData.id
                     required property var modelData
                     required property int index
                     icon: modelData.icon

@@ -53,7 +53,7 @@ Item {
                         NavigationItemMobile {
                             required property var modelData
                             required property int index
-                            anchors.verticalCenter: parent.verticalCenter
+                            y: (row.height - height) / 2
                             objectName: "pill-" + modelData.id
                             label: modelData.label
                             selected: index === root.model.currentIndex

@@ -27,7 +27,15 @@ QStringList allViewNames() {
 NestedScreenModel::NestedScreenModel(QObject* parent) : NestedScreenModel(analytics(), parent) {}
 
 NestedScreenModel::NestedScreenModel(BaseAnalytics& analytics, QObject* parent)
-    : QObject(parent), analytics_(analytics), enabled_(allViewNames()) {}
+    : QObject(parent), analytics_(analytics), enabled_(allViewNames()) {
+  updatePageModel();
+}
+
+void NestedScreenModel::updatePageModel() {
+  QList<QVariantMap> rows;
+  for (const QVariant& page : pages()) rows.append(page.toMap());
+  pageModel_.setRows(rows);
+}
 
 const std::vector<NestedPageItem>& NestedScreenModel::allPages() {
   static const std::vector<NestedPageItem> pages{
@@ -54,6 +62,7 @@ void NestedScreenModel::setEnabledViews(const QStringList& views) {
   if (views == enabled_) return;
   const QStringList previous = enabled_;
   enabled_ = views;
+  updatePageModel();
   emit enabledViewsChanged();
   emit pageStateChanged();
   listenTodo(previous, enabled_);
@@ -127,7 +136,10 @@ void NestedScreenModel::listenTodo(const QStringList& previous, const QStringLis
   const int generation = pendingSwitch_;
   pendingTarget_ = target;
   QMetaObject::invokeMethod(
-      this, [this, target, generation] { if (generation == pendingSwitch_) onIndexChanged(target); },
+      this,
+      [this, target, generation] {
+        if (generation == pendingSwitch_) onIndexChanged(target);
+      },
       Qt::QueuedConnection);
 }
 
@@ -143,7 +155,8 @@ void NestedScreenModel::followViewsSource(QObject* source) {
   readViewsSource();
   const QMetaProperty property = source->metaObject()->property(index);
   if (property.hasNotifySignal())
-    connect(source, property.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("readViewsSource()")));
+    connect(source, property.notifySignal(), this,
+            metaObject()->method(metaObject()->indexOfSlot("readViewsSource()")));
 }
 
 void NestedScreenModel::readViewsSource() {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "features/project/presentation/KeyedListModel.h"
+
 namespace vellora {
 
 class BaseAnalytics;
@@ -40,6 +42,9 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // The visible pages in order: maps of id, label, icon, view, screen (the component's name) and source (its
   // address, empty while the module has no such component).
   Q_PROPERTY(QVariantList pages READ pages NOTIFY enabledViewsChanged)
+  // The same pages as a list model whose rows are patched on a change of the views, so that the pages that stay
+  // (and whatever they opened) keep their state: roles id, label, icon, view, screen and source.
+  Q_PROPERTY(vellora::KeyedListModel* pageModel READ pageModel CONSTANT)
   // Index into `pages` of the page shown.
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
   // Logical width of the window; it chooses the layout.
@@ -66,6 +71,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   [[nodiscard]] QStringList enabledViews() const { return enabled_; }
   void setEnabledViews(const QStringList& views);
   [[nodiscard]] QVariantList pages() const;
+  [[nodiscard]] KeyedListModel* pageModel() { return &pageModel_; }
   [[nodiscard]] int currentIndex() const { return currentIndex_; }
   [[nodiscard]] QString currentPageId() const;
   [[nodiscard]] double windowWidth() const { return windowWidth_; }
@@ -94,10 +100,12 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // changed its position or disappeared.
   void listenTodo(const QStringList& previous, const QStringList& next);
   void followViewsSource(QObject* source);
+  void updatePageModel();
   Q_SLOT void readViewsSource();
 
   BaseAnalytics& analytics_;
   QStringList enabled_;
+  KeyedListModel pageModel_{{"id", "label", "icon", "view", "screen", "source"}};
   int currentIndex_ = 0;
   double windowWidth_ = 0;
   // Counts scheduled switches; only the latest may still run.

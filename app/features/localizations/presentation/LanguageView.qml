@@ -39,8 +39,6 @@ Item {
             objectName: "languageTitleBar"
             width: picker.width
             title: LocaleChanger.localizations.language
-            // The toolkit's own text, in the language just chosen.
-            closeTooltip: LocaleChanger.locale, qsTranslate("QPlatformTheme", "Close")
         }
 
         ListView {

@@ -29,26 +29,45 @@ Item {
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 
-    // The step's content; a change of step swaps it over 400 ms.
+    // The step's content; a change of step swaps it over 400 ms: the new step fades in sliding from the right
+    // while the one it replaces plays the same in reverse, then goes.
     Item {
         id: stage
         anchors.fill: parent
         clip: true
-        property string shown: onboarding.stepName
-        Repeater {
-            model: [stage.shown]
+        property Item current: null
+
+        function show(step) {
+            if (current) current.leave()
+            current = stepComponent.createObject(stage, { step: step })
+        }
+        Component.onCompleted: show(onboarding.stepName)
+        Connections {
+            target: onboarding
+            function onStepNameChanged() { stage.show(onboarding.stepName) }
+        }
+
+        Component {
+            id: stepComponent
             OnboardingStepContent {
                 id: stepContent
-                required property string modelData
                 width: stage.width
                 height: stage.height
-                step: modelData
                 opacity: 0
+                function leave() { enter.stop(); exit.start() }
                 Component.onCompleted: enter.start()
                 ParallelAnimation {
                     id: enter
-                    NumberAnimation { target: stepContent; property: "opacity"; from: 0; to: 1; duration: 400; easing.type: Easing.OutCubic }
+                    NumberAnimation { target: stepContent; property: "opacity"; to: 1; duration: 400; easing.type: Easing.OutCubic }
                     NumberAnimation { target: stepContent; property: "x"; from: stage.width * 0.3; to: 0; duration: 400; easing.type: Easing.OutCubic }
+                }
+                SequentialAnimation {
+                    id: exit
+                    ParallelAnimation {
+                        NumberAnimation { target: stepContent; property: "opacity"; to: 0; duration: 400; easing.type: Easing.InCubic }
+                        NumberAnimation { target: stepContent; property: "x"; to: stage.width * 0.3; duration: 400; easing.type: Easing.InCubic }
+                    }
+                    ScriptAction { script: stepContent.destroy() }
                 }
             }
         }

@@ -22,6 +22,7 @@ Column {
             objectName: "createProjectSubmit"
             icon: "check"
             isSquare: true
+            tooltip: form.texts.create
             type: "secondary"
             size: "medium"
             isLoading: formModel.saving
@@ -39,6 +40,7 @@ Column {
         tapOutsideAction: () => {}
         errorText: formModel.errorText
         onTextChanged: formModel.name = text
+        onAccepted: formModel.submit()
         Component.onCompleted: forceActiveFocus()
     }
     // Room for an on-screen keyboard.

@@ -7,7 +7,8 @@ namespace vellora {
 namespace {
 const QString kId = QStringLiteral("id");
 
-qint64 idOf(const QVariantMap& row) { return row.value(kId).toLongLong(); }
+// Ids are numbers or names; their text form tells rows apart.
+QString idOf(const QVariantMap& row) { return row.value(kId).toString(); }
 }  // namespace
 
 KeyedListModel::KeyedListModel(QList<QByteArray> roles, QObject* parent)
@@ -33,10 +34,10 @@ QVariantMap KeyedListModel::get(int index) const {
 
 void KeyedListModel::setRows(const QList<QVariantMap>& rows) {
   const int countBefore = int(rows_.size());
-  QSet<qint64> wanted;
+  QSet<QString> wanted;
   for (const QVariantMap& row : rows) wanted.insert(idOf(row));
   // The ids of rows_ from position i on.
-  QSet<qint64> ahead;
+  QSet<QString> ahead;
   for (const QVariantMap& row : rows_) ahead.insert(idOf(row));
 
   const auto removeAt = [this, &ahead](int i) {
@@ -47,7 +48,7 @@ void KeyedListModel::setRows(const QList<QVariantMap>& rows) {
   };
   int i = 0;
   for (const QVariantMap& row : rows) {
-    const qint64 id = idOf(row);
+    const QString id = idOf(row);
     while (i < rows_.size() && idOf(rows_[i]) != id) {
       // A new row goes in before the current one; a row that left, or one that moved behind this one, goes out
       // (a moved row comes back in at its new place).

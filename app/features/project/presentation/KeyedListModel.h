@@ -7,9 +7,9 @@
 
 namespace vellora {
 
-// A list of rows for QML, each a map whose keys are the role names and whose "id" names the row. Setting a new
-// list patches the model (removes, inserts and changes rows) instead of resetting it, so delegates of unchanged
-// rows stay as they are.
+// A list of rows for QML, each a map whose keys are the role names and whose "id" (a number or a name) names the row.
+// Setting a new list patches the model (removes, inserts and changes rows) instead of resetting it, so delegates of
+// unchanged rows stay as they are.
 class KeyedListModel : public QAbstractListModel {
   Q_OBJECT
   // The number of rows.

@@ -14,11 +14,26 @@ Item {
     signal tapped()
 
     implicitHeight: compact ? 64 : 52
+    // Reached with Tab; Space or Enter chooses it.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: row.tapped()
+    Keys.onReturnPressed: row.tapped()
+    Keys.onEnterPressed: row.tapped()
+    Accessible.role: Accessible.Button
+    Accessible.name: name
 
     Rectangle {
         anchors.fill: parent
         color: ThemeProvider.surfaceVariant
-        opacity: tap.pressed ? 0.6 : (tap.containsMouse ? 0.3 : 0)
+        opacity: tap.pressed ? 0.6 : (tap.containsMouse || row.activeFocus ? 0.3 : 0)
+    }
+    Rectangle {
+        objectName: "focusRing"
+        visible: row.activeFocus
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: ThemeProvider.foreground
     }
     MouseArea {
         id: tap

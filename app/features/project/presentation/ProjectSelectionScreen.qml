@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vellora
 
 // The project chooser, page of the route "/project-selection": every project with a search box; a tapped or newly

@@ -28,6 +28,7 @@ Column {
             objectName: "statusSubmit"
             icon: "check"
             isSquare: true
+            tooltip: form.status ? form.texts.update : form.texts.create
             type: "secondary"
             size: "medium"
             isLoading: formModel.saving
@@ -44,6 +45,7 @@ Column {
         text: form.status ? form.status.name : ""
         errorText: formModel.errorText
         onTextChanged: formModel.name = text
+        onAccepted: formModel.submit()
     }
     Item { width: 1; height: 16 }
     Text {

@@ -18,8 +18,9 @@ Rectangle {
 
     Component { id: addForm; AddStatusModal {} }
     Component { id: updateForm; UpdateStatusModal {} }
-    function openAddModal() { return ModalPresenter.host.present(addForm, {}, 480, 0) }
-    function openUpdateModal(status) { return ModalPresenter.host.present(updateForm, { status: status }, 480, 0) }
+    // The status forms are dialogs of their own shape: at most 480 px wide, corners rounded 24.
+    function openAddModal() { return ModalPresenter.host.present(addForm, {}, 480, 0, 24) }
+    function openUpdateModal(status) { return ModalPresenter.host.present(updateForm, { status: status }, 480, 0, 24) }
 
     Flickable {
         id: flick
@@ -67,6 +68,7 @@ Rectangle {
             isSquare: true
             type: "secondary"
             size: "medium"
+            tooltip: screen.texts.add
             action: () => screen.openAddModal()
         }
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: ThemeProvider.surfaceVariant }

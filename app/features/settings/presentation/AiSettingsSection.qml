@@ -1,12 +1,7 @@
 import QtQuick
-import Vellora
 
-// The assistant's settings section; a stand-in that names itself until the assistant's settings exist.
-GroupedSettingsTile {
-    title: "AiSettingsSection"
-
-    SettingsTile {
-        leading: SettingsIcon { glyph: "mic"; color: ThemeProvider.foreground; iconColor: ThemeProvider.background }
-        title: "AiSettingsSection"
-    }
+// The assistant's settings section. The assistant's settings do not exist yet, so the section takes no room and
+// the settings screen shows nothing in its place.
+Item {
+    visible: false
 }

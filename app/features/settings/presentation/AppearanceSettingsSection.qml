@@ -12,22 +12,15 @@ GroupedSettingsTile {
         themeDark: ThemeProvider.dark
         onThemeToggleRequested: ThemeProvider.toggleTheme()
     }
-    Component { id: languageView; LanguageView {} }
+    LanguageView { id: languageView }
 
     function changeLocale() {
         settings.openLanguageSelection()
-        const picker = languageView.createObject(section, { desktop: ThemeProvider.isDesktop(section.Window.width) })
-        picker.closed.connect(() => picker.destroy())
-        picker.open()
+        languageView.view()
     }
-    function openViews() {
-        const source = settings.componentSource("TodoViewsModal")
-        if (source.toString() === "") {
-            ModalPresenter.host.showAppModal(Qt.createComponent("qrc:/Vellora/SettingsModalPlaceholder.qml"), { modalName: "TodoViewsModal" })
-            return
-        }
-        ModalPresenter.host.present(Qt.createComponent(source), {}, 480, 0)
-    }
+    // Declared here, not made on the fly: a component must live as long as the modal made from it.
+    Component { id: viewsModal; TodoViewsModal {} }
+    function openViews() { ModalPresenter.host.present(viewsModal, {}, 480, 0) }
 
     SettingsTile {
         objectName: "themeRow"
@@ -44,12 +37,14 @@ GroupedSettingsTile {
     }
     SettingDivider {}
     SettingsTile {
+        objectName: "languageRow"
         leading: SettingsIcon { glyph: "language"; color: "#FF3F7CE0" }
         title: section.texts.language
         tapAction: () => section.changeLocale()
     }
     SettingDivider {}
     SettingsTile {
+        objectName: "viewsRow"
         leading: SettingsIcon { glyph: "view_quilt_outlined"; color: "#FF8E5BD9" }
         title: section.texts.views
         tapAction: () => section.openViews()

@@ -1,9 +1,10 @@
 #include "features/settings/presentation/GeneralSettingsModel.h"
 
 #include <QGuiApplication>
-#include <exception>
 
 #include "features/home/data/ShellServices.h"
+#include "features/review/notifiers/ReviewNotifier.h"
+#include "features/review/notifiers/ShowReviewNotifier.h"
 
 namespace vellora {
 
@@ -33,7 +34,7 @@ void GeneralSettingsModel::componentComplete() {
   if (services == nullptr) return;
   setPermissionDialog(services->showPermissionDialog);
   setPermissionCheck(services->checkNotificationPermission);
-  setReview(services->canReview, services->requestReview);
+  setReview(services->showReview, services->review);
 }
 
 void GeneralSettingsModel::setPermissionCheck(PermissionCheck check) {
@@ -41,36 +42,30 @@ void GeneralSettingsModel::setPermissionCheck(PermissionCheck check) {
   refreshPermission();
 }
 
-void GeneralSettingsModel::setReview(ReviewCheck canReview, ReviewRequest requestReview) {
-  canReview_ = std::move(canReview);
-  requestReview_ = std::move(requestReview);
-  refreshReview();
+void GeneralSettingsModel::setReview(ShowReviewNotifier* showReview, ReviewNotifier* review) {
+  if (showReview_) disconnect(showReview_, nullptr, this, nullptr);
+  showReview_ = showReview;
+  review_ = review;
+  if (showReview_) connect(showReview_, &ShowReviewNotifier::stateChanged, this, &GeneralSettingsModel::rowsChanged);
+  emit rowsChanged();
 }
 
-void GeneralSettingsModel::setRows(bool notification, bool rate) {
-  if (notification == showNotificationRow_ && rate == showRateRow_) return;
-  showNotificationRow_ = notification;
-  showRateRow_ = rate;
+bool GeneralSettingsModel::showRateRow() const { return showReview_ && showReview_->showsRow(); }
+
+void GeneralSettingsModel::setNotificationRow(bool shown) {
+  if (shown == showNotificationRow_) return;
+  showNotificationRow_ = shown;
   emit rowsChanged();
 }
 
 void GeneralSettingsModel::refreshPermission() {
   const int generation = ++permissionGeneration_;
-  setRows(false, showRateRow_);
+  setNotificationRow(false);
   if (!checkPermission_) return;
   checkPermission_().then(this, [this, generation](QFuture<bool> done) {
     if (generation != permissionGeneration_) return;
     // A failed check hides the row, as a permitted one does.
-    setRows(!valueOr(done, true), showRateRow_);
-  });
-}
-
-void GeneralSettingsModel::refreshReview() {
-  const int generation = ++reviewGeneration_;
-  setRows(showNotificationRow_, false);
-  if (!canReview_) return;
-  canReview_().then(this, [this, generation](QFuture<bool> done) {
-    if (generation == reviewGeneration_) setRows(showNotificationRow_, valueOr(done, false));
+    setNotificationRow(!valueOr(done, true));
   });
 }
 
@@ -80,16 +75,7 @@ void GeneralSettingsModel::permissionNotification() {
 }
 
 void GeneralSettingsModel::rateApp() {
-  if (!requestReview_) return;
-  requestReview_().then(this, [this](QFuture<void> done) {
-    try {
-      done.waitForFinished();
-    } catch (const std::exception& error) {
-      // The row simply stays hidden after a failed request; the user is not told.
-      qWarning("Review request failed: %s", error.what());
-    }
-    refreshReview();
-  });
+  if (review_) review_->fetch();
 }
 
 }  // namespace vellora

@@ -4,15 +4,20 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <functional>
 
 namespace vellora {
 
+class ReviewNotifier;
+class ShowReviewNotifier;
+
 // The general section's two conditional rows. The notification row shows only once a permission check has
 // completed and found notifications not permitted (hidden while checking and when the check fails); it is checked
 // again each time the application becomes active, so a permission granted in the system settings hides it on
-// return. The rate row shows only while the review request may be offered.
+// return. The rate row shows only while the review request may be offered (the application's ShowReviewNotifier
+// says so); tapping it runs the application's ReviewNotifier, after which the service hides the row.
 class GeneralSettingsModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
@@ -24,23 +29,21 @@ class GeneralSettingsModel : public QObject, public QQmlParserStatus {
  public:
   using PermissionCheck = std::function<QFuture<bool>()>;
   using PermissionDialog = std::function<QFuture<void>(QObject* context)>;
-  using ReviewCheck = std::function<QFuture<bool>()>;
-  using ReviewRequest = std::function<QFuture<void>()>;
 
   explicit GeneralSettingsModel(QObject* parent = nullptr);
 
   // For tests and for the services of the screen's scope; each starts a new check.
   void setPermissionCheck(PermissionCheck check);
   void setPermissionDialog(PermissionDialog dialog) { permissionDialog_ = std::move(dialog); }
-  void setReview(ReviewCheck canReview, ReviewRequest requestReview);
+  void setReview(ShowReviewNotifier* showReview, ReviewNotifier* review);
 
   [[nodiscard]] bool showNotificationRow() const { return showNotificationRow_; }
-  [[nodiscard]] bool showRateRow() const { return showRateRow_; }
+  [[nodiscard]] bool showRateRow() const;
 
   // The notification row's tap: checks the permission, shows the permission dialog when notifications are not
   // permitted, and checks the row again once that is over.
   Q_INVOKABLE void permissionNotification();
-  // The rate row's tap: runs the review request, then asks again whether the row may show.
+  // The rate row's tap: runs the review request.
   Q_INVOKABLE void rateApp();
   // Runs the permission check again (the row hides while it runs).
   Q_INVOKABLE void refreshPermission();
@@ -52,18 +55,15 @@ class GeneralSettingsModel : public QObject, public QQmlParserStatus {
   void rowsChanged();
 
  private:
-  void refreshReview();
-  void setRows(bool notification, bool rate);
+  void setNotificationRow(bool shown);
 
   PermissionCheck checkPermission_;
   PermissionDialog permissionDialog_;
-  ReviewCheck canReview_;
-  ReviewRequest requestReview_;
+  QPointer<ShowReviewNotifier> showReview_;
+  QPointer<ReviewNotifier> review_;
   bool showNotificationRow_ = false;
-  bool showRateRow_ = false;
   // Only the answer of the latest check counts.
   int permissionGeneration_ = 0;
-  int reviewGeneration_ = 0;
 };
 
 }  // namespace vellora

@@ -6,5 +6,5 @@ IconContainer {
     id: box
     property string glyph
 
-    ShellIcon { anchors.centerIn: parent; name: box.glyph; size: 20; color: box.iconColor }
+    ShellIcon { anchors.centerIn: parent; name: box.glyph; size: 24; color: box.iconColor }
 }

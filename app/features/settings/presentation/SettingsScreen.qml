@@ -36,10 +36,12 @@ Item {
         // The bar's offset: it follows the content down and comes back on the first scroll up.
         property real barOffset: 0
         property real lastY: 0
+        // Only real scrolling counts: the bounce past either end is not a scroll up.
         onContentYChanged: {
-            const delta = contentY - lastY
-            lastY = contentY
-            barOffset = Math.max(0, Math.min(titleBar.height, contentY <= 0 ? 0 : barOffset + delta))
+            const y = Math.max(0, Math.min(contentY, contentHeight - height))
+            const delta = y - lastY
+            lastY = y
+            barOffset = Math.max(0, Math.min(titleBar.height, y <= 0 ? 0 : barOffset + delta))
         }
 
         Column {
@@ -49,31 +51,17 @@ Item {
             topPadding: titleBar.height
             spacing: 12
 
-            Loader {
-                width: content.width
-                readonly property url real: settings.componentSource("ProjectSettingsSection")
-                sourceComponent: real.toString() !== "" ? projectSection : projectStandIn
-                Component { id: projectSection; Loader { source: parent ? parent.real : "" } }
-                Component {
-                    id: projectStandIn
-                    GroupedSettingsTile {
-                        title: "ProjectSettingsSection"
-                        SettingsTile {
-                            leading: SettingsIcon { glyph: "folder_outlined"; color: "#FF2FA866" }
-                            title: "ProjectSettingsSection"
-                        }
-                    }
-                }
-            }
+            ProjectSettingsSection { width: content.width }
             AppearanceSettingsSection { width: content.width }
             AiSettingsSection { width: content.width }
             GeneralSettingsSection { width: content.width }
             OtherPlatformsSettings { width: content.width }
             SocialSettingsSection { width: content.width }
             DangerZoneSection { width: content.width; clearedAction: () => screen.showProjectSelection() }
-            Item { width: 1; height: 8 }
+            // 20 px above the version line: the column's spacing and these 8.
             Text {
                 objectName: "versionText"
+                topPadding: 8
                 width: content.width
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.texts.version(settings.appName, settings.version, settings.buildNumber)

@@ -9,7 +9,8 @@
 namespace vellora {
 
 SettingsScreenModel::SettingsScreenModel(QObject* parent)
-    : SettingsScreenModel(analytics(), [](const QUrl& url) { return QDesktopServices::openUrl(url); }, parent) {}
+    : SettingsScreenModel(
+          analytics(), [](const QUrl& url) { return QDesktopServices::openUrl(url); }, parent) {}
 
 SettingsScreenModel::SettingsScreenModel(BaseAnalytics& analytics, SettingsLinks::Launcher launcher, QObject* parent)
     : QObject(parent),
@@ -50,7 +51,5 @@ void SettingsScreenModel::openLink(const QString& row, const QString& locale) {
   // "pt_BR" opens the Portuguese pages: only the language code counts.
   if (SettingsLinks::fromName(row, link)) links_.open(link, locale.section(QLatin1Char('_'), 0, 0));
 }
-
-QUrl SettingsScreenModel::componentSource(const QString& name) const { return moduleComponentSource(name); }
 
 }  // namespace vellora

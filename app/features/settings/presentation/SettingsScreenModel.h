@@ -15,7 +15,8 @@ class BaseAnalytics;
 // The settings screen's rules outside its sections' own state: the version line's parts, the theme row's event,
 // the language picker's event and the links.
 //
-//   SettingsScreenModel { id: settings; themeDark: ThemeProvider.dark; onThemeToggleRequested: ThemeProvider.toggleTheme() }
+//   SettingsScreenModel { id: settings; themeDark: ThemeProvider.dark; onThemeToggleRequested:
+//   ThemeProvider.toggleTheme() }
 class SettingsScreenModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
@@ -47,8 +48,6 @@ class SettingsScreenModel : public QObject, public QQmlParserStatus {
   // Logs the row's event and opens its address for the language of `locale` ("en", "pt_BR", ...); an unknown row
   // does nothing.
   Q_INVOKABLE void openLink(const QString& row, const QString& locale);
-  // The module's component of that name, or an empty address while there is none.
-  Q_INVOKABLE QUrl componentSource(const QString& name) const;
 
   void classBegin() override {}
   void componentComplete() override;

@@ -21,6 +21,11 @@ Item {
 
     implicitHeight: 56
     implicitWidth: 280
+    // Reached with Tab when it does something; Space or Enter taps it.
+    activeFocusOnTab: typeof tapAction === "function"
+    Keys.onSpacePressed: tile.tapAction()
+    Keys.onReturnPressed: tile.tapAction()
+    Keys.onEnterPressed: tile.tapAction()
 
     Rectangle {
         anchors.fill: parent
@@ -29,6 +34,16 @@ Item {
         color: ThemeProvider.surfaceVariant
         opacity: tap.pressed ? 0.7 : (tap.containsMouse ? 0.35 : 0)
         Behavior on opacity { NumberAnimation { duration: 120 } }
+    }
+    Rectangle {
+        objectName: "focusRing"
+        visible: tile.activeFocus
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: 16
+        color: "transparent"
+        border.width: 2
+        border.color: ThemeProvider.foreground
     }
     Row {
         id: row

@@ -6,19 +6,12 @@ import Vellora
 Column {
     id: modal
     property ModalRoute modalRoute: null
-    // Set by openers that name the modal they open; unused here.
-    property string modalName
     readonly property var texts: LocaleChanger.localizations
     property alias model: views
 
     TodoViewsModel { id: views }
-    // The shell's icon set, where the application has it.
-    readonly property Component shellIcon: {
-        const component = Qt.createComponent("qrc:/Vellora/ShellIcon.qml", Component.PreferSynchronous)
-        return component.status === Component.Ready ? component : null
-    }
 
-    AppModalAppBar { width: modal.width; title: modal.texts.views }
+    AppModalAppBar { objectName: "viewsTitleBar"; width: modal.width; title: modal.texts.views }
     Item { width: 1; height: 8 }
     Repeater {
         model: views.views
@@ -29,12 +22,8 @@ Column {
             x: 16
             width: modal.width - 32
             label: modelData.label
-            value: views.enabledViews.indexOf(modelData.view) >= 0
-            icon: modal.shellIcon ? iconComponent : null
-            Component {
-                id: iconComponent
-                Loader { sourceComponent: modal.shellIcon; onLoaded: { item.name = tile.modelData.icon; item.size = 24 } }
-            }
+            value: views.enabledViews.indexOf(tile.modelData.view) >= 0
+            icon: Component { ShellIcon { name: tile.modelData.icon; size: 24 } }
             onChanged: on => views.setViewEnabled(tile.modelData.view, on)
         }
     }
