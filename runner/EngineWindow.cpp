@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "RunnerRules.h"
+#include "WindowIcon.h"
 
 namespace vellora::runner {
 
@@ -30,6 +31,7 @@ EngineWindow::~EngineWindow() {
 
 bool EngineWindow::create(const QString& title, QPoint origin, QSize size) {
   setTitle(title);
+  setIcon(windowIcon());
   const QRect device = scaledWindowRect(origin, size, services_.screenDpi->dpiNear(origin));
   const double ratio = devicePixelRatio();
   setGeometry(int(std::lround(device.x() / ratio)), int(std::lround(device.y() / ratio)),

@@ -6,6 +6,7 @@
 
 #include "EngineWindow.h"
 #include "RunnerRules.h"
+#include "WindowIcon.h"
 
 namespace vellora::runner {
 
@@ -22,6 +23,8 @@ int runDaybrook(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("com.orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
   QCoreApplication::setApplicationVersion(QStringLiteral("1.0.8"));
+  // Lets the desktop match the window to its entry and icon (the Wayland app id; X11 uses WM_CLASS "Vellora").
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
   QGuiApplication application(argc, argv);
 
   int exitCode = int(ExitCode::Closed);

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Vellora.
+# Sets up, builds and starts Vellora; arguments go to the program. Builds only the program (not the tests).
+#   bash scripts/run.sh [program arguments...]
+#   bash scripts/run.sh --install-desktop-entry   builds, then puts Vellora with its icon into the launcher
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELLORA_BUILD_DIR:-$root/build}"
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" --app
+if [ "${1:-}" = "--install-desktop-entry" ]; then
+  exec bash "$root/scripts/install-desktop-entry.sh" "$build"
+fi
 exec "$build/daybrook" "$@"

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
+#include <cstring>
 
 #include "EngineWindow.h"
 #include "TestHelpers.h"
@@ -64,6 +66,24 @@ TEST(EngineWindowTest, NativeRectangleFollowsTheScreenDpi) {
     EXPECT_EQ(test::nativeGeometry(*made.window), scaledWindowRect(kWindowOrigin, kWindowSize, dpi)) << dpi;
     EXPECT_EQ(made.window->title(), "Vellora");
   }
+}
+
+TEST(EngineWindowTest, CarriesTheVelloraIconToTheDesktop) {
+  auto made = makeWindow("content");
+  ASSERT_TRUE(made.window->create(kWindowTitle, kWindowOrigin, kWindowSize)) << made.window->error().toStdString();
+  const QIcon icon = made.window->icon();
+  ASSERT_FALSE(icon.isNull());
+  for (const int size : {16, 32, 48, 256}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+  // The amber tile, drawn without any SVG plug-in at run time.
+  EXPECT_EQ(icon.pixmap(QSize(64, 64)).toImage().pixelColor(32, 10), QColor(0xFF, 0xC1, 0x07));
+
+  // What the window manager and the task bar read: _NET_WM_ICON, each image as width, height, then its pixels.
+  const QByteArray property = test::textProperty(*made.window, "_NET_WM_ICON");
+  ASSERT_GE(property.size(), 8);
+  std::uint32_t firstSize[2];
+  std::memcpy(firstSize, property.constData(), sizeof firstSize);
+  EXPECT_GT(firstSize[0], 0u);
+  EXPECT_EQ(firstSize[0], firstSize[1]);
 }
 
 TEST(EngineWindowTest, StaysHiddenUntilTheModuleHasAScene) {

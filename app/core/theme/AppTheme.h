@@ -78,7 +78,7 @@ class AppTheme {
 
 // The seed of both colour schemes.
 inline constexpr QRgb kThemeSeedColor = 0xFF2FA866;
-// The families named by the kit; the font files are not shipped, so the system's fallback draws them.
+// The families named by the kit; installAppFonts() (AppFonts.h) puts Inter's faces behind them.
 inline constexpr const char* kRegularFontFamily = "Reqular";
 inline constexpr const char* kSemiBoldFontFamily = "SemiBold";
 

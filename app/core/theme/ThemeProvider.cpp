@@ -1,9 +1,11 @@
 #include "core/theme/ThemeProvider.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QQmlEngine>
 
 #include "core/theme/AppButtonThemeExtension.h"
+#include "core/theme/AppFonts.h"
 #include "core/theme/CustomColors.h"
 #include "core/theme/MyBreakpoints.h"
 #include "core/theme/ThemeScope.h"
@@ -29,6 +31,8 @@ ThemeProvider::ThemeProvider(ThemeScope* scope, QObject* parent)
 }
 
 void ThemeProvider::attach(QQmlEngine& engine, ThemeScope& scope) {
+  // Start-up and every test that hosts the kit come through here: the families then draw Inter, not the fallback.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) installAppFonts();
   engine.setProperty(kScopeProperty, QVariant::fromValue<QObject*>(&scope));
 }
 

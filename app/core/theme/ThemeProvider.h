@@ -63,7 +63,8 @@ class ThemeProvider : public QObject {
  public:
   explicit ThemeProvider(ThemeScope* scope, QObject* parent = nullptr);
 
-  // Makes `scope` the one that ThemeProvider serves in `engine`; call before loading QML into it.
+  // Makes `scope` the one that ThemeProvider serves in `engine`; call before loading QML into it. In a GUI
+  // application it also installs the fonts behind fontFamily and semiBoldFamily (installAppFonts()).
   static void attach(QQmlEngine& engine, ThemeScope& scope);
   // QML's factory: the provider of the scope attached to the engine (none, and an error, without one).
   static ThemeProvider* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);

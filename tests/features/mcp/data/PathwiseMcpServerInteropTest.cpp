@@ -20,7 +20,7 @@ json runSdkClient(quint16 port, const json& calls) {
   const QString client = qEnvironmentVariable("MCP_CLIENT_DIR");
   if (!QDir(client + "/node_modules/@modelcontextprotocol/sdk").exists()) {
     ADD_FAILURE() << "The MCP client is not installed in " << client.toStdString()
-                  << "; run scripts/setup.sh (scripts/setup.d/40-mcp-client.sh)";
+                  << "; run scripts/setup.sh --tests (scripts/setup.d/tests/40-mcp-client.sh)";
     return {};
   }
   QProcess node;

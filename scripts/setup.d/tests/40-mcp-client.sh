@@ -3,7 +3,7 @@
 # tests/features/mcp/interop, into a per-user cache outside the clone. The endpoint's interop test drives the
 # server with it; tests/features/mcp/CMakeLists.txt finds it by the same path. A finished install is kept.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 source_dir="$root/tests/features/mcp/interop"
 lock_hash="$(sha1sum "$source_dir/package-lock.json" | cut -c1-12)"
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/vellora"

@@ -1,0 +1,56 @@
+#include "core/theme/AppFonts.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <stdexcept>
+
+#include "core/theme/AppTheme.h"
+
+namespace vellora {
+
+namespace {
+
+// The families that a face's file names: the typographic family first ("Inter"), then, for a weight other than
+// regular, its legacy family ("Inter Semi Bold") that holds that one face alone.
+QStringList loadFace(const QString& resource) {
+  QFile file(resource);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Cannot read the font " + resource.toStdString());
+  const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+  const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+  if (families.isEmpty()) throw std::runtime_error("Cannot load the font " + resource.toStdString());
+  return families;
+}
+
+}  // namespace
+
+const AppFontFace& regularFontFace() {
+  static const AppFontFace face{QString::fromLatin1(kRegularFontFamily), QStringLiteral(":/fonts/Inter-Regular.otf")};
+  return face;
+}
+
+const AppFontFace& semiBoldFontFace() {
+  static const AppFontFace face{QString::fromLatin1(kSemiBoldFontFamily),
+                                QStringLiteral(":/fonts/Inter-SemiBold.otf")};
+  return face;
+}
+
+void installAppFonts() {
+  static bool installed = false;
+  if (installed) return;
+  const QStringList regular = loadFace(regularFontFace().resource);
+  const QStringList semiBold = loadFace(semiBoldFontFace().resource);
+  // Both files share the typographic family, so the regular family finds the semi-bold face for the kit's
+  // DemiBold texts; the semi-bold family goes to the family of that face alone, so its texts never fall back
+  // to the regular face.
+  QFont::insertSubstitution(regularFontFace().family, regular.first());
+  QFont::insertSubstitution(semiBoldFontFace().family, semiBold.last());
+
+  QFont defaultFont = QGuiApplication::font();
+  defaultFont.setFamilies({regularFontFace().family});
+  QGuiApplication::setFont(defaultFont);
+  installed = true;
+}
+
+}  // namespace vellora

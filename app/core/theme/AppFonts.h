@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace vellora {
+
+// The two faces behind the theme's families, built into the library from the distribution's Inter package:
+// kRegularFontFamily draws Inter Regular (and Inter Semi Bold where a text asks for a heavier weight),
+// kSemiBoldFontFamily draws Inter Semi Bold whatever weight a text asks for.
+struct AppFontFace {
+  QString family;    // the theme's family name that QML sets
+  QString resource;  // the font file in the library's resources
+};
+[[nodiscard]] const AppFontFace& regularFontFace();
+[[nodiscard]] const AppFontFace& semiBoldFontFace();
+
+// Registers both faces with the application's font database, makes the theme's family names resolve to them and
+// makes the regular family the application's default font, so that a text without a family is drawn the same.
+// Needs a QGuiApplication. Runs once per process; later calls do nothing. A face that cannot be loaded is a
+// broken build: it throws std::runtime_error naming the file.
+void installAppFonts();
+
+}  // namespace vellora
