@@ -20,13 +20,13 @@ Item {
             spacing: 12
             VelloraLogo { size: 40 }
             Repeater {
-                model: root.model ? root.model.pages : []
+                model: root.model ? root.model.pageModel : null
                 NavigationItem {
-                    objectName: "rail-" + modelData.id
-                    required property var modelData
+                    objectName: "rail-" + model.id
+                    required property var model
                     required property int index
-                    icon: modelData.icon
-                    label: modelData.label
+                    icon: model.icon
+                    label: model.label
                     selected: index === root.model.currentIndex
                     onTap: root.model.onIndexChanged(index)
                 }

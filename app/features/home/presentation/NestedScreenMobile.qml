@@ -33,6 +33,7 @@ Item {
         color: Qt.rgba(ThemeProvider.surface.r, ThemeProvider.surface.g, ThemeProvider.surface.b, 0.7)
 
         Item {
+            id: pillRow
             width: Math.max(0, bar.width - 2 * bar.padding)
             height: Math.max(0, bar.height - 2 * bar.padding)
             Flickable {
@@ -49,28 +50,30 @@ Item {
                     spacing: 4
                     Repeater {
                         id: pillRepeater
-                        model: root.model ? root.model.pages : []
+                        model: root.model ? root.model.pageModel : null
                         NavigationItemMobile {
-                            required property var modelData
+                            required property var model
                             required property int index
                             y: (row.height - height) / 2
-                            objectName: "pill-" + modelData.id
-                            label: modelData.label
+                            objectName: "pill-" + model.id
+                            label: model.label
                             selected: index === root.model.currentIndex
                             onTap: root.model.onIndexChanged(index)
                         }
                     }
                 }
             }
-            // The current page's pill scrolls into view.
+            // The current page's pill scrolls into view, also when pills come or go around it.
+            function showCurrentPill() {
+                const pill = pillRepeater.itemAt(root.model.currentIndex)
+                if (!pill) return
+                if (pill.x < pills.contentX) pills.contentX = pill.x
+                else if (pill.x + pill.width > pills.contentX + pills.width) pills.contentX = pill.x + pill.width - pills.width
+            }
             Connections {
                 target: root.model
-                function onCurrentIndexChanged() {
-                    const pill = pillRepeater.itemAt(root.model.currentIndex)
-                    if (!pill) return
-                    if (pill.x < pills.contentX) pills.contentX = pill.x
-                    else if (pill.x + pill.width > pills.contentX + pills.width) pills.contentX = pill.x + pill.width - pills.width
-                }
+                function onCurrentIndexChanged() { Qt.callLater(pillRow.showCurrentPill) }
+                function onEnabledViewsChanged() { Qt.callLater(pillRow.showCurrentPill) }
             }
             VoiceButtonSlot {
                 anchors.right: parent.right
