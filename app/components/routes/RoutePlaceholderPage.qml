@@ -1,16 +1,20 @@
 import QtQuick
+import Vellora
 
-// Stands in for a screen that is not part of the application yet, and names it.
+// Stands in for a screen that the application does not have yet, and names it: the one placeholder of routes
+// and shell pages alike.
 Rectangle {
-    property string pageName: ""
+    property string pageName
 
-    color: "white"
+    color: ThemeProvider.scaffoldBackground
 
     Text {
         anchors.centerIn: parent
-        text: pageName
-        font.pixelSize: 24
-        color: "#212121"
+        text: parent.pageName
         textFormat: Text.PlainText
+        color: ThemeProvider.secondaryForeground
+        font.family: ThemeProvider.fontFamily
+        font.pixelSize: 22
+        font.weight: Font.DemiBold
     }
 }

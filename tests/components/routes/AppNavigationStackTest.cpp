@@ -9,6 +9,7 @@
 #include "../../core/theme/ThemeTestSupport.h"
 #include "TestHelpers.h"
 #include "components/routes/AppRouter.h"
+#include "components/routes/Navigator.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
@@ -40,7 +41,7 @@ class AppNavigationStackTest : public ::testing::Test {
   QVariant call(const char* function, const QVariant& name) {
     QVariant result;
     QMetaObject::invokeMethod(stack.get(), function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, name),
-                              Q_ARG(QVariant, QVariant()));
+                              Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
     return result;
   }
   [[nodiscard]] int depth() const { return stack->property("depth").toInt(); }
@@ -84,6 +85,33 @@ TEST_F(AppNavigationStackTest, AnUnknownNameIsReportedAndPushesNothing) {
   EXPECT_EQ(failures.at(0).at(0).toString(), "Route not found: /todos/create");
   EXPECT_EQ(depth(), 1);
   EXPECT_EQ(current(), "/");
+}
+
+TEST_F(AppNavigationStackTest, ScreensNavigateThroughTheNavigatorOfTheirEngine) {
+  ASSERT_NO_FATAL_FAILURE(open("/onboarding"));
+  auto* navigator = engine.singletonInstance<Navigator*>(qmlTypeId("Vellora", 1, 0, "Navigator"));
+  ASSERT_NE(navigator, nullptr);
+  EXPECT_EQ(navigator->stack(), stack.get());
+  EXPECT_EQ(navigator->currentRouteName(), "/onboarding");
+
+  auto* page = qobject_cast<QQuickItem*>(navigator->replaceAll("/project-selection", {}, Navigator::Fade));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(depth(), 1);
+  EXPECT_EQ(navigator->currentRouteName(), "/project-selection");
+  // It comes in at once and fades in.
+  EXPECT_LT(page->opacity(), 1.0);
+  EXPECT_TRUE(test::waitUntil([&] { return page->opacity() == 1.0; }));
+
+  navigator->push("/settings");
+  EXPECT_EQ(depth(), 2);
+  navigator->pop();
+  EXPECT_TRUE(test::waitUntil([&] { return depth() == 1; }));
+  navigator->pop();  // the last page stays
+  EXPECT_EQ(depth(), 1);
+  EXPECT_EQ(navigator->currentRouteName(), "/project-selection");
+
+  stack.reset();
+  EXPECT_EQ(navigator->stack(), nullptr);
 }
 
 }  // namespace

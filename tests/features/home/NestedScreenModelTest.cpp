@@ -1,5 +1,3 @@
-#include "features/home/presentation/NestedScreenModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -8,6 +6,7 @@
 
 #include "RecordingAnalytics.h"
 #include "TestHelpers.h"
+#include "features/home/presentation/NestedScreenModel.h"
 
 using namespace vellora;
 
@@ -66,7 +65,8 @@ TEST_F(NestedScreenModelTest, PagesCarryLabelIconAndScreen) {
   EXPECT_EQ(kanban["icon"], "view_kanban_outlined");
   EXPECT_EQ(kanban["screen"], "TodoKanbanScreen");
   // No such screen in the module yet: the shell shows a placeholder.
-  EXPECT_TRUE(kanban["source"].toUrl().isEmpty());
+  EXPECT_EQ(kanban["source"].toUrl(), QUrl("qrc:/Vellora/RoutePlaceholderPage.qml"));
+  EXPECT_EQ(kanban["properties"].toMap()["pageName"], "TodoKanbanScreen");
   EXPECT_EQ(pages[1].toMap()["view"], "");
 }
 
@@ -135,8 +135,8 @@ TEST_F(NestedScreenModelTest, EverySwitchIsLoggedAlsoToThePageAlreadyShown) {
   shell.onIndexChanged(3);
   shell.onIndexChanged(3);
   shell.onIndexChanged(7);
-  EXPECT_EQ(journal, (std::vector<std::string>{"log nested_step_graph", "log nested_step_graph",
-                                                "log nested_step_settings"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"log nested_step_graph", "log nested_step_graph", "log nested_step_settings"}));
   EXPECT_EQ(indexChanges.count(), 2);
 }
 

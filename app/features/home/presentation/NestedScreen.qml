@@ -38,9 +38,11 @@ Item {
                 anchors.fill: parent
                 visible: current
                 active: shownOnce
-                sourceComponent: page.model.source.toString() !== "" ? realPage : placeholderPage
-                Component { id: realPage; Loader { source: page.model.source } }
-                Component { id: placeholderPage; ShellPagePlaceholder { pageName: page.model.screen } }
+                sourceComponent: screenPage
+                Component {
+                    id: screenPage
+                    Loader { Component.onCompleted: setSource(page.model.source, page.model.properties) }
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <QMetaProperty>
 #include <algorithm>
 
+#include "components/routes/AppRouter.h"
 #include "core/analytics/Analytics.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/MyBreakpoints.h"
@@ -71,12 +72,14 @@ void NestedScreenModel::setEnabledViews(const QStringList& views) {
 QVariantList NestedScreenModel::pages() const {
   QVariantList list;
   for (const NestedPageItem& page : visiblePages(enabled_)) {
+    const RoutePage screen = AppRouter::screen(page.screen);
     list.append(QVariantMap{{"id", page.id},
                             {"label", page.label},
                             {"icon", page.icon},
                             {"view", page.view},
                             {"screen", page.screen},
-                            {"source", moduleComponentSource(page.screen)}});
+                            {"source", screen.component},
+                            {"properties", screen.properties}});
   }
   return list;
 }

@@ -39,11 +39,11 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
 
   // Names of the enabled task views ("calendar", "list", ...). Set from the views state once the screen is built.
   Q_PROPERTY(QStringList enabledViews READ enabledViews WRITE setEnabledViews NOTIFY enabledViewsChanged)
-  // The visible pages in order: maps of id, label, icon, view, screen (the component's name) and source (its
-  // address, empty while the module has no such component).
+  // The visible pages in order: maps of id, label, icon, view, screen (the component's name), and source and
+  // properties: the screen's component, or the placeholder page that names it while the module has none.
   Q_PROPERTY(QVariantList pages READ pages NOTIFY enabledViewsChanged)
   // The same pages as a list model whose rows are patched on a change of the views, so that the pages that stay
-  // (and whatever they opened) keep their state: roles id, label, icon, view, screen and source.
+  // (and whatever they opened) keep their state: the same roles.
   Q_PROPERTY(vellora::KeyedListModel* pageModel READ pageModel CONSTANT)
   // Index into `pages` of the page shown.
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
@@ -105,7 +105,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
 
   BaseAnalytics& analytics_;
   QStringList enabled_;
-  KeyedListModel pageModel_{{"id", "label", "icon", "view", "screen", "source"}};
+  KeyedListModel pageModel_{{"id", "label", "icon", "view", "screen", "source", "properties"}};
   int currentIndex_ = 0;
   double windowWidth_ = 0;
   // Counts scheduled switches; only the latest may still run.

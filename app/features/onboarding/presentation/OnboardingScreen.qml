@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vellora
 
 // The first-run introduction: a progress bar, the step's content (swapped with a fade and slide) and the button
@@ -14,18 +13,7 @@ Item {
         onCompleted: screen.showProjectSelection()
     }
 
-    function showProjectSelection() {
-        let navigator = null
-        for (let item = screen.parent; item; item = item.parent)
-            if (typeof item.replace === "function" && "routeNames" in item) navigator = item
-        if (!navigator) return
-        const source = onboarding.projectSelectionSource.toString()
-        const page = navigator.replace(null, source !== "" ? source : "qrc:/Vellora/ShellPagePlaceholder.qml",
-                                       source !== "" ? {} : { pageName: "ProjectSelectionScreen" }, StackView.Immediate)
-        navigator.routeNames = ["/project-selection"]
-        if (page) fadeIn.createObject(page, { target: page }).start()
-    }
-    Component { id: fadeIn; NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
+    function showProjectSelection() { Navigator.replaceAll("/project-selection", {}, Navigator.Fade) }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 

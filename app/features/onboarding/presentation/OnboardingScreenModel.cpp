@@ -27,10 +27,6 @@ QString OnboardingScreenModel::stepName() const {
 
 double OnboardingScreenModel::progress() const { return (static_cast<int>(step_) + 1) / 4.0; }
 
-QUrl OnboardingScreenModel::projectSelectionSource() const {
-  return moduleComponentSource(QStringLiteral("ProjectSelectionScreen"));
-}
-
 void OnboardingScreenModel::goToNextStep() {
   analytics_.logEvent(QStringLiteral("onboarding_step_") + stepName());
   if (step_ == Step::getStarted) {
@@ -61,9 +57,8 @@ void OnboardingScreenModel::completeOnboarding() {
   analytics_.logEvent(QStringLiteral("onboarding_complete"));
   if (storeCompleted_) {
     // Not awaited: a failed write only means the introduction shows again at the next start.
-    storeCompleted_().onFailed([](const std::exception& error) {
-      qWarning("Storing the finished onboarding failed: %s", error.what());
-    });
+    storeCompleted_().onFailed(
+        [](const std::exception& error) { qWarning("Storing the finished onboarding failed: %s", error.what()); });
   }
   emit completed();
 }

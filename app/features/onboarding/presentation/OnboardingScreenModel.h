@@ -5,7 +5,6 @@
 #include <QFuture>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QUrl>
 #include <functional>
 
 namespace vellora {
@@ -32,8 +31,6 @@ class OnboardingScreenModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool asksPermission READ asksPermission NOTIFY stepChanged)
   // A permission check or dialog is under way; the main button ignores taps meanwhile.
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-  // The project selection's component, which finishing opens; empty while the module has none.
-  Q_PROPERTY(QUrl projectSelectionSource READ projectSelectionSource CONSTANT)
 
  public:
   enum class Step { welcome, features, permissions, getStarted };
@@ -59,7 +56,6 @@ class OnboardingScreenModel : public QObject, public QQmlParserStatus {
   [[nodiscard]] bool showsBack() const { return step_ != Step::welcome; }
   [[nodiscard]] bool asksPermission() const { return step_ == Step::permissions; }
   [[nodiscard]] bool busy() const { return busy_; }
-  [[nodiscard]] QUrl projectSelectionSource() const;
 
   // Continue.
   Q_INVOKABLE void goToNextStep();

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vellora
 
 // The project chooser, page of the route "/project-selection": every project with a search box; a tapped or newly
@@ -16,7 +15,7 @@ Rectangle {
     ProjectSelectionModel {
         id: selection
         onChosen: {
-            if (screen.StackView.view) screen.StackView.view.pushNamedAndRemoveAll("/")
+            Navigator.replaceAll("/")
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vellora
 
 // The settings group of the active project: its tile leads to the project chooser, the next one to the statuses
@@ -17,10 +16,7 @@ GroupedSettingsTile {
         leading: IconContainer { color: "#FF3F51B5"; ProjectGlyph { anchors.centerIn: parent; name: "folder"; size: 24; color: "white" } }
         title: activeProject.hasProject ? activeProject.projectName : section.texts.notSelected
         trailing: ProjectGlyph { name: "chevron_right"; color: ThemeProvider.hint }
-        tapAction: () => {
-            const stack = section.navigationStack()
-            if (stack) stack.pushNamed("/project-selection")
-        }
+        tapAction: () => Navigator.push("/project-selection")
     }
     SettingDivider {}
     SettingsTile {
@@ -28,15 +24,6 @@ GroupedSettingsTile {
         leading: IconContainer { color: "#FF009688"; ProjectGlyph { anchors.centerIn: parent; name: "label"; size: 24; color: "white" } }
         title: section.texts.status
         tapAction: () => section.showStatuses()
-    }
-
-    // The outermost navigation stack holding this section (the root navigator).
-    function navigationStack() {
-        let found = null
-        for (let item = section; item; item = item.parent) {
-            if (item.StackView.view) found = item.StackView.view
-        }
-        return found
     }
 
     Component { id: statusesDialog; StatusesSettingsScreen {} }

@@ -11,18 +11,7 @@ Item {
 
     SettingsScreenModel { id: settings }
 
-    // The root navigation stack: the nearest ancestor that opens named routes.
-    function rootNavigator() {
-        let item = screen.parent
-        let found = null
-        for (; item; item = item.parent)
-            if (typeof item.pushNamedAndRemoveAll === "function") found = item
-        return found
-    }
-    function showProjectSelection() {
-        const navigator = rootNavigator()
-        if (navigator) navigator.pushNamedAndRemoveAll("/project-selection")
-    }
+    function showProjectSelection() { Navigator.replaceAll("/project-selection") }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 

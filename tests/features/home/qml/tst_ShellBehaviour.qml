@@ -17,7 +17,6 @@ Item {
         Loader { id: stackSlot; anchors.fill: parent }
         AppModalHost { id: host; anchors.fill: parent; backdrop: stackSlot }
     }
-    Component { id: stackComponent; AppNavigationStack {} }
 
     TestCase {
         name: "ShellBehaviour"
@@ -41,14 +40,10 @@ Item {
             stackSlot.sourceComponent = undefined
         }
         function open(routeName) {
-            stackSlot.setSource("", {})
-            stackSlot.sourceComponent = stackComponent
-            const stack = stackSlot.item
-            stack.routeNames = []
-            stack.clear()
-            stack.pushNamed(routeName)
+            stackSlot.sourceComponent = undefined
+            stackSlot.setSource("qrc:/Vellora/AppNavigationStack.qml", { initialRouteName: routeName })
             wait(0)
-            return stack
+            return stackSlot.item
         }
 
         function test_pagesFollowTheEnabledViews() {
