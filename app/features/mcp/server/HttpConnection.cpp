@@ -1,10 +1,12 @@
 #include "features/mcp/server/HttpConnection.h"
 
-#include "features/mcp/server/FutureCompletion.h"
-
 #include <QDebug>
 #include <QTcpSocket>
+#include <chrono>
 #include <exception>
+
+#include "core/utils/LogExcerpt.h"
+#include "features/mcp/server/FutureCompletion.h"
 
 namespace vellora {
 
@@ -14,11 +16,16 @@ namespace {
 // back by TCP flow control instead of filling our memory.
 constexpr qint64 kReadAhead = 256 * 1024;
 
+qint64 nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, const HttpHandler* handler,
                                QObject* parent)
-    : QObject(parent), socket_(socket), limits_(limits), handler_(handler), parser_(limits) {
+    : QObject(parent), socket_(socket), limits_(limits), handler_(handler), parser_(limits), idleSince_(nowMs()) {
   socket_->setParent(this);
   socket_->setReadBufferSize(kReadAhead);
   socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -33,6 +40,12 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, con
   });
   armTimer();
   if (socket_->bytesAvailable() > 0) onReadyRead();
+}
+
+void HttpConnection::abort() {
+  closing_ = true;
+  timer_.stop();
+  socket_->abort();
 }
 
 void HttpConnection::onReadyRead() {
@@ -70,7 +83,7 @@ void HttpConnection::handle(HttpRequest request) {
   try {
     answer = (*handler_)(request);
   } catch (const std::exception& error) {
-    qWarning() << "HTTP handler failed:" << error.what();
+    qWarning().noquote() << "HTTP handler failed:" << logExcerpt(error.what());
     answer = QtFuture::makeReadyFuture(HttpResponse::text(500, "Internal server error"));
   } catch (...) {
     qWarning() << "HTTP handler failed with an unknown exception";
@@ -81,7 +94,7 @@ void HttpConnection::handle(HttpRequest request) {
     try {
       response = finishedValue(std::move(done));
     } catch (const std::exception& error) {
-      qWarning() << "HTTP handler failed:" << error.what();
+      qWarning().noquote() << "HTTP handler failed:" << logExcerpt(error.what());
       response = HttpResponse::text(500, "Internal server error");
     } catch (...) {
       qWarning() << "HTTP handler failed with an unknown exception";
@@ -91,6 +104,8 @@ void HttpConnection::handle(HttpRequest request) {
     if (closing_) return;
     const bool keep = keepAlive && !response.closeConnection;
     write(response, keep, headRequest);
+    servedOne_ = true;
+    idleSince_ = nowMs();
     if (!keep) {
       closeAfterWrite();
       return;
@@ -116,12 +131,17 @@ void HttpConnection::closeAfterWrite() {
 
 void HttpConnection::armTimer() {
   if (busy_ || closing_) return;
-  if (parser_.hasPartialRequest()) {
-    // The request timeout runs from a request's first byte and is not renewed by progress, so a client
-    // dribbling bytes cannot hold the connection.
+  // Neither timeout is renewed by progress, so a client dribbling bytes cannot hold the connection.
+  if (parser_.inBody()) {
     if (timerMode_ != TimerMode::Request) {
       timerMode_ = TimerMode::Request;
       timer_.start(limits_.requestTimeout);
+    }
+  } else if (parser_.hasPartialRequest() || !servedOne_) {
+    // A new connection owes its first request head from the start; a kept-alive one from the first byte.
+    if (timerMode_ != TimerMode::Head) {
+      timerMode_ = TimerMode::Head;
+      timer_.start(limits_.headTimeout);
     }
   } else if (timerMode_ != TimerMode::Idle) {
     timerMode_ = TimerMode::Idle;
@@ -131,6 +151,13 @@ void HttpConnection::armTimer() {
 
 void HttpConnection::onTimeout() {
   switch (timerMode_) {
+    case TimerMode::Head:
+      if (!parser_.hasPartialRequest()) {  // nothing was sent at all: nobody to answer
+        closing_ = true;
+        socket_->abort();
+        break;
+      }
+      [[fallthrough]];
     case TimerMode::Request:
       write(HttpResponse::text(408, "Request timeout"), false, false);
       closeAfterWrite();
