@@ -1,17 +1,18 @@
 #include "features/mcp/data/PathwiseMcpTaskTools.h"
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "core/utils/Utf8Text.h"
 #include "features/mcp/data/McpDateTime.h"
 #include "features/mcp/data/PathwiseMcpTools.h"
 #include "features/mcp/server/JsonWriter.h"
 #include "features/project/data/ProjectRepository.h"
 #include "features/todo/data/TaskDraft.h"
 #include "features/todo/data/TodoRepository.h"
-
-#include <algorithm>
-#include <limits>
-#include <memory>
-#include <stdexcept>
-#include <unordered_set>
 
 namespace vellora {
 
@@ -50,7 +51,7 @@ std::int64_t requiredInteger(const json& arguments, const char* key) {
 std::optional<QString> text(const json& arguments, const char* key) {
   const json* value = member(arguments, key);
   if (!value || !value->is_string()) return std::nullopt;
-  return QString::fromStdString(value->get_ref<const std::string&>());
+  return utf8Text(value->get_ref<const std::string&>());
 }
 
 std::optional<bool> flag(const json& arguments, const char* key) {
@@ -165,6 +166,10 @@ McpToolResult idsAndNames(const std::vector<Row>& rows) {
 // The task to update is not there: answered with the tool's own error result, not as a failure.
 struct TaskMissing : std::exception {};
 
+// A write the repository refused for a reason the agent can act on (a related task that does not exist):
+// answered with that reason as the tool's error result.
+constexpr auto refusal = [](const TodoRepositoryError& error) { return McpToolResult::error(error.what()); };
+
 }  // namespace
 
 PathwiseMcpTaskTools::PathwiseMcpTaskTools(TodoRepository& todoRepository, ProjectRepository& projectRepository)
@@ -268,7 +273,7 @@ QFuture<CreateTodoParams> PathwiseMcpTaskTools::_draftParams(std::int64_t projec
         const std::optional<std::int64_t> firstStatus =
             statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
         return draft.withDefaultStatus(firstStatus)
-            .toCreateParams(projectId, fields.relatedTaskIds.value_or(std::vector<std::int64_t>()));
+            .toCreateParams(projectId, distinct(fields.relatedTaskIds.value_or(std::vector<std::int64_t>())));
       });
 }
 
@@ -276,7 +281,8 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::createTask(const json& arguments) {
   return _draftParams(requiredInteger(arguments, "project_id"), arguments)
       .then(&context_, [this](const CreateTodoParams& params) { return todoRepository_.createTodo(params); })
       .unwrap()
-      .then([](const Todo& todo) { return McpToolResult::okText(taskJson(todo)); });
+      .then([](const Todo& todo) { return McpToolResult::okText(taskJson(todo)); })
+      .onFailed(refusal);
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::createTasks(const json& arguments) {
@@ -299,13 +305,15 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::createTasks(const json& arguments) 
                       })
                 .unwrap();
   }
-  return chain.then([created] {
-    JsonWriter out(created->size() * 8 + 16);
-    out.beginObject().key("created").beginArray();
-    for (std::int64_t id : *created) out.integer(id);
-    out.endArray().endObject();
-    return McpToolResult::okText(out.take());
-  });
+  return chain
+      .then([created] {
+        JsonWriter out(created->size() * 8 + 16);
+        out.beginObject().key("created").beginArray();
+        for (std::int64_t id : *created) out.integer(id);
+        out.endArray().endObject();
+        return McpToolResult::okText(out.take());
+      })
+      .onFailed(refusal);
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::updateTask(const json& arguments) { return _updateTask(arguments); }
@@ -369,7 +377,8 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
       .then([](const std::optional<Todo>& updated) {
         return updated ? McpToolResult::okText(taskJson(*updated)) : PathwiseMcpTools::taskNotFound();
       })
-      .onFailed([](const TaskMissing&) { return PathwiseMcpTools::taskNotFound(); });
+      .onFailed([](const TaskMissing&) { return PathwiseMcpTools::taskNotFound(); })
+      .onFailed(refusal);
 }
 
 QFuture<std::vector<std::int64_t>> PathwiseMcpTaskTools::relatedIds(std::int64_t id) {

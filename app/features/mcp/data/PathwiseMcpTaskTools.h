@@ -1,14 +1,13 @@
 #pragma once
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
-
-#include "core/database/rows/Todo.h"
-#include "features/todo/data/CreateTodoParams.h"
-
 #include <QObject>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/database/rows/Todo.h"
+#include "features/mcp/data/McpTaskToolHandlers.h"
+#include "features/todo/data/CreateTodoParams.h"
 
 namespace vellora {
 
@@ -19,7 +18,8 @@ class TodoRepository;
 // The ten task tools over the task and project repositories that the screens use, so an agent's change is
 // announced, reminded and linked to goals exactly like one made in a screen. Every body reads what it needs
 // from the arguments before it waits; its futures finish on the thread that owns this object (the UI thread).
-// No body checks that a project, status or related task id names a row: the repositories store what is given.
+// No body checks that a project or status id names a row: the repositories store what is given. A related task
+// id that names no task is refused by the repository, and its reason answered as the tool's error result.
 class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
  public:
   // Both repositories outlive this object.
