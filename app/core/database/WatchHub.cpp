@@ -13,7 +13,11 @@ void WatchHub::post(std::uint64_t sequence, TableSet written, std::function<void
       Qt::QueuedConnection);
 }
 
-std::uint64_t WatchHub::submit(std::unique_ptr<DatabaseJob> job) { return worker_->submit(std::move(job)); }
+std::uint64_t WatchHub::submit(std::unique_ptr<DatabaseJob> job) {
+  if (closed_ || worker_ == nullptr) return 0;
+  ++outstanding_;
+  return worker_->submit(std::move(job));
+}
 
 void WatchHub::add(WatchBase* watch) { watches_.push_back(watch); }
 
@@ -26,6 +30,7 @@ void WatchHub::finished(std::uint64_t sequence, TableSet written, const std::fun
       if (watch->tables_.intersects(written)) watch->tablesWritten(sequence);
     }
   }
+  --outstanding_;
   if (deliver) deliver();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -23,7 +24,13 @@ class WatchHub final : public QObject {
   // Thread-safe: hands a finished job over to the hub's thread.
   void post(std::uint64_t sequence, TableSet written, std::function<void()> deliver);
 
+  // Hands a job to the worker; once the hub is closed the job is dropped and 0 returned.
   std::uint64_t submit(std::unique_ptr<DatabaseJob> job);
+  // Whether every submitted job has run and its follow-up has been delivered.
+  [[nodiscard]] bool idle() const { return outstanding_.load() == 0; }
+  // From now on submit() refuses jobs; AppDatabase::close() calls it once the queue has drained.
+  void close() { closed_ = true; }
+  [[nodiscard]] bool closed() const { return closed_; }
   void add(WatchBase* watch);
   void remove(WatchBase* watch);
 
@@ -32,6 +39,9 @@ class WatchHub final : public QObject {
 
   DatabaseWorker* worker_;
   std::vector<WatchBase*> watches_;
+  // Jobs submitted whose follow-up has not run yet.
+  std::atomic<int> outstanding_{0};
+  bool closed_ = false;
 };
 
 }  // namespace vellora
