@@ -64,7 +64,7 @@ class BlockingClient {
       const std::size_t headEnd = buffer_.find("\r\n\r\n");
       if (headEnd != std::string::npos) {
         const std::size_t field = buffer_.find("Content-Length: ");
-        const std::size_t length = std::stoul(buffer_.substr(field + 16));
+        const std::size_t length = std::stoul(buffer_.substr(field + 16, 20));
         const std::size_t total = headEnd + 4 + length;
         if (buffer_.size() >= total) {
           std::string response = buffer_.substr(0, total);

@@ -49,7 +49,7 @@ std::int64_t TaskDatabase::seedLongDescriptions(int count, int descriptionLength
   const std::int64_t projectId = awaitResult(projects_.createProject(QStringLiteral("Long notes"))).id;
   QString description;
   description.reserve(descriptionLength);
-  while (description.size() < descriptionLength) description += QStringLiteral("Notes \"quoted\", line\n");
+  while (description.size() < descriptionLength) description += QStringLiteral("Notes on the plan, one line. ");
   description.truncate(descriptionLength);
   awaitResult(database_.transaction([count, projectId, description](DbSession& db) {
     const QDateTime start(QDate::currentDate(), QTime(8, 0), Qt::LocalTime);

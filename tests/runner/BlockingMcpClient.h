@@ -76,7 +76,7 @@ class BlockingMcpClient {
       if (headEnd != std::string::npos) {
         const std::size_t field = buffer_.find("Content-Length: ");
         if (field == std::string::npos || field > headEnd) return broken();
-        const std::size_t total = headEnd + 4 + std::stoul(buffer_.substr(field + 16));
+        const std::size_t total = headEnd + 4 + std::stoul(buffer_.substr(field + 16, 20));
         if (buffer_.size() >= total) {
           const std::string head = buffer_.substr(0, headEnd);
           const std::string payload = buffer_.substr(headEnd + 4, total - headEnd - 4);

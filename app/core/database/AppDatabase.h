@@ -48,6 +48,11 @@ class AppDatabase {
   void close(std::chrono::milliseconds budget = std::chrono::milliseconds(1500));
   [[nodiscard]] bool isClosed() const { return hub_->closed(); }
 
+  // Grows with every job that wrote the table, once the job has ended and before its future resolves; read
+  // on the UI thread. An answer built from a read stays true while the count it was read under stands, which
+  // lets callers keep answers instead of asking again.
+  [[nodiscard]] std::uint64_t writeCount(TableRef table) const { return hub_->writeCount(table.info()); }
+
   // The application's database: "database3.sqlite" in the application-data folder. The first call in the
   // process also points SQLite's temporary files at the platform's temporary folder. When a folder is missing,
   // every statement fails with "Unable to get temporary directory" or "Unable to get application support

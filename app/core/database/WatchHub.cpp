@@ -25,6 +25,9 @@ void WatchHub::remove(WatchBase* watch) { std::erase(watches_, watch); }
 
 void WatchHub::finished(std::uint64_t sequence, TableSet written, const std::function<void()>& deliver) {
   if (!written.empty()) {
+    for (std::size_t index = 0; index < writeCounts_.size(); ++index) {
+      if (written.containsIndex(static_cast<int>(index))) ++writeCounts_[index];
+    }
     // Starting loads runs no receiver code, so the list cannot change underneath.
     for (WatchBase* watch : watches_) {
       if (watch->tables_.intersects(written)) watch->tablesWritten(sequence);

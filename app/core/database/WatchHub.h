@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,11 @@ class WatchHub final : public QObject {
   // From now on submit() refuses jobs; AppDatabase::close() calls it once the queue has drained.
   void close() { closed_ = true; }
   [[nodiscard]] bool closed() const { return closed_; }
+  // How many finished jobs have written the table so far, counted on the hub's thread before their futures
+  // resolve: a value read there covers every write that has been acknowledged.
+  [[nodiscard]] std::uint64_t writeCount(const TableInfo& table) const {
+    return writeCounts_[static_cast<std::size_t>(table.index)];
+  }
   void add(WatchBase* watch);
   void remove(WatchBase* watch);
 
@@ -41,6 +47,7 @@ class WatchHub final : public QObject {
   std::vector<WatchBase*> watches_;
   // Jobs submitted whose follow-up has not run yet.
   std::atomic<int> outstanding_{0};
+  std::array<std::uint64_t, 32> writeCounts_{};
   bool closed_ = false;
 };
 

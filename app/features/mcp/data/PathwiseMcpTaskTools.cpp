@@ -240,17 +240,33 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
   if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
   filter.projectId = requiredInteger(arguments, "project_id");
   filter.isUrgent = flag(arguments, "is_urgent");
+  // Agents poll: while no task has been written since, the same list is answered as it was last time.
+  const std::uint64_t version = todoRepository_.tasksVersion();
+  std::string key = std::to_string(*filter.projectId) + '|' +
+                    (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
+                    (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
+                    filter.search.toStdString();
+  if (const auto answer = listAnswers_->find(version, key)) {
+    return QtFuture::makeReadyFuture(McpToolResult::okText(*answer));
+  }
   // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
   // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
   // thread by itself.
-  return todoRepository_.getAllTodos(filter).then(QtFuture::Launch::Async, [](const std::vector<Todo>& todos) {
-    // About 220 bytes a task; one allocation for the whole list.
-    JsonWriter out(todos.size() * 256 + 2);
-    out.beginArray();
-    for (const Todo& todo : todos) writeTask(out, todo);
-    out.endArray();
-    return McpToolResult::okText(out.take());
-  });
+  return todoRepository_.getAllTodos(filter)
+      .then(QtFuture::Launch::Async,
+            [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {
+              // About 220 bytes a task; one allocation for the whole list.
+              JsonWriter out(todos.size() * 256 + 2);
+              out.beginArray();
+              for (const Todo& todo : todos) writeTask(out, todo);
+              out.endArray();
+              McpToolResult result = McpToolResult::okText(out.take());
+              if (result.text.size() <= TaskListAnswers::kMaxAnswerBytes) {
+                answers->store(version, key, std::make_shared<const std::string>(result.text));
+              }
+              return result;
+            })
+      .onFailed(refusal);
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::getTask(const json& arguments) {

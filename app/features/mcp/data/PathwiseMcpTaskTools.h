@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/database/rows/Todo.h"
 #include "features/mcp/data/McpTaskToolHandlers.h"
+#include "features/mcp/data/TaskListAnswers.h"
 #include "features/todo/data/CreateTodoParams.h"
 
 namespace vellora {
@@ -53,6 +55,8 @@ class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
   ProjectRepository& projectRepository_;
   // Continuations run on this object's thread and are dropped when it is gone.
   QObject context_;
+  // Shared with the pool threads that write list answers.
+  std::shared_ptr<TaskListAnswers> listAnswers_ = std::make_shared<TaskListAnswers>();
 };
 
 }  // namespace vellora

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QTcpSocket>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -15,6 +16,9 @@ namespace {
 // Bytes Qt may read ahead from the kernel while a request is being handled; beyond this the client is held
 // back by TCP flow control instead of filling our memory.
 constexpr qint64 kReadAhead = 256 * 1024;
+// A long body goes to the socket a slice at a time as it drains: one copy of a 95 MB answer into the socket's
+// buffer would hold the event loop, and every other session with it, for tens of milliseconds.
+constexpr qsizetype kWriteSlice = 1024 * 1024;
 
 qint64 nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -37,6 +41,11 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, con
     timer_.stop();
     emit closed();
     deleteLater();
+  });
+  connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+    if (afterBody_ == AfterBody::Nothing) return;
+    timer_.start(limits_.requestTimeout);  // a reader that makes progress keeps the connection
+    feedBody();
   });
   armTimer();
   if (socket_->bytesAvailable() > 0) onReadyRead();
@@ -63,8 +72,7 @@ void HttpConnection::processBuffered() {
     if (parser_.takeContinueRequest()) socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
     if (status == HttpRequestParser::Status::NeedMore) break;
     if (status == HttpRequestParser::Status::Failed) {
-      write(HttpResponse::text(parser_.errorStatus(), parser_.errorMessage()), false, false);
-      closeAfterWrite();
+      respond(HttpResponse::text(parser_.errorStatus(), parser_.errorMessage()), false, false);
       break;
     }
     handle(parser_.takeRequest());
@@ -100,24 +108,54 @@ void HttpConnection::handle(HttpRequest request) {
       qWarning() << "HTTP handler failed with an unknown exception";
       response = HttpResponse::text(500, "Internal server error");
     }
-    busy_ = false;
-    if (closing_) return;
-    const bool keep = keepAlive && !response.closeConnection;
-    write(response, keep, headRequest);
-    servedOne_ = true;
-    idleSince_ = nowMs();
-    if (!keep) {
-      closeAfterWrite();
+    if (closing_) {
+      busy_ = false;
       return;
     }
-    if (!processing_) processBuffered();
+    servedOne_ = true;
+    respond(response, keepAlive && !response.closeConnection, headRequest);
   });
 }
 
-void HttpConnection::write(const HttpResponse& response, bool keepAlive, bool headRequest) {
-  // Head and body go into the socket's buffer separately, so a large body is not copied once more.
+void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool headRequest) {
   socket_->write(response.head(keepAlive));
-  if (!headRequest && !response.body.isEmpty()) socket_->write(response.body);
+  body_ = headRequest ? QByteArray() : response.body;
+  bodyOffset_ = 0;
+  afterBody_ = keepAlive ? AfterBody::NextRequest : AfterBody::Close;
+  feedBody();
+}
+
+void HttpConnection::feedBody() {
+  while (bodyOffset_ < body_.size() && socket_->bytesToWrite() < kWriteSlice) {
+    const qsizetype slice = std::min(kWriteSlice, body_.size() - bodyOffset_);
+    if (bodyOffset_ == 0 && slice == body_.size()) {
+      socket_->write(body_);  // short: shared, not copied
+    } else {
+      socket_->write(body_.constData() + bodyOffset_, slice);
+    }
+    bodyOffset_ += slice;
+  }
+  if (bodyOffset_ < body_.size()) {
+    if (timerMode_ != TimerMode::Writing) {
+      // A peer that stops reading must not hold the connection forever.
+      timerMode_ = TimerMode::Writing;
+      timer_.start(limits_.requestTimeout);
+    }
+    return;
+  }
+  const AfterBody next = std::exchange(afterBody_, AfterBody::Nothing);
+  body_ = QByteArray();
+  if (timerMode_ == TimerMode::Writing) {
+    timer_.stop();
+    timerMode_ = TimerMode::None;
+  }
+  idleSince_ = nowMs();
+  busy_ = false;
+  if (next == AfterBody::Close) {
+    closeAfterWrite();
+  } else if (next == AfterBody::NextRequest && !processing_) {
+    processBuffered();
+  }
 }
 
 void HttpConnection::closeAfterWrite() {
@@ -159,8 +197,11 @@ void HttpConnection::onTimeout() {
       }
       [[fallthrough]];
     case TimerMode::Request:
-      write(HttpResponse::text(408, "Request timeout"), false, false);
-      closeAfterWrite();
+      respond(HttpResponse::text(408, "Request timeout"), false, false);
+      break;
+    case TimerMode::Writing:
+      closing_ = true;
+      socket_->abort();
       break;
     case TimerMode::Idle:
       closing_ = true;

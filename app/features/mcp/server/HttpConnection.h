@@ -43,12 +43,16 @@ class HttpConnection : public QObject {
   void closed();
 
  private:
-  enum class TimerMode { None, Idle, Head, Request, Closing };
+  enum class TimerMode { None, Idle, Head, Request, Writing, Closing };
+  enum class AfterBody { Nothing, NextRequest, Close };
 
   void onReadyRead();
   void processBuffered();
   void handle(HttpRequest request);
-  void write(const HttpResponse& response, bool keepAlive, bool headRequest);
+  // Writes the answer; then, once the socket has taken all of it, reads the next request (keepAlive) or closes.
+  void respond(const HttpResponse& response, bool keepAlive, bool headRequest);
+  // Hands the socket the next slices of a long body, as it drains.
+  void feedBody();
   void closeAfterWrite();
   void armTimer();
   void onTimeout();
@@ -62,6 +66,9 @@ class HttpConnection : public QObject {
   bool busy_ = false;        // a request is with the handler
   bool processing_ = false;  // processBuffered() is on the stack
   bool closing_ = false;
+  QByteArray body_;  // what of the current answer's body the socket has not been given yet
+  qsizetype bodyOffset_ = 0;
+  AfterBody afterBody_ = AfterBody::Nothing;
   bool servedOne_ = false;  // a request has been answered: idle now means kept alive
   bool headDone_ = false;   // the current partial request's head is complete
   qint64 idleSince_ = 0;

@@ -73,13 +73,10 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
   }
   if (!tool) return ready(JsonRpc::error(id, JsonRpc::kInvalidParams, "Tool '" + name + "' not found"));
 
-  // No "arguments" at all means none; anything there that is not an object is a malformed call, never an
-  // empty one.
+  // No "arguments" at all means none; anything there that is not an object (null included) is a malformed
+  // call that the schema check refuses, never an empty one.
   static const json kNoArguments = json::object();
   const auto argumentsIt = params.find("arguments");
-  if (argumentsIt != params.end() && !argumentsIt->is_object()) {
-    return ready(JsonRpc::error(id, JsonRpc::kInvalidParams, "Invalid params: \"arguments\" must be an object"));
-  }
   const json& arguments = argumentsIt == params.end() ? kNoArguments : *argumentsIt;
   if (auto problem = JsonSchemaValidator::validate(tool->inputSchema, arguments)) {
     const std::string message = "Invalid arguments for tool '" + name + "': " + *problem;

@@ -58,6 +58,9 @@ class TodoRepository : public QObject {
   virtual QFuture<std::vector<TodoTodoTableData>> getTodosRelations() = 0;
   // The tasks related to the task: its children, then its parents. A task related both ways is listed twice.
   virtual QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) = 0;
+  // Changes with every committed write of task rows (before the write's future resolves), on the UI thread: a
+  // task read made under one value stays true while it stands.
+  [[nodiscard]] virtual std::uint64_t tasksVersion() const = 0;
 
   // ---- Task writes: each one transaction with its relation rows and goal changes, then the reminder, the
   // analytics event and the change event.

@@ -13,7 +13,7 @@ namespace vellora {
 
 namespace {
 
-// The longest a task-list query may hold the database worker: each row's match is bounded by the search and
+// The longest a task-list search may hold the database worker: each row's match is bounded by the search and
 // description limits, and this bounds their product over many rows.
 constexpr std::chrono::milliseconds kSearchTimeLimit{500};
 
@@ -91,6 +91,8 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
       query.where += " AND \"is_urgent\" = ?";
       query.params.emplace_back(*params.isUrgent);
     }
+    // A search costs what its caller chooses; a plain list costs what the project holds.
+    if (params.search.isEmpty()) return db.select(Todos{}, query);
     return db.withTimeLimit(kSearchTimeLimit, "The search took too long; try a more specific one",
                             [&] { return db.select(Todos{}, query); });
   });
@@ -130,6 +132,8 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getRelatedByTodo(std::int64_t id)
     return related;
   });
 }
+
+std::uint64_t TodoRepositoryImpl::tasksVersion() const { return database_.writeCount(Todos{}); }
 
 QFuture<Todo> TodoRepositoryImpl::createTodo(const CreateTodoParams& params) {
   return database_

@@ -271,6 +271,45 @@ TEST_F(PathwiseMcpTaskToolsTest, ListTasksFiltersOneProject) {
   EXPECT_EQ(answer(&PathwiseMcpTaskTools::listTasks, {{"project_id", 2}})[0], task(4));
 }
 
+TEST_F(PathwiseMcpTaskToolsTest, AListIsKeptUntilATaskIsWrittenThenReadAgain) {
+  createTask({{"project_id", 1}, {"title", "Buy milk"}});
+  const auto titles = [&](const json& arguments) {
+    std::vector<std::string> out;
+    for (const json& t : answer(&PathwiseMcpTaskTools::listTasks, arguments)) out.push_back(t["title"]);
+    return out;
+  };
+  using Titles = std::vector<std::string>;
+  const json all = {{"project_id", 1}};
+  EXPECT_EQ(titles(all), Titles{"Buy milk"});
+  // A write from outside the application (a tool on the file) is not seen while the kept answer stands...
+  raw().exec("UPDATE todos SET title = 'Changed outside' WHERE id = 1");
+  EXPECT_EQ(titles(all), Titles{"Buy milk"});
+  // ...and every write of the application's own makes the next list read again, whatever it changed.
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"create",
+       [&] {
+         createTask({{"project_id", 1}, {"title", "Call mum"}});
+       }},
+      {"update",
+       [&] {
+         answer(&PathwiseMcpTaskTools::updateTask, {{"id", 2}, {"title", "Call dad"}});
+       }},
+      {"move", [&] { await(repo().moveTodos(3, {2})); }},
+      {"delete",
+       [&] {
+         answer(&PathwiseMcpTaskTools::deleteTasks, {{"ids", {1}}});
+       }},
+  };
+  const std::vector<Titles> expected = {
+      {"Changed outside", "Call mum"}, {"Changed outside", "Call dad"}, {"Changed outside", "Call dad"}, {"Call dad"}};
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    titles({{"project_id", 1}, {"status_id", 3}});  // kept too, under its own filter
+    writes[i].second();
+    EXPECT_EQ(titles(all), expected[i]) << writes[i].first;
+  }
+  EXPECT_EQ(titles({{"project_id", 1}, {"status_id", 3}}), Titles{"Call dad"});
+}
+
 TEST_F(PathwiseMcpTaskToolsTest, AMissingTaskAnswersTaskNotFoundAndWritesNothing) {
   const McpToolResult missing = McpToolResult::error("Task not found");
   EXPECT_EQ(call(&PathwiseMcpTaskTools::getTask, {{"id", 42}}), missing);

@@ -91,12 +91,15 @@ TEST(McpProtocolServerTest, ArgumentsThatAreNotAnObjectAreInvalidParamsAndRunNot
     return QtFuture::makeReadyFuture(McpToolResult::ok("ran"));
   });
   counting->inputSchema = json::parse(R"({"type":"object","properties":{}})");  // nothing required
-  auto server = serverOn("2025-11-25", {counting});
+  auto current = serverOn("2025-11-25", {counting});
+  auto older = serverOn("2025-06-18", {counting});
+  const std::string message = "Invalid arguments for tool 'counting': arguments must be an object";
   for (const json& arguments : {json(nullptr), json(3), json("title"), json::array({1}), json::array()}) {
     SCOPED_TRACE(arguments.dump());
-    EXPECT_EQ(call(*server, {{"name", "counting"}, {"arguments", arguments}}),
-              rpcError(-32602, "Invalid params: \"arguments\" must be an object"));
+    EXPECT_EQ(call(*current, {{"name", "counting"}, {"arguments", arguments}}), toolError(message));
+    EXPECT_EQ(call(*older, {{"name", "counting"}, {"arguments", arguments}}), rpcError(-32602, message));
   }
+  auto& server = current;
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(call(*server, {{"name", "counting"}}),
             call(*server, {{"name", "counting"}, {"arguments", json::object()}}));
