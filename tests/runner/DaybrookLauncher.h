@@ -52,12 +52,13 @@ inline std::optional<pid_t> spawnProgram(const QString& program, const std::vect
 }
 
 // The exit code once the process has ended, -1 when a signal ended it; none when it still ran after
-// `timeoutMs`, in which case it is killed.
-inline std::optional<int> waitForExit(pid_t pid, int timeoutMs) {
+// `timeoutMs`, in which case it is killed (or, without `killOnTimeout`, left running).
+inline std::optional<int> waitForExit(pid_t pid, int timeoutMs, bool killOnTimeout = true) {
   QDeadlineTimer deadline(timeoutMs);
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (deadline.hasExpired()) {
+      if (!killOnTimeout) return std::nullopt;
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return std::nullopt;

@@ -198,15 +198,18 @@ TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneO
 
   const auto pid = start("stderr.txt");
   ASSERT_TRUE(pid);
-  // The process waits with its window until the user has read it; closing it ends the program.
+  // The process waits with its window until the user has read it; closing it ends the program. (Asked again
+  // while the process runs: a window that is still being set up may miss the first request.)
   QDeadlineTimer deadline(30000);
-  int closed = 0;
-  while (closed == 0 && !deadline.hasExpired() && waitpid(*pid, nullptr, WNOHANG) == 0) {
-    QThread::msleep(50);
-    closed = test::closeWindowsNamed("Vellora could not start");
+  bool sawWindow = false;
+  std::optional<int> exitCode;
+  while (!exitCode && !deadline.hasExpired()) {
+    if (test::closeWindowsNamed("Vellora could not start") > 0) sawWindow = true;
+    exitCode = test::waitForExit(*pid, sawWindow ? 200 : 50, /*killOnTimeout=*/false);
   }
-  EXPECT_EQ(closed, 1) << "no failure window";
-  EXPECT_EQ(test::waitForExit(*pid, 10000), std::optional<int>(1));
+  if (!exitCode) exitCode = test::waitForExit(*pid, 0);
+  EXPECT_TRUE(sawWindow) << "no failure window";
+  EXPECT_EQ(exitCode, std::optional<int>(1));
   const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
   EXPECT_TRUE(errors.contains("Vellora could not start: Preferences file ")) << errors.toStdString();
   // The log that the window names holds the reason too.
