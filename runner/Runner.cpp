@@ -2,11 +2,14 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <cstdio>
 
 #include "EngineWindow.h"
 #include "RunnerRules.h"
 #include "WindowIcon.h"
+#include "SingleInstance.h"
+#include "TerminationSignals.h"
 
 namespace vellora::runner {
 
@@ -27,6 +30,22 @@ int runDaybrook(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
   QGuiApplication application(argc, argv);
 
+  // One program per user data folder: a second start hands over to the running one and ends here, before it
+  // could open the database or rewrite the preferences.
+  SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+  if (instance.role() == SingleInstance::Role::Second) {
+    if (!instance.error().isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(instance.error()));
+    std::fputs("Vellora is already running; its window was brought to the front\n", stderr);
+    return int(ExitCode::Closed);
+  }
+  if (!instance.error().isEmpty())
+    std::fprintf(stderr, "Running without the instance lock: %s\n", qPrintable(instance.error()));
+
+  // A logout or Ctrl-C quits like closing the window: the module's orderly end runs, the exit code is 0.
+  TerminationSignals termination;
+  QObject::connect(&termination, &TerminationSignals::requested, &application,
+                   [] { QCoreApplication::exit(int(ExitCode::Closed)); });
+
   int exitCode = int(ExitCode::Closed);
   {
     EngineWindow window(EngineProject{ModuleLoader::defaultModulePath(), std::move(arguments)});
@@ -35,6 +54,12 @@ int runDaybrook(int argc, char** argv) {
                        std::fprintf(stderr, "Cannot draw the main window: %s\n", qPrintable(message));
                        QCoreApplication::exit(int(ExitCode::StartFailed));
                      });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
+      if (!window.isVisible()) return;  // still starting: it comes up in front anyway
+      window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+      window.raise();
+      window.requestActivate();
+    });
     if (!window.create(QString::fromLatin1(kWindowTitle), kWindowOrigin, kWindowSize)) {
       std::fprintf(stderr, "%s\n", qPrintable(window.error()));
       return int(ExitCode::StartFailed);

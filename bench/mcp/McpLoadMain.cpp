@@ -2,29 +2,33 @@
 // requests per second with p50/p99 latency, next to a bare HTTP echo served by the same HTTP layer on the same
 // event loop. The tools run over a temporary task database with 1,000 tasks in project 1, or over in-memory
 // tasks with --in-memory (the protocol layer alone).
-// Usage: mcp-load [--requests N] [--only TEXT] [--in-memory]   (requests per connection and scenario)
-#include "InMemoryTaskToolHandlers.h"
-#include "TaskDatabase.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
-#include "features/mcp/server/HeapRetention.h"
-#include "features/mcp/server/LoopbackHttpServer.h"
+// With --large it then measures how long pings wait while another session lists a project whose answer is about
+// 95 MB (2,000 tasks with long descriptions).
+// Usage: mcp-load [--requests N] [--only TEXT] [--in-memory] [--large]   (requests per connection and scenario)
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <algorithm>
-#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
-#include <memory>
 #include <cstdio>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "InMemoryTaskToolHandlers.h"
+#include "TaskDatabase.h"
+#include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/mcp/server/HeapRetention.h"
+#include "features/mcp/server/LoopbackHttpServer.h"
 
 namespace {
 
@@ -60,7 +64,7 @@ class BlockingClient {
       const std::size_t headEnd = buffer_.find("\r\n\r\n");
       if (headEnd != std::string::npos) {
         const std::size_t field = buffer_.find("Content-Length: ");
-        const std::size_t length = std::stoul(buffer_.substr(field + 16));
+        const std::size_t length = std::stoul(buffer_.substr(field + 16, 20));
         const std::size_t total = headEnd + 4 + length;
         if (buffer_.size() >= total) {
           std::string response = buffer_.substr(0, total);
@@ -157,6 +161,39 @@ Measured run(const Scenario& scenario, int connections, int requests) {
   return {total / seconds, at(0.50), at(0.99)};
 }
 
+// One session lists the large project three times while another pings every 2 ms; prints the answer's size,
+// how long each list took and the slowest ping.
+void pingsDuringLargeList(int port, std::int64_t projectId) {
+  std::atomic<bool> listing{true};
+  std::vector<double> pings;
+  std::thread pinger([&] {
+    BlockingClient client(port);
+    const std::string request = post("/mcp", R"({"jsonrpc":"2.0","id":1,"method":"ping"})", openSession(client));
+    while (listing) {
+      const auto begin = Clock::now();
+      client.exchange(request);
+      pings.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  BlockingClient client(port);
+  const std::string request =
+      post("/mcp", toolCall("list_tasks", R"({"project_id":)" + std::to_string(projectId) + "}"), openSession(client));
+  std::size_t bytes = 0;
+  std::vector<double> lists;
+  for (int i = 0; i < 3; ++i) {
+    const auto begin = Clock::now();
+    bytes = client.exchange(request).size();
+    lists.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+  }
+  listing = false;
+  pinger.join();
+  std::sort(pings.begin(), pings.end());
+  std::printf("large list: %.1f MB answered in %.0f / %.0f / %.0f ms; %zu pings meanwhile, p50 %.3f ms, max %.3f ms\n",
+              static_cast<double>(bytes) / 1e6, lists[0], lists[1], lists[2], pings.size(),
+              pings.empty() ? 0.0 : pings[pings.size() / 2], pings.empty() ? 0.0 : pings.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +204,7 @@ int main(int argc, char** argv) {
   options.addOption({"requests", "Timed requests per connection and scenario.", "count", "2000"});
   options.addOption({"only", "Run only the scenarios whose name holds this text (the echo always runs).", "text"});
   options.addOption({"in-memory", "Serve in-memory tasks instead of a task database."});
+  options.addOption({"large", "Also measure pings during a list answer of about 95 MB (task database only)."});
   options.process(app);
   const int requests = std::max(10, options.value("requests").toInt());
 
@@ -180,6 +218,8 @@ int main(int argc, char** argv) {
     database->seed(1000);
     server = std::make_unique<vellora::PathwiseMcpServer>(database->todos(), database->projects(), 0);
   }
+  std::int64_t largeProject = 0;
+  if (options.isSet("large") && database) largeProject = database->seedLongDescriptions(2000, 47'000);
   vellora::PathwiseMcpServer& mcp = *server;
   const int mcpPort = mcp.start().result();
   vellora::LoopbackHttpServer echo([](const vellora::HttpRequest& request) {
@@ -218,6 +258,7 @@ int main(int argc, char** argv) {
         std::printf("protocol layer vs bare echo, p50, %d connection(s): x%.2f\n", slot == 0 ? 1 : 4,
                     getTaskP50[slot] / echoP50[slot]);
       }
+      if (largeProject != 0) pingsDuringLargeList(mcpPort, largeProject);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "mcp-load: %s\n", error.what());
       status = 1;

@@ -45,4 +45,24 @@ std::int64_t TaskDatabase::seed(int count) {
   return projectId;
 }
 
+std::int64_t TaskDatabase::seedLongDescriptions(int count, int descriptionLength) {
+  const std::int64_t projectId = awaitResult(projects_.createProject(QStringLiteral("Long notes"))).id;
+  QString description;
+  description.reserve(descriptionLength);
+  while (description.size() < descriptionLength) description += QStringLiteral("Notes on the plan, one line. ");
+  description.truncate(descriptionLength);
+  awaitResult(database_.transaction([count, projectId, description](DbSession& db) {
+    const QDateTime start(QDate::currentDate(), QTime(8, 0), Qt::LocalTime);
+    for (int i = 0; i < count; ++i) {
+      CreateTodoParams task{.title = QStringLiteral("Long %1").arg(i + 1),
+                            .description = description,
+                            .startedAt = start,
+                            .completedAt = start.addSecs(3600),
+                            .projectId = projectId};
+      db.insert(Todos{}, task.toCompanion());
+    }
+  }));
+  return projectId;
+}
+
 }  // namespace vellora::bench

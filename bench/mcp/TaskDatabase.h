@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QTemporaryDir>
+#include <memory>
+
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
-
-#include <QTemporaryDir>
-#include <memory>
 
 namespace vellora::bench {
 
@@ -23,6 +23,9 @@ class TaskDatabase {
   // `count` tasks to the first project in one transaction, spread over its statuses. Returns that project's id.
   // Waits on the calling thread's event loop.
   std::int64_t seed(int count);
+  // Adds a project of its own holding `count` tasks whose descriptions are `descriptionLength` characters long
+  // (a very large list answer); returns its id. Waits like seed().
+  std::int64_t seedLongDescriptions(int count, int descriptionLength);
 
   [[nodiscard]] const QString& path() const { return path_; }
   TodoRepositoryImpl& todos() { return todos_; }

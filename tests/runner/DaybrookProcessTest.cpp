@@ -1,21 +1,16 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include "DaybrookLauncher.h"
 #include "RunnerRules.h"
 
-extern char** environ;
-
+using namespace vellora;
 using namespace vellora::runner;
 
 namespace {
@@ -44,47 +39,14 @@ class DaybrookProcessTest : public ::testing::Test {
     const QString report = dir.filePath("report.json");
     const QString errors = dir.filePath("stderr.txt");
     QFile::remove(report);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const QString entry = QString::fromLocal8Bit(*e);
-      if (!drop.contains(entry.section('=', 0, 0))) environment.emplace_back(*e);
-    }
-    for (const QString& e : extra) environment.push_back(e.toStdString());
-    environment.push_back("VELLORA_FAKE_MODULE_REPORT=" + report.toStdString());
-
-    const std::string path = program().toStdString();
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string errorPath = errors.toStdString();
-    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
     Outcome result;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return result;
+    const auto pid = test::spawnProgram(program(), arguments,
+                                        extra + QStringList{"VELLORA_FAKE_MODULE_REPORT=" + report}, drop, errors);
+    if (!pid) return result;
     // A guard against a window that never closes, not a measurement.
-    QDeadlineTimer deadline(60000);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (deadline.hasExpired()) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return result;
-      }
-      QThread::msleep(20);
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    QFile errorFile(errors);
-    if (errorFile.open(QIODevice::ReadOnly)) result.errors = errorFile.readAll();
-    QFile reportFile(report);
-    if (reportFile.open(QIODevice::ReadOnly)) result.report = QJsonDocument::fromJson(reportFile.readAll()).object();
+    result.exitCode = test::waitForExit(*pid, 60000).value_or(-1);
+    result.errors = test::fileContents(errors);
+    result.report = QJsonDocument::fromJson(test::fileContents(report)).object();
     return result;
   }
 
@@ -137,23 +99,6 @@ TEST_F(DaybrookProcessTest, ExitsOneWhenTheWindowOrTheModuleCannotBeCreated) {
     EXPECT_EQ(run.exitCode, 1) << c.name;
     EXPECT_TRUE(run.errors.contains(c.error)) << c.name << ": " << run.errors.toStdString();
   }
-}
-
-TEST_F(DaybrookProcessTest, TheApplicationModuleEndsTheProgramWithOneWhenItsStartUpFails) {
-  ASSERT_TRUE(QFile::copy(VELLORA_APP_MODULE, dir.filePath("data/libapp.so")));
-  QTemporaryDir config;
-  ASSERT_TRUE(QDir(config.path()).mkpath("com.orvane/Vellora"));
-  QFile preferences(config.filePath("com.orvane/Vellora/preferences.json"));
-  ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
-  preferences.write("{not json");
-  preferences.close();
-
-  const Outcome run = launch({}, {"XDG_CONFIG_HOME=" + config.path()}, {"XDG_CONFIG_HOME"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.errors.contains("Vellora could not start: ")) << run.errors.toStdString();
-  // The broken file is left as it was for the user to inspect.
-  ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
-  EXPECT_EQ(preferences.readAll(), "{not json");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "core/database/AppDatabase.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <mutex>
+#include <thread>
 
 namespace vellora {
 
@@ -35,6 +38,24 @@ AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<
 AppDatabase::~AppDatabase() {
   worker_.reset();
   hub_.reset();
+}
+
+void AppDatabase::close(std::chrono::milliseconds budget) {
+  if (hub_->closed()) return;
+  // Deliveries run their continuations here, and those may queue more work (the next step of a chain),
+  // which still gets done while the budget lasts.
+  const QDeadlineTimer deadline(budget);
+  while (!hub_->idle() && !deadline.hasExpired()) {
+    QCoreApplication::sendPostedEvents();
+    if (!hub_->idle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  hub_->close();
+  worker_.reset();  // runs what is still queued, then closes the connection
+  hub_->setWorker(nullptr);
+  // Each round delivers results whose continuations may post further events; new jobs now fail at once, so
+  // this ends after a few rounds.
+  for (int round = 0; round < 16 && !hub_->idle(); ++round) QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
 }
 
 DatabaseConnection AppDatabase::openConnection() {

@@ -2,11 +2,13 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
 
 #include "core/database/DatabaseConnection.h"
+#include "core/database/DatabaseError.h"
 #include "core/database/DatabaseWorker.h"
 #include "core/database/DbSession.h"
 #include "core/database/Schema.h"
@@ -25,6 +27,9 @@ namespace vellora {
 // Futures resolve on the thread that created the database (the UI thread), after the watches that read a table
 // the job wrote have been told. A job's exception fails its future; every job runs even when an earlier one
 // failed. Never block the UI thread on one of these futures: they resolve through its event loop.
+//
+// At quit, close() finishes the queue and settles every future before the event loop's objects go; a job
+// submitted after that fails at once with "The database is closed".
 class AppDatabase {
  public:
   static constexpr int schemaVersion = schema::kVersion;
@@ -34,6 +39,19 @@ class AppDatabase {
   AppDatabase& operator=(const AppDatabase&) = delete;
   // Runs the jobs already submitted; futures still waiting for the UI thread are cancelled.
   ~AppDatabase();
+
+  // The orderly end, on the UI thread, once nothing new will ask for work (the window and the MCP endpoint
+  // have stopped): runs the queued jobs and delivers their results, including the jobs that those results'
+  // continuations submit, for at most `budget`; then stops the worker, closes the file and delivers what is
+  // left, so that no future is left unsettled inside an event that the application object would destroy.
+  // Later jobs fail at once. Calling it again does nothing.
+  void close(std::chrono::milliseconds budget = std::chrono::milliseconds(1500));
+  [[nodiscard]] bool isClosed() const { return hub_->closed(); }
+
+  // Grows with every job that wrote the table, once the job has ended and before its future resolves; read
+  // on the UI thread. An answer built from a read stays true while the count it was read under stands, which
+  // lets callers keep answers instead of asking again.
+  [[nodiscard]] std::uint64_t writeCount(TableRef table) const { return hub_->writeCount(table.info()); }
 
   // The application's database: "database3.sqlite" in the application-data folder. The first call in the
   // process also points SQLite's temporary files at the platform's temporary folder. When a folder is missing,
@@ -92,7 +110,12 @@ class AppDatabase {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
-    worker_->submit(makeDatabaseJob(
+    if (hub_->closed()) {
+      promise->setException(std::make_exception_ptr(DatabaseError("The database is closed")));
+      promise->finish();
+      return future;
+    }
+    hub_->submit(makeDatabaseJob(
         [promise, inTransaction, job = std::forward<F>(job)](DbSession& db) mutable -> std::function<void()> {
           try {
             if constexpr (std::is_void_v<T>) {

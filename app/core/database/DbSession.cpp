@@ -11,6 +11,10 @@ namespace vellora {
 
 namespace {
 
+// How long a statement waits for a lock that another connection holds (an outside tool writing the file)
+// before it fails with "database is locked".
+constexpr int kBusyTimeoutMs = 3000;
+
 constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
@@ -87,6 +91,7 @@ void DbSession::open() {
       throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + reason, rc);
     }
     sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     handle_ = handle;
     statements_ = std::make_unique<StatementCache>(handle);
 
@@ -208,6 +213,25 @@ std::int64_t DbSession::execute(std::string_view sql, const SqlParams& params) {
 }
 
 std::int64_t DbSession::lastInsertRowId() { return sqlite3_last_insert_rowid(connection()); }
+
+void DbSession::startTimeLimit(std::chrono::milliseconds limit) {
+  timeLimit_ = {std::chrono::steady_clock::now() + limit, false};
+  // SQLite calls back every few thousand virtual machine steps; a non-zero answer interrupts the statement.
+  sqlite3_progress_handler(
+      connection(), 4096,
+      [](void* context) -> int {
+        auto* timeLimit = static_cast<TimeLimit*>(context);
+        if (std::chrono::steady_clock::now() < timeLimit->deadline) return 0;
+        timeLimit->expired = true;
+        return 1;
+      },
+      &timeLimit_);
+}
+
+bool DbSession::endTimeLimit() {
+  if (handle_) sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+  return std::exchange(timeLimit_.expired, false);
+}
 
 void DbSession::begin() { execute("BEGIN"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -127,6 +128,32 @@ class DbSession {
     }
   }
 
+  // Runs `body` with every statement in it stopped once `limit` has passed since the start; the stopped
+  // statement throws DatabaseError with `message`. Bounds the reads whose cost an outside caller chooses (a
+  // search through long texts), so that none holds the worker for long.
+  template <class F>
+  auto withTimeLimit(std::chrono::milliseconds limit, const std::string& message, F&& body)
+      -> std::invoke_result_t<F&> {
+    startTimeLimit(limit);
+    try {
+      if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+        body();
+        endTimeLimit();
+      } else {
+        auto result = body();
+        endTimeLimit();
+        return result;
+      }
+    } catch (const DatabaseError& error) {
+      const bool stopped = endTimeLimit();
+      if (stopped) throw DatabaseError(message, error.code());
+      throw;
+    } catch (...) {
+      endTimeLimit();
+      throw;
+    }
+  }
+
   // The tables that typed writes changed since the last call.
   [[nodiscard]] TableSet takeWrittenTables();
 
@@ -148,6 +175,9 @@ class DbSession {
                                             bool orIgnore);
   std::int64_t updateColumns(const TableInfo& table, const std::vector<ColumnValue>& columns, std::string_view where,
                              const SqlParams& params);
+  void startTimeLimit(std::chrono::milliseconds limit);
+  // Whether the limit stopped a statement.
+  bool endTimeLimit();
   void begin();
   void commit();
   void rollbackAfterFailure();
@@ -159,6 +189,11 @@ class DbSession {
   std::unique_ptr<StatementCache> statements_;
   std::exception_ptr openFailure_;
   TableSet written_;
+  struct TimeLimit {
+    std::chrono::steady_clock::time_point deadline;
+    bool expired = false;
+  };
+  TimeLimit timeLimit_;
 };
 
 }  // namespace vellora

@@ -21,6 +21,7 @@
 #include "core/database/SqlValue.h"
 #include "core/database/TableInfo.h"
 #include "core/database/TodoPriority.h"
+#include "core/utils/Utf8Text.h"
 
 namespace vellora {
 
@@ -101,10 +102,22 @@ template <>
 struct FieldCodec<QString> {
   static QString read(sqlite3_stmt* s, int i, std::string_view, const ColumnInfo&) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return QString::fromUtf8(text, sqlite3_column_bytes(s, i));
+    return utf8Text(QByteArrayView(text, sqlite3_column_bytes(s, i)));
   }
   static SqlValue bind(const QString& v) { return v; }
-  static void text(std::string& out, const QString& v) { out += v.toStdString(); }
+  // Diagnostics and error messages show the start of a long text only: a refused 4 MB description must not
+  // make a 4 MB message.
+  static void text(std::string& out, const QString& v) {
+    constexpr qsizetype kShown = 80;
+    if (v.size() <= kShown) {
+      out += v.toStdString();
+      return;
+    }
+    qsizetype cut = kShown;
+    if (v.at(cut - 1).isHighSurrogate()) --cut;  // never half a character
+    out += v.first(cut).toStdString();
+    out += "\u2026 (" + std::to_string(v.size()) + " characters)";
+  }
   static nlohmann::ordered_json json(const QString& v) { return v.toStdString(); }
   static std::size_t hash(const QString& v) { return ::qHash(v); }
   static bool isNull(const QString&) { return false; }

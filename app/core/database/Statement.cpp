@@ -44,7 +44,9 @@ void Statement::bind(const SqlParams& params) {
           } else if constexpr (std::is_same_v<V, double>) {
             return sqlite3_bind_double(handle_, index, v);
           } else if constexpr (std::is_same_v<V, QString>) {
-            return sqlite3_bind_text16(handle_, index, v.constData(), static_cast<int>(v.size() * 2), SQLITE_TRANSIENT);
+            // As UTF-8: SQLite takes a leading U+FEFF of UTF-16 text for a byte order mark and drops it.
+            const QByteArray utf8 = v.toUtf8();
+            return sqlite3_bind_text(handle_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
           } else {
             return sqlite3_bind_blob(handle_, index, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
           }

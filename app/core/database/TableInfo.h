@@ -50,7 +50,8 @@ class TableSet {
  public:
   constexpr TableSet() = default;
   constexpr void add(const TableInfo& table) { bits_ |= 1u << table.index; }
-  [[nodiscard]] constexpr bool contains(const TableInfo& table) const { return (bits_ >> table.index) & 1u; }
+  [[nodiscard]] constexpr bool contains(const TableInfo& table) const { return containsIndex(table.index); }
+  [[nodiscard]] constexpr bool containsIndex(int index) const { return (bits_ >> index) & 1u; }
   [[nodiscard]] constexpr bool intersects(TableSet other) const { return (bits_ & other.bits_) != 0; }
   [[nodiscard]] constexpr bool empty() const { return bits_ == 0; }
   friend constexpr bool operator==(TableSet, TableSet) = default;

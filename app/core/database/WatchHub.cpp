@@ -13,7 +13,11 @@ void WatchHub::post(std::uint64_t sequence, TableSet written, std::function<void
       Qt::QueuedConnection);
 }
 
-std::uint64_t WatchHub::submit(std::unique_ptr<DatabaseJob> job) { return worker_->submit(std::move(job)); }
+std::uint64_t WatchHub::submit(std::unique_ptr<DatabaseJob> job) {
+  if (closed_ || worker_ == nullptr) return 0;
+  ++outstanding_;
+  return worker_->submit(std::move(job));
+}
 
 void WatchHub::add(WatchBase* watch) { watches_.push_back(watch); }
 
@@ -21,11 +25,15 @@ void WatchHub::remove(WatchBase* watch) { std::erase(watches_, watch); }
 
 void WatchHub::finished(std::uint64_t sequence, TableSet written, const std::function<void()>& deliver) {
   if (!written.empty()) {
+    for (std::size_t index = 0; index < writeCounts_.size(); ++index) {
+      if (written.containsIndex(static_cast<int>(index))) ++writeCounts_[index];
+    }
     // Starting loads runs no receiver code, so the list cannot change underneath.
     for (WatchBase* watch : watches_) {
       if (watch->tables_.intersects(written)) watch->tablesWritten(sequence);
     }
   }
+  --outstanding_;
   if (deliver) deliver();
 }
 

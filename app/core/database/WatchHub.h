@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -23,7 +25,18 @@ class WatchHub final : public QObject {
   // Thread-safe: hands a finished job over to the hub's thread.
   void post(std::uint64_t sequence, TableSet written, std::function<void()> deliver);
 
+  // Hands a job to the worker; once the hub is closed the job is dropped and 0 returned.
   std::uint64_t submit(std::unique_ptr<DatabaseJob> job);
+  // Whether every submitted job has run and its follow-up has been delivered.
+  [[nodiscard]] bool idle() const { return outstanding_.load() == 0; }
+  // From now on submit() refuses jobs; AppDatabase::close() calls it once the queue has drained.
+  void close() { closed_ = true; }
+  [[nodiscard]] bool closed() const { return closed_; }
+  // How many finished jobs have written the table so far, counted on the hub's thread before their futures
+  // resolve: a value read there covers every write that has been acknowledged.
+  [[nodiscard]] std::uint64_t writeCount(const TableInfo& table) const {
+    return writeCounts_[static_cast<std::size_t>(table.index)];
+  }
   void add(WatchBase* watch);
   void remove(WatchBase* watch);
 
@@ -32,6 +45,10 @@ class WatchHub final : public QObject {
 
   DatabaseWorker* worker_;
   std::vector<WatchBase*> watches_;
+  // Jobs submitted whose follow-up has not run yet.
+  std::atomic<int> outstanding_{0};
+  std::array<std::uint64_t, 32> writeCounts_{};
+  bool closed_ = false;
 };
 
 }  // namespace vellora

@@ -1,14 +1,19 @@
 #include "core/startup/AppMain.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
 
 #include "core/analytics/Analytics.h"
+#include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/platform/ModuleHost.h"
+#include "core/startup/AppLog.h"
+#include "core/startup/StartupFailureWindow.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -31,16 +36,39 @@ AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
     emit mainAppShown(page);
   });
   connect(&rootView_, &RootView::failed, this, &AppMain::fail);
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppMain::shutDown);
 }
 
 AppMain::~AppMain() = default;
 
 void AppMain::exitWithError(const QString& error) {
   std::fprintf(stderr, "Vellora could not start: %s\n", qPrintable(error));
-  // Queued: a step that fails at once fails inside the entry point, before the event loop runs, where exit()
-  // alone would be forgotten.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+  qWarning().noquote() << "Vellora could not start:" << error;
+  auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (gui == nullptr) {
+    // Queued: a step that fails at once fails inside the entry point, before the event loop runs, where
+    // exit() alone would be forgotten.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    return;
+  }
+  // The reason in a window of its own; the main window, which would only spin, goes. The program ends with 1
+  // once the user has read it and closed the window.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  const auto windows = QGuiApplication::topLevelWindows();
+  for (QWindow* window : windows) window->hide();
+  auto* window = new StartupFailureWindow(error, AppLog::filePath());
+  QObject::connect(window, &StartupFailureWindow::closed, window, [window] {
+    window->deleteLater();
+    QCoreApplication::exit(1);
+  });
+  window->show();
+}
+
+void AppMain::shutDown() {
+  const StartedApp& started = sequence_.progress();
+  if (started.mcpServer) started.mcpServer->stop();
+  if (started.container) started.container->database->close();
 }
 
 bool AppMain::start() {

@@ -19,8 +19,9 @@ struct ModuleHost;
 
 // The module's start: the loading screen at once, then the start-up sequence, then the root scope (with
 // `dependProvider` bound to the built container), the theme and the texts, and MainApp on its first page.
-// A failing step other than the MCP start ends in `onFailure` with the error; by default that prints it and
-// ends the application with exit code 1, so no window waits forever for a view that will not come.
+// A failing step other than the MCP start ends in `onFailure` with the error; by default that prints it, shows
+// it in a window of its own with where the log is, and ends the application with exit code 1 once that window
+// is closed, so no window waits forever for a view that will not come.
 class AppMain : public QObject {
   Q_OBJECT
 
@@ -48,8 +49,14 @@ class AppMain : public QObject {
   // Set once the sequence has finished.
   [[nodiscard]] const StartedApp& started() const { return started_; }
 
-  // Prints the error and ends the application's event loop with exit code 1.
+  // Prints and logs the error, shows it in a StartupFailureWindow in place of the other windows, and ends the
+  // application's event loop with exit code 1 when that window is closed (at once without a GUI).
   static void exitWithError(const QString& error);
+
+  // The orderly end, run when the application's event loop has quit (the window closed, or SIGTERM): the MCP
+  // endpoint stops accepting requests, then the database finishes its queue and settles every future, so no
+  // acknowledged write is lost and nothing waits on the event loop while the application object goes.
+  void shutDown();
 
  signals:
   void mainAppShown(vellora::FirstPage page);

@@ -15,12 +15,23 @@ namespace vellora {
 
 namespace {
 const QString kActiveProjectKey = QStringLiteral("active_project_id");
+
+// The stored active project; a value of another type (written by hand, or by another version) counts as none,
+// as every other typed preference does, instead of stopping the start.
+std::optional<std::int64_t> storedActiveProject(LocaleStorage& storage) {
+  try {
+    return storage.getInt(kActiveProjectKey);
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "Ignoring the stored active project:" << error.what();
+    return std::nullopt;
+  }
 }
+}  // namespace
 
 StartupSequence::StartupSequence(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
 
 QFuture<StartedApp> StartupSequence::run() {
-  auto started = std::make_shared<StartedApp>();
+  std::shared_ptr<StartedApp> started = started_;
   return initTimezone(*options_.platform.channel)
       .then(this,
             [this](const QTimeZone&) {
@@ -46,7 +57,7 @@ QFuture<StartedApp> StartupSequence::run() {
       .unwrap()
       .then(this, [started](bool onboardingCompleted) {
         started->facts.onboardingCompleted = onboardingCompleted;
-        started->facts.activeProjectId = started->container->localeStorage->getInt(kActiveProjectKey);
+        started->facts.activeProjectId = storedActiveProject(*started->container->localeStorage);
         return *started;
       });
 }

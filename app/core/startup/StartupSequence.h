@@ -40,10 +40,14 @@ class StartupSequence : public QObject {
   // excepted. Call once.
   QFuture<StartedApp> run();
 
+  // What has been started so far (the container, the endpoint), also while the sequence is still running.
+  [[nodiscard]] const StartedApp& progress() const { return *started_; }
+
  private:
   QFuture<std::shared_ptr<PathwiseMcpServer>> startMcp(RootContainer& container);
 
   Options options_;
+  std::shared_ptr<StartedApp> started_ = std::make_shared<StartedApp>();
 };
 
 }  // namespace vellora

@@ -1,7 +1,9 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <numeric>
 
 #include "DatabaseFixture.h"
@@ -271,3 +273,64 @@ TEST_F(AppDatabaseTest, ColumnsTakeTheirDefaultsAndReferencesAreNotEnforced) {
 }
 
 }  // namespace
+
+TEST_F(AppDatabaseTest, AnOutsideWriterHoldingTheFileDelaysAWriteInsteadOfFailingIt) {
+  run([](DbSession& s) { return s.select(Projects{}).size(); });  // the file exists with its tables
+  RawDatabase outside(path());
+  outside.exec("BEGIN IMMEDIATE");
+  const auto write = db().run([](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("Waited")); });
+  QTimer::singleShot(200, [&outside] { outside.exec("COMMIT"); });
+  EXPECT_EQ(failure(write), "");
+  EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM projects"), 1);
+}
+
+TEST_F(AppDatabaseTest, CloseFinishesTheQueueSettlesEveryFutureAndRefusesLaterJobs) {
+  // A chain whose second step is submitted by the first one's continuation, as a repository write does.
+  std::vector<std::string> settled;
+  QList<QFuture<void>> chains;
+  for (int i = 0; i < 50; ++i) {
+    chains.append(
+        db().run([i](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert(QString::number(i))); })
+            .then(QCoreApplication::instance(),
+                  [this](std::int64_t id) {
+                    return db().run([id](DbSession& s) {
+                      return s.select(Projects{}, {.where = "\"id\" = ?", .params = {id}}).size();
+                    });
+                  })
+            .unwrap()
+            .then([&settled](std::size_t found) { settled.push_back(found == 1 ? "found" : "missing"); }));
+  }
+  const auto watch = db().watch({AppDatabase::projects()}, [](DbSession& s) { return s.select(Projects{}).size(); });
+
+  db().close();
+  // Every future has settled by now, without a turn of the event loop.
+  for (const auto& chain : chains) EXPECT_TRUE(chain.isFinished());
+  EXPECT_EQ(settled, std::vector<std::string>(50, "found"));
+  EXPECT_TRUE(db().isClosed());
+
+  EXPECT_EQ(failure(db().run([](DbSession& s) { return s.select(Projects{}).size(); })), "The database is closed");
+  db().close();  // a second close does nothing
+  RawDatabase raw(path());
+  EXPECT_EQ(raw.integer("SELECT COUNT(*) FROM projects"), 50);
+}
+
+TEST_F(AppDatabaseTest, ATimeLimitStopsALongStatementAndEndsWithItsBody) {
+  const auto countTo = [](DbSession& s, std::int64_t last) {
+    return s
+        .query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT count(*) FROM n",
+               {last}, [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; })
+        .at(0);
+  };
+  // Some seconds of work without the limit.
+  const auto stopped = db().run([countTo](DbSession& s) {
+    return s.withTimeLimit(std::chrono::milliseconds(20), "The search took too long",
+                           [&] { return countTo(s, 100'000'000); });
+  });
+  EXPECT_EQ(failure(stopped), "The search took too long");
+  EXPECT_EQ(run([countTo](DbSession& s) {
+              return s.withTimeLimit(std::chrono::milliseconds(5000), "unused", [&] { return countTo(s, 1000); });
+            }),
+            1000);
+  // Outside a limit nothing is stopped.
+  EXPECT_EQ(run([countTo](DbSession& s) { return countTo(s, 300'000); }), 300'000);
+}

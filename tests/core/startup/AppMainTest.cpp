@@ -76,6 +76,8 @@ TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
       {"first run", "{}", "/onboarding"},
       {"project but no onboarding", R"({"active_project_id": 2})", "/onboarding"},
       {"onboarding done", R"({"onboarding_completed": true})", "/project-selection"},
+      {"wrongly typed project counts as none", R"({"onboarding_completed": true, "active_project_id": "2"})",
+       "/project-selection"},
   };
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(writePreferences(c.preferences));

@@ -54,11 +54,19 @@ struct TodosCompanion {
   friend bool operator==(const TodosCompanion&, const TodosCompanion&) = default;
 };
 
+// The longest task description, in UTF-16 code units; a longer one is refused like a title over 255.
+inline constexpr int kMaxTodoDescriptionLength = 65536;
+
 namespace schema {
 inline constexpr ColumnInfo kTodosColumns[] = {
     kIdColumn,
     {.name = "title", .field = "title", .sqlType = "TEXT", .requiredOnInsert = true, .minLength = 1, .maxLength = 255},
-    {.name = "description", .field = "description", .sqlType = "TEXT", .nullable = true},
+    // Long enough for any note a person writes; the bound keeps one task's search match cheap.
+    {.name = "description",
+     .field = "description",
+     .sqlType = "TEXT",
+     .nullable = true,
+     .maxLength = kMaxTodoDescriptionLength},
     {.name = "started_at", .field = "startedAt", .sqlType = "INTEGER", .requiredOnInsert = true},
     {.name = "completed_at", .field = "completedAt", .sqlType = "INTEGER", .requiredOnInsert = true},
     kCreatedAtColumn,

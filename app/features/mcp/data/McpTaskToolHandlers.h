@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/mcp/server/McpTool.h"
-
 #include <QFuture>
 #include <nlohmann/json.hpp>
+
+#include "features/mcp/server/McpTool.h"
 
 namespace vellora {
 

@@ -24,6 +24,10 @@ QFuture<int> PathwiseMcpServer::start() {
   return endpoints_.back()->start();
 }
 
+void PathwiseMcpServer::stop() {
+  for (const auto& endpoint : endpoints_) endpoint->stop();
+}
+
 const std::vector<std::shared_ptr<const McpTool>>& PathwiseMcpServer::_tools() {
   if (tools_.empty()) tools_ = PathwiseMcpTools::build(handlers_);
   return tools_;

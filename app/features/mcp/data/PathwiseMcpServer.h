@@ -1,14 +1,14 @@
 #pragma once
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
-#include "features/mcp/server/HttpLimits.h"
-#include "features/mcp/server/McpProtocolServer.h"
-#include "features/mcp/server/StreamableHttpEndpoint.h"
-
 #include <QFuture>
 #include <QObject>
 #include <memory>
 #include <vector>
+
+#include "features/mcp/data/McpTaskToolHandlers.h"
+#include "features/mcp/server/HttpLimits.h"
+#include "features/mcp/server/McpProtocolServer.h"
+#include "features/mcp/server/StreamableHttpEndpoint.h"
 
 namespace vellora {
 
@@ -32,6 +32,9 @@ class PathwiseMcpServer : public QObject {
   // Binds the listener and gives the bound port (useful with port 0); fails with HttpListenError when the
   // port is taken. Each call makes a new endpoint.
   QFuture<int> start();
+  // Stops accepting requests: the listeners close and every connection is dropped. The application's quit
+  // calls it before the database finishes its queue.
+  void stop();
 
   [[nodiscard]] int port() const { return port_; }
   // Bounds and timeouts of the endpoints made by later start() calls.

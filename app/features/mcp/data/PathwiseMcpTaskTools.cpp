@@ -1,17 +1,18 @@
 #include "features/mcp/data/PathwiseMcpTaskTools.h"
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "core/utils/Utf8Text.h"
 #include "features/mcp/data/McpDateTime.h"
 #include "features/mcp/data/PathwiseMcpTools.h"
 #include "features/mcp/server/JsonWriter.h"
 #include "features/project/data/ProjectRepository.h"
 #include "features/todo/data/TaskDraft.h"
 #include "features/todo/data/TodoRepository.h"
-
-#include <algorithm>
-#include <limits>
-#include <memory>
-#include <stdexcept>
-#include <unordered_set>
 
 namespace vellora {
 
@@ -50,7 +51,7 @@ std::int64_t requiredInteger(const json& arguments, const char* key) {
 std::optional<QString> text(const json& arguments, const char* key) {
   const json* value = member(arguments, key);
   if (!value || !value->is_string()) return std::nullopt;
-  return QString::fromStdString(value->get_ref<const std::string&>());
+  return utf8Text(value->get_ref<const std::string&>());
 }
 
 std::optional<bool> flag(const json& arguments, const char* key) {
@@ -165,6 +166,10 @@ McpToolResult idsAndNames(const std::vector<Row>& rows) {
 // The task to update is not there: answered with the tool's own error result, not as a failure.
 struct TaskMissing : std::exception {};
 
+// A write the repository refused for a reason the agent can act on (a related task that does not exist):
+// answered with that reason as the tool's error result.
+constexpr auto refusal = [](const TodoRepositoryError& error) { return McpToolResult::error(error.what()); };
+
 }  // namespace
 
 PathwiseMcpTaskTools::PathwiseMcpTaskTools(TodoRepository& todoRepository, ProjectRepository& projectRepository)
@@ -235,17 +240,33 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
   if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
   filter.projectId = requiredInteger(arguments, "project_id");
   filter.isUrgent = flag(arguments, "is_urgent");
+  // Agents poll: while no task has been written since, the same list is answered as it was last time.
+  const std::uint64_t version = todoRepository_.tasksVersion();
+  std::string key = std::to_string(*filter.projectId) + '|' +
+                    (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
+                    (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
+                    filter.search.toStdString();
+  if (const auto answer = listAnswers_->find(version, key)) {
+    return QtFuture::makeReadyFuture(McpToolResult::okText(*answer));
+  }
   // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
   // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
   // thread by itself.
-  return todoRepository_.getAllTodos(filter).then(QtFuture::Launch::Async, [](const std::vector<Todo>& todos) {
-    // About 220 bytes a task; one allocation for the whole list.
-    JsonWriter out(todos.size() * 256 + 2);
-    out.beginArray();
-    for (const Todo& todo : todos) writeTask(out, todo);
-    out.endArray();
-    return McpToolResult::okText(out.take());
-  });
+  return todoRepository_.getAllTodos(filter)
+      .then(QtFuture::Launch::Async,
+            [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {
+              // About 220 bytes a task; one allocation for the whole list.
+              JsonWriter out(todos.size() * 256 + 2);
+              out.beginArray();
+              for (const Todo& todo : todos) writeTask(out, todo);
+              out.endArray();
+              McpToolResult result = McpToolResult::okText(out.take());
+              if (result.text.size() <= TaskListAnswers::kMaxAnswerBytes) {
+                answers->store(version, key, std::make_shared<const std::string>(result.text));
+              }
+              return result;
+            })
+      .onFailed(refusal);
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::getTask(const json& arguments) {
@@ -268,7 +289,7 @@ QFuture<CreateTodoParams> PathwiseMcpTaskTools::_draftParams(std::int64_t projec
         const std::optional<std::int64_t> firstStatus =
             statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
         return draft.withDefaultStatus(firstStatus)
-            .toCreateParams(projectId, fields.relatedTaskIds.value_or(std::vector<std::int64_t>()));
+            .toCreateParams(projectId, distinct(fields.relatedTaskIds.value_or(std::vector<std::int64_t>())));
       });
 }
 
@@ -276,7 +297,8 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::createTask(const json& arguments) {
   return _draftParams(requiredInteger(arguments, "project_id"), arguments)
       .then(&context_, [this](const CreateTodoParams& params) { return todoRepository_.createTodo(params); })
       .unwrap()
-      .then([](const Todo& todo) { return McpToolResult::okText(taskJson(todo)); });
+      .then([](const Todo& todo) { return McpToolResult::okText(taskJson(todo)); })
+      .onFailed(refusal);
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::createTasks(const json& arguments) {
@@ -299,13 +321,15 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::createTasks(const json& arguments) 
                       })
                 .unwrap();
   }
-  return chain.then([created] {
-    JsonWriter out(created->size() * 8 + 16);
-    out.beginObject().key("created").beginArray();
-    for (std::int64_t id : *created) out.integer(id);
-    out.endArray().endObject();
-    return McpToolResult::okText(out.take());
-  });
+  return chain
+      .then([created] {
+        JsonWriter out(created->size() * 8 + 16);
+        out.beginObject().key("created").beginArray();
+        for (std::int64_t id : *created) out.integer(id);
+        out.endArray().endObject();
+        return McpToolResult::okText(out.take());
+      })
+      .onFailed(refusal);
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::updateTask(const json& arguments) { return _updateTask(arguments); }
@@ -369,7 +393,8 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
       .then([](const std::optional<Todo>& updated) {
         return updated ? McpToolResult::okText(taskJson(*updated)) : PathwiseMcpTools::taskNotFound();
       })
-      .onFailed([](const TaskMissing&) { return PathwiseMcpTools::taskNotFound(); });
+      .onFailed([](const TaskMissing&) { return PathwiseMcpTools::taskNotFound(); })
+      .onFailed(refusal);
 }
 
 QFuture<std::vector<std::int64_t>> PathwiseMcpTaskTools::relatedIds(std::int64_t id) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
-
-#include "core/database/rows/Todo.h"
-#include "features/todo/data/CreateTodoParams.h"
-
 #include <QObject>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/database/rows/Todo.h"
+#include "features/mcp/data/McpTaskToolHandlers.h"
+#include "features/mcp/data/TaskListAnswers.h"
+#include "features/todo/data/CreateTodoParams.h"
 
 namespace vellora {
 
@@ -19,7 +20,8 @@ class TodoRepository;
 // The ten task tools over the task and project repositories that the screens use, so an agent's change is
 // announced, reminded and linked to goals exactly like one made in a screen. Every body reads what it needs
 // from the arguments before it waits; its futures finish on the thread that owns this object (the UI thread).
-// No body checks that a project, status or related task id names a row: the repositories store what is given.
+// No body checks that a project or status id names a row: the repositories store what is given. A related task
+// id that names no task is refused by the repository, and its reason answered as the tool's error result.
 class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
  public:
   // Both repositories outlive this object.
@@ -53,6 +55,8 @@ class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
   ProjectRepository& projectRepository_;
   // Continuations run on this object's thread and are dropped when it is gone.
   QObject context_;
+  // Shared with the pool threads that write list answers.
+  std::shared_ptr<TaskListAnswers> listAnswers_ = std::make_shared<TaskListAnswers>();
 };
 
 }  // namespace vellora

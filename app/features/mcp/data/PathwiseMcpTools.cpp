@@ -115,8 +115,9 @@ std::vector<std::shared_ptr<const McpTool>> PathwiseMcpTools::build(std::shared_
            kReadOnly, &McpTaskToolHandlers::listTasks),
       tool(handlers, "get_task", "Get one task by id.", objectSchema({{"id", typed("integer")}}, {"id"}), kReadOnly,
            &McpTaskToolHandlers::getTask),
-      tool(handlers, "create_task", kCreateTaskDescription, objectSchema(withTaskFields("project_id"), {"project_id", "title"}),
-           std::nullopt, &McpTaskToolHandlers::createTask),
+      tool(handlers, "create_task", kCreateTaskDescription,
+           objectSchema(withTaskFields("project_id"), {"project_id", "title"}), std::nullopt,
+           &McpTaskToolHandlers::createTask),
       tool(handlers, "create_tasks",
            "Create several tasks in one project at once and return their ids. Each item takes the same fields as "
            "create_task.",

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
-#include "features/mcp/server/McpTool.h"
-
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
+
+#include "features/mcp/data/McpTaskToolHandlers.h"
+#include "features/mcp/server/McpTool.h"
 
 namespace vellora {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "features/mcp/server/HttpLimits.h"
 #include "features/mcp/server/HttpMessage.h"
-
-#include <QByteArray>
 
 namespace vellora {
 
@@ -29,6 +29,10 @@ class HttpRequestParser {
   [[nodiscard]] bool takeContinueRequest();
   // Whether any byte of an unfinished request is buffered.
   [[nodiscard]] bool hasPartialRequest() const;
+  // Whether the unfinished request's head has been read whole (its body is still arriving).
+  [[nodiscard]] bool inBody() const {
+    return state_ != State::Head && state_ != State::Failed && state_ != State::Done;
+  }
 
  private:
   enum class State { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Done, Failed };
@@ -43,7 +47,7 @@ class HttpRequestParser {
 
   HttpLimits limits_;
   QByteArray buffer_;
-  qsizetype pos_ = 0;        // first unconsumed byte of buffer_
+  qsizetype pos_ = 0;            // first unconsumed byte of buffer_
   qsizetype headScan_ = 0;       // where the search for the end of the head resumes
   qsizetype headLineStart_ = 0;  // start of the head line being scanned
   bool headSawLine_ = false;     // a non-blank line (the request line) has been seen

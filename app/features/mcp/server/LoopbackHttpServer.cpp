@@ -20,8 +20,31 @@ quint16 LoopbackHttpServer::listen(const QHostAddress& address, quint16 port) {
   return tcp_.serverPort();
 }
 
+void LoopbackHttpServer::close() {
+  tcp_.close();
+  const auto connections = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
+  for (HttpConnection* connection : connections) connection->abort();
+}
+
+void LoopbackHttpServer::makeRoom() {
+  // The longest idle of the connections without a request, sooner one that sent nothing of its next request
+  // than one in the middle of a head: a stalled request is worth less than a live keep-alive, but neither is
+  // worth turning a new client away for.
+  HttpConnection* victim = nullptr;
+  const auto children = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
+  for (HttpConnection* connection : children) {
+    if (!connection->evictable()) continue;
+    if (victim == nullptr || std::pair(connection->receiving(), connection->idleSinceMs()) <
+                                 std::pair(victim->receiving(), victim->idleSinceMs())) {
+      victim = connection;
+    }
+  }
+  if (victim != nullptr) victim->abort();
+}
+
 void LoopbackHttpServer::acceptPending() {
   while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+    if (connections_ >= limits_.maxConnections) makeRoom();
     if (connections_ >= limits_.maxConnections) {
       socket->write(HttpResponse::text(503, "Too many connections").serialize(false));
       socket->disconnectFromHost();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "features/mcp/server/HttpConnection.h"
-#include "features/mcp/server/HttpLimits.h"
-
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
 #include <stdexcept>
+
+#include "features/mcp/server/HttpConnection.h"
+#include "features/mcp/server/HttpLimits.h"
 
 namespace vellora {
 
@@ -26,11 +26,16 @@ class LoopbackHttpServer : public QObject {
   // Binds `address` (a loopback address; others are refused) on `port` (0 picks a free port) and returns the
   // bound port. Throws HttpListenError.
   quint16 listen(const QHostAddress& address, quint16 port);
+  // Stops listening and drops every connection, answered or not; requests already with the handler finish
+  // unheard. For the application's quit.
+  void close();
   [[nodiscard]] quint16 port() const { return tcp_.serverPort(); }
   [[nodiscard]] int connectionCount() const { return connections_; }
 
  private:
   void acceptPending();
+  // Closes one connection that has no request with the handler, to take a new one in its place.
+  void makeRoom();
 
   HttpHandler handler_;
   HttpLimits limits_;

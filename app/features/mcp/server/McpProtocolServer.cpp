@@ -1,11 +1,12 @@
 #include "features/mcp/server/McpProtocolServer.h"
 
+#include <QDebug>
+#include <stdexcept>
+
+#include "core/utils/LogExcerpt.h"
 #include "features/mcp/server/JsonRpc.h"
 #include "features/mcp/server/JsonSchemaValidator.h"
 #include "features/mcp/server/McpProtocolVersion.h"
-
-#include <QDebug>
-#include <stdexcept>
 
 namespace vellora {
 
@@ -18,7 +19,7 @@ constexpr const char* kToolFailed = "Tool execution failed.";
 QFuture<QByteArray> ready(const json& response) { return QtFuture::makeReadyFuture(JsonRpc::serialize(response)); }
 
 json toolFailure(const json& id, const std::string& tool, const std::string& detail) {
-  qWarning().noquote() << "MCP tool" << QString::fromStdString(tool) << "failed:" << QString::fromStdString(detail);
+  qWarning().noquote() << "MCP tool" << logExcerpt(tool) << "failed:" << logExcerpt(detail);
   return JsonRpc::result(id, McpToolResult::error(kToolFailed).toJson());
 }
 
@@ -72,9 +73,11 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
   }
   if (!tool) return ready(JsonRpc::error(id, JsonRpc::kInvalidParams, "Tool '" + name + "' not found"));
 
+  // No "arguments" at all means none; anything there that is not an object (null included) is a malformed
+  // call that the schema check refuses, never an empty one.
   static const json kNoArguments = json::object();
   const auto argumentsIt = params.find("arguments");
-  const json& arguments = argumentsIt == params.end() || argumentsIt->is_null() ? kNoArguments : *argumentsIt;
+  const json& arguments = argumentsIt == params.end() ? kNoArguments : *argumentsIt;
   if (auto problem = JsonSchemaValidator::validate(tool->inputSchema, arguments)) {
     const std::string message = "Invalid arguments for tool '" + name + "': " + *problem;
     if (McpProtocolVersion::reportsInvalidArgumentsAsToolError(protocolVersion_.value_or(""))) {

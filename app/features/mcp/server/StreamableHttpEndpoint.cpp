@@ -1,13 +1,13 @@
 #include "features/mcp/server/StreamableHttpEndpoint.h"
 
-#include "features/mcp/server/DnsRebindingGuard.h"
-#include "features/mcp/server/JsonRpc.h"
-#include "features/mcp/server/McpProtocolVersion.h"
-
 #include <QHostAddress>
 #include <QList>
 #include <QRandomGenerator>
 #include <algorithm>
+
+#include "features/mcp/server/DnsRebindingGuard.h"
+#include "features/mcp/server/JsonRpc.h"
+#include "features/mcp/server/McpProtocolVersion.h"
 
 namespace vellora {
 
@@ -65,6 +65,11 @@ QFuture<int> StreamableHttpEndpoint::start() {
   }
 }
 
+void StreamableHttpEndpoint::stop() {
+  http_.close();
+  sessions_.clear();
+}
+
 QFuture<HttpResponse> StreamableHttpEndpoint::handle(const HttpRequest& request) {
   if (!DnsRebindingGuard::allows(request.header("host"), request.header("origin")) ||
       request.headerCount("origin") > 1) {
@@ -81,8 +86,8 @@ QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
     return ready(jsonRpcRefusal(406, JsonRpc::kServerError, "Not Acceptable: the client must accept application/json"));
   }
   if (mediaType(request.header("content-type").value_or(QByteArray())) != "application/json") {
-    return ready(jsonRpcRefusal(415, JsonRpc::kServerError,
-                                "Unsupported Media Type: the body must be application/json"));
+    return ready(
+        jsonRpcRefusal(415, JsonRpc::kServerError, "Unsupported Media Type: the body must be application/json"));
   }
   auto parsed = JsonRpc::parse(request.body);
   if (auto* refusal = std::get_if<JsonRpc::Refusal>(&parsed)) {
@@ -121,9 +126,8 @@ std::variant<std::shared_ptr<StreamableHttpEndpoint::Session>, HttpResponse> Str
   const auto id = request.header("mcp-session-id");
   if (!id) {
     return jsonRpcRefusal(400, JsonRpc::kServerError,
-                          request.headerCount("mcp-session-id") > 1
-                              ? "Bad Request: more than one Mcp-Session-Id header"
-                              : "Bad Request: Mcp-Session-Id header is required");
+                          request.headerCount("mcp-session-id") > 1 ? "Bad Request: more than one Mcp-Session-Id header"
+                                                                    : "Bad Request: Mcp-Session-Id header is required");
   }
   const auto found = sessions_.find(id->toStdString());
   if (found == sessions_.end()) return jsonRpcRefusal(404, JsonRpc::kSessionNotFound, "Session not found");

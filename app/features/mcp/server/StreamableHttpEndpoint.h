@@ -1,10 +1,5 @@
 #pragma once
 
-#include "features/mcp/server/HttpLimits.h"
-#include "features/mcp/server/HttpMessage.h"
-#include "features/mcp/server/LoopbackHttpServer.h"
-#include "features/mcp/server/McpProtocolServer.h"
-
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -12,6 +7,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "features/mcp/server/HttpLimits.h"
+#include "features/mcp/server/HttpMessage.h"
+#include "features/mcp/server/LoopbackHttpServer.h"
+#include "features/mcp/server/McpProtocolServer.h"
 
 namespace vellora {
 
@@ -33,6 +33,8 @@ class StreamableHttpEndpoint : public QObject {
 
   // Starts listening; the future gives the bound port, or fails with HttpListenError.
   QFuture<int> start();
+  // Stops listening, drops every connection and ends every session.
+  void stop();
 
   [[nodiscard]] quint16 port() const { return http_.port(); }
   [[nodiscard]] std::size_t sessionCount() const { return sessions_.size(); }

@@ -11,6 +11,10 @@ namespace vellora {
 
 // The filtered task list of TodoRepository::getAllTodos. Every filter that is empty or absent filters nothing.
 struct GetAllTodosParams {
+  // The longest search text, in UTF-16 code units; plenty for a person or an agent, and it bounds the cost of
+  // matching it against long descriptions.
+  static constexpr qsizetype kMaxSearchLength = 256;
+
   // Looked for in title or description, as a LIKE pattern between two "%": "%" and "_" inside it are wildcards.
   QString search = {};
   std::set<TodoPriority> priorities = {};

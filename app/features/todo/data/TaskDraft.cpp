@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/utils/Utf8Text.h"
+
 namespace vellora {
 
 namespace {
@@ -38,7 +40,7 @@ const nlohmann::ordered_json* member(const nlohmann::ordered_json& json, const c
 QString requiredString(const nlohmann::ordered_json& json, const char* key) {
   const auto* value = member(json, key);
   if (!value || !value->is_string()) fail(key, "must be a string");
-  return QString::fromStdString(value->get<std::string>());
+  return utf8Text(value->get_ref<const std::string&>());
 }
 
 QDateTime requiredDateTime(const nlohmann::ordered_json& json, const char* key) {
@@ -94,7 +96,7 @@ TaskDraft TaskDraft::fromStored(const nlohmann::ordered_json& json) {
   std::optional<QString> description;
   if (const auto* value = member(json, "description"); value && !value->is_null()) {
     if (!value->is_string()) fail("description", "must be a string or null");
-    description = QString::fromStdString(value->get<std::string>());
+    description = utf8Text(value->get_ref<const std::string&>());
   }
   QDateTime startedAt = requiredDateTime(json, "startedAt");
   QDateTime completedAt = requiredDateTime(json, "completedAt");

@@ -42,7 +42,9 @@ class TodoRepository : public QObject {
   // The task, or empty when there is none with that id.
   virtual QFuture<std::optional<Todo>> getSingleTodo(std::int64_t id) = 0;
   // The tasks whose title or description is LIKE "%search%" (ASCII letters match in either case), narrowed by
-  // each non-empty filter. Never fails: an error gives an empty list.
+  // each non-empty filter. A search longer than GetAllTodosParams::kMaxSearchLength fails with
+  // TodoRepositoryError before anything runs; a query that would hold the database for long is stopped and
+  // fails; every other database failure fails the future too, never reading as "no tasks".
   virtual QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) = 0;
   // The project's tasks that start or end between 00:00:00 of `from`'s local day and 23:59:59 of `to`'s, both
   // included. A task that spans the whole range without starting or ending in it is not among them.
@@ -56,14 +58,19 @@ class TodoRepository : public QObject {
   virtual QFuture<std::vector<TodoTodoTableData>> getTodosRelations() = 0;
   // The tasks related to the task: its children, then its parents. A task related both ways is listed twice.
   virtual QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) = 0;
+  // Changes with every committed write of task rows (before the write's future resolves), on the UI thread: a
+  // task read made under one value stays true while it stands.
+  [[nodiscard]] virtual std::uint64_t tasksVersion() const = 0;
 
   // ---- Task writes: each one transaction with its relation rows and goal changes, then the reminder, the
   // analytics event and the change event.
 
-  // Relates the new task (as parent) to each related id (as child), in list order; the same id twice fails.
+  // Relates the new task (as parent) to each related id (as child), in list order; the same id twice fails,
+  // and so does an id without a task ("Related task <id> does not exist"), before anything is written.
   virtual QFuture<Todo> createTodo(const CreateTodoParams& params) = 0;
   // Replaces the task's values and its relations (each related id as parent, the task as child). A task that
-  // does not exist fails with "Failed to update todo" before anything is written.
+  // does not exist fails with "Failed to update todo", a related id without a task with "Related task <id>
+  // does not exist", both before anything is written.
   virtual QFuture<void> updateTodoById(const UpdateTodoParams& params) = 0;
   // Deletes the task, its relations in both directions and its goal memberships; an id without a task fails
   // with "Failed to delete todo".

@@ -5,6 +5,7 @@
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
+#include "core/utils/ImmediateFuture.h"
 #include "features/goals/data/GoalLinker.h"
 #include "features/notification/data/NotificationService.h"
 
@@ -12,11 +13,27 @@ namespace vellora {
 
 namespace {
 
+// The longest a task-list search may hold the database worker: each row's match is bounded by the search and
+// description limits, and this bounds their product over many rows.
+constexpr std::chrono::milliseconds kSearchTimeLimit{500};
+
 SelectQuery byId(std::int64_t id) { return {.where = "\"id\" = ?", .params = {id}}; }
 
 std::vector<Todo> selectByIds(DbSession& db, const std::vector<std::int64_t>& ids) {
   return db.select(
       Todos{}, {.where = "\"id\" IN (SELECT value FROM json_each(?))", .params = {idList(ids)}, .orderBy = "\"id\""});
+}
+
+// Refuses a relation to a task that is not there, before the write has stored anything: a relation row to
+// nothing would make the goal linker build a goal around a task that does not exist.
+void requireExistingTasks(DbSession& db, const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return;
+  const std::vector<std::int64_t> missing =
+      db.query("SELECT value FROM json_each(?) WHERE value NOT IN (SELECT \"id\" FROM todos) LIMIT 1", {idList(ids)},
+               [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
+  if (!missing.empty()) {
+    throw TodoRepositoryError("Related task " + std::to_string(missing.front()) + " does not exist");
+  }
 }
 
 void removeRelationsOf(DbSession& db, std::int64_t id) {
@@ -45,38 +62,40 @@ QFuture<std::optional<Todo>> TodoRepositoryImpl::getSingleTodo(std::int64_t id) 
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosParams& params) {
-  return database_
-      .run([params](DbSession& db) {
-        const QString pattern = QLatin1Char('%') + params.search + QLatin1Char('%');
-        SelectQuery query{
-            .where = "(\"title\" LIKE ? OR \"description\" LIKE ?)", .params = {pattern, pattern}, .orderBy = "\"id\""};
-        if (!params.priorities.empty()) {
-          query.where += " AND \"priority\" IN (";
-          for (TodoPriority priority : params.priorities) {
-            if (query.params.size() > 2) query.where += ", ";
-            query.where += '?';
-            query.params.emplace_back(todoPriorityName(priority));
-          }
-          query.where += ')';
-        }
-        if (!params.statusIds.empty()) {
-          query.where += " AND \"status_id\" IN (SELECT value FROM json_each(?))";
-          query.params.push_back(idList({params.statusIds.begin(), params.statusIds.end()}));
-        }
-        if (params.projectId) {
-          query.where += " AND \"project_id\" = ?";
-          query.params.emplace_back(*params.projectId);
-        }
-        if (params.isUrgent) {
-          query.where += " AND \"is_urgent\" = ?";
-          query.params.emplace_back(*params.isUrgent);
-        }
-        return db.select(Todos{}, query);
-      })
-      .onFailed(this, [](const std::exception& error) {
-        qWarning().noquote() << "Loading the task list failed:" << error.what();
-        return std::vector<Todo>();
-      });
+  if (params.search.size() > GetAllTodosParams::kMaxSearchLength) {
+    return failedFuture<std::vector<Todo>>(std::make_exception_ptr(TodoRepositoryError(
+        "The search text is longer than " + std::to_string(GetAllTodosParams::kMaxSearchLength) + " characters")));
+  }
+  return database_.run([params](DbSession& db) {
+    const QString pattern = QLatin1Char('%') + params.search + QLatin1Char('%');
+    SelectQuery query{
+        .where = "(\"title\" LIKE ? OR \"description\" LIKE ?)", .params = {pattern, pattern}, .orderBy = "\"id\""};
+    if (!params.priorities.empty()) {
+      query.where += " AND \"priority\" IN (";
+      for (TodoPriority priority : params.priorities) {
+        if (query.params.size() > 2) query.where += ", ";
+        query.where += '?';
+        query.params.emplace_back(todoPriorityName(priority));
+      }
+      query.where += ')';
+    }
+    if (!params.statusIds.empty()) {
+      query.where += " AND \"status_id\" IN (SELECT value FROM json_each(?))";
+      query.params.push_back(idList({params.statusIds.begin(), params.statusIds.end()}));
+    }
+    if (params.projectId) {
+      query.where += " AND \"project_id\" = ?";
+      query.params.emplace_back(*params.projectId);
+    }
+    if (params.isUrgent) {
+      query.where += " AND \"is_urgent\" = ?";
+      query.params.emplace_back(*params.isUrgent);
+    }
+    // A search costs what its caller chooses; a plain list costs what the project holds.
+    if (params.search.isEmpty()) return db.select(Todos{}, query);
+    return db.withTimeLimit(kSearchTimeLimit, "The search took too long; try a more specific one",
+                            [&] { return db.select(Todos{}, query); });
+  });
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime& from, const QDateTime& to,
@@ -114,9 +133,12 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getRelatedByTodo(std::int64_t id)
   });
 }
 
+std::uint64_t TodoRepositoryImpl::tasksVersion() const { return database_.writeCount(Todos{}); }
+
 QFuture<Todo> TodoRepositoryImpl::createTodo(const CreateTodoParams& params) {
   return database_
       .transaction([params](DbSession& db) {
+        requireExistingTasks(db, params.relatedTodoIds);
         const std::int64_t id = db.insert(Todos{}, params.toCompanion());
         std::optional<Todo> row = db.selectSingleOrNull(Todos{}, byId(id));
         GoalLinker goals(db);
@@ -139,6 +161,7 @@ QFuture<void> TodoRepositoryImpl::updateTodoById(const UpdateTodoParams& params)
       .transaction([params](DbSession& db) {
         // Checked first, so that nothing of the write (relations, goals) is kept for a task that is not there.
         if (!db.selectSingleOrNull(Todos{}, byId(params.id))) throw TodoRepositoryError("Failed to update todo");
+        requireExistingTasks(db, params.relatedTodoIds);
         db.update(Todos{}, params.toCompanion(), "\"id\" = ?", {params.id});
         Todo row = db.selectSingle(Todos{}, byId(params.id));
         removeRelationsOf(db, params.id);

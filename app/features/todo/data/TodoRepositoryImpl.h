@@ -27,6 +27,7 @@ class TodoRepositoryImpl final : public TodoRepository {
   QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t projectId) override;
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override;
   QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) override;
+  [[nodiscard]] std::uint64_t tasksVersion() const override;
 
   QFuture<Todo> createTodo(const CreateTodoParams& params) override;
   QFuture<void> updateTodoById(const UpdateTodoParams& params) override;

@@ -1,6 +1,6 @@
-#include "features/mcp/data/McpDateTime.h"
-
 #include <gtest/gtest.h>
+
+#include "features/mcp/data/McpDateTime.h"
 
 using namespace vellora;
 using json = nlohmann::ordered_json;

@@ -1,13 +1,13 @@
-#include "features/mcp/data/PathwiseMcpServer.h"
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
 
 #include "RecordingToolHandlers.h"
 #include "TestHelpers.h"
 #include "TodoRepositoryFixture.h"
+#include "features/mcp/data/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
-
-#include <QDir>
-#include <QProcess>
-#include <gtest/gtest.h>
 
 using namespace vellora;
 using namespace vellora::test;
@@ -42,11 +42,11 @@ TEST(PathwiseMcpServerInteropTest, TheOfficialClientConnectsListsAndCalls) {
   PathwiseMcpServer server(handlers, 0);
   const quint16 port = static_cast<quint16>(await(server.start()));
 
-  const json report = runSdkClient(port, json::array({
-                                             {{"name", "create_task"},
-                                              {"arguments", {{"project_id", 1}, {"title", "Buy milk"}}}},
-                                             {{"name", "delete_tasks"}, {"arguments", {{"ids", json::array()}}}},
-                                         }));
+  const json report =
+      runSdkClient(port, json::array({
+                             {{"name", "create_task"}, {"arguments", {{"project_id", 1}, {"title", "Buy milk"}}}},
+                             {{"name", "delete_tasks"}, {"arguments", {{"ids", json::array()}}}},
+                         }));
   ASSERT_TRUE(report.is_object()) << report.dump();
   EXPECT_EQ(report["serverInfo"].dump(), R"({"name":"vellora","version":"1.0.0"})");
   EXPECT_EQ(report["protocolVersion"], "2025-11-25");

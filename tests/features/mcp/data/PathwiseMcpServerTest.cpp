@@ -1,12 +1,12 @@
-#include "features/mcp/data/PathwiseMcpServer.h"
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTcpServer>
 
 #include "RawHttpClient.h"
 #include "RecordingToolHandlers.h"
 #include "TestHelpers.h"
-
-#include <QFile>
-#include <QTcpServer>
-#include <gtest/gtest.h>
+#include "features/mcp/data/PathwiseMcpServer.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -23,8 +23,8 @@ class PathwiseMcpServerTest : public ::testing::Test {
     RawHttpClient client(port);
     const QByteArray session = openMcpSession(client, version);
     const json request = {{"jsonrpc", "2.0"}, {"id", 3}, {"method", "tools/call"}, {"params", params}};
-    const auto response = client.roundTrip(
-        mcpPost(QByteArray::fromStdString(request.dump()), "Mcp-Session-Id: " + session + "\r\n"));
+    const auto response =
+        client.roundTrip(mcpPost(QByteArray::fromStdString(request.dump()), "Mcp-Session-Id: " + session + "\r\n"));
     return response ? response->body : QByteArray();
   }
 
@@ -42,8 +42,8 @@ TEST_F(PathwiseMcpServerTest, ListsTheTenToolsExactlyAsAgentsSeeThem) {
   RawHttpClient client(port);
   const QByteArray session = openMcpSession(client);
   ASSERT_FALSE(session.isEmpty());
-  const auto response = client.roundTrip(mcpPost(R"({"jsonrpc":"2.0","id":2,"method":"tools/list","params":{}})",
-                                                 "Mcp-Session-Id: " + session + "\r\n"));
+  const auto response = client.roundTrip(
+      mcpPost(R"({"jsonrpc":"2.0","id":2,"method":"tools/list","params":{}})", "Mcp-Session-Id: " + session + "\r\n"));
   ASSERT_TRUE(response);
   EXPECT_EQ(response->body.toStdString(), expected.toStdString());
   EXPECT_TRUE(handlers->calls.empty());
@@ -65,9 +65,11 @@ TEST_F(PathwiseMcpServerTest, EachToolReachesItsBodyWithItsArguments) {
       {"create_status", {{"project_id", 1}, {"name", "Review"}, {"color", 4278190335}}, "createStatus"},
       {"list_tasks", {{"project_id", 1}, {"search", "milk"}, {"is_urgent", true}}, "listTasks"},
       {"get_task", {{"id", 4}}, "getTask"},
-      {"create_task", {{"project_id", 1}, {"title", "Buy milk"}, {"priority", "high"}, {"related_task_ids", {2, 3}}},
+      {"create_task",
+       {{"project_id", 1}, {"title", "Buy milk"}, {"priority", "high"}, {"related_task_ids", {2, 3}}},
        "createTask"},
-      {"create_tasks", {{"project_id", 1}, {"tasks", {{{"title", "a"}}, {{"title", "b"}, {"duration_minutes", 30}}}}},
+      {"create_tasks",
+       {{"project_id", 1}, {"tasks", {{{"title", "a"}}, {{"title", "b"}, {"duration_minutes", 30}}}}},
        "createTasks"},
       {"update_task", {{"id", 4}, {"status", "Done"}}, "updateTask"},
       {"delete_tasks", {{"ids", {4, 5, 6}}}, "deleteTasks"},
@@ -95,7 +97,8 @@ TEST_F(PathwiseMcpServerTest, RefusesInvalidArgumentsBeforeAnyBodyRuns) {
        "Invalid arguments for tool 'create_tasks': tasks[0].title is required"},
       {{{"name", "delete_tasks"}, {"arguments", {{"ids", json::array()}}}},
        "Invalid arguments for tool 'delete_tasks': ids must have at least 1 item"},
-      {{{"name", "get_task"}, {"arguments", {{"id", 1.5}}}}, "Invalid arguments for tool 'get_task': id must be an integer"},
+      {{{"name", "get_task"}, {"arguments", {{"id", 1.5}}}},
+       "Invalid arguments for tool 'get_task': id must be an integer"},
       {{{"name", "update_task"}, {"arguments", {{"id", 1}, {"related_task_ids", {"2"}}}}},
        "Invalid arguments for tool 'update_task': related_task_ids[0] must be an integer"},
       {{{"name", "create_project"}, {"arguments", {{"name", 5}}}},
@@ -109,7 +112,11 @@ TEST_F(PathwiseMcpServerTest, RefusesInvalidArgumentsBeforeAnyBodyRuns) {
       {{{"name", "list_statuses"}, {"arguments", {{"project_id", 9223372036854775808ULL}}}},
        "Invalid arguments for tool 'list_statuses': project_id is out of range for an integer"},
       {{{"name", "get_task"}}, "Invalid arguments for tool 'get_task': id is required"},
-      {{{"name", "get_task"}, {"arguments", {1}}}, "Invalid arguments for tool 'get_task': arguments must be an object"},
+      {{{"name", "get_task"}, {"arguments", {1}}},
+       "Invalid arguments for tool 'get_task': arguments must be an object"},
+      // Null is not "no arguments": it is refused like any other non-object.
+      {{{"name", "get_task"}, {"arguments", nullptr}},
+       "Invalid arguments for tool 'get_task': arguments must be an object"},
   };
   for (const auto& [params, message] : cases) {
     SCOPED_TRACE(message);

@@ -1,10 +1,9 @@
-#include "features/mcp/data/PathwiseMcpTaskTools.h"
+#include <gtest/gtest.h>
 
 #include "TodoRepositoryFixture.h"
 #include "features/mcp/data/McpDateTime.h"
+#include "features/mcp/data/PathwiseMcpTaskTools.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
-
-#include <gtest/gtest.h>
 
 using namespace vellora;
 using namespace vellora::test;
@@ -72,7 +71,8 @@ TEST_F(PathwiseMcpTaskToolsTest, ProjectsAndStatusesAreListedAndCreated) {
   EXPECT_EQ(call(&PathwiseMcpTaskTools::createStatus, {{"project_id", 99}, {"name", "Elsewhere"}, {"color", 255}}).text,
             R"("created")");
   // Wider than 32 bits, negative, or a name the table refuses: nothing is stored.
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", "Wide"}, {"color", 0x1FFFFFFFFLL}}));
+  EXPECT_TRUE(
+      fails(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", "Wide"}, {"color", 0x1FFFFFFFFLL}}));
   EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", "Negative"}, {"color", -1}}));
   EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", ""}}));
   EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createProject, {{"name", ""}}));
@@ -114,7 +114,9 @@ TEST_F(PathwiseMcpTaskToolsTest, CreatedTasksFollowTheDraftRules) {
     std::string stored;  // start|end|reminder|status
   };
   const std::vector<Case> cases = {
-      {"end before start moves a day later", {{"completed_at", "2025-05-03T08:00"}}, "2025-05-03 09:00|2025-05-04 08:00|NULL|1"},
+      {"end before start moves a day later",
+       {{"completed_at", "2025-05-03T08:00"}},
+       "2025-05-03 09:00|2025-05-04 08:00|NULL|1"},
       {"duration", {{"duration_minutes", 30}}, "2025-05-03 09:00|2025-05-03 09:30|NULL|1"},
       {"stated end wins over duration",
        {{"completed_at", "2025-05-03T11:00"}, {"duration_minutes", 30}},
@@ -122,13 +124,25 @@ TEST_F(PathwiseMcpTaskToolsTest, CreatedTasksFollowTheDraftRules) {
       {"zero duration is an hour", {{"duration_minutes", 0}}, "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
       {"negative duration is an hour", {{"duration_minutes", -20}}, "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
       {"status by exact name", {{"status", "In Progress"}}, "2025-05-03 09:00|2025-05-03 10:00|NULL|2"},
-      {"status name in another case matches nothing", {{"status", "in progress"}}, "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
-      {"status id wins and is not checked", {{"status_id", 77}, {"status", "Completed"}}, "2025-05-03 09:00|2025-05-03 10:00|NULL|77"},
+      {"status name in another case matches nothing",
+       {{"status", "in progress"}},
+       "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
+      {"status id wins and is not checked",
+       {{"status_id", 77}, {"status", "Completed"}},
+       "2025-05-03 09:00|2025-05-03 10:00|NULL|77"},
       {"reminder minutes", {{"remind_minutes_before", 15}}, "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 08:45|1"},
-      {"zero minutes remind at the start", {{"remind_minutes_before", 0}}, "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 09:00|1"},
-      {"negative minutes give no reminder", {{"remind_minutes_before", -5}}, "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
-      {"reminder clock time", {{"remind_at", "2025-05-03T08:30"}}, "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 08:30|1"},
-      {"reminder at the start", {{"remind_at", "2025-05-03T09:00"}}, "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 09:00|1"},
+      {"zero minutes remind at the start",
+       {{"remind_minutes_before", 0}},
+       "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 09:00|1"},
+      {"negative minutes give no reminder",
+       {{"remind_minutes_before", -5}},
+       "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
+      {"reminder clock time",
+       {{"remind_at", "2025-05-03T08:30"}},
+       "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 08:30|1"},
+      {"reminder at the start",
+       {{"remind_at", "2025-05-03T09:00"}},
+       "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 09:00|1"},
       {"reminder after the start is at the start",
        {{"remind_at", "2025-05-03T12:00"}, {"remind_minutes_before", 30}},
        "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 09:00|1"},
@@ -170,6 +184,41 @@ TEST_F(PathwiseMcpTaskToolsTest, ANewTaskIsRelatedToTheListedTasks) {
   EXPECT_EQ(relations(), (std::vector<std::string>{"3>1", "3>2"}));
 }
 
+TEST_F(PathwiseMcpTaskToolsTest, RepeatedRelatedIdsCountOnceAndAPhantomIdIsRefusedWithItsReason) {
+  createTask({{"project_id", 1}, {"title", "Pack"}});
+  createTask({{"project_id", 1}, {"title", "Load"}});
+  createTask({{"project_id", 1}, {"title", "Drive"}, {"related_task_ids", {2, 1, 2, 1}}});
+  EXPECT_EQ(relations(), (std::vector<std::string>{"3>2", "3>1"}));
+
+  const auto goalsBefore = memberships();
+  const McpToolResult phantom = McpToolResult::error("Related task 42 does not exist");
+  EXPECT_EQ(
+      call(&PathwiseMcpTaskTools::createTask, {{"project_id", 1}, {"title", "Ghost"}, {"related_task_ids", {1, 42}}}),
+      phantom);
+  EXPECT_EQ(call(&PathwiseMcpTaskTools::updateTask, {{"id", 3}, {"title", "Ghost"}, {"related_task_ids", {42}}}),
+            phantom);
+  EXPECT_EQ(taskCount(), 3);
+  EXPECT_EQ(task(3)["title"], "Drive");
+  EXPECT_EQ(relations(), (std::vector<std::string>{"3>2", "3>1"}));
+  EXPECT_EQ(memberships(), goalsBefore);
+}
+
+TEST_F(PathwiseMcpTaskToolsTest, TextIsStoredAndAnsweredExactlyAsSent) {
+  // A leading U+FEFF looks like a byte order mark to UTF-8 and UTF-16 decoders, which would drop it.
+  const std::vector<std::string> texts = {"\uFEFFPlan", "\uFEFF", "Plan\uFEFF", "\uFEFF\uFEFFtwo", "Süß ✓ 😀"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const json created = createTask({{"project_id", 1}, {"title", text}, {"description", text}});
+    EXPECT_EQ(created["title"], text);
+    EXPECT_EQ(created["description"], text);
+    const std::int64_t id = created["id"];
+    EXPECT_EQ(task(id)["title"], text);
+    EXPECT_EQ(rows("SELECT hex(title) FROM todos WHERE id = " + std::to_string(id)),
+              std::vector<std::string>{QByteArray::fromStdString(text).toHex().toUpper().toStdString()});
+    EXPECT_EQ(answer(&PathwiseMcpTaskTools::updateTask, {{"id", id}, {"title", text + "!"}})["title"], text + "!");
+  }
+}
+
 TEST_F(PathwiseMcpTaskToolsTest, BadTaskFieldsFailWithoutWriting) {
   const std::vector<json> cases = {
       {{"project_id", 1}, {"title", "a"}, {"started_at", "tomorrow"}},
@@ -188,15 +237,16 @@ TEST_F(PathwiseMcpTaskToolsTest, BadTaskFieldsFailWithoutWriting) {
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, CreateTasksStoresItemsInOrderAndKeepsThoseBeforeAFailure) {
-  const json created = answer(&PathwiseMcpTaskTools::createTasks,
-                              {{"project_id", 1},
-                               {"tasks", {{{"title", "Wake up"}}, {{"title", "Stretch"}, {"related_task_ids", {1}}}}}});
+  const json created = answer(
+      &PathwiseMcpTaskTools::createTasks,
+      {{"project_id", 1}, {"tasks", {{{"title", "Wake up"}}, {{"title", "Stretch"}, {"related_task_ids", {1}}}}}});
   EXPECT_EQ(created.dump(), R"({"created":[1,2]})");
   EXPECT_EQ(relations(), std::vector<std::string>{"2>1"});
 
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createTasks,
-                    {{"project_id", 1},
-                     {"tasks", {{{"title", "Kept"}}, {{"title", "Bad"}, {"started_at", "soon"}}, {{"title", "Never"}}}}}));
+  EXPECT_TRUE(
+      fails(&PathwiseMcpTaskTools::createTasks,
+            {{"project_id", 1},
+             {"tasks", {{{"title", "Kept"}}, {{"title", "Bad"}, {"started_at", "soon"}}, {{"title", "Never"}}}}}));
   EXPECT_EQ(rows("SELECT title FROM todos ORDER BY id"), (std::vector<std::string>{"Wake up", "Stretch", "Kept"}));
 }
 
@@ -219,6 +269,45 @@ TEST_F(PathwiseMcpTaskToolsTest, ListTasksFiltersOneProject) {
   EXPECT_EQ(titles({{"project_id", 5}}), Titles{});
   // The list holds each task in the same form as get_task.
   EXPECT_EQ(answer(&PathwiseMcpTaskTools::listTasks, {{"project_id", 2}})[0], task(4));
+}
+
+TEST_F(PathwiseMcpTaskToolsTest, AListIsKeptUntilATaskIsWrittenThenReadAgain) {
+  createTask({{"project_id", 1}, {"title", "Buy milk"}});
+  const auto titles = [&](const json& arguments) {
+    std::vector<std::string> out;
+    for (const json& t : answer(&PathwiseMcpTaskTools::listTasks, arguments)) out.push_back(t["title"]);
+    return out;
+  };
+  using Titles = std::vector<std::string>;
+  const json all = {{"project_id", 1}};
+  EXPECT_EQ(titles(all), Titles{"Buy milk"});
+  // A write from outside the application (a tool on the file) is not seen while the kept answer stands...
+  raw().exec("UPDATE todos SET title = 'Changed outside' WHERE id = 1");
+  EXPECT_EQ(titles(all), Titles{"Buy milk"});
+  // ...and every write of the application's own makes the next list read again, whatever it changed.
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"create",
+       [&] {
+         createTask({{"project_id", 1}, {"title", "Call mum"}});
+       }},
+      {"update",
+       [&] {
+         answer(&PathwiseMcpTaskTools::updateTask, {{"id", 2}, {"title", "Call dad"}});
+       }},
+      {"move", [&] { await(repo().moveTodos(3, {2})); }},
+      {"delete",
+       [&] {
+         answer(&PathwiseMcpTaskTools::deleteTasks, {{"ids", {1}}});
+       }},
+  };
+  const std::vector<Titles> expected = {
+      {"Changed outside", "Call mum"}, {"Changed outside", "Call dad"}, {"Changed outside", "Call dad"}, {"Call dad"}};
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    titles({{"project_id", 1}, {"status_id", 3}});  // kept too, under its own filter
+    writes[i].second();
+    EXPECT_EQ(titles(all), expected[i]) << writes[i].first;
+  }
+  EXPECT_EQ(titles({{"project_id", 1}, {"status_id", 3}}), Titles{"Call dad"});
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, AMissingTaskAnswersTaskNotFoundAndWritesNothing) {
@@ -249,11 +338,17 @@ TEST_F(PathwiseMcpTaskToolsTest, UpdateReplacesOnlyTheGivenFields) {
       {"a moved start carries the reminder and keeps the end",
        {{"started_at", "2025-05-03T08:00"}},
        "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|2"},
-      {"a status name that matches nothing keeps the status", {{"status", "in progress"}}, "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|2"},
+      {"a status name that matches nothing keeps the status",
+       {{"status", "in progress"}},
+       "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|2"},
       {"status by name", {{"status", "Completed"}}, "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|3"},
-      {"a negative lead keeps the reminder", {{"remind_minutes_before", -1}}, "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|3"},
+      {"a negative lead keeps the reminder",
+       {{"remind_minutes_before", -1}},
+       "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|3"},
       {"a new lead", {{"remind_minutes_before", 10}}, "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:50|3"},
-      {"a duration ends from the start", {{"duration_minutes", 45}}, "2025-05-03 08:00|2025-05-03 08:45|2025-05-03 07:50|3"},
+      {"a duration ends from the start",
+       {{"duration_minutes", 45}},
+       "2025-05-03 08:00|2025-05-03 08:45|2025-05-03 07:50|3"},
       {"an end before the start moves a day later",
        {{"started_at", "2025-05-03T20:00"}, {"completed_at", "2025-05-03T01:00"}},
        "2025-05-03 20:00|2025-05-04 01:00|2025-05-03 19:50|3"},
@@ -267,7 +362,8 @@ TEST_F(PathwiseMcpTaskToolsTest, UpdateReplacesOnlyTheGivenFields) {
     EXPECT_EQ(stored(1), c.stored);
     EXPECT_EQ(updated, task(1));
   }
-  const json updated = answer(&PathwiseMcpTaskTools::updateTask, {{"id", 1}, {"title", "Dentist at 8"}, {"is_urgent", true}});
+  const json updated =
+      answer(&PathwiseMcpTaskTools::updateTask, {{"id", 1}, {"title", "Dentist at 8"}, {"is_urgent", true}});
   EXPECT_EQ(updated["title"], "Dentist at 8");
   EXPECT_EQ(updated["description"], "Bring the card");
   EXPECT_EQ(updated["priority"], "medium");

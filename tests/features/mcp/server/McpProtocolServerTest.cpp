@@ -1,11 +1,11 @@
-#include "features/mcp/server/McpProtocolServer.h"
-
-#include "TestHelpers.h"
+#include <gtest/gtest.h>
 
 #include <QPromise>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <stdexcept>
+
+#include "TestHelpers.h"
+#include "features/mcp/server/McpProtocolServer.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -63,10 +63,14 @@ TEST(McpProtocolServerTest, InvalidArgumentsAreAnsweredInTheFormOfTheSessionsVer
   const std::vector<InvalidArgumentsCase> cases = {
       {"2025-11-25", json::object(), true, "Invalid arguments for tool 'make': title is required"},
       {"2025-11-25", {{"title", 3}}, true, "Invalid arguments for tool 'make': title must be a string"},
-      {"2025-11-25", {{"title", "a"}, {"priority", "urgent"}}, true,
+      {"2025-11-25",
+       {{"title", "a"}, {"priority", "urgent"}},
+       true,
        R"(Invalid arguments for tool 'make': priority must be one of "low", "high")"},
       {"2025-06-18", json::object(), false, "Invalid arguments for tool 'make': title is required"},
-      {"2025-03-26", {{"title", "a"}, {"priority", "urgent"}}, false,
+      {"2025-03-26",
+       {{"title", "a"}, {"priority", "urgent"}},
+       false,
        R"(Invalid arguments for tool 'make': priority must be one of "low", "high")"},
   };
   for (const auto& c : cases) {
@@ -75,17 +79,36 @@ TEST(McpProtocolServerTest, InvalidArgumentsAreAnsweredInTheFormOfTheSessionsVer
     const json reply = call(*server, {{"name", "make"}, {"arguments", c.arguments}});
     EXPECT_EQ(reply, c.asToolResult ? toolError(c.message) : rpcError(-32602, c.message));
   }
-  // Absent or null arguments are an empty object, so they miss the required title.
+  // Absent arguments are an empty object, so they miss the required title.
   auto server = serverOn("2025-11-25");
   EXPECT_EQ(call(*server, {{"name", "make"}}), toolError("Invalid arguments for tool 'make': title is required"));
-  EXPECT_EQ(call(*server, {{"name", "make"}, {"arguments", nullptr}}),
-            toolError("Invalid arguments for tool 'make': title is required"));
+}
+
+TEST(McpProtocolServerTest, ArgumentsThatAreNotAnObjectAreInvalidParamsAndRunNothing) {
+  int runs = 0;
+  auto counting = makeTool("counting", [&runs](const json&) {
+    ++runs;
+    return QtFuture::makeReadyFuture(McpToolResult::ok("ran"));
+  });
+  counting->inputSchema = json::parse(R"({"type":"object","properties":{}})");  // nothing required
+  auto current = serverOn("2025-11-25", {counting});
+  auto older = serverOn("2025-06-18", {counting});
+  const std::string message = "Invalid arguments for tool 'counting': arguments must be an object";
+  for (const json& arguments : {json(nullptr), json(3), json("title"), json::array({1}), json::array()}) {
+    SCOPED_TRACE(arguments.dump());
+    EXPECT_EQ(call(*current, {{"name", "counting"}, {"arguments", arguments}}), toolError(message));
+    EXPECT_EQ(call(*older, {{"name", "counting"}, {"arguments", arguments}}), rpcError(-32602, message));
+  }
+  auto& server = current;
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(call(*server, {{"name", "counting"}}),
+            call(*server, {{"name", "counting"}, {"arguments", json::object()}}));
+  EXPECT_EQ(runs, 2);
 }
 
 TEST(McpProtocolServerTest, CallsReachTheToolAndFailuresBecomeTheGenericResult) {
-  auto throwing = makeTool("throwing", [](const json&) -> QFuture<McpToolResult> {
-    throw std::runtime_error("Failed to create todo");
-  });
+  auto throwing = makeTool(
+      "throwing", [](const json&) -> QFuture<McpToolResult> { throw std::runtime_error("Failed to create todo"); });
   auto failing = makeTool("failing", [](const json&) {
     return QtFuture::makeExceptionalFuture<McpToolResult>(
         std::make_exception_ptr(std::runtime_error("Failed to delete todo")));
@@ -120,7 +143,34 @@ TEST(McpProtocolServerTest, CallsReachTheToolAndFailuresBecomeTheGenericResult) 
   }
   EXPECT_EQ(call(*server, {{"name", "missing"}, {"arguments", json::object()}}),
             rpcError(-32602, "Tool 'missing' not found"));
-  EXPECT_EQ(call(*server, {{"arguments", json::object()}}), rpcError(-32602, "Invalid params: \"name\" must be a string"));
+  EXPECT_EQ(call(*server, {{"arguments", json::object()}}),
+            rpcError(-32602, "Invalid params: \"name\" must be a string"));
+}
+
+QStringList* capturedLog = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (capturedLog != nullptr) capturedLog->append(message);
+}
+
+TEST(McpProtocolServerTest, AFailureCarryingAHugeOutsideTextLogsOnlyItsStart) {
+  // A refused value's text (a 4 MiB description) travels inside the failure's message.
+  const std::string huge = "Sorry, TodosCompanion(description: " + std::string(4 << 20, 'x') + ")";
+  auto refusing =
+      makeTool("refusing", [huge](const json&) -> QFuture<McpToolResult> { throw std::runtime_error(huge); });
+  auto server = serverOn("2025-11-25", {refusing});
+  QStringList log;
+  capturedLog = &log;
+  const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+  const json reply = call(*server, {{"name", "refusing"}, {"arguments", {{"title", "a"}}}});
+  qInstallMessageHandler(previous);
+  capturedLog = nullptr;
+
+  EXPECT_EQ(reply, toolError("Tool execution failed."));
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_LT(log.front().size(), 400);
+  EXPECT_TRUE(log.front().startsWith("MCP tool refusing failed: Sorry, TodosCompanion(description: xxx"))
+      << log.front().left(100).toStdString();
+  EXPECT_TRUE(log.front().endsWith(QString("(%1 bytes)").arg(huge.size()))) << log.front().right(40).toStdString();
 }
 
 TEST(McpProtocolServerTest, ListsToolsInRegistrationOrderWithAnnotationsWhenGiven) {
@@ -130,8 +180,9 @@ TEST(McpProtocolServerTest, ListsToolsInRegistrationOrderWithAnnotationsWhenGive
 
   const json tools = json::parse(await(server->handle("l", "tools/list", nullptr)))["result"]["tools"];
   ASSERT_EQ(tools.size(), 2u);
-  EXPECT_EQ(tools[0].dump(),
-            R"({"name":"make","description":"The make tool.","inputSchema":{"type":"object","properties":{"title":{"type":"string"},"priority":{"type":"string","enum":["low","high"]}},"required":["title"]}})");
+  EXPECT_EQ(
+      tools[0].dump(),
+      R"({"name":"make","description":"The make tool.","inputSchema":{"type":"object","properties":{"title":{"type":"string"},"priority":{"type":"string","enum":["low","high"]}},"required":["title"]}})");
   EXPECT_EQ(tools[1]["annotations"].dump(),
             R"({"readOnlyHint":true,"destructiveHint":false,"idempotentHint":true,"openWorldHint":false})");
   EXPECT_EQ(await(server->handle(5, "ping", nullptr)), R"({"jsonrpc":"2.0","id":5,"result":{}})");

@@ -1,9 +1,8 @@
-#include "features/mcp/server/StreamableHttpEndpoint.h"
+#include <gtest/gtest.h>
 
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
-
-#include <gtest/gtest.h>
+#include "features/mcp/server/StreamableHttpEndpoint.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -20,9 +19,7 @@ std::unique_ptr<McpProtocolServer> echoServer() {
   tool->name = "echo";
   tool->description = "Answers its text.";
   tool->inputSchema = json::parse(R"({"type":"object","properties":{"text":{"type":"string"}},"required":["text"]})");
-  tool->handler = [](const json& arguments) {
-    return QtFuture::makeReadyFuture(McpToolResult::ok(arguments["text"]));
-  };
+  tool->handler = [](const json& arguments) { return QtFuture::makeReadyFuture(McpToolResult::ok(arguments["text"])); };
   auto server = std::make_unique<McpProtocolServer>(McpImplementation{"test", "0.1"});
   server->registerTool(tool);
   return server;
@@ -72,7 +69,8 @@ TEST_F(StreamableHttpEndpointTest, RawRequestsGetTheTransportsAnswers) {
        std::nullopt},
       {"query string is not part of the path",
        "POST /mcp?probe=1 HTTP/1.1\r\nHost: localhost\r\nMcp-Session-Id: {session}\r\nContent-Type: "
-       "application/json\r\nContent-Length: 40\r\n\r\n" + kPing,
+       "application/json\r\nContent-Length: 40\r\n\r\n" +
+           kPing,
        200, kPong},
       {"GET has no stream", "GET /mcp HTTP/1.1\r\nHost: localhost\r\nAccept: text/event-stream\r\n\r\n", 405,
        std::nullopt},
@@ -99,11 +97,13 @@ TEST_F(StreamableHttpEndpointTest, RawRequestsGetTheTransportsAnswers) {
        R"({"jsonrpc":"2.0","id":2,"error":{"code":-32601,"message":"Method not found: resources/list"}})"},
       {"body that is not JSON by type",
        "POST /mcp HTTP/1.1\r\nHost: localhost\r\nMcp-Session-Id: {session}\r\nContent-Type: "
-       "text/plain\r\nContent-Length: 40\r\n\r\n" + kPing,
+       "text/plain\r\nContent-Length: 40\r\n\r\n" +
+           kPing,
        415, std::nullopt},
       {"client that refuses JSON",
        "POST /mcp HTTP/1.1\r\nHost: localhost\r\nMcp-Session-Id: {session}\r\nAccept: text/html\r\nContent-Type: "
-       "application/json\r\nContent-Length: 40\r\n\r\n" + kPing,
+       "application/json\r\nContent-Length: 40\r\n\r\n" +
+           kPing,
        406, std::nullopt},
       {"DELETE without a session", "DELETE /mcp HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, std::nullopt},
       {"ill-formed UTF-8 in the body", mcpPost("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"p\xFFng\"}", kSession), 400,
@@ -144,8 +144,9 @@ TEST_F(StreamableHttpEndpointTest, InitializeNegotiatesTheVersionAndIssuesDistin
   const auto older = client.roundTrip(mcpPost(
       R"({"jsonrpc":"2.0","id":"a","method":"initialize","params":{"protocolVersion":"2025-03-26","capabilities":{}}})"));
   ASSERT_TRUE(older);
-  EXPECT_EQ(older->body,
-            R"({"jsonrpc":"2.0","id":"a","result":{"protocolVersion":"2025-03-26","capabilities":{"tools":{}},"serverInfo":{"name":"test","version":"0.1"}}})");
+  EXPECT_EQ(
+      older->body,
+      R"({"jsonrpc":"2.0","id":"a","result":{"protocolVersion":"2025-03-26","capabilities":{"tools":{}},"serverInfo":{"name":"test","version":"0.1"}}})");
   EXPECT_EQ(older->header("content-type"), "application/json");
   const auto future = client.roundTrip(mcpPost(
       R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2099-01-01","capabilities":{}}})"));
@@ -243,7 +244,7 @@ TEST_F(StreamableHttpEndpointTest, TheOldestSessionMakesWayWhenTheTableIsFull) {
   EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + newest + "\r\n"))->body, kPong);
 }
 
-TEST_F(StreamableHttpEndpointTest, ConnectionsBeyondTheLimitAreTurnedAway) {
+TEST_F(StreamableHttpEndpointTest, ANewConnectionTakesThePlaceOfTheLongestIdleOneWhenTheTableIsFull) {
   HttpLimits limits;
   limits.maxConnections = 2;
   start(limits);
@@ -252,15 +253,15 @@ TEST_F(StreamableHttpEndpointTest, ConnectionsBeyondTheLimitAreTurnedAway) {
   const QByteArray header = "Mcp-Session-Id: " + openMcpSession(first) + "\r\n";
   EXPECT_EQ(second.roundTrip(mcpPost(kPing, header))->body, kPong);
   RawHttpClient third(port);
-  const auto refused = third.read();
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->status, 503);
-  EXPECT_TRUE(third.waitClosed());
-  EXPECT_EQ(first.roundTrip(mcpPost(kPing, header))->body, kPong);
+  EXPECT_EQ(third.roundTrip(mcpPost(kPing, header))->body, kPong);
+  EXPECT_TRUE(first.waitClosed());
+  // The session outlives its connection.
+  EXPECT_EQ(second.roundTrip(mcpPost(kPing, header))->body, kPong);
 }
 
 TEST_F(StreamableHttpEndpointTest, SlowOrIdleClientsTimeOutWithoutHoldingOthers) {
   HttpLimits limits;
+  limits.headTimeout = std::chrono::milliseconds(150);
   limits.requestTimeout = std::chrono::milliseconds(150);
   limits.idleTimeout = std::chrono::milliseconds(300);
   start(limits);

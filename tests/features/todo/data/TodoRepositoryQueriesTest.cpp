@@ -77,11 +77,32 @@ TEST_F(TodoRepositoryQueriesTest, ListFiltersCombine) {
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM todos"), 5);
 }
 
-TEST_F(TodoRepositoryQueriesTest, ListQueryErrorGivesAnEmptyList) {
-  insert({row("Buy milk", std::nullopt, TodoPriority::low, false, 1, 1)});
-  // SQLite refuses LIKE patterns longer than 50,000 bytes.
-  const GetAllTodosParams tooLong{.search = QString(60000, u'x')};
-  EXPECT_TRUE(await(repo().getAllTodos(tooLong)).empty());
+TEST_F(TodoRepositoryQueriesTest, ListFailuresAreFailuresAndALongSearchIsRefusedFirst) {
+  // Over a database that cannot be reached, every query that runs fails with the reason: never "no tasks".
+  reopen(DatabaseConnection::unavailable("Disk gone"));
+  const struct {
+    const char* name;
+    qsizetype searchLength;
+    std::string failure;
+  } cases[] = {
+      {"no search", 0, "Disk gone"},
+      {"a search at the limit runs", 256, "Disk gone"},
+      {"one character more is refused before any query", 257, "The search text is longer than 256 characters"},
+      {"past SQLite's own pattern limit", 60000, "The search text is longer than 256 characters"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failure(repo().getAllTodos({.search = QString(c.searchLength, u'x')})), c.failure) << c.name;
+  }
+}
+
+TEST_F(TodoRepositoryQueriesTest, ALongestSearchThroughLongestDescriptionsStillFinds) {
+  // The worst match the limits allow: a search of 256 characters that almost matches everywhere in a
+  // description of the longest length.
+  const QString description = QString(kMaxTodoDescriptionLength - 1, u'a') + u'b';
+  const QString search = QString(GetAllTodosParams::kMaxSearchLength - 1, u'a') + u'b';
+  insert({row("long", description, TodoPriority::low, false, 1, 1),
+          row("short", QString("ab"), TodoPriority::low, false, 1, 1)});
+  EXPECT_EQ(idsOf(await(repo().getAllTodos({.search = search}))), std::vector<std::int64_t>{1});
 }
 
 struct RangeCase {

@@ -32,15 +32,15 @@ TEST_F(TodoRepositoryWritesTest, CreateStoresRelationsThenRemindsLogsAndAnnounce
 
   CreateTodoParams params = newTask("Buy milk");
   params.notifyBefore = minutes(15);
-  params.relatedTodoIds = {2, 9};  // nothing checks that task 9 exists
+  params.relatedTodoIds = {2, 1};
   const Todo created = create(params);
 
   EXPECT_EQ(created.id, 3);
   EXPECT_EQ(created.notificationAt, local(5, 3, 8, 45));
   EXPECT_EQ(created.projectId, 1);
   EXPECT_EQ(await(repo().getSingleTodo(3)), created);
-  EXPECT_EQ(relations(), (Lines{"3>2", "3>9"}));
-  EXPECT_EQ(memberships(), (Lines{"1:2", "1:3", "1:9"}));
+  EXPECT_EQ(relations(), (Lines{"3>2", "3>1"}));
+  EXPECT_EQ(memberships(), (Lines{"1:1", "1:2", "1:3"}));
   EXPECT_EQ(since(mark),
             (Lines{"schedule 3 Buy milk | 09:00 - 10:00 | 2025-05-03 08:45", "log todo_created", "event add 3"}));
   ASSERT_EQ(events.size(), 3u);
@@ -69,6 +69,15 @@ TEST_F(TodoRepositoryWritesTest, FailedCreateRollsEverythingBackAndAnnouncesNoth
        },
        "UNIQUE constraint failed"},
       {"invalid start", [](CreateTodoParams& p) { p.startedAt = QDateTime(); }, "startedAt"},
+      {"description too long",
+       [](CreateTodoParams& p) { p.description = QString(kMaxTodoDescriptionLength + 1, u'x'); },
+       "description: Must at most be 65536 characters long."},
+      // Refused before the task row: a relation to nothing would make a goal with a phantom member.
+      {"related id without a task",
+       [](CreateTodoParams& p) {
+         p.relatedTodoIds = {1, 9};
+       },
+       "Related task 9 does not exist"},
   };
   const Lines before = storedState();
   const std::size_t mark = journal.size();
@@ -151,6 +160,9 @@ TEST_F(TodoRepositoryWritesTest, FailedUpdateWritesNothing) {
 
   UpdateTodoParams twice = UpdateTodoParams::fromTodo(stored).copyWith({.title = QStringLiteral("x")}, {1, 1});
   EXPECT_NE(writeFailure(repo().updateTodoById(twice)).find("UNIQUE constraint failed"), std::string::npos);
+
+  UpdateTodoParams phantom = UpdateTodoParams::fromTodo(stored).copyWith({.title = QStringLiteral("x")}, {1, 77});
+  EXPECT_EQ(writeFailure(repo().updateTodoById(phantom)), "Related task 77 does not exist");
 
   EXPECT_EQ(storedState(), before);
   EXPECT_EQ(since(mark), Lines{});

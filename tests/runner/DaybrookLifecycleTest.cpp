@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "BlockingMcpClient.h"
+#include "DaybrookLauncher.h"
+#include "RunnerRules.h"
+#include "X11Windows.h"
+
+using namespace vellora;
+
+namespace {
+
+// A guard against a process that never ends; the goal is a fraction of it.
+constexpr int kExitBoundMs = 2000;
+
+// Four agents creating tasks as fast as the endpoint answers, until it goes away; they keep the ids of every
+// task whose creation was acknowledged.
+class CreateTaskLoad {
+ public:
+  CreateTaskLoad(int port, std::int64_t projectId) {
+    for (int c = 0; c < 4; ++c) {
+      clients_.emplace_back([this, port, projectId, c] {
+        test::BlockingMcpClient client(port);
+        if (!client.initialize()) return;
+        for (int i = 0; !stop_; ++i) {
+          const auto task =
+              client.callTool("create_task", R"({"project_id":)" + std::to_string(projectId) + R"(,"title":"Load )" +
+                                                 std::to_string(c) + "-" + std::to_string(i) + R"("})");
+          if (!task) return;
+          std::lock_guard lock(mutex_);
+          acknowledged_.insert(task->toObject().value("id").toInteger());
+        }
+      });
+    }
+  }
+  ~CreateTaskLoad() { finish(); }
+
+  [[nodiscard]] std::size_t acknowledgedCount() {
+    std::lock_guard lock(mutex_);
+    return acknowledged_.size();
+  }
+  // Waits for the clients (they end once the server has gone) and gives every acknowledged id.
+  std::set<std::int64_t> finish() {
+    stop_ = true;
+    for (auto& client : clients_) {
+      if (client.joinable()) client.join();
+    }
+    std::lock_guard lock(mutex_);
+    return acknowledged_;
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::set<std::int64_t> acknowledged_;
+  std::vector<std::thread> clients_;
+};
+
+// The ids of every task stored in the database file.
+std::set<std::int64_t> storedTaskIds(const QString& path) {
+  std::set<std::int64_t> ids;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT id FROM todos", -1, &statement, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) ids.insert(sqlite3_column_int64(statement, 0));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close_v2(db);
+  return ids;
+}
+
+// The installed program with the application module, run on a home folder of its own.
+class DaybrookLifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(qEnvironmentVariable("HOME"));
+    ASSERT_TRUE(QFile::copy(VELLORA_DAYBROOK, program()));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data"));
+    ASSERT_TRUE(QFile::copy(VELLORA_APP_MODULE, dir.filePath("data/libapp.so")));
+  }
+  QString program() const { return dir.filePath("daybrook"); }
+  QString databasePath() const { return home.filePath("data/com.orvane/Vellora/database3.sqlite"); }
+
+  std::optional<pid_t> start(const QString& errors, const QStringList& extra = {}) {
+    return test::spawnProgram(
+        program(), {},
+        QStringList{"HOME=" + home.path(), "XDG_DATA_HOME=" + home.filePath("data"),
+                    "XDG_CONFIG_HOME=" + home.filePath("config"), "XDG_CACHE_HOME=" + home.filePath("cache"),
+                    "VELLORA_MCP_PORT=" + QString::number(port)} +
+            extra,
+        {}, dir.filePath(errors));
+  }
+
+  // A session with the started program's endpoint, once it answers (start-up takes a moment).
+  std::unique_ptr<test::BlockingMcpClient> connect() const {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+      auto client = std::make_unique<test::BlockingMcpClient>(port);
+      if (client->initialize()) return client;
+      QThread::msleep(50);
+    }
+    return nullptr;
+  }
+
+  QTemporaryDir dir;
+  QTemporaryDir home;
+  int port = test::freeLoopbackPort();
+};
+
+TEST_F(DaybrookLifecycleTest, ClosingOrTerminatingUnderLoadExitsZeroAtOnceAndKeepsEveryAcknowledgedTask) {
+  struct Case {
+    const char* name;
+    std::function<void(pid_t)> end;
+  };
+  const Case cases[] = {
+      {"window closed", [](pid_t) { EXPECT_GE(test::closeWindowsNamed(runner::kWindowTitle), 1); }},
+      {"SIGTERM", [](pid_t pid) { kill(pid, SIGTERM); }},
+      {"SIGINT", [](pid_t pid) { kill(pid, SIGINT); }},
+  };
+  // The hang this guards against came in about one close of three: each way is tried several times.
+  for (int round = 0; round < 3; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      const auto pid = start("stderr.txt");
+      ASSERT_TRUE(pid);
+      auto client = connect();
+      ASSERT_TRUE(client) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
+      const auto project = client->callTool("create_project", R"({"name":"Load"})");
+      ASSERT_TRUE(project);
+
+      CreateTaskLoad load(port, project->toObject().value("id").toInteger());
+      QDeadlineTimer warmUp(5000);
+      while (load.acknowledgedCount() < 40 && !warmUp.hasExpired()) QThread::msleep(5);
+      ASSERT_GE(load.acknowledgedCount(), 40u);
+
+      QElapsedTimer clock;
+      clock.start();
+      c.end(*pid);
+      const std::optional<int> exitCode = test::waitForExit(*pid, 30000);
+      const qint64 elapsed = clock.elapsed();
+      const std::set<std::int64_t> acknowledged = load.finish();
+
+      ASSERT_TRUE(exitCode) << "still running after 30 s";
+      EXPECT_EQ(*exitCode, 0) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
+      EXPECT_LT(elapsed, kExitBoundMs);
+      const std::set<std::int64_t> stored = storedTaskIds(databasePath());
+      std::vector<std::int64_t> lost;
+      std::set_difference(acknowledged.begin(), acknowledged.end(), stored.begin(), stored.end(),
+                          std::back_inserter(lost));
+      EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acknowledged.size() << " acknowledged tasks lost";
+    }
+  }
+}
+
+TEST_F(DaybrookLifecycleTest, ASecondStartOnTheSameHomeBringsTheFirstWindowForwardAndExitsZero) {
+  const auto first = start("first.txt");
+  ASSERT_TRUE(first);
+  auto client = connect();
+  ASSERT_TRUE(client) << test::fileContents(dir.filePath("first.txt")).toStdString();
+  QDeadlineTimer shown(10000);
+  while (test::stackingPosition(runner::kWindowTitle) < 0 && !shown.hasExpired()) QThread::msleep(20);
+
+  test::CoveringWindow cover;
+  ASSERT_LT(test::stackingPosition(runner::kWindowTitle), test::stackingPosition("cover"));
+  const auto second = start("second.txt");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(test::waitForExit(*second, 15000), std::optional<int>(0));
+  EXPECT_TRUE(test::fileContents(dir.filePath("second.txt")).contains("Vellora is already running"));
+  QDeadlineTimer raised(5000);
+  while (test::stackingPosition(runner::kWindowTitle) < test::stackingPosition("cover") && !raised.hasExpired()) {
+    QThread::msleep(20);
+  }
+  EXPECT_GT(test::stackingPosition(runner::kWindowTitle), test::stackingPosition("cover"));
+
+  // The first one still serves on its port, and ends as usual.
+  EXPECT_TRUE(client->callTool("list_projects", "{}"));
+  kill(*first, SIGTERM);
+  EXPECT_EQ(test::waitForExit(*first, 10000), std::optional<int>(0));
+}
+
+TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneOnceClosed) {
+  ASSERT_TRUE(QDir(home.path()).mkpath("config/com.orvane/Vellora"));
+  QFile preferences(home.filePath("config/com.orvane/Vellora/preferences.json"));
+  ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+  preferences.write("{not json");
+  preferences.close();
+
+  const auto pid = start("stderr.txt");
+  ASSERT_TRUE(pid);
+  // The process waits with its window until the user has read it; closing it ends the program. (Asked again
+  // while the process runs: a window that is still being set up may miss the first request.)
+  QDeadlineTimer deadline(30000);
+  bool sawWindow = false;
+  std::optional<int> exitCode;
+  while (!exitCode && !deadline.hasExpired()) {
+    if (test::closeWindowsNamed("Vellora could not start") > 0) sawWindow = true;
+    exitCode = test::waitForExit(*pid, sawWindow ? 200 : 50, /*killOnTimeout=*/false);
+  }
+  if (!exitCode) exitCode = test::waitForExit(*pid, 0);
+  EXPECT_TRUE(sawWindow) << "no failure window";
+  EXPECT_EQ(exitCode, std::optional<int>(1));
+  const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
+  EXPECT_TRUE(errors.contains("Vellora could not start: Preferences file ")) << errors.toStdString();
+  // The log that the window names holds the reason too.
+  EXPECT_TRUE(test::fileContents(home.filePath("data/com.orvane/Vellora/vellora.log"))
+                  .contains("Vellora could not start: Preferences file "));
+  // The broken file is left as it was for the user to inspect.
+  EXPECT_EQ(test::fileContents(preferences.fileName()), "{not json");
+}
+
+}  // namespace
