@@ -7,9 +7,9 @@
 
 #include "EngineWindow.h"
 #include "RunnerRules.h"
-#include "WindowIcon.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "WindowIcon.h"
 
 namespace vellora::runner {
 
