@@ -51,7 +51,7 @@ class KitRoute : public QObject {
 class RouteScope : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  QML_ATTACHED(RouteScope)
+  QML_ATTACHED(vellora::RouteScope)
 
   Q_PROPERTY(vellora::KitRoute* route READ route WRITE setRoute NOTIFY routeChanged)
 

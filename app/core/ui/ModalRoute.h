@@ -15,7 +15,8 @@ namespace vellora {
 // One open modal. Its form is fixed when it opens, from the window width at that moment: a centred dialog of
 // bounded width on the wide layout, a bottom sheet across the window on the narrow one; resizing the window later
 // does not change it. It closes once, with the value it pops with or with none when dismissed.
-class ModalRoute : public KitRoute {
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class ModalRoute : public vellora::KitRoute {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Modal routes are opened through AppModalHost")

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/project/presentation/KeyedListModel.h"
+#include "core/ui/KeyedListModel.h"
 
 namespace vellora {
 

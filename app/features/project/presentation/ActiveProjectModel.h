@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "features/project/presentation/ScopedModel.h"
+#include "core/ui/ScopedModel.h"
 
 namespace vellora {
 
@@ -12,7 +12,8 @@ class ActiveProjectNotifier;
 
 // The active project for QML: the project tile of the settings shows it, and the home shell leaves for the
 // project chooser when `storedProjectMissing` turns true.
-class ActiveProjectModel : public ScopedModel {
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class ActiveProjectModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
   // Whether a project is active.

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QFuture>
+#include <QtQml/qqmlregistration.h>
 #include <exception>
 
-#include "features/project/presentation/ScopedModel.h"
+#include "core/ui/ScopedModel.h"
 
 namespace vellora {
 
 // What the project and status forms share: a name field checked when the form is submitted, one save at a time,
 // and the message under the field (an invalid name or the save's error), while the form stays open.
-class NameFormModel : public ScopedModel {
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class NameFormModel : public vellora::ScopedModel {
   Q_OBJECT
+  QML_ANONYMOUS
   // The name field's text.
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
   // The message shown under the field; empty when there is none.

@@ -7,8 +7,8 @@
 #ifndef Q_MOC_RUN
 #include "core/database/rows/Project.h"
 #endif
-#include "features/project/presentation/KeyedListModel.h"
-#include "features/project/presentation/ScopedModel.h"
+#include "core/ui/KeyedListModel.h"
+#include "core/ui/ScopedModel.h"
 
 namespace vellora {
 
@@ -17,7 +17,8 @@ class ProjectListNotifier;
 
 // The project chooser: every project, narrowed by the search text, and choosing one as the active project.
 // After a choice the screen opens a fresh home shell (`chosen`).
-class ProjectSelectionModel : public ScopedModel {
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class ProjectSelectionModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
   // "loading", "loaded" or "error", after the project list's state.

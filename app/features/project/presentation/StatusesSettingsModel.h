@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "features/project/presentation/KeyedListModel.h"
-#include "features/project/presentation/ScopedModel.h"
+#include "core/ui/KeyedListModel.h"
+#include "core/ui/ScopedModel.h"
 
 namespace vellora {
 
@@ -13,7 +13,8 @@ class TodoStatusesNotifier;
 
 // The statuses screen: the active project's statuses, following every rebuild of their state (a project change,
 // a saved status).
-class StatusesSettingsModel : public ScopedModel {
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class StatusesSettingsModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
   // "initial" (no active project), "loading", "success" or "exception".

@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "features/project/presentation/ScopedModel.h"
+#include "core/ui/ScopedModel.h"
 
 namespace vellora {
 
@@ -14,7 +14,8 @@ class TodoViewNotifier;
 
 // The views settings: one switch per task view, showing whether the view is enabled, switching it through the
 // enabled-views state (which changes once the new set is stored).
-class TodoViewsModel : public ScopedModel {
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class TodoViewsModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
   // The seven rows in view order: {view, label, icon}; the labels are the same in every language.

@@ -3,7 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include "features/project/presentation/KeyedListModel.h"
+#include "core/ui/KeyedListModel.h"
 
 namespace vellora::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "features/project/presentation/ScopedModel.h"
+#include "core/ui/ScopedModel.h"
 
 #include <QDebug>
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 
 #include "core/di/ProviderScope.h"
 
@@ -12,6 +13,7 @@ namespace vellora {
 // the component is complete, or the one a test hands to `setScope`.
 class ScopedModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  QML_ANONYMOUS
   Q_INTERFACES(QQmlParserStatus)
 
  public:

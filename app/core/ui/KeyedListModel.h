@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vellora {
 
@@ -12,6 +13,7 @@ namespace vellora {
 // unchanged rows stay as they are.
 class KeyedListModel : public QAbstractListModel {
   Q_OBJECT
+  QML_ANONYMOUS
   // The number of rows.
   Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 

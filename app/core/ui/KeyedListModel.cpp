@@ -1,4 +1,4 @@
-#include "features/project/presentation/KeyedListModel.h"
+#include "core/ui/KeyedListModel.h"
 
 #include <QSet>
 
