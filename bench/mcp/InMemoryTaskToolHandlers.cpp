@@ -1,9 +1,9 @@
 #include "InMemoryTaskToolHandlers.h"
 
+#include <algorithm>
+
 #include "features/mcp/data/McpDateTime.h"
 #include "features/mcp/data/PathwiseMcpTools.h"
-
-#include <algorithm>
 
 namespace vellora::bench {
 

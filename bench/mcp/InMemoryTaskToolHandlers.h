@@ -1,12 +1,12 @@
 #pragma once
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
-#include "features/mcp/server/JsonWriter.h"
-
 #include <QDateTime>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "features/mcp/data/McpTaskToolHandlers.h"
+#include "features/mcp/server/JsonWriter.h"
 
 namespace vellora::bench {
 

@@ -1,16 +1,16 @@
 // Cost of answering one request inside the endpoint (no sockets): the MCP transport and protocol around the
 // in-memory task tools, and around the real tools over a task database of 1,000 tasks, for comparison with
 // what the load program sees over TCP.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
 #include "InMemoryTaskToolHandlers.h"
 #include "TaskDatabase.h"
 #include "features/mcp/data/PathwiseMcpTaskTools.h"
 #include "features/mcp/data/PathwiseMcpTools.h"
 #include "features/mcp/server/HeapRetention.h"
 #include "features/mcp/server/StreamableHttpEndpoint.h"
-
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -74,14 +74,16 @@ void run(benchmark::State& state, const QByteArray& body, bool database = false)
 }
 
 void listTasks(benchmark::State& state) {
-  run(state, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_tasks","arguments":{"project_id":1}}})");
+  run(state,
+      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_tasks","arguments":{"project_id":1}}})");
 }
 void getTask(benchmark::State& state) {
   run(state, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_task","arguments":{"id":500}}})");
 }
 void ping(benchmark::State& state) { run(state, R"({"jsonrpc":"2.0","id":1,"method":"ping"})"); }
 void listTasksDatabase(benchmark::State& state) {
-  run(state, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_tasks","arguments":{"project_id":1}}})",
+  run(state,
+      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_tasks","arguments":{"project_id":1}}})",
       true);
 }
 void getTaskDatabase(benchmark::State& state) {

@@ -1,10 +1,6 @@
 // Runs Vellora's MCP endpoint without a window over a task database, for trying agents against it and for
 // measuring it.
 // Usage: vellora-mcp-server [--port N] [--database FILE] [--tasks N]
-#include "TaskDatabase.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
-#include "features/mcp/server/HeapRetention.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,6 +8,10 @@
 #include <atomic>
 #include <csignal>
 #include <exception>
+
+#include "TaskDatabase.h"
+#include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/mcp/server/HeapRetention.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   options.addOption({"port", "TCP port on 127.0.0.1 (0 picks a free one).", "port", "4433"});
   options.addOption(
       {"database", "Database file to serve (created when missing); a temporary one when not given.", "file"});
-  options.addOption({"tasks", "Tasks to add to the first project (\"Inbox\" is made when there is none).", "count", "0"});
+  options.addOption(
+      {"tasks", "Tasks to add to the first project (\"Inbox\" is made when there is none).", "count", "0"});
   options.process(app);
 
   QTextStream out(stdout);

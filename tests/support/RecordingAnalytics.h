@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/analytics/BaseAnalytics.h"
-
 #include <string>
 #include <vector>
+
+#include "core/analytics/BaseAnalytics.h"
 
 namespace vellora::test {
 

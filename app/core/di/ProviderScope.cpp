@@ -46,8 +46,6 @@ ProviderScope* ProviderScope::of(const QQmlEngine* engine) {
   return qobject_cast<ProviderScope*>(engine->property(kScopeProperty).value<QObject*>());
 }
 
-ProviderScope* ProviderScope::of(const QObject* qmlObject) {
-  return of(qmlEngine(qmlObject));
-}
+ProviderScope* ProviderScope::of(const QObject* qmlObject) { return of(qmlEngine(qmlObject)); }
 
 }  // namespace vellora

@@ -32,7 +32,8 @@ class ProviderScope : public QObject {
   template <class T>
   std::shared_ptr<T> readShared(const Provider<T>& provider) {
     const void* key = &provider;
-    if (auto found = entries_.find(key); found != entries_.end()) return std::static_pointer_cast<T>(found->second.value);
+    if (auto found = entries_.find(key); found != entries_.end())
+      return std::static_pointer_cast<T>(found->second.value);
     std::shared_ptr<T> value = provider.build(*this);
     store(key, value, false);
     return value;

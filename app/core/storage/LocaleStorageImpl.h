@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "core/storage/LocaleStorage.h"
 #include "core/storage/PreferenceStore.h"
-
-#include <memory>
 
 namespace vellora {
 

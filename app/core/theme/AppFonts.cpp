@@ -31,8 +31,7 @@ const AppFontFace& regularFontFace() {
 }
 
 const AppFontFace& semiBoldFontFace() {
-  static const AppFontFace face{QString::fromLatin1(kSemiBoldFontFamily),
-                                QStringLiteral(":/fonts/Inter-SemiBold.otf")};
+  static const AppFontFace face{QString::fromLatin1(kSemiBoldFontFamily), QStringLiteral(":/fonts/Inter-SemiBold.otf")};
   return face;
 }
 

@@ -9,11 +9,11 @@
 
 namespace vellora {
 
-// Dragging a bottom sheet down to close it. Once the pointer has moved 8 px (less is a tap), the sheet follows it downward (never above its resting
-// place); on release it closes when flung down faster than 700 px/s, or when it was let go more than half of its
-// height down without an upward fling; otherwise it settles back. The release speed is measured over the last
-// 100 ms of movement, and a pointer that rested for more than 40 ms before the release counts as still.
-// Positions are the pointer's y in any fixed coordinates; times come from a monotonic clock in milliseconds.
+// Dragging a bottom sheet down to close it. Once the pointer has moved 8 px (less is a tap), the sheet follows it
+// downward (never above its resting place); on release it closes when flung down faster than 700 px/s, or when it was
+// let go more than half of its height down without an upward fling; otherwise it settles back. The release speed is
+// measured over the last 100 ms of movement, and a pointer that rested for more than 40 ms before the release counts as
+// still. Positions are the pointer's y in any fixed coordinates; times come from a monotonic clock in milliseconds.
 //
 //   BottomSheetDragModel { id: drag; sheetHeight: panel.height; onDismissRequested: route.dismiss() }
 //   MouseArea { onPressed: m => drag.dragStart(mapToItem(null, m.x, m.y).y); onReleased: drag.dragEnd()

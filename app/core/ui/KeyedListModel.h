@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 namespace vellora {
 

@@ -1,16 +1,15 @@
 #include "core/ui/ModalRoute.h"
 
+#include <algorithm>
+
 #include "core/theme/AppTheme.h"
 #include "core/theme/MyBreakpoints.h"
-
-#include <algorithm>
 
 namespace vellora {
 
 ModalRoute::ModalRoute(double windowWidth, Kind kind, QObject* parent)
     : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
-  open(windowWidth,
-       {kind == Kind::selfPresenting ? kSelfPresentingDialogMaxWidth : kComponentDialogMaxWidth, 0});
+  open(windowWidth, {kind == Kind::selfPresenting ? kSelfPresentingDialogMaxWidth : kComponentDialogMaxWidth, 0});
 }
 
 ModalRoute::ModalRoute(double windowWidth, const QSizeF& dialogSize, QObject* parent)

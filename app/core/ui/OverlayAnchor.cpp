@@ -38,9 +38,9 @@ void OverlayAnchor::rewire() {
 
 void OverlayAnchor::watch(QQuickItem* item) {
   const auto changed = [this] { update(); };
-  for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                      &QQuickItem::heightChanged, &QQuickItem::scaleChanged, &QQuickItem::rotationChanged,
-                      &QQuickItem::visibleChanged}) {
+  for (auto signal :
+       {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged,
+        &QQuickItem::scaleChanged, &QQuickItem::rotationChanged, &QQuickItem::visibleChanged}) {
     connections_.append(connect(item, signal, this, changed));
   }
   connections_.append(connect(item, &QQuickItem::parentChanged, this, [this] { rewire(); }));

@@ -56,7 +56,8 @@ QPointF tooltipPosition(const QRectF& anchor, const QSizeF& tooltip, const QSize
   if (y + tooltip.height() > screen.height() - kTooltipEdgeMargin) y = anchor.top() - kTooltipGap - tooltip.height();
   const double centred = anchor.center().x() - tooltip.width() / 2;
   // Wider than the screen allows: it starts at the left margin.
-  const double x = std::max(kTooltipEdgeMargin, std::min(centred, screen.width() - kTooltipEdgeMargin - tooltip.width()));
+  const double x =
+      std::max(kTooltipEdgeMargin, std::min(centred, screen.width() - kTooltipEdgeMargin - tooltip.width()));
   return {x, y};
 }
 

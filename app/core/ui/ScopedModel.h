@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QtQml/qqmlregistration.h>
 
 #include "core/di/ProviderScope.h"
 

@@ -1,8 +1,9 @@
-#include "core/storage/LocaleStorageImpl.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "core/storage/LocaleStorageImpl.h"
 
 using namespace vellora;
 

@@ -21,9 +21,8 @@ namespace {
 class AppFontsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static ThemeScope scope{
-        std::make_shared<ThemeRepository>(std::make_shared<test::MemoryStorage>(),
-                                          std::make_shared<test::FakeBrightnessSource>())};
+    static ThemeScope scope{std::make_shared<ThemeRepository>(std::make_shared<test::MemoryStorage>(),
+                                                              std::make_shared<test::FakeBrightnessSource>())};
     static QQmlEngine engine;
     engine.addImportPath("qrc:/");
     ThemeProvider::attach(engine, scope);

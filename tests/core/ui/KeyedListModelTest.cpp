@@ -34,10 +34,15 @@ TEST(KeyedListModelTest, PatchesInsteadOfResetting) {
     int inserted;
     int removed;
   } cases[] = {
-      {"", "abc", 3, 0},    {"abc", "", 0, 3},    {"abcd", "bd", 0, 2}, {"bd", "abcd", 2, 0},
-      {"abc", "abc", 0, 0}, {"abc", "xbz", 2, 2},
+      {"", "abc", 3, 0},
+      {"abc", "", 0, 3},
+      {"abcd", "bd", 0, 2},
+      {"bd", "abcd", 2, 0},
+      {"abc", "abc", 0, 0},
+      {"abc", "xbz", 2, 2},
       // A moved row goes out and comes back in at its new place.
-      {"abc", "cab", 2, 2}, {"abcde", "edcba", 4, 4},
+      {"abc", "cab", 2, 2},
+      {"abcde", "edcba", 4, 4},
   };
   for (const auto& c : cases) {
     KeyedListModel model({"id", "name"});

@@ -87,7 +87,7 @@ TEST(OverlayGeometryTest, TooltipSitsUnderItsControlAndStaysOnScreen) {
     QPointF position;
   } cases[] = {
       {"centred below", {100, 100, 40, 40}, {90, 148}},
-      {"room below just enough", {100, 518, 40, 40}, {90, 566}},   // 566 + 24 = 590, the bottom margin
+      {"room below just enough", {100, 518, 40, 40}, {90, 566}},  // 566 + 24 = 590, the bottom margin
       {"near the bottom: above", {100, 519, 40, 40}, {90, 487}},  // 519 - 8 - 24
       {"near the left edge", {0, 100, 40, 40}, {10, 148}},
       {"near the right edge", {770, 100, 30, 30}, {730, 138}},

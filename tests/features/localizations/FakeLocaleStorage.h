@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/storage/LocaleStorage.h"
-#include "core/storage/PreferenceStore.h"
-
 #include <QPromise>
 #include <map>
 #include <stdexcept>
+
+#include "core/storage/LocaleStorage.h"
+#include "core/storage/PreferenceStore.h"
 
 namespace vellora::test {
 

@@ -1,11 +1,10 @@
-#include "features/localizations/presentation/LanguageViewModel.h"
-
-#include "FakeLocaleStorage.h"
-#include "features/localizations/notifiers/LocaleChanger.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include "FakeLocaleStorage.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
+#include "features/localizations/presentation/LanguageViewModel.h"
 
 namespace vellora {
 namespace {

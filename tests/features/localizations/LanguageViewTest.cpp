@@ -1,10 +1,3 @@
-#include "../../core/theme/ThemeTestSupport.h"
-#include "FakeLocaleStorage.h"
-#include "core/theme/ThemeProvider.h"
-#include "core/theme/ThemeRepository.h"
-#include "core/theme/ThemeScope.h"
-#include "features/localizations/notifiers/LocaleChanger.h"
-
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -14,6 +7,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <stdexcept>
+
+#include "../../core/theme/ThemeTestSupport.h"
+#include "FakeLocaleStorage.h"
+#include "core/theme/ThemeProvider.h"
+#include "core/theme/ThemeRepository.h"
+#include "core/theme/ThemeScope.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 
 namespace vellora {
 namespace {

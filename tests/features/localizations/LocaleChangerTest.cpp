@@ -1,15 +1,14 @@
-#include "features/localizations/notifiers/LocaleChanger.h"
-
-#include "FakeLocaleStorage.h"
-#include "TestHelpers.h"
-
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
-#include <unicode/locid.h>
+
+#include "FakeLocaleStorage.h"
+#include "TestHelpers.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 
 namespace vellora {
 namespace {
@@ -34,11 +33,11 @@ TEST_P(LookupTest, ServesTheTableOfLanguageAndCountry) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, LookupTest,
                          ::testing::Values(LookupCase{"en", "en"}, LookupCase{"es", "es"}, LookupCase{"kk", "kk"},
-                                           LookupCase{"pt", "pt"}, LookupCase{"ru", "ru"},
-                                           LookupCase{"pt_BR", "pt_BR"}, LookupCase{"ru_CAT", "ru_CAT"},
-                                           LookupCase{"pt_PT", "pt"}, LookupCase{"en_US", "en"},
-                                           LookupCase{"ru_RU", "ru"}, LookupCase{"ru_CAT_extra", "ru_CAT"},
-                                           LookupCase{"es_BR", "es"}, LookupCase{"kk_CAT", "kk"}));
+                                           LookupCase{"pt", "pt"}, LookupCase{"ru", "ru"}, LookupCase{"pt_BR", "pt_BR"},
+                                           LookupCase{"ru_CAT", "ru_CAT"}, LookupCase{"pt_PT", "pt"},
+                                           LookupCase{"en_US", "en"}, LookupCase{"ru_RU", "ru"},
+                                           LookupCase{"ru_CAT_extra", "ru_CAT"}, LookupCase{"es_BR", "es"},
+                                           LookupCase{"kk_CAT", "kk"}));
 
 TEST(LookupTest, TablesAreTheVariantsOfTheirBaseTables) {
   EXPECT_NE(dynamic_cast<AppLocalizationsPt*>(lookupAppLocalizations(AppLocale("pt", "BR")).get()), nullptr);
@@ -101,16 +100,17 @@ TEST_P(StartTest, AppliesTheStoredLocaleAndWritesItBack) {
   EXPECT_EQ(storage.writes, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredValues, StartTest,
-    ::testing::Values(StartCase{nullptr, "pt_BR", "pt_BR"}, StartCase{"en", "en", "en"}, StartCase{"es", "es", "es"},
-                      StartCase{"kk", "kk", "kk"}, StartCase{"pt", "pt", "pt"}, StartCase{"ru", "ru", "ru"},
-                      StartCase{"pt_BR", "pt_BR", "pt_BR"}, StartCase{"ru_CAT", "ru_CAT", "ru_CAT"},
-                      StartCase{"pt_PT", "pt", "pt_PT"}, StartCase{"en_US", "en", "en_US"},
-                      StartCase{"ru_CAT_extra", "ru_CAT", "ru_CAT"},
-                      // Values no table serves count as absent.
-                      StartCase{"de", "pt_BR", "pt_BR"}, StartCase{"", "pt_BR", "pt_BR"},
-                      StartCase{"_BR", "pt_BR", "pt_BR"}, StartCase{"iw_IL", "pt_BR", "pt_BR"}));
+INSTANTIATE_TEST_SUITE_P(StoredValues, StartTest,
+                         ::testing::Values(StartCase{nullptr, "pt_BR", "pt_BR"}, StartCase{"en", "en", "en"},
+                                           StartCase{"es", "es", "es"}, StartCase{"kk", "kk", "kk"},
+                                           StartCase{"pt", "pt", "pt"}, StartCase{"ru", "ru", "ru"},
+                                           StartCase{"pt_BR", "pt_BR", "pt_BR"},
+                                           StartCase{"ru_CAT", "ru_CAT", "ru_CAT"}, StartCase{"pt_PT", "pt", "pt_PT"},
+                                           StartCase{"en_US", "en", "en_US"},
+                                           StartCase{"ru_CAT_extra", "ru_CAT", "ru_CAT"},
+                                           // Values no table serves count as absent.
+                                           StartCase{"de", "pt_BR", "pt_BR"}, StartCase{"", "pt_BR", "pt_BR"},
+                                           StartCase{"_BR", "pt_BR", "pt_BR"}, StartCase{"iw_IL", "pt_BR", "pt_BR"}));
 
 TEST(StartTest, AStoredValueOfAnotherTypeCountsAsAbsent) {
   FakeLocaleStorage storage;

@@ -1,5 +1,3 @@
-#include "features/onboarding/presentation/OnboardingScreenModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QPromise>
@@ -10,6 +8,7 @@
 
 #include "RecordingAnalytics.h"
 #include "TestHelpers.h"
+#include "features/onboarding/presentation/OnboardingScreenModel.h"
 
 using namespace vellora;
 using Step = OnboardingScreenModel::Step;
@@ -96,7 +95,7 @@ TEST_F(OnboardingScreenModelTest, ContinueOnTheLastStepStoresTheFlagAndMovesOn) 
   QSignalSpy completed(&model, &OnboardingScreenModel::completed);
   model.goToNextStep();
   EXPECT_EQ(journal, (std::vector<std::string>{"log onboarding_step_getStarted", "log onboarding_complete",
-                                                "store onboarding_completed"}));
+                                               "store onboarding_completed"}));
   EXPECT_EQ(completed.count(), 1);
 }
 
@@ -134,8 +133,7 @@ TEST_F(OnboardingScreenModelTest, WithoutPermissionTheDialogOpensAndTheLastStepF
   closeDialog();
   ASSERT_TRUE(test::waitUntil([&] { return model.step() == Step::getStarted; }));
   EXPECT_FALSE(model.busy());
-  EXPECT_EQ(journal,
-            (std::vector<std::string>{"check permission", "show dialog", "log onboarding_step_permissions"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"check permission", "show dialog", "log onboarding_step_permissions"}));
 }
 
 TEST_F(OnboardingScreenModelTest, AnAnswerArrivingAfterTheScreenHasGoneIsDropped) {

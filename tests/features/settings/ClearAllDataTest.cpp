@@ -1,5 +1,3 @@
-#include "features/settings/data/ClearAllData.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -13,6 +11,7 @@
 #include "RecordingNotificationService.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
+#include "features/settings/data/ClearAllData.h"
 #include "features/settings/presentation/ClearDataModel.h"
 
 using namespace vellora;

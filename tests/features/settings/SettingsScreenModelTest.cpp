@@ -1,5 +1,3 @@
-#include "features/settings/presentation/SettingsScreenModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +6,7 @@
 
 #include "RecordingAnalytics.h"
 #include "core/utils/AppConfig.h"
+#include "features/settings/presentation/SettingsScreenModel.h"
 
 using namespace vellora;
 
@@ -54,11 +53,26 @@ TEST_F(SettingsScreenModelTest, EachLinkLogsItsEventThenOpensItsAddress) {
       // Brazilian Portuguese opens the Portuguese pages.
       {"support", "pt_BR", {"log open_support", "open " + site + "/pt/support"}},
       {"privacyPolicy", "kk", {"open " + site + "/kk/privacy"}},
-      {"web", "en", {"log open_web_platform", "open " + SettingsLinks::address(SettingsLinks::Link::web, "en").toString().toStdString()}},
-      {"apple", "en", {"log open_apple_platform", "open " + SettingsLinks::address(SettingsLinks::Link::apple, "en").toString().toStdString()}},
-      {"macos", "en", {"log open_macos_platform", "open " + SettingsLinks::address(SettingsLinks::Link::apple, "en").toString().toStdString()}},
-      {"telegram", "en", {"log open_telegram", "open " + SettingsLinks::address(SettingsLinks::Link::telegram, "en").toString().toStdString()}},
-      {"developers", "en", {"log open_developers", "open " + SettingsLinks::address(SettingsLinks::Link::developers, "en").toString().toStdString()}},
+      {"web",
+       "en",
+       {"log open_web_platform",
+        "open " + SettingsLinks::address(SettingsLinks::Link::web, "en").toString().toStdString()}},
+      {"apple",
+       "en",
+       {"log open_apple_platform",
+        "open " + SettingsLinks::address(SettingsLinks::Link::apple, "en").toString().toStdString()}},
+      {"macos",
+       "en",
+       {"log open_macos_platform",
+        "open " + SettingsLinks::address(SettingsLinks::Link::apple, "en").toString().toStdString()}},
+      {"telegram",
+       "en",
+       {"log open_telegram",
+        "open " + SettingsLinks::address(SettingsLinks::Link::telegram, "en").toString().toStdString()}},
+      {"developers",
+       "en",
+       {"log open_developers",
+        "open " + SettingsLinks::address(SettingsLinks::Link::developers, "en").toString().toStdString()}},
       {"unknown", "en", {}},
   };
   for (const Case& c : cases) {

@@ -44,8 +44,7 @@ QString AppLocale::toString() const {
 }
 
 bool operator==(const AppLocale& a, const AppLocale& b) {
-  return a.canonicalLanguageCode() == b.canonicalLanguageCode() &&
-         a.canonicalCountryCode() == b.canonicalCountryCode();
+  return a.canonicalLanguageCode() == b.canonicalLanguageCode() && a.canonicalCountryCode() == b.canonicalCountryCode();
 }
 
 }  // namespace vellora

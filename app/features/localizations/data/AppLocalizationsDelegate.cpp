@@ -31,7 +31,7 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const AppLocale& locale
 }
 
 QList<AppLocale> AppLocalizationsDelegate::supportedLocales() {
-  return {AppLocale("pt", "BR"), AppLocale("en"), AppLocale("es"),        AppLocale("kk"),
+  return {AppLocale("pt", "BR"), AppLocale("en"), AppLocale("es"),       AppLocale("kk"),
           AppLocale("pt"),       AppLocale("ru"), AppLocale("ru", "CAT")};
 }
 

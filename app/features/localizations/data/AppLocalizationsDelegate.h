@@ -1,12 +1,12 @@
 #pragma once
 
-#include "features/localizations/data/AppLocale.h"
-#include "generated/AppLocalizations.h"
-
 #include <QFuture>
 #include <QList>
 #include <memory>
 #include <stdexcept>
+
+#include "features/localizations/data/AppLocale.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 

@@ -1,11 +1,12 @@
 #include "features/localizations/data/MessageFormat.h"
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+
 #include <QDebug>
 #include <QHash>
 #include <memory>
 #include <mutex>
-#include <unicode/locid.h>
-#include <unicode/plurrule.h>
 
 namespace vellora {
 
@@ -58,8 +59,7 @@ QString MessageFormat::fill(QStringView pattern, std::span<const QStringView> na
   return out;
 }
 
-QStringView MessageFormat::pluralForm(QStringView localeName, int count, QStringView other,
-                                      const PluralForms& forms) {
+QStringView MessageFormat::pluralForm(QStringView localeName, int count, QStringView other, const PluralForms& forms) {
   if (count == 1 && !forms.one.isNull()) return forms.one;
   // Variants (pt_BR, ru_CAT) follow the rules of their language.
   const qsizetype separator = localeName.indexOf(u'_');

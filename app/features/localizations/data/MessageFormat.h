@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/localizations/data/MessageTable.h"
-
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
 #include <span>
+
+#include "features/localizations/data/MessageTable.h"
 
 namespace vellora {
 

@@ -1,12 +1,13 @@
 #include "features/localizations/notifiers/FormattingLocale.h"
 
+#include <unicode/locid.h>
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
-#include <unicode/locid.h>
 
 namespace vellora {
 

@@ -1,10 +1,10 @@
 #include "features/localizations/notifiers/LocaleChanger.h"
 
-#include "core/storage/PreferenceStore.h"
-#include "features/localizations/notifiers/FormattingLocale.h"
-
 #include <QDebug>
 #include <QQmlEngine>
+
+#include "core/storage/PreferenceStore.h"
+#include "features/localizations/notifiers/FormattingLocale.h"
 
 namespace vellora {
 
@@ -57,8 +57,7 @@ void LocaleChanger::writePreference(const AppLocale& locale) {
 
 bool LocaleChanger::changeLocale(const AppLocale& locale) {
   if (!delegate_.isSupported(locale)) {
-    qWarning().noquote() << "No message table for the locale" << locale.toString() << "; keeping"
-                         << locale_.toString();
+    qWarning().noquote() << "No message table for the locale" << locale.toString() << "; keeping" << locale_.toString();
     return false;
   }
   writePreference(locale);

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "core/storage/LocaleStorage.h"
-#include "features/localizations/data/AppLocale.h"
-#include "features/localizations/data/AppLocalizationsDelegate.h"
-#include "generated/AppLocalizationsObject.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+
+#include "core/storage/LocaleStorage.h"
+#include "features/localizations/data/AppLocale.h"
+#include "features/localizations/data/AppLocalizationsDelegate.h"
+#include "generated/AppLocalizationsObject.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "features/localizations/data/AppLocale.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
+
+#include "features/localizations/data/AppLocale.h"
 
 namespace vellora {
 
@@ -20,8 +21,8 @@ class LanguageViewModel : public QObject {
   // The locale names in wheel order.
   Q_PROPERTY(QStringList names READ names CONSTANT)
   // The switch the picker drives; QML passes the LocaleChanger singleton.
-  Q_PROPERTY(vellora::LocaleChanger* localeChanger READ localeChanger WRITE setLocaleChanger NOTIFY
-                 localeChangerChanged)
+  Q_PROPERTY(
+      vellora::LocaleChanger* localeChanger READ localeChanger WRITE setLocaleChanger NOTIFY localeChangerChanged)
   // The row of the current locale, where the wheel starts.
   Q_PROPERTY(int initialItemIndex READ initialItemIndex NOTIFY localeChangerChanged)
   // Geometry, in logical pixels.

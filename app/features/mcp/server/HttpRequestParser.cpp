@@ -12,8 +12,21 @@ constexpr qsizetype kMaxChunkLine = 1024;
 bool isTokenChar(char c) {
   if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.':
-    case '^': case '_': case '`': case '|': case '~':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
       return true;
     default:
       return false;
@@ -75,9 +88,7 @@ bool HttpRequestParser::takeContinueRequest() {
   return pending;
 }
 
-bool HttpRequestParser::hasPartialRequest() const {
-  return state_ != State::Head || buffer_.size() > pos_;
-}
+bool HttpRequestParser::hasPartialRequest() const { return state_ != State::Head || buffer_.size() > pos_; }
 
 HttpRequestParser::Status HttpRequestParser::fail(int status, const char* message) {
   state_ = State::Failed;
@@ -197,7 +208,8 @@ HttpRequestParser::Status HttpRequestParser::parseHead() {
   if (encodingCount > 0) {
     if (lengthCount > 0) return fail(400, "Both Content-Length and Transfer-Encoding given");
     const auto encoding = request_.header("transfer-encoding");
-    if (!encoding || encoding->toLower() != "chunked") return fail(501, "Only the chunked transfer coding is supported");
+    if (!encoding || encoding->toLower() != "chunked")
+      return fail(501, "Only the chunked transfer coding is supported");
     state_ = State::ChunkSize;
   } else if (lengthCount > 0) {
     const auto length = request_.header("content-length");
@@ -215,8 +227,8 @@ HttpRequestParser::Status HttpRequestParser::parseHead() {
   // A client that sent "Expect: 100-continue" waits for our go-ahead before it sends the body.
   const auto expect = request_.header("expect");
   const bool bodyFollows = state_ != State::Body || bodyRemaining_ > 0;
-  continuePending_ = expect && expect->compare("100-continue", Qt::CaseInsensitive) == 0 && bodyFollows &&
-                     buffer_.size() == pos_;
+  continuePending_ =
+      expect && expect->compare("100-continue", Qt::CaseInsensitive) == 0 && bodyFollows && buffer_.size() == pos_;
   return Status::Complete;
 }
 

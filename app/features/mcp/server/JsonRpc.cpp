@@ -97,13 +97,11 @@ nlohmann::ordered_json JsonRpc::error(const nlohmann::ordered_json& id, int code
 }
 
 QByteArray JsonRpc::serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError) {
-  const std::string before = R"({"jsonrpc":"2.0","id":)" + JsonText::compact(id) +
-                             R"(,"result":{"content":[{"type":"text","text":)";
+  const std::string before =
+      R"({"jsonrpc":"2.0","id":)" + JsonText::compact(id) + R"(,"result":{"content":[{"type":"text","text":)";
   return JsonText::bytesAround(before, text, isError ? R"(}],"isError":true}})" : "}]}}");
 }
 
-QByteArray JsonRpc::serialize(const nlohmann::ordered_json& value) {
-  return JsonText::compactBytes(value);
-}
+QByteArray JsonRpc::serialize(const nlohmann::ordered_json& value) { return JsonText::compactBytes(value); }
 
 }  // namespace vellora

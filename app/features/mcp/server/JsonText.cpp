@@ -57,7 +57,8 @@ constexpr std::array<bool, 256> kPlain = [] {
 template <typename Storage>
 class TextBuffer {
  public:
-  TextBuffer(Storage& storage, std::size_t expected) : storage_(storage), used_(static_cast<std::size_t>(storage.size())) {
+  TextBuffer(Storage& storage, std::size_t expected)
+      : storage_(storage), used_(static_cast<std::size_t>(storage.size())) {
     ensure(expected);
   }
   TextBuffer(const TextBuffer&) = delete;
@@ -106,13 +107,20 @@ char* writeEscape(char* out, unsigned char c) {
     return out;
   };
   switch (c) {
-    case '"': return two('"');
-    case '\\': return two('\\');
-    case '\b': return two('b');
-    case '\f': return two('f');
-    case '\n': return two('n');
-    case '\r': return two('r');
-    case '\t': return two('t');
+    case '"':
+      return two('"');
+    case '\\':
+      return two('\\');
+    case '\b':
+      return two('b');
+    case '\f':
+      return two('f');
+    case '\n':
+      return two('n');
+    case '\r':
+      return two('r');
+    case '\t':
+      return two('t');
     default: {
       static constexpr char kHex[] = "0123456789abcdef";
       const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};

@@ -1,10 +1,10 @@
 #include "features/mcp/server/JsonWriter.h"
 
-#include "features/mcp/server/JsonText.h"
-
 #include <QByteArray>
 #include <algorithm>
 #include <charconv>
+
+#include "features/mcp/server/JsonText.h"
 
 namespace vellora {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "features/mcp/server/McpTool.h"
-
 #include <QByteArray>
 #include <QFuture>
 #include <memory>
@@ -9,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "features/mcp/server/McpTool.h"
 
 namespace vellora {
 

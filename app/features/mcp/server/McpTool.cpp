@@ -4,9 +4,7 @@
 
 namespace vellora {
 
-McpToolResult McpToolResult::ok(const nlohmann::ordered_json& value) {
-  return {JsonText::compact(value), false};
-}
+McpToolResult McpToolResult::ok(const nlohmann::ordered_json& value) { return {JsonText::compact(value), false}; }
 
 McpToolResult McpToolResult::okText(std::string compactJson) { return {std::move(compactJson), false}; }
 

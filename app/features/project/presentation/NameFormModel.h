@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QFuture>
 #include <QtQml/qqmlregistration.h>
+
+#include <QFuture>
 #include <exception>
 
 #include "core/ui/ScopedModel.h"
@@ -47,7 +48,8 @@ class NameFormModel : public vellora::ScopedModel {
   void finishSave(const QString& error);
   template <class T>
   void finishSaveOnFailure(QFuture<T> future) {
-    future.onFailed(this, [this](const std::exception& failure) { finishSave(QString::fromStdString(failure.what())); });
+    future.onFailed(this,
+                    [this](const std::exception& failure) { finishSave(QString::fromStdString(failure.what())); });
   }
 
  private:

@@ -9,9 +9,7 @@
 
 namespace vellora {
 
-StatusFormModel::StatusFormModel(QObject* parent) : NameFormModel(NameRules::statusNameMaxLength(), parent) {
-  reset();
-}
+StatusFormModel::StatusFormModel(QObject* parent) : NameFormModel(NameRules::statusNameMaxLength(), parent) { reset(); }
 
 void StatusFormModel::setStatusId(qint64 id) {
   if (id == statusId_) return;

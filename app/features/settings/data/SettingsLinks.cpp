@@ -40,14 +40,20 @@ SettingsLinks::SettingsLinks(BaseAnalytics& analytics, Launcher launcher)
 
 QUrl SettingsLinks::address(Link link, const QString& languageCode) {
   switch (link) {
-    case Link::support: return QUrl(AppConfig::supportUrl(languageCode));
-    case Link::privacyPolicy: return QUrl(AppConfig::privacyPolicyUrl(languageCode));
-    case Link::web: return QUrl(QStringLiteral(VELLORA_WEB_URL));
+    case Link::support:
+      return QUrl(AppConfig::supportUrl(languageCode));
+    case Link::privacyPolicy:
+      return QUrl(AppConfig::privacyPolicyUrl(languageCode));
+    case Link::web:
+      return QUrl(QStringLiteral(VELLORA_WEB_URL));
     // The Apple and macOS rows lead to the same store listing.
     case Link::apple:
-    case Link::macos: return QUrl(QStringLiteral(VELLORA_STORE_URL));
-    case Link::telegram: return QUrl(QStringLiteral(VELLORA_TELEGRAM_URL));
-    case Link::developers: return QUrl(QStringLiteral(VELLORA_DEVELOPERS_URL));
+    case Link::macos:
+      return QUrl(QStringLiteral(VELLORA_STORE_URL));
+    case Link::telegram:
+      return QUrl(QStringLiteral(VELLORA_TELEGRAM_URL));
+    case Link::developers:
+      return QUrl(QStringLiteral(VELLORA_DEVELOPERS_URL));
   }
   return {};
 }

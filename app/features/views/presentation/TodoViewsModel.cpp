@@ -6,7 +6,8 @@ namespace vellora {
 
 QVariantList TodoViewsModel::views() {
   const auto row = [](TodoView view, const char* label, const char* icon) {
-    return QVariantMap{{"view", todoViewName(view)}, {"label", QString::fromLatin1(label)}, {"icon", QString::fromLatin1(icon)}};
+    return QVariantMap{
+        {"view", todoViewName(view)}, {"label", QString::fromLatin1(label)}, {"icon", QString::fromLatin1(icon)}};
   };
   return {
       row(TodoView::calendar, "Calendar", "calendar_month_outlined"),

@@ -1,6 +1,6 @@
-#include "features/mcp/server/DnsRebindingGuard.h"
-
 #include <gtest/gtest.h>
+
+#include "features/mcp/server/DnsRebindingGuard.h"
 
 using namespace vellora;
 

@@ -1,6 +1,6 @@
-#include "features/mcp/server/HttpRequestParser.h"
-
 #include <gtest/gtest.h>
+
+#include "features/mcp/server/HttpRequestParser.h"
 
 using namespace vellora;
 

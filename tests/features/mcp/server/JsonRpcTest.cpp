@@ -1,8 +1,7 @@
-#include "features/mcp/server/JsonRpc.h"
-
-#include "features/mcp/server/McpTool.h"
-
 #include <gtest/gtest.h>
+
+#include "features/mcp/server/JsonRpc.h"
+#include "features/mcp/server/McpTool.h"
 
 using namespace vellora;
 using json = nlohmann::ordered_json;

@@ -1,6 +1,6 @@
-#include "features/mcp/server/JsonSchemaValidator.h"
-
 #include <gtest/gtest.h>
+
+#include "features/mcp/server/JsonSchemaValidator.h"
 
 using namespace vellora;
 using json = nlohmann::ordered_json;

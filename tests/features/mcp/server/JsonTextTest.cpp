@@ -1,7 +1,8 @@
-#include "features/mcp/server/JsonText.h"
-
 #include <gtest/gtest.h>
+
 #include <random>
+
+#include "features/mcp/server/JsonText.h"
 
 using namespace vellora;
 using json = nlohmann::ordered_json;
@@ -26,8 +27,12 @@ TEST(JsonTextTest, WritesWhatDumpWrites) {
 
 TEST(JsonTextTest, ReplacesIllFormedUtf8LikeDumpDoes) {
   const std::vector<std::string> cases = {
-      "\xFF", "a\xC3", "\xC3(", "\xE2\x82", "\xE2\x82(", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80",
-      "\xF0\x9F\x99", "ok\xF0\x9F\x99\x82ok", "\x80\x80",
+      "\xFF",         "a\xC3",
+      "\xC3(",        "\xE2\x82",
+      "\xE2\x82(",    "\xED\xA0\x80",
+      "\xC0\xAF",     "\xF4\x90\x80\x80",
+      "\xF0\x9F\x99", "ok\xF0\x9F\x99\x82ok",
+      "\x80\x80",
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(json::binary({text.begin(), text.end()}).dump());

@@ -1,8 +1,9 @@
-#include "features/mcp/server/JsonWriter.h"
+#include <gtest/gtest.h>
 
 #include <QString>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "features/mcp/server/JsonWriter.h"
 
 using namespace vellora;
 using json = nlohmann::ordered_json;
@@ -14,12 +15,22 @@ TEST(JsonWriterTest, WritesWhatDumpWritesForTheSameDocument) {
   writer.beginArray();
   for (int i = 0; i < 2; ++i) {
     writer.beginObject()
-        .key("id").integer(-9223372036854775807LL - 1 + i)
-        .key("title").string("Say \"hi\"\n · 🙂")
-        .key("description").null()
-        .key("is_urgent").boolean(i == 0)
-        .key("related").beginArray().integer(1).integer(2).endArray()
-        .key("empty").beginObject().endObject()
+        .key("id")
+        .integer(-9223372036854775807LL - 1 + i)
+        .key("title")
+        .string("Say \"hi\"\n · 🙂")
+        .key("description")
+        .null()
+        .key("is_urgent")
+        .boolean(i == 0)
+        .key("related")
+        .beginArray()
+        .integer(1)
+        .integer(2)
+        .endArray()
+        .key("empty")
+        .beginObject()
+        .endObject()
         .endObject();
   }
   writer.beginArray().endArray().endArray();

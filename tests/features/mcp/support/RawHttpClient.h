@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TestHelpers.h"
-
 #include <QHostAddress>
 #include <QList>
 #include <QTcpSocket>
@@ -9,6 +7,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "TestHelpers.h"
 
 namespace vellora::test {
 

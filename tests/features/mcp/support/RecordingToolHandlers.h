@@ -1,10 +1,10 @@
 #pragma once
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "features/mcp/data/McpTaskToolHandlers.h"
 
 namespace vellora::test {
 

@@ -20,7 +20,9 @@ TEST(ProjectRulesTest, Initials) {
       {"  side   hustle  again ", "SH"},
       {"tab\tseparated", "TS"},
       {"über", "ÜB"},
-      {"\xF0\x9F\x8E\xB8 band", "\xF0\x9F\x8E\xB8" "B"},  // a letter outside the BMP stays whole
+      {"\xF0\x9F\x8E\xB8 band",
+       "\xF0\x9F\x8E\xB8"
+       "B"},  // a letter outside the BMP stays whole
       {"\xF0\x9F\x8E\xB8", "\xF0\x9F\x8E\xB8"},
   };
   for (const auto& c : cases) {
@@ -29,8 +31,7 @@ TEST(ProjectRulesTest, Initials) {
 }
 
 TEST(ProjectRulesTest, FilterMatchesNamesIgnoringCaseInListOrder) {
-  const std::vector<Project> projects = {
-      {1, "My project", {}}, {2, "Home", {}}, {3, "PROJECT X", {}}, {4, "Home", {}}};
+  const std::vector<Project> projects = {{1, "My project", {}}, {2, "Home", {}}, {3, "PROJECT X", {}}, {4, "Home", {}}};
   const struct {
     const char* query;
     std::vector<std::int64_t> ids;

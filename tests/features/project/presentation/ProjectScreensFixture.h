@@ -26,8 +26,9 @@ class ProjectScreensFixture : public DatabaseFixture {
   void SetUp() override {
     projects = std::make_shared<ProjectRepositoryImpl>(db());
     todos = std::make_shared<TodoRepositoryImpl>(db(), notifications_, analytics_);
-    scope.overrideWith(dependProvider, std::make_shared<RootContainer>(RootContainer{
-                                           .localeStorage = storage, .todoRepository = todos, .projectRepository = projects}));
+    scope.overrideWith(dependProvider,
+                       std::make_shared<RootContainer>(RootContainer{
+                           .localeStorage = storage, .todoRepository = todos, .projectRepository = projects}));
     // The file and its tables exist from the first query on; the raw connection needs them.
     await(projects->getAllProjects());
   }

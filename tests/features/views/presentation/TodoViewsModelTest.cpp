@@ -15,8 +15,8 @@ namespace {
 class TodoViewsModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scope.overrideWith(dependProvider,
-                       std::make_shared<RootContainer>(RootContainer{.viewService = std::make_shared<ViewService>(storage)}));
+    scope.overrideWith(dependProvider, std::make_shared<RootContainer>(
+                                           RootContainer{.viewService = std::make_shared<ViewService>(storage)}));
     model.setScope(scope);
     ASSERT_TRUE(waitUntil([&] { return model.enabledViews().size() == 7; }));
   }
