@@ -25,9 +25,9 @@ const std::vector<Project>* ProjectSelectionModel::loaded() const {
   return state ? &state->projects : nullptr;
 }
 
-QString ProjectSelectionModel::status() const {
-  if (!list_ || std::holds_alternative<ProjectListLoadingState>(list_->state())) return QStringLiteral("loading");
-  return loaded() ? QStringLiteral("loaded") : QStringLiteral("error");
+LoadStatus::Status ProjectSelectionModel::status() const {
+  if (!list_ || std::holds_alternative<ProjectListLoadingState>(list_->state())) return LoadStatus::Loading;
+  return loaded() ? LoadStatus::Loaded : LoadStatus::Error;
 }
 
 QString ProjectSelectionModel::errorText() const {

@@ -9,6 +9,7 @@
 #endif
 #include "core/ui/KeyedListModel.h"
 #include "core/ui/ScopedModel.h"
+#include "core/ui/ScreenStatus.h"
 
 namespace vellora {
 
@@ -21,9 +22,9 @@ class ProjectListNotifier;
 class ProjectSelectionModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
-  // "loading", "loaded" or "error", after the project list's state.
-  Q_PROPERTY(QString status READ status NOTIFY listChanged)
-  // The load's error text while the status is "error".
+  // Loading, Loaded or Error, after the project list's state.
+  Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY listChanged)
+  // The load's error text while the status is Error.
   Q_PROPERTY(QString errorText READ errorText NOTIFY listChanged)
   // The number of all loaded projects, whatever the search shows.
   Q_PROPERTY(int totalCount READ totalCount NOTIFY listChanged)
@@ -37,7 +38,7 @@ class ProjectSelectionModel : public vellora::ScopedModel {
  public:
   explicit ProjectSelectionModel(QObject* parent = nullptr);
 
-  [[nodiscard]] QString status() const;
+  [[nodiscard]] LoadStatus::Status status() const;
   [[nodiscard]] QString errorText() const;
   [[nodiscard]] int totalCount() const;
   [[nodiscard]] QString searchText() const { return searchText_; }

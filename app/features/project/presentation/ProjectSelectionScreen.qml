@@ -74,7 +74,7 @@ Rectangle {
                     }
                     Muted {
                         objectName: "projectCount"
-                        visible: selection.status === "loaded"
+                        visible: selection.status === LoadStatus.Loaded
                         text: selection.totalCount + " " + screen.texts.project.toLowerCase()
                         font.pixelSize: 14
                     }
@@ -109,8 +109,8 @@ Rectangle {
 
             Loader {
                 width: pageColumn.width
-                sourceComponent: selection.status === "loading" ? loadingBody
-                               : selection.status === "error" ? messageBody
+                sourceComponent: selection.status === LoadStatus.Loading ? loadingBody
+                               : selection.status === LoadStatus.Error ? messageBody
                                : selection.rows.count === 0 ? messageBody
                                : screen.desktop ? desktopRows : mobileRows
             }
@@ -149,8 +149,8 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: selection.status === "error" ? selection.errorText : screen.texts.noProjectsYet
-                color: selection.status === "error" ? ThemeProvider.textColor : ThemeProvider.hint
+                text: selection.status === LoadStatus.Error ? selection.errorText : screen.texts.noProjectsYet
+                color: selection.status === LoadStatus.Error ? ThemeProvider.textColor : ThemeProvider.hint
                 font.family: ThemeProvider.fontFamily
                 font.pixelSize: 15
             }

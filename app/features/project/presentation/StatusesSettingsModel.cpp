@@ -24,7 +24,6 @@ void StatusesSettingsModel::follow(ProviderScope& scope) {
 }
 
 void StatusesSettingsModel::refresh() {
-  static const char* const kNames[] = {"initial", "loading", "success", "exception"};
   const TodoStatusesState& state = notifier_->state();
   QList<QVariantMap> rows;
   if (const auto* success = std::get_if<TodoStatusesSuccessState>(&state)) {
@@ -36,7 +35,8 @@ void StatusesSettingsModel::refresh() {
     }
   }
   rows_.setRows(rows);
-  const QString status = QString::fromLatin1(kNames[state.index()]);
+  // The state family's alternatives are in the enum's order.
+  const auto status = static_cast<NotifierStatus::Status>(state.index());
   if (status != status_) {
     status_ = status;
     emit statusChanged();

@@ -6,6 +6,7 @@
 
 #include "core/ui/KeyedListModel.h"
 #include "core/ui/ScopedModel.h"
+#include "core/ui/ScreenStatus.h"
 
 namespace vellora {
 
@@ -17,15 +18,15 @@ class TodoStatusesNotifier;
 class StatusesSettingsModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
-  // "initial" (no active project), "loading", "success" or "exception".
-  Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+  // Initial (no active project), Loading, Success or Exception.
+  Q_PROPERTY(vellora::NotifierStatus::Status status READ status NOTIFY statusChanged)
   // The statuses in project order. Roles: id, name, color (QColor), argb (the stored 32-bit value).
   Q_PROPERTY(vellora::KeyedListModel* rows READ rows CONSTANT)
 
  public:
   explicit StatusesSettingsModel(QObject* parent = nullptr);
 
-  [[nodiscard]] QString status() const { return status_; }
+  [[nodiscard]] NotifierStatus::Status status() const { return status_; }
   [[nodiscard]] KeyedListModel* rows() { return &rows_; }
 
  signals:
@@ -39,7 +40,7 @@ class StatusesSettingsModel : public vellora::ScopedModel {
   void refresh();
 
   std::shared_ptr<TodoStatusesNotifier> notifier_;
-  QString status_ = QStringLiteral("initial");
+  NotifierStatus::Status status_ = NotifierStatus::Initial;
   KeyedListModel rows_;
 };
 

@@ -32,9 +32,9 @@ Rectangle {
         Loader {
             id: body
             width: flick.width
-            sourceComponent: statuses.status === "initial" ? null
-                           : statuses.status === "loading" ? loading
-                           : statuses.status === "exception" ? message
+            sourceComponent: statuses.status === NotifierStatus.Initial ? null
+                           : statuses.status === NotifierStatus.Loading ? loading
+                           : statuses.status === NotifierStatus.Exception ? message
                            : statuses.rows.count === 0 ? message : list
         }
     }
@@ -85,7 +85,7 @@ Rectangle {
             Text {
                 objectName: "statusesMessage"
                 anchors.centerIn: parent
-                text: statuses.status === "exception" ? screen.texts.unknown : screen.texts.noTodosAvailable
+                text: statuses.status === NotifierStatus.Exception ? screen.texts.unknown : screen.texts.noTodosAvailable
                 textFormat: Text.PlainText
                 color: ThemeProvider.hint
                 font.family: ThemeProvider.fontFamily

@@ -38,7 +38,7 @@ TEST_F(ProjectSelectionTest, ListsSearchesAndChooses) {
   const Project third = project("project x");
   ProjectSelectionModel model;
   model.setScope(scope);
-  ASSERT_TRUE(waitUntil([&] { return model.status() == "loaded"; }));
+  ASSERT_TRUE(waitUntil([&] { return model.status() == LoadStatus::Loaded; }));
   EXPECT_EQ(model.totalCount(), 3);
   EXPECT_EQ(names(*model.rows()), (QStringList{"My project", "Home", "project x"}));
   const QVariantMap first = model.rows()->get(0);
@@ -65,7 +65,7 @@ TEST_F(ProjectSelectionTest, AFailedLoadShowsItsText) {
   raw().exec("DROP TABLE projects");
   ProjectSelectionModel model;
   model.setScope(scope);
-  ASSERT_TRUE(waitUntil([&] { return model.status() == "error"; }));
+  ASSERT_TRUE(waitUntil([&] { return model.status() == LoadStatus::Error; }));
   EXPECT_NE(model.errorText().indexOf("no such table"), -1) << model.errorText().toStdString();
 }
 
@@ -138,10 +138,10 @@ TEST_F(StatusSettingsTest, StatusesFollowTheActiveProject) {
   StatusesSettingsModel model;
   model.setScope(scope);
   // A restore that finds nothing stored leaves no project active: nothing is loaded.
-  EXPECT_EQ(model.status(), "initial");
+  EXPECT_EQ(model.status(), NotifierStatus::Initial);
 
   activate(home);
-  ASSERT_TRUE(waitUntil([&] { return model.status() == "success"; }));
+  ASSERT_TRUE(waitUntil([&] { return model.status() == NotifierStatus::Success; }));
   EXPECT_EQ(names(*model.rows()), (QStringList{"Pending", "In Progress", "Completed"}));
   EXPECT_EQ(model.rows()->get(1).value("argb").toLongLong(), 0xFF4FC3F7);
 

@@ -45,7 +45,7 @@ Item {
         function cleanup() { closeModals() }
 
         function test_chooser_search() {
-            tryCompare(chooser.model, "status", "loaded")
+            tryCompare(chooser.model, "status", LoadStatus.Loaded)
             compare(chooser.model.totalCount, 5)
             const field = findChild(chooser, "projectSearchField")
             field.text = "GAR"
@@ -71,7 +71,7 @@ Item {
         function test_gallery(data) {
             setDark(data.dark)
             scene.width = data.width
-            tryCompare(chooser.model, "status", "loaded")
+            tryCompare(chooser.model, "status", LoadStatus.Loaded)
             shoot("project-selection-" + data.tag)
 
             // The creation form with the message of an empty name.
@@ -87,7 +87,7 @@ Item {
             const statuses = host.present(statusesComponent, {}, 400, 500)
             tryVerify(() => host.frames.length === 1 && host.frames[0].content !== null)
             const screen = host.frames[0].content
-            tryCompare(screen.model, "status", "success")
+            tryCompare(screen.model, "status", NotifierStatus.Success)
             compare(screen.model.rows.count, 4)
             wait(50)
             shoot("statuses-" + data.tag)
