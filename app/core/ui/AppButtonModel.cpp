@@ -11,13 +11,9 @@ AppButtonModel::AppButtonModel(QObject* parent) : QObject(parent) {
   update();
 }
 
-QString AppButtonModel::typeName() const { return toString(type_).section('.', 1); }
+QString AppButtonModel::typeName() const { return nameOfType(qmlType()); }
 
-void AppButtonModel::setTypeName(const QString& name) {
-  const auto type = appButtonTypeFromName(name);
-  if (!type) qWarning().noquote() << "AppButton: unknown type" << name << "- drawn as primary";
-  setType(type.value_or(AppButtonType::primary));
-}
+QString AppButtonModel::nameOfType(Type type) { return toString(static_cast<AppButtonType>(type)).section('.', 1); }
 
 void AppButtonModel::setType(AppButtonType type) {
   if (type == type_) return;
@@ -26,12 +22,6 @@ void AppButtonModel::setType(AppButtonType type) {
 }
 
 QString AppButtonModel::sizeName() const { return toString(size_).section('.', 1); }
-
-void AppButtonModel::setSizeName(const QString& name) {
-  const auto size = appButtonSizeFromName(name);
-  if (!size) qWarning().noquote() << "AppButton: unknown size" << name << "- drawn as medium";
-  setSize(size.value_or(AppButtonSize::medium));
-}
 
 void AppButtonModel::setSize(AppButtonSize size) {
   if (size == size_) return;

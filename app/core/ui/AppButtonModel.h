@@ -21,9 +21,9 @@ class AppButtonModel : public QObject {
   QML_ELEMENT
 
   // "primary", "secondary", "ghost" or "danger"; another name is a programming error and draws as primary.
-  Q_PROPERTY(QString type READ typeName WRITE setTypeName NOTIFY changed)
+  Q_PROPERTY(Type type READ qmlType WRITE setQmlType NOTIFY changed)
   // "large", "medium" or "small"; another name draws as medium.
-  Q_PROPERTY(QString size READ sizeName WRITE setSizeName NOTIFY changed)
+  Q_PROPERTY(Size size READ qmlSize WRITE setQmlSize NOTIFY changed)
   // Whether the caller gave a tap action; without one the button is disabled.
   Q_PROPERTY(bool hasAction READ hasAction WRITE setHasAction NOTIFY changed)
   // A spinner replaces the content and taps are ignored, at full opacity.
@@ -49,6 +49,13 @@ class AppButtonModel : public QObject {
   Q_PROPERTY(double radius READ radius CONSTANT)
 
  public:
+  // The looks and sizes as QML names them (AppButtonModel.Secondary, AppButtonModel.Small), in the order of
+  // AppButtonType and AppButtonSize; a misspelt name is an error in QML, never a silent primary.
+  enum Type { Primary, Secondary, Ghost, Danger };
+  Q_ENUM(Type)
+  enum Size { Large, Medium, Small };
+  Q_ENUM(Size)
+
   static constexpr double kRadius = 18;
   static constexpr double kDisabledOpacity = 0.45;
   // White over the fill while hovered and enabled.
@@ -58,11 +65,15 @@ class AppButtonModel : public QObject {
 
   [[nodiscard]] AppButtonType type() const { return type_; }
   [[nodiscard]] QString typeName() const;
-  void setTypeName(const QString& name);
+  // The name of a type ("primary", ...), which names its style in the theme.
+  Q_INVOKABLE static QString nameOfType(vellora::AppButtonModel::Type type);
+  [[nodiscard]] Type qmlType() const { return static_cast<Type>(type_); }
+  void setQmlType(Type type) { setType(static_cast<AppButtonType>(type)); }
   void setType(AppButtonType type);
   [[nodiscard]] AppButtonSize size() const { return size_; }
   [[nodiscard]] QString sizeName() const;
-  void setSizeName(const QString& name);
+  [[nodiscard]] Size qmlSize() const { return static_cast<Size>(size_); }
+  void setQmlSize(Size size) { setSize(static_cast<AppButtonSize>(size)); }
   void setSize(AppButtonSize size);
   [[nodiscard]] bool hasAction() const { return hasAction_; }
   void setHasAction(bool hasAction);

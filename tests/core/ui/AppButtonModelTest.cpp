@@ -75,18 +75,19 @@ TEST(AppButtonModelSizeTest, SizesAndSquareForm) {
   EXPECT_EQ(model.fontSize(), 15);
   EXPECT_EQ(model.iconSize(), 19);
   EXPECT_EQ(model.spinnerSize(), 17);
-  model.setSizeName("medium");
+  model.setQmlSize(AppButtonModel::Medium);
   model.setIsSquare(true);
   EXPECT_EQ(model.bodyHeight(), 40);
   EXPECT_EQ(model.horizontalPadding(), 0);
-  model.setSizeName("small");
+  model.setQmlSize(AppButtonModel::Small);
   EXPECT_EQ(model.bodyHeight(), 32);
   EXPECT_EQ(model.sizeName(), "small");
   EXPECT_EQ(toString(AppButtonSize::small), "AppButtonSize.small");
   EXPECT_EQ(toString(AppButtonType::ghost), "AppButtonType.ghost");
-  // An unknown name is drawn in the default look instead of failing.
-  model.setTypeName("shiny");
-  EXPECT_EQ(model.type(), AppButtonType::primary);
+  // QML's names are the C++ members in order; the type's name picks its style in the theme.
+  model.setQmlType(AppButtonModel::Ghost);
+  EXPECT_EQ(model.type(), AppButtonType::ghost);
+  EXPECT_EQ(model.typeName(), "ghost");
 }
 
 TEST(AppButtonModelHoverTest, HoverBlendsWhiteOnlyWhileEnabled) {

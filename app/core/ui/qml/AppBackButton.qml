@@ -23,8 +23,8 @@ Item {
         id: button
         anchors.centerIn: parent
         visible: root.shown
-        type: "secondary"
-        size: "medium"
+        type: AppButtonModel.Secondary
+        size: AppButtonModel.Medium
         isSquare: true
         icon: root.route && root.route.isPage ? "arrow_back" : "close"
         tooltip: root.route && root.route.isPage ? root.backTooltip : root.closeTooltip

@@ -4,8 +4,8 @@ import Vellora
 // The pressable button: a label and/or icon in one of four styles and three sizes. Without an `action` it is
 // disabled (drawn at 45 % opacity); while `isLoading` a spinner replaces the content and taps are ignored.
 //
-//   AppButton { text: "Save"; type: "primary"; size: "large"; action: () => form.save() }
-//   AppButton { icon: "close"; isSquare: true; type: "secondary"; tooltip: "Close"; action: () => close() }
+//   AppButton { text: "Save"; type: AppButtonModel.Primary; size: AppButtonModel.Large; action: () => form.save() }
+//   AppButton { icon: "close"; isSquare: true; type: AppButtonModel.Secondary; tooltip: "Close"; action: () => close() }
 Item {
     id: root
     property string text
@@ -14,8 +14,10 @@ Item {
     property Component content: null
     // Called on a completed tap; null disables the button.
     property var action: null
-    property string type: "primary"
-    property string size: "medium"
+    // AppButtonModel.Primary, Secondary, Ghost or Danger.
+    property int type: AppButtonModel.Primary
+    // AppButtonModel.Large, Medium or Small.
+    property int size: AppButtonModel.Medium
     property bool isLoading: false
     property string tooltip
     property bool isSquare: false
@@ -44,7 +46,7 @@ Item {
         hasAction: typeof root.action === "function"
         isLoading: root.isLoading
         isSquare: root.isSquare
-        style: ThemeProvider.buttons[root.type] || ThemeProvider.buttons["primary"]
+        style: ThemeProvider.buttons[model.nameOfType(root.type)]
     }
     Connections {
         target: model.press

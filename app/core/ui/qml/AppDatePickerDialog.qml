@@ -50,7 +50,7 @@ Item {
         Item {
             width: parent.width
             height: 40
-            AppButton { icon: "arrow_back"; isSquare: true; type: "ghost"; size: "small"; action: () => root.shift(-1) }
+            AppButton { icon: "arrow_back"; isSquare: true; type: AppButtonModel.Ghost; size: AppButtonModel.Small; action: () => root.shift(-1) }
             Text {
                 anchors.centerIn: parent
                 text: grid.title
@@ -62,8 +62,8 @@ Item {
             AppButton {
                 anchors.right: parent.right
                 isSquare: true
-                type: "ghost"
-                size: "small"
+                type: AppButtonModel.Ghost
+                size: AppButtonModel.Small
                 content: Component { AppIcon { name: "arrow_back"; rotation: 180; size: 17; color: ThemeProvider.foreground } }
                 action: () => root.shift(1)
             }
@@ -110,8 +110,8 @@ Item {
         Row {
             anchors.right: parent.right
             spacing: 8
-            AppButton { text: root.cancelText; type: "ghost"; action: () => root.modalRoute.dismiss() }
-            AppButton { text: root.okText; type: "primary"; action: () => root.modalRoute.pop(root.selected) }
+            AppButton { text: root.cancelText; type: AppButtonModel.Ghost; action: () => root.modalRoute.dismiss() }
+            AppButton { text: root.okText; type: AppButtonModel.Primary; action: () => root.modalRoute.pop(root.selected) }
         }
     }
 }

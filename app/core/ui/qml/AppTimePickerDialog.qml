@@ -65,10 +65,10 @@ Item {
         Row {
             anchors.right: parent.right
             spacing: 8
-            AppButton { text: root.cancelText; type: "ghost"; action: () => root.modalRoute.dismiss() }
+            AppButton { text: root.cancelText; type: AppButtonModel.Ghost; action: () => root.modalRoute.dismiss() }
             AppButton {
                 text: root.okText
-                type: "primary"
+                type: AppButtonModel.Primary
                 action: () => root.modalRoute.pop({ hour: hours.currentIndex, minute: minutes.currentIndex })
             }
         }

@@ -9,8 +9,8 @@ AppButton {
     signal tap()
 
     isSquare: true
-    size: "medium"
-    type: selected ? "primary" : "ghost"
+    size: AppButtonModel.Medium
+    type: selected ? AppButtonModel.Primary : AppButtonModel.Ghost
     action: () => navItem.tap()
     content: Component {
         ShellIcon { name: navItem.icon; color: navItem.contentColor; size: 18 }

@@ -65,14 +65,14 @@ Item {
                     objectName: "dontAllowButton"
                     width: (parent.width - parent.spacing) / 2
                     text: LocaleChanger.localizations.dontAllow
-                    type: "secondary"
+                    type: AppButtonModel.Secondary
                     action: () => root.controller.dontAllow()
                 }
                 AppButton {
                     objectName: "allowButton"
                     width: (parent.width - parent.spacing) / 2
                     text: LocaleChanger.localizations.allow
-                    type: "primary"
+                    type: AppButtonModel.Primary
                     isLoading: root.controller.requesting
                     action: () => root.controller.allow()
                 }

@@ -95,8 +95,8 @@ Item {
                 id: back
                 objectName: "backButton"
                 visible: backSlot.width > 0
-                type: "secondary"
-                size: "large"
+                type: AppButtonModel.Secondary
+                size: AppButtonModel.Large
                 text: screen.texts.back
                 action: () => onboarding.back()
             }
@@ -104,8 +104,8 @@ Item {
         AppButton {
             objectName: "mainButton"
             width: Math.max(0, buttons.width - backSlot.width - buttons.spacing)
-            type: "primary"
-            size: "large"
+            type: AppButtonModel.Primary
+            size: AppButtonModel.Large
             text: onboarding.asksPermission ? "Enable Notifications" : screen.texts.continue_button
             isLoading: onboarding.busy
             action: () => onboarding.asksPermission ? onboarding.requestNotificationPermission() : onboarding.goToNextStep()

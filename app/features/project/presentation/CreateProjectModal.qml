@@ -23,8 +23,8 @@ Column {
             icon: "check"
             isSquare: true
             tooltip: form.texts.create
-            type: "secondary"
-            size: "medium"
+            type: AppButtonModel.Secondary
+            size: AppButtonModel.Medium
             isLoading: formModel.saving
             action: () => formModel.submit()
         }

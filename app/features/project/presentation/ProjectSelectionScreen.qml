@@ -87,7 +87,7 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     icon: "add"
                     text: screen.texts.createNewProject
-                    size: "large"
+                    size: AppButtonModel.Large
                     action: () => screen.openCreateForm()
                 }
             }
@@ -127,7 +127,7 @@ Rectangle {
         anchors.margins: 16
         icon: "add"
         text: screen.texts.createNewProject
-        size: "large"
+        size: AppButtonModel.Large
         action: () => screen.openCreateForm()
     }
 

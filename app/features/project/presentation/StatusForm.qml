@@ -29,8 +29,8 @@ Column {
             icon: "check"
             isSquare: true
             tooltip: form.status ? form.texts.update : form.texts.create
-            type: "secondary"
-            size: "medium"
+            type: AppButtonModel.Secondary
+            size: AppButtonModel.Medium
             isLoading: formModel.saving
             action: () => formModel.submit()
         }

@@ -66,8 +66,8 @@ Rectangle {
             y: (56 - height) / 2
             icon: "add"
             isSquare: true
-            type: "secondary"
-            size: "medium"
+            type: AppButtonModel.Secondary
+            size: AppButtonModel.Medium
             tooltip: screen.texts.add
             action: () => screen.openAddModal()
         }

@@ -78,8 +78,8 @@ AppModalBody {
     }
     AppButton {
         objectName: "cancelButton"
-        type: "ghost"
-        size: "large"
+        type: AppButtonModel.Ghost
+        size: AppButtonModel.Large
         text: modal.texts.cancel
         action: clear.loading ? null : () => { if (modal.modalRoute) modal.modalRoute.dismiss() }
     }

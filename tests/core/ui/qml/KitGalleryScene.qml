@@ -44,15 +44,16 @@ Rectangle {
             Repeater {
                 id: typeButtons
                 model: ["primary", "secondary", "ghost", "danger"]
-                AppButton { required property string modelData; text: modelData; type: modelData; action: () => {} }
+                // The four looks in the enum's order.
+                AppButton { required property string modelData; required property int index; text: modelData; type: index; action: () => {} }
             }
-            AppButton { text: "Large"; size: "large"; action: () => {} }
-            AppButton { text: "Small"; size: "small"; type: "secondary"; action: () => {} }
+            AppButton { text: "Large"; size: AppButtonModel.Large; action: () => {} }
+            AppButton { text: "Small"; size: AppButtonModel.Small; type: AppButtonModel.Secondary; action: () => {} }
             AppButton { text: "Disabled" }
             AppButton { text: "Loading"; isLoading: true; action: () => {} }
             AppButton { id: squareButton; icon: "add"; isSquare: true; tooltip: "Add a task"; action: () => {} }
-            AppButton { icon: "delete"; text: "Delete"; type: "danger"; size: "small"; action: () => {} }
-            AppButton { id: moreButton; icon: "more_vert"; isSquare: true; type: "secondary"; action: () => menu.show(menuItems) }
+            AppButton { icon: "delete"; text: "Delete"; type: AppButtonModel.Danger; size: AppButtonModel.Small; action: () => {} }
+            AppButton { id: moreButton; icon: "more_vert"; isSquare: true; type: AppButtonModel.Secondary; action: () => menu.show(menuItems) }
             AppHoldButton { id: holdButton; width: 260; label: "Hold to clear all data"; holdDuration: 2000 }
             AppHoldButton { width: 120; label: "x"; isLoading: true }
 
@@ -74,8 +75,8 @@ Rectangle {
             AppChip { label: "Chip"; tapAction: () => {} }
             AppBadge { label: "Green"; color: "#FF2FA866" }
             AppBadge { label: "Orange"; color: "#FFFF9800" }
-            AppCountBadge { count: 3; AppButton { icon: "calendar"; isSquare: true; type: "secondary"; action: () => {} } }
-            AppCountBadge { count: 0; AppButton { icon: "calendar"; isSquare: true; type: "secondary"; action: () => {} } }
+            AppCountBadge { count: 3; AppButton { icon: "calendar"; isSquare: true; type: AppButtonModel.Secondary; action: () => {} } }
+            AppCountBadge { count: 0; AppButton { icon: "calendar"; isSquare: true; type: AppButtonModel.Secondary; action: () => {} } }
             IconContainer { icon: "settings"; color: "#FF2FA866" }
             IconContainer { icon: "palette"; color: "#FFFF9800" }
             LinearMultiColorProgress { width: 200; colors: ["#FF4CAF50", "#FFFF9800", "#FFF44336"] }
@@ -175,14 +176,14 @@ Rectangle {
         AppModalBody {
             title: "Delete this task? It cannot be restored afterwards, not even from the archive"
             Text { text: "The task and its reminders go away."; color: ThemeProvider.textColor; wrapMode: Text.Wrap; textFormat: Text.PlainText }
-            AppButton { text: "Delete"; type: "danger"; size: "large"; action: () => {} }
-            AppButton { text: "Cancel"; type: "secondary"; size: "large"; action: () => {} }
+            AppButton { text: "Delete"; type: AppButtonModel.Danger; size: AppButtonModel.Large; action: () => {} }
+            AppButton { text: "Cancel"; type: AppButtonModel.Secondary; size: AppButtonModel.Large; action: () => {} }
         }
     }
     Component {
         id: editor
         Column {
-            AppModalAppBar { width: parent.width; title: "New task"; AppButton { text: "Save"; size: "small"; action: () => {} } }
+            AppModalAppBar { width: parent.width; title: "New task"; AppButton { text: "Save"; size: AppButtonModel.Small; action: () => {} } }
             Item { width: 1; height: 12 }
             AppTextField { x: 16; width: parent.width - 32; hint: "Title"; maxLines: 1 }
             Item { width: 1; height: 16 }

@@ -18,7 +18,7 @@ Item {
 
         AppButton { id: primary; x: 20; y: 20; text: "Go"; action: () => root.taps++ }
         AppButton { id: disabled; x: 120; y: 20; text: "Off" }
-        AppButton { id: ghost; x: 220; y: 20; text: "Ghost"; type: "ghost"; action: () => root.taps++ }
+        AppButton { id: ghost; x: 220; y: 20; text: "Ghost"; type: AppButtonModel.Ghost; action: () => root.taps++ }
         AppButton { id: plainText; x: 320; y: 20; text: "<b>bold</b>"; action: () => {} }
         AppButton { id: tipped; x: 600; y: 20; icon: "add"; isSquare: true; tooltip: "Add a task"; action: () => root.taps++ }
         AppBackButton { id: rootBack; x: 500; y: 20 }
