@@ -112,13 +112,8 @@ QVariantList ThemeProvider::textStyleList() const {
 
 QVariantList ThemeProvider::textTones() const {
   // In the order of TextTone::Tone.
-  return {textColor(),
-          secondaryForeground(),
-          hint(),
-          displayed_.colorScheme.error,
-          background(),
-          appBarForeground(),
-          displayed_.colorScheme.onSurface};
+  return {textColor(),        secondaryForeground(),           hint(), displayed_.colorScheme.error, background(),
+          appBarForeground(), displayed_.colorScheme.onSurface};
 }
 
 void ThemeProvider::toggleTheme() {

@@ -75,9 +75,12 @@ void AppButtonModel::setStyle(const AppButtonTypeStyle& style) {
 
 int AppButtonModel::textRole() const {
   switch (size_) {
-    case AppButtonSize::large: return TextRole::ButtonLarge;
-    case AppButtonSize::medium: return TextRole::ButtonMedium;
-    case AppButtonSize::small: return TextRole::ButtonSmall;
+    case AppButtonSize::large:
+      return TextRole::ButtonLarge;
+    case AppButtonSize::medium:
+      return TextRole::ButtonMedium;
+    case AppButtonSize::small:
+      return TextRole::ButtonSmall;
   }
   return TextRole::ButtonLarge;
 }

@@ -7,9 +7,9 @@
 #include "FailOnQmlWarnings.h"
 #include "TestHelpers.h"
 #include "ThemeTestSupport.h"
+#include "core/theme/TextTone.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
-#include "core/theme/TextTone.h"
 
 using namespace vellora;
 
@@ -58,8 +58,10 @@ TEST_F(ThemeProviderTest, ListsTextStylesByRoleAndTonesByColourRole) {
     TextTone::Tone tone;
     QRgb light;
   };
-  const Row rows[] = {{TextTone::Normal, 0xFF131112},    {TextTone::Secondary, 0xFFC8C8C8},
-                      {TextTone::Hint, 0xFFB7B7B7},      {TextTone::Inverse, 0xFFFFFFFF},
+  const Row rows[] = {{TextTone::Normal, 0xFF131112},
+                      {TextTone::Secondary, 0xFFC8C8C8},
+                      {TextTone::Hint, 0xFFB7B7B7},
+                      {TextTone::Inverse, 0xFFFFFFFF},
                       {TextTone::AppBar, 0xFF131112}};
   const QVariantList tones = provider.textTones();
   ASSERT_EQ(tones.size(), kTextToneCount);

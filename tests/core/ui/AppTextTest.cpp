@@ -38,8 +38,9 @@ TEST(AppTextTest, WarnsAboutWhatIsNotTheThemes) {
     ThemeProvider::attach(engine, scope);
     test::QmlWarningLog log(engine);
     QQmlComponent component(&engine);
-    component.setData(QByteArray("import QtQuick\nimport Vellora\nAppText { text: \"<b>x</b>\"; ") + c.properties + " }",
-                      QUrl("qrc:/AppTextProbe.qml"));
+    component.setData(
+        QByteArray("import QtQuick\nimport Vellora\nAppText { text: \"<b>x</b>\"; ") + c.properties + " }",
+        QUrl("qrc:/AppTextProbe.qml"));
     std::unique_ptr<QObject> text(component.create());
     ASSERT_TRUE(text) << component.errorString().toStdString();
     EXPECT_TRUE(log.messages().join('\n').contains(QString::fromLatin1(c.warning)))
