@@ -8,13 +8,10 @@ Rectangle {
 
     color: ThemeProvider.scaffoldBackground
 
-    Text {
+    AppText {
+        role: TextRole.PlaceholderTitle
+        tone: TextTone.Secondary
         anchors.centerIn: parent
         text: parent.pageName
-        textFormat: Text.PlainText
-        color: ThemeProvider.secondaryForeground
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 22
-        font.weight: Font.DemiBold
     }
 }

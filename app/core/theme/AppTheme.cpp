@@ -9,8 +9,9 @@ namespace vellora {
 
 namespace {
 
-// The standard type scale: sizes, weights and line heights.
-std::array<TextStyleSpec, 15> standardTextStyles() {
+// The standard type scale (sizes, weights and line heights), then the sizes that the kit and the screens draw
+// and the scale lacks, in the order of TextRole.
+std::array<TextStyleSpec, kTextRoleCount> standardTextStyles() {
   return {{{"displayLarge", 57, 400, 64},
            {"displayMedium", 45, 400, 52},
            {"displaySmall", 36, 400, 44},
@@ -25,7 +26,31 @@ std::array<TextStyleSpec, 15> standardTextStyles() {
            {"bodySmall", 12, 400, 16},
            {"labelLarge", 14, 500, 20},
            {"labelMedium", 12, 500, 16},
-           {"labelSmall", 11, 500, 16}}};
+           {"labelSmall", 11, 500, 16},
+           {"content", 15, 400, 0},
+           {"caption", 13, 400, 0},
+           {"rowTitle", 15, 600, 0},
+           {"rowLabel", 15, 500, 0},
+           {"controlLabel", 14, 600, 0},
+           {"sectionTitle", 20, 700, 0},
+           {"pageTitle", 20, 600, 0},
+           {"screenHeadingLarge", 32, 700, 0},
+           {"screenHeadingMedium", 28, 700, 0},
+           {"heroTitle", 28, 800, 0},
+           {"placeholderTitle", 22, 600, 0},
+           {"dialogTitle", 17, 600, 0},
+           {"alertTitle", 19, 600, 0, true},
+           {"buttonLarge", 15, 600, 0, true},
+           {"buttonMedium", 14, 600, 0, true},
+           {"buttonSmall", 13, 600, 0, true},
+           {"badge", 12, 600, 0, true},
+           {"countBadge", 11, 600, 0, true},
+           {"pickerNumber", 24, 400, 0, true},
+           {"pickerHeader", 15, 400, 0, true},
+           {"wheelEntry", 20, 400, 0},
+           {"initialsLarge", 12, 600, 0},
+           {"initialsSmall", 11, 600, 0},
+           {"dotMark", 18, 700, 0}}};
 }
 
 std::shared_ptr<const AppTheme> build(Brightness brightness) {

@@ -10,16 +10,19 @@
 #include "core/theme/Brightness.h"
 #include "core/theme/ColorScheme.h"
 #include "core/theme/ResponsiveBreakpointTheme.h"
+#include "core/theme/TextRole.h"
 #include "core/theme/ThemeExtension.h"
 
 namespace vellora {
 
-// One text style of the standard type scale: size and line height in logical pixels, weight as a CSS weight.
+// One text style: size and line height in logical pixels, weight as a CSS weight. The type scale's styles carry
+// its line heights; the kit's own styles carry 0, the font's own line spacing, on which their screens are laid out.
 struct TextStyleSpec {
-  QString role;  // "displayLarge" ... "labelSmall"
+  QString role;  // "displayLarge" ... "labelSmall", then the kit's own ("content" ... "dotMark")
   double fontSize;
   int fontWeight;
   double lineHeight;
+  bool labelFamily = false;  // drawn in the kit's label family "SemiBold" instead of the theme's
 
   bool operator==(const TextStyleSpec&) const = default;
 };
@@ -41,8 +44,8 @@ class AppTheme {
   Brightness brightness = Brightness::light;
   ColorScheme colorScheme;
   QColor textColor;
-  QString fontFamily;  // of every text style
-  std::array<TextStyleSpec, 15> textStyles;
+  QString fontFamily;                                    // of every text style
+  std::array<TextStyleSpec, kTextRoleCount> textStyles;  // indexed by TextRole::Role
   QColor iconColor;
   QColor scaffoldBackground;
   AppBarSpec appBar;

@@ -94,12 +94,26 @@ QVariantMap ThemeProvider::colorScheme() const {
 
 QVariantMap ThemeProvider::textStyles() const {
   QVariantMap styles;
+  for (const QVariant& style : textStyleList()) styles.insert(style.toMap()["role"].toString(), style);
+  return styles;
+}
+
+QVariantList ThemeProvider::textStyleList() const {
+  QVariantList styles;
   for (const auto& style : displayed_.textStyles) {
-    styles.insert(
-        style.role,
-        QVariantMap{{"size", style.fontSize}, {"weight", style.fontWeight}, {"lineHeight", style.lineHeight}});
+    styles.append(QVariantMap{{"role", style.role},
+                              {"size", style.fontSize},
+                              {"weight", style.fontWeight},
+                              {"lineHeight", style.lineHeight},
+                              {"family", style.labelFamily ? semiBoldFamily() : fontFamily()}});
   }
   return styles;
+}
+
+QVariantList ThemeProvider::textTones() const {
+  // In the order of TextTone::Tone.
+  return {textColor(),        secondaryForeground(),           hint(), displayed_.colorScheme.error, background(),
+          appBarForeground(), displayed_.colorScheme.onSurface};
 }
 
 void ThemeProvider::toggleTheme() {

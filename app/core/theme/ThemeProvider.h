@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include "core/theme/AppTheme.h"
@@ -49,8 +50,12 @@ class ThemeProvider : public QObject {
   Q_PROPERTY(QColor scaffoldBackground READ scaffoldBackground NOTIFY colorsChanged)
   Q_PROPERTY(QColor appBarBackground READ appBarBackground NOTIFY colorsChanged)
   Q_PROPERTY(QColor appBarForeground READ appBarForeground NOTIFY colorsChanged)
-  // Text styles of the type scale by role: textStyles["bodyMedium"].size / .weight / .lineHeight.
+  // Text styles by role name: textStyles["bodyMedium"].size / .weight / .lineHeight / .family.
   Q_PROPERTY(QVariantMap textStyles READ textStyles CONSTANT)
+  // The same styles indexed by TextRole, as AppText reads them: textStyleList[TextRole.BodyMedium].size.
+  Q_PROPERTY(QVariantList textStyleList READ textStyleList CONSTANT)
+  // Text colours indexed by TextTone: textTones[TextTone.Hint].
+  Q_PROPERTY(QVariantList textTones READ textTones NOTIFY colorsChanged)
   // Font families: every text, and the kit's labels, badges and button texts.
   Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
   Q_PROPERTY(QString semiBoldFamily READ semiBoldFamily CONSTANT)
@@ -86,6 +91,8 @@ class ThemeProvider : public QObject {
   [[nodiscard]] QColor appBarBackground() const { return displayed_.appBar.background; }
   [[nodiscard]] QColor appBarForeground() const { return displayed_.appBar.foreground; }
   [[nodiscard]] QVariantMap textStyles() const;
+  [[nodiscard]] QVariantList textStyleList() const;
+  [[nodiscard]] QVariantList textTones() const;
   [[nodiscard]] QString fontFamily() const { return displayed_.fontFamily; }
   [[nodiscard]] QString semiBoldFamily() const { return QString::fromLatin1(kSemiBoldFontFamily); }
   [[nodiscard]] double dialogRadius() const { return displayed_.dialogRadius; }

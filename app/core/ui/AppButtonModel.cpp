@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/theme/ColorMath.h"
+#include "core/theme/TextRole.h"
 
 namespace vellora {
 
@@ -60,6 +61,18 @@ void AppButtonModel::setStyle(const AppButtonTypeStyle& style) {
   if (style == style_) return;
   style_ = style;
   update();
+}
+
+int AppButtonModel::textRole() const {
+  switch (size_) {
+    case AppButtonSize::large:
+      return TextRole::ButtonLarge;
+    case AppButtonSize::medium:
+      return TextRole::ButtonMedium;
+    case AppButtonSize::small:
+      return TextRole::ButtonSmall;
+  }
+  return TextRole::ButtonLarge;
 }
 
 QColor AppButtonModel::fill() const {

@@ -38,6 +38,8 @@ class AppButtonModel : public QObject {
   Q_PROPERTY(double bodyHeight READ bodyHeight NOTIFY changed)
   Q_PROPERTY(double horizontalPadding READ horizontalPadding NOTIFY changed)
   Q_PROPERTY(double fontSize READ fontSize NOTIFY changed)
+  // The label's text style (a TextRole): the theme's button style of the size, whose size is fontSize.
+  Q_PROPERTY(int textRole READ textRole NOTIFY changed)
   Q_PROPERTY(double iconSize READ iconSize NOTIFY changed)
   Q_PROPERTY(double spinnerSize READ spinnerSize NOTIFY changed)
   Q_PROPERTY(double opacity READ opacity NOTIFY changed)
@@ -92,6 +94,7 @@ class AppButtonModel : public QObject {
     return isSquare_ ? 0 : appButtonSizeMetrics(size_).horizontalPadding;
   }
   [[nodiscard]] double fontSize() const { return appButtonSizeMetrics(size_).fontSize; }
+  [[nodiscard]] int textRole() const;
   [[nodiscard]] double iconSize() const { return fontSize() + 4; }
   [[nodiscard]] double spinnerSize() const { return fontSize() + 2; }
   [[nodiscard]] double opacity() const { return enabled() || isLoading_ ? 1.0 : kDisabledOpacity; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMetaEnum>
+
 #include "core/theme/AppButtonThemeExtension.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/ColorMath.h"
@@ -98,6 +100,23 @@ TEST(AppThemeTest, LightAndDarkSettings) {
   // Built once and shared.
   EXPECT_EQ(lightTheme().get(), themeFor(Brightness::light).get());
   EXPECT_EQ(darkTheme().get(), themeFor(Brightness::dark).get());
+}
+
+TEST(AppThemeTest, EveryTextRoleNamesItsOwnStyle) {
+  // AppText indexes the styles by TextRole: the enum and the table must not drift apart.
+  const QMetaEnum roles = QMetaEnum::fromType<TextRole::Role>();
+  ASSERT_EQ(roles.keyCount(), kTextRoleCount);
+  for (int i = 0; i < roles.keyCount(); ++i) {
+    QString name = QString::fromLatin1(roles.key(i));
+    name[0] = name[0].toLower();
+    EXPECT_EQ(roles.value(i), i);
+    EXPECT_EQ(lightTheme()->textStyles[i].role, name);
+    EXPECT_EQ(darkTheme()->textStyles[i], lightTheme()->textStyles[i]);
+  }
+  // The kit's own sizes: the type scale's line heights are kept, the kit's styles keep the font's own.
+  EXPECT_EQ(lightTheme()->textStyles[TextRole::Content], (TextStyleSpec{"content", 15, 400, 0}));
+  EXPECT_EQ(lightTheme()->textStyles[TextRole::ButtonSmall], (TextStyleSpec{"buttonSmall", 13, 600, 0, true}));
+  EXPECT_EQ(lightTheme()->textStyles[TextRole::DotMark], (TextStyleSpec{"dotMark", 18, 700, 0}));
 }
 
 TEST(AppThemeTest, SchemeFollowsTheSeedTones) {

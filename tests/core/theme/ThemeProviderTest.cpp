@@ -7,6 +7,7 @@
 #include "FailOnQmlWarnings.h"
 #include "TestHelpers.h"
 #include "ThemeTestSupport.h"
+#include "core/theme/TextTone.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
 
@@ -39,6 +40,37 @@ TEST_F(ThemeProviderTest, PublishesRolesAndFollowsToggles) {
   EXPECT_EQ(provider.surface().rgba(), 0xFF2C2C2Cu);
   EXPECT_EQ(provider.buttons()["primary"].toMap()["shadow"].value<QColor>().rgba(), 0xFF6E6E6Eu);
   EXPECT_EQ(provider.displayedTheme().brightness, Brightness::dark);
+}
+
+TEST_F(ThemeProviderTest, ListsTextStylesByRoleAndTonesByColourRole) {
+  ThemeProvider provider(&scope);
+  const QVariantList styles = provider.textStyleList();
+  ASSERT_EQ(styles.size(), kTextRoleCount);
+  const QVariantMap small = styles[TextRole::BodySmall].toMap();
+  EXPECT_EQ(small["role"].toString(), "bodySmall");
+  EXPECT_EQ(small["size"].toDouble(), 12);
+  EXPECT_EQ(small["weight"].toInt(), 400);
+  EXPECT_EQ(small["family"].toString(), "Reqular");
+  EXPECT_EQ(styles[TextRole::Badge].toMap()["family"].toString(), "SemiBold");
+  EXPECT_EQ(provider.textStyles()["badge"], styles[TextRole::Badge]);
+
+  struct Row {
+    TextTone::Tone tone;
+    QRgb light;
+  };
+  const Row rows[] = {{TextTone::Normal, 0xFF131112},
+                      {TextTone::Secondary, 0xFFC8C8C8},
+                      {TextTone::Hint, 0xFFB7B7B7},
+                      {TextTone::Inverse, 0xFFFFFFFF},
+                      {TextTone::AppBar, 0xFF131112}};
+  const QVariantList tones = provider.textTones();
+  ASSERT_EQ(tones.size(), kTextToneCount);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tone);
+    EXPECT_EQ(tones[row.tone].value<QColor>().rgba(), row.light);
+  }
+  EXPECT_EQ(tones[TextTone::Error].value<QColor>(), provider.colorScheme()["error"].value<QColor>());
+  EXPECT_EQ(tones[TextTone::OnSurface].value<QColor>(), provider.colorScheme()["onSurface"].value<QColor>());
 }
 
 TEST_F(ThemeProviderTest, AnswersBreakpointsForWindowWidths) {

@@ -25,17 +25,13 @@ Item {
         height: text.implicitHeight + 12
         radius: height / 2
         color: root.color
-        Text {
+        AppText {
             id: text
+            role: TextRole.Badge
             anchors.centerIn: parent
             width: Math.min(implicitWidth, pill.width - 20)
             text: root.label
-            textFormat: Text.PlainText
             color: KitRules.badgeTextColor(root.color)
-            font.family: ThemeProvider.semiBoldFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            lineHeight: 1.0
             maximumLineCount: 1
             elide: Text.ElideRight
         }

@@ -95,15 +95,11 @@ Item {
                 color: model.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            AppText {
+                role: model.textRole
                 visible: root.content === null && root.text !== ""
                 text: root.text
-                textFormat: Text.PlainText
                 color: model.foreground
-                font.family: ThemeProvider.semiBoldFamily
-                font.pixelSize: model.fontSize
-                font.weight: Font.DemiBold
-                lineHeight: 1.0
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

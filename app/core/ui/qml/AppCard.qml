@@ -5,7 +5,7 @@ import Vellora
 // cursor, and the body moves down onto its shadow while pressed. A transparent `shadowColor` never moves.
 // Every card keeps 4 px below (or, pressed, above) its body.
 //
-//   AppCard { tapAction: () => open(todo); Text { text: todo.title; textFormat: Text.PlainText } }
+//   AppCard { tapAction: () => open(todo); AppText { text: todo.title } }
 Item {
     id: root
     default property alias content: inner.data

@@ -28,14 +28,10 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 4
-        Text {
+        AppText {
+            role: TextRole.LabelLarge
             text: root.label
-            textFormat: Text.PlainText
             color: root.textColor
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 14
-            font.weight: Font.Medium
-            lineHeight: 1.0
             anchors.verticalCenter: parent.verticalCenter
         }
         AppIcon {

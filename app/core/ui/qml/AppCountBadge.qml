@@ -34,16 +34,12 @@ Item {
             height: 20
             radius: height / 2
             color: ThemeProvider.foreground
-            Text {
+            AppText {
                 id: number
+                role: TextRole.CountBadge
+                tone: TextTone.Inverse
                 anchors.centerIn: parent
                 text: String(root.count)
-                textFormat: Text.PlainText
-                color: ThemeProvider.background
-                font.family: ThemeProvider.semiBoldFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                lineHeight: 1.0
             }
         }
     }

@@ -39,25 +39,18 @@ Item {
         y: 16
         width: root.width - 32
         spacing: 12
-        Text {
+        AppText {
+            role: TextRole.DialogTitle
             text: root.title
-            textFormat: Text.PlainText
-            color: ThemeProvider.textColor
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
         }
         Item {
             width: parent.width
             height: 40
             AppButton { icon: "arrow_back"; isSquare: true; type: AppButtonModel.Ghost; size: AppButtonModel.Small; action: () => root.shift(-1) }
-            Text {
+            AppText {
+                role: TextRole.PickerHeader
                 anchors.centerIn: parent
                 text: grid.title
-                textFormat: Text.PlainText
-                color: ThemeProvider.textColor
-                font.family: ThemeProvider.semiBoldFamily
-                font.pixelSize: 15
             }
             AppButton {
                 anchors.right: parent.right
@@ -71,14 +64,12 @@ Item {
         Basic.DayOfWeekRow {
             width: parent.width
             locale: grid.locale
-            delegate: Text {
+            delegate: AppText {
                 required property string shortName
+                role: TextRole.BodySmall
+                tone: TextTone.Secondary
                 text: shortName
-                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                color: ThemeProvider.secondaryForeground
-                font.family: ThemeProvider.fontFamily
-                font.pixelSize: 12
             }
         }
         Basic.MonthGrid {
@@ -95,14 +86,12 @@ Item {
                 implicitHeight: 36
                 radius: 12
                 color: chosen ? ThemeProvider.foreground : "transparent"
-                Text {
+                AppText {
+                    role: TextRole.BodyMedium
                     anchors.centerIn: parent
                     text: model.day
-                    textFormat: Text.PlainText
                     color: parent.chosen ? ThemeProvider.background
                          : parent.enabledDay ? ThemeProvider.textColor : ThemeProvider.hint
-                    font.family: ThemeProvider.fontFamily
-                    font.pixelSize: 14
                 }
             }
             onClicked: (date) => { if (date.getMonth() === grid.month && root.inWindow(date)) root.selected = date }

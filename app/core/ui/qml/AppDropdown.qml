@@ -42,13 +42,10 @@ Item {
 
     Component {
         id: entryDelegate
-        Text {
+        AppText {
             property var entry
+            role: TextRole.Content
             text: entry ? (entry.label || "") : ""
-            textFormat: Text.PlainText
-            color: ThemeProvider.textColor
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 15
             elide: Text.ElideRight
         }
     }

@@ -62,15 +62,12 @@ Item {
                 visible: hold.progress > 0
             }
         }
-        Text {
+        AppText {
+            role: TextRole.ButtonLarge
             anchors.centerIn: parent
             visible: !root.isLoading
             text: root.label
-            textFormat: Text.PlainText
             color: root.style.foreground
-            font.family: ThemeProvider.semiBoldFamily
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
             elide: Text.ElideRight
             width: Math.min(implicitWidth, body.width - 24)
             horizontalAlignment: Text.AlignHCenter

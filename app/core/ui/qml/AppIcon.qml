@@ -3,7 +3,8 @@ import Vellora
 import QtQuick.Shapes
 
 // The kit's line icons, drawn as vector paths on a 24-unit grid: "arrow_back", "close", "arrow_drop_down",
-// "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette".
+// "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette", "search",
+// "chevron_right", "folder", "label".
 Item {
     id: root
     property string name
@@ -23,7 +24,11 @@ Item {
         "settings": "M12 8.5 A3.5 3.5 0 1 0 12 15.5 A3.5 3.5 0 1 0 12 8.5 M12 2.5 V5 M12 19 V21.5 M2.5 12 H5 M19 12 H21.5 M5.3 5.3 L7 7 M17 17 L18.7 18.7 M5.3 18.7 L7 17 M17 7 L18.7 5.3",
         "calendar": "M4 6 H20 V20 H4 Z M4 10 H20 M8 3.5 V7.5 M16 3.5 V7.5",
         "schedule": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M12 7 V12 L15.5 14",
-        "palette": "M12 3 A9 9 0 1 0 12 21 C13.5 21 13.5 19.5 12.8 18.7 C12 17.8 12.6 16.5 13.8 16.5 H16 A5 5 0 0 0 21 11.5 C21 6.8 17 3 12 3"
+        "palette": "M12 3 A9 9 0 1 0 12 21 C13.5 21 13.5 19.5 12.8 18.7 C12 17.8 12.6 16.5 13.8 16.5 H16 A5 5 0 0 0 21 11.5 C21 6.8 17 3 12 3",
+        "search": "M10.5 4 A6.5 6.5 0 1 0 10.5 17 A6.5 6.5 0 1 0 10.5 4 M15.3 15.3 L20 20",
+        "chevron_right": "M9.5 5.5 L16 12 L9.5 18.5",
+        "folder": "M3 6 H9.5 L11.5 8 H21 V19 H3 Z",
+        "label": "M3.5 6 H16 L21 12 L16 18 H3.5 Z"
     })
     readonly property bool filled: name === "arrow_drop_down" || name === "more_vert"
 

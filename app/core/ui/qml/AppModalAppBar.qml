@@ -27,15 +27,13 @@ Rectangle {
             anchors.centerIn: parent
         }
     }
-    Text {
+    AppText {
+        role: TextRole.TitleLarge
+        tone: TextTone.AppBar
         anchors.horizontalCenter: parent.horizontalCenter
         y: (56 - height) / 2
         width: Math.min(implicitWidth, root.width - 2 * 72)
         text: root.title
-        textFormat: Text.PlainText
-        color: ThemeProvider.appBarForeground
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: ThemeProvider.textStyles.titleLarge.size
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
     }

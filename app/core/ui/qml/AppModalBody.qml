@@ -19,13 +19,9 @@ Item {
         onChildrenChanged: {
             for (let i = 0; i < children.length; ++i) children[i].width = Qt.binding(() => column.width)
         }
-        Text {
+        AppText {
+            role: TextRole.DialogTitle
             text: root.title
-            textFormat: Text.PlainText
-            color: ThemeProvider.textColor
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
             maximumLineCount: 1
             elide: Text.ElideRight

@@ -53,13 +53,9 @@ Rectangle {
                         color: ThemeProvider.foreground
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    AppText {
+                        role: TextRole.ButtonMedium
                         text: modelData.label || ""
-                        textFormat: Text.PlainText
-                        color: ThemeProvider.foreground
-                        font.family: ThemeProvider.semiBoldFamily
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

@@ -20,15 +20,11 @@ Column {
     Item {
         width: root.width
         height: Math.max(labelText.implicitHeight, badge.height)
-        Text {
+        AppText {
             id: labelText
+            role: TextRole.ControlLabel
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
-            textFormat: Text.PlainText
-            color: ThemeProvider.textColor
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
         }
         Item {
             id: badge
@@ -43,16 +39,12 @@ Column {
                 height: badgeText.implicitHeight + 8
                 radius: height / 2
                 color: root.style.background
-                Text {
+                AppText {
                     id: badgeText
+                    role: TextRole.Badge
                     anchors.centerIn: parent
                     text: KitRules.sliderBadgeText(root.value)
-                    textFormat: Text.PlainText
                     color: root.style.foreground
-                    font.family: ThemeProvider.semiBoldFamily
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    lineHeight: 1.0
                 }
             }
         }

@@ -108,12 +108,11 @@ Column {
                     }
                     Keys.onTabPressed: (event) => root.moveFocus(event, true)
                     Keys.onBacktabPressed: (event) => root.moveFocus(event, false)
-                    Text {
+                    AppText {
+                        role: TextRole.BodyLarge
+                        tone: TextTone.Hint
                         visible: input.text.length === 0
                         text: root.hint
-                        textFormat: Text.PlainText
-                        color: ThemeProvider.hint
-                        font: input.font
                         elide: Text.ElideRight
                         width: viewport.width
                     }
@@ -137,14 +136,12 @@ Column {
             }
         }
     }
-    Text {
+    AppText {
+        role: TextRole.BodySmall
+        tone: TextTone.Error
         visible: root.errorText !== ""
         x: 12
         text: root.errorText
-        textFormat: Text.PlainText
-        color: ThemeProvider.colorScheme.error
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 12
     }
     TapOutsideWatcher {
         target: box

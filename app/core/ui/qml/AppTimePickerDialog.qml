@@ -20,17 +20,14 @@ Item {
         height: 150
         visibleItemCount: 3
         delegate: Component {
-            Text {
+            AppText {
                 required property int modelData
                 required property int index
+                role: TextRole.PickerNumber
                 text: String(modelData).padStart(2, "0")
-                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                color: ThemeProvider.textColor
                 opacity: 1.0 - Math.abs(Basic.Tumbler.displacement) / 2
-                font.family: ThemeProvider.semiBoldFamily
-                font.pixelSize: 24
             }
         }
     }
@@ -41,24 +38,18 @@ Item {
         y: 16
         width: root.width - 32
         spacing: 12
-        Text {
+        AppText {
+            role: TextRole.DialogTitle
             text: root.title
-            textFormat: Text.PlainText
-            color: ThemeProvider.textColor
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             Wheel { id: hours; model: 24; currentIndex: root.hour }
-            Text {
+            AppText {
+                role: TextRole.HeadlineSmall
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
-                textFormat: Text.PlainText
-                color: ThemeProvider.textColor
-                font.pixelSize: 24
             }
             Wheel { id: minutes; model: 60; currentIndex: root.minute }
         }

@@ -39,14 +39,10 @@ Item {
             sourceComponent: root.icon
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        AppText {
+            role: TextRole.RowTitle
             width: row.width - (iconLoader.active ? iconLoader.width + row.spacing : 0) - controlLoader.width - row.spacing
             text: root.label
-            textFormat: Text.PlainText
-            color: ThemeProvider.textColor
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -36,17 +36,15 @@ Item {
         color: ThemeProvider.foreground
         opacity: root.visible ? 0.92 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
-        Text {
+        AppText {
             id: label
+            role: TextRole.BodySmall
+            tone: TextTone.Inverse
             x: 8
             y: 4
             width: Math.min(implicitWidth, 320)
             text: root.model ? root.model.text : ""
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: ThemeProvider.background
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 12
         }
     }
 }

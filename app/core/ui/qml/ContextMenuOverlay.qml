@@ -77,12 +77,9 @@ Item {
                                     color: ThemeProvider.foreground
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
-                                Text {
+                                AppText {
+                                    role: TextRole.Content
                                     text: row.modelData.label || ""
-                                    textFormat: Text.PlainText
-                                    color: ThemeProvider.textColor
-                                    font.family: ThemeProvider.fontFamily
-                                    font.pixelSize: 15
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                             }

@@ -118,17 +118,14 @@ Item {
                                     readonly property color tint: row.modelData.color || ThemeProvider.foreground
                                     width: rows.width
                                     height: label.implicitHeight + 25
-                                    Text {
+                                    AppText {
                                         id: label
+                                        role: TextRole.RowLabel
                                         x: 16
                                         width: row.width - 32 - icon.width - 8
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: row.modelData.label || ""
-                                        textFormat: Text.PlainText
                                         color: row.tint
-                                        font.family: ThemeProvider.fontFamily
-                                        font.pixelSize: 15
-                                        font.weight: Font.Medium
                                         elide: Text.ElideRight
                                     }
                                     AppIcon {

@@ -9,20 +9,15 @@ Column {
     default property alias content: holder.data
 
     spacing: 8
-    Text {
+    AppText {
+        role: TextRole.LabelMedium
         text: root.title
-        textFormat: Text.PlainText
-        color: ThemeProvider.textColor
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 12
-        font.weight: Font.Medium
-        Text {
+        AppText {
+            role: TextRole.LabelMedium
+            tone: TextTone.Error
             anchors.left: parent.right
             visible: root.isRequired
             text: " *"
-            textFormat: Text.PlainText
-            color: ThemeProvider.colorScheme.error
-            font: parent.font
         }
     }
     Item {

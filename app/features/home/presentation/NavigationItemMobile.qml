@@ -15,18 +15,14 @@ BlurContainer {
     borderColor: selected ? ThemeProvider.foreground : "transparent"
     tapAction: () => pill.tap()
 
-    Text {
+    AppText {
+        role: TextRole.ButtonSmall
         leftPadding: 14
         rightPadding: 14
         topPadding: 8
         bottomPadding: 8
         text: pill.label
-        textFormat: Text.PlainText
-        color: ThemeProvider.foreground
         opacity: pill.selected ? 1 : 0.55
-        font.family: ThemeProvider.semiBoldFamily
-        font.pixelSize: 13
-        font.weight: Font.DemiBold
     }
     Accessible.role: Accessible.PageTab
     Accessible.name: label

@@ -73,21 +73,19 @@ Item {
             // Fires while the wheel still moves, so the interface follows the rows it passes.
             onCurrentIndexChanged: if (picker.ready) languages.selectedItemChanged(currentIndex)
 
-            delegate: Text {
+            delegate: AppText {
                 id: row
                 required property string modelData
                 required property int index
+                role: TextRole.WheelEntry
+                tone: TextTone.OnSurface
                 // Rows fade towards the wheel's edges.
                 readonly property real distance: Math.abs(y - wheel.contentY - wheel.preferredHighlightBegin)
                 width: ListView.view.width
                 height: languages.rowHeight
                 text: modelData
-                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                font.family: ThemeProvider.fontFamily
-                font.pixelSize: languages.fontSize
-                color: ThemeProvider.colorScheme.onSurface
                 opacity: Math.max(0.3, 1 - distance / (3 * languages.rowHeight))
                 // A tap on a row turns the wheel to it.
                 TapHandler { onTapped: wheel.currentIndex = row.index }

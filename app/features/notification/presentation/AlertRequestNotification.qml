@@ -34,29 +34,22 @@ Item {
             y: 24
             width: parent.width - 48
             spacing: 16
-            Text {
+            AppText {
                 objectName: "alertTitle"
+                role: TextRole.AlertTitle
                 width: parent.width
                 text: LocaleChanger.localizations.allowNotifications
-                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                color: ThemeProvider.textColor
-                font.family: ThemeProvider.semiBoldFamily
-                font.pixelSize: 19
-                font.weight: Font.DemiBold
             }
-            Text {
+            AppText {
                 objectName: "alertMessage"
+                role: TextRole.Content
                 width: parent.width
                 text: LocaleChanger.localizations.allowNotificationsMessage
-                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                color: ThemeProvider.textColor
                 opacity: 0.8
-                font.family: ThemeProvider.fontFamily
-                font.pixelSize: 15
             }
             Row {
                 width: parent.width

@@ -74,13 +74,11 @@ Item {
                     height: 30
                     radius: 15
                     color: "#FFF44336"
-                    Text {
+                    AppText {
+                        role: TextRole.DotMark
                         anchors.centerIn: parent
                         text: "!"
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 18
-                        font.weight: Font.Bold
+                        color: "white"  // on the badge's fixed red
                     }
                 }
             }
@@ -91,27 +89,21 @@ Item {
                 ShellIcon { anchors.centerIn: parent; name: "check_circle"; size: 88; color: ThemeProvider.foreground }
             }
         }
-        Text {
+        AppText {
+            role: TextRole.HeroTitle
             width: parent.width
             text: (content.copy[content.step] || ["", ""])[0]
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: ThemeProvider.foreground
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 28
-            font.weight: Font.ExtraBold
         }
-        Text {
+        AppText {
+            role: TextRole.BodyLarge
+            tone: TextTone.Hint
             width: parent.width
             text: (content.copy[content.step] || ["", ""])[1]
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             lineHeight: 1.5
-            color: ThemeProvider.hint
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 16
         }
     }
 }

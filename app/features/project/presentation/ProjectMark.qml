@@ -6,7 +6,7 @@ Rectangle {
     id: mark
     property string initials
     property real side: 26
-    property real fontSize: 11
+    property int textRole: TextRole.InitialsSmall
 
     width: side
     height: side
@@ -14,13 +14,10 @@ Rectangle {
     border.width: 1
     border.color: Qt.alpha(ThemeProvider.hint, 0.5)
 
-    Text {
+    AppText {
+        role: mark.textRole
+        tone: TextTone.Hint
         anchors.centerIn: parent
         text: mark.initials
-        textFormat: Text.PlainText
-        color: ThemeProvider.hint
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: mark.fontSize
-        font.weight: Font.DemiBold
     }
 }

@@ -32,11 +32,9 @@ Rectangle {
         return route
     }
 
-    component Muted: Text {
-        textFormat: Text.PlainText
-        color: ThemeProvider.hint
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 12
+    component Muted: AppText {
+        role: TextRole.BodySmall
+        tone: TextTone.Hint
     }
 
     Flickable {
@@ -61,22 +59,18 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width - (screen.desktop ? desktopCreate.width + 16 : 0)
                     spacing: 4
-                    Text {
+                    AppText {
                         objectName: "projectSelectionTitle"
+                        role: screen.desktop ? TextRole.ScreenHeadingLarge : TextRole.ScreenHeadingMedium
                         width: parent.width
                         text: screen.texts.selectProject
-                        textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        color: ThemeProvider.textColor
-                        font.family: ThemeProvider.fontFamily
-                        font.pixelSize: screen.desktop ? 32 : 28
-                        font.weight: Font.Bold
                     }
                     Muted {
                         objectName: "projectCount"
+                        role: TextRole.BodyMedium
                         visible: selection.status === LoadStatus.Loaded
                         text: selection.totalCount + " " + screen.texts.project.toLowerCase()
-                        font.pixelSize: 14
                     }
                 }
                 AppButton {
@@ -99,7 +93,7 @@ Rectangle {
                 hint: screen.texts.search
                 maxLines: 1
                 tapOutsideAction: () => {}
-                prefixIcon: Component { ProjectGlyph { name: "search"; size: 18; color: ThemeProvider.hint } }
+                prefixIcon: Component { AppIcon { name: "search"; size: 18; color: ThemeProvider.hint } }
                 onTextChanged: selection.searchText = text
                 Connections {
                     target: selection
@@ -142,17 +136,15 @@ Rectangle {
         id: messageBody
         Item {
             height: 160
-            Text {
+            AppText {
                 objectName: "projectListMessage"
+                role: TextRole.Content
                 anchors.centerIn: parent
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                textFormat: Text.PlainText
                 text: selection.status === LoadStatus.Error ? selection.errorText : screen.texts.noProjectsYet
-                color: selection.status === LoadStatus.Error ? ThemeProvider.textColor : ThemeProvider.hint
-                font.family: ThemeProvider.fontFamily
-                font.pixelSize: 15
+                tone: selection.status === LoadStatus.Error ? TextTone.Normal : TextTone.Hint
             }
         }
     }
@@ -175,18 +167,18 @@ Rectangle {
                         width: parent.width - 32
                         height: parent.height
                         Muted {
+                            role: TextRole.LabelMedium
                             width: (parent.width - 36) * 18 / 28
                             anchors.verticalCenter: parent.verticalCenter
                             leftPadding: 38
                             text: screen.texts.projectName.toUpperCase()
-                            font.weight: Font.Medium
                             font.letterSpacing: 0.8
                         }
                         Muted {
+                            role: TextRole.LabelMedium
                             width: (parent.width - 36) * 10 / 28
                             anchors.verticalCenter: parent.verticalCenter
                             text: screen.texts.createdAt.toUpperCase()
-                            font.weight: Font.Medium
                             font.letterSpacing: 0.8
                         }
                     }

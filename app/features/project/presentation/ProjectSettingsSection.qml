@@ -13,15 +13,15 @@ GroupedSettingsTile {
 
     SettingsTile {
         objectName: "activeProjectTile"
-        leading: IconContainer { color: "#FF3F51B5"; ProjectGlyph { anchors.centerIn: parent; name: "folder"; size: 24; color: "white" } }
+        leading: IconContainer { color: "#FF3F51B5"; AppIcon { anchors.centerIn: parent; name: "folder"; size: 24; color: "white" } }
         title: activeProject.hasProject ? activeProject.projectName : section.texts.notSelected
-        trailing: ProjectGlyph { name: "chevron_right"; color: ThemeProvider.hint }
+        trailing: AppIcon { name: "chevron_right"; color: ThemeProvider.hint }
         tapAction: () => Navigator.push("/project-selection")
     }
     SettingDivider {}
     SettingsTile {
         objectName: "statusesTile"
-        leading: IconContainer { color: "#FF009688"; ProjectGlyph { anchors.centerIn: parent; name: "label"; size: 24; color: "white" } }
+        leading: IconContainer { color: "#FF009688"; AppIcon { anchors.centerIn: parent; name: "label"; size: 24; color: "white" } }
         title: section.texts.status
         tapAction: () => section.showStatuses()
     }

@@ -48,14 +48,10 @@ Column {
         onAccepted: formModel.submit()
     }
     Item { width: 1; height: 16 }
-    Text {
+    AppText {
+        role: TextRole.RowLabel
         x: 16
         text: "Color"
-        textFormat: Text.PlainText
-        color: ThemeProvider.textColor
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 15
-        font.weight: Font.Medium
     }
     Item { width: 1; height: 10 }
     Flow {

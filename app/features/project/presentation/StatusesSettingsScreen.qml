@@ -39,31 +39,13 @@ Rectangle {
         }
     }
 
-    Rectangle {
+    // The list scrolls in its own view under the bar, so the bar never moves.
+    AppModalAppBar {
         id: bar
         width: screen.width
-        height: 57
-        color: ThemeProvider.surface
-        Item {
-            width: 72
-            height: 56
-            AppBackButton { anchors.centerIn: parent }
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: (56 - height) / 2
-            text: screen.texts.status
-            textFormat: Text.PlainText
-            color: ThemeProvider.appBarForeground
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
-        }
+        title: screen.texts.status
         AppButton {
             objectName: "addStatusButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            y: (56 - height) / 2
             icon: "add"
             isSquare: true
             type: AppButtonModel.Secondary
@@ -71,7 +53,6 @@ Rectangle {
             tooltip: screen.texts.add
             action: () => screen.openAddModal()
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: ThemeProvider.surfaceVariant }
     }
 
     Component {
@@ -82,14 +63,12 @@ Rectangle {
         id: message
         Item {
             height: 160
-            Text {
+            AppText {
                 objectName: "statusesMessage"
+                role: TextRole.Content
+                tone: TextTone.Hint
                 anchors.centerIn: parent
                 text: statuses.status === NotifierStatus.Exception ? screen.texts.unknown : screen.texts.noTodosAvailable
-                textFormat: Text.PlainText
-                color: ThemeProvider.hint
-                font.family: ThemeProvider.fontFamily
-                font.pixelSize: 15
             }
         }
     }
@@ -98,7 +77,7 @@ Rectangle {
         Column {
             Repeater {
                 model: statuses.rows
-                delegate: Item {
+                delegate: AppListRow {
                     id: tile
                     required property int index
                     required property var model
@@ -107,17 +86,8 @@ Rectangle {
                     objectName: "statusTile" + index
                     width: flick.width
                     height: 56
-                    Rectangle {
-                        anchors.fill: parent
-                        color: ThemeProvider.surfaceVariant
-                        opacity: tap.pressed ? 0.6 : (tap.containsMouse ? 0.3 : 0)
-                    }
-                    MouseArea {
-                        id: tap
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: screen.openUpdateModal({ id: tile.model.id, name: tile.model.name, argb: tile.model.argb })
-                    }
+                    accessibleName: name
+                    onTapped: screen.openUpdateModal({ id: tile.model.id, name: tile.model.name, argb: tile.model.argb })
                     Row {
                         x: 16
                         width: parent.width - 32
@@ -132,18 +102,14 @@ Rectangle {
                             border.width: 1
                             border.color: Qt.alpha(ThemeProvider.colorScheme.outline, 0.3)
                         }
-                        Text {
+                        AppText {
+                            role: TextRole.TitleMedium
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 24 - 24 - 2 * parent.spacing
                             text: tile.name
-                            textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            color: ThemeProvider.textColor
-                            font.family: ThemeProvider.fontFamily
-                            font.pixelSize: 16
-                            font.weight: Font.Medium
                         }
-                        ProjectGlyph {
+                        AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "chevron_right"
                             color: ThemeProvider.hint

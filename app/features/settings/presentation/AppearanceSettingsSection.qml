@@ -26,12 +26,10 @@ GroupedSettingsTile {
         objectName: "themeRow"
         leading: SettingsIcon { glyph: "brightness_6"; color: ThemeProvider.foreground; iconColor: ThemeProvider.background }
         title: section.texts.theme
-        trailing: Text {
+        trailing: AppText {
+            role: TextRole.Content
+            tone: TextTone.Secondary
             text: ThemeProvider.dark ? section.texts.dark : section.texts.light
-            textFormat: Text.PlainText
-            color: ThemeProvider.secondaryForeground
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 15
         }
         tapAction: () => settings.toggleTheme()
     }

@@ -33,14 +33,11 @@ AppModalBody {
         implicitHeight: 40
         ShellIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "warning_amber_rounded"; size: 40; color: ThemeProvider.colorScheme.error }
     }
-    Text {
+    AppText {
+        role: TextRole.Content
         text: modal.texts.clearDataDescription
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: ThemeProvider.textColor
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 15
     }
     // A new button after each failed clear: a completed hold stays full for the life of its button.
     Loader {
@@ -56,25 +53,21 @@ AppModalBody {
             onCompleted: clear.clear()
         }
     }
-    Text {
+    AppText {
+        role: TextRole.BodySmall
+        tone: TextTone.Secondary
         text: modal.texts.clearDataHoldHint
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: ThemeProvider.secondaryForeground
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 12
     }
-    Text {
+    AppText {
         objectName: "errorText"
+        role: TextRole.Caption
+        tone: TextTone.Error
         visible: clear.errorText !== ""
         text: clear.errorText
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: ThemeProvider.colorScheme.error
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 13
     }
     AppButton {
         objectName: "cancelButton"

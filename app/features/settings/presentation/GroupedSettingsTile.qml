@@ -11,16 +11,13 @@ Column {
 
     spacing: 8
 
-    Text {
+    AppText {
+        role: TextRole.SectionTitle
         x: 4
         width: Math.max(0, group.width - 8)
         text: group.title
-        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: group.titleColor === undefined ? ThemeProvider.textColor : group.titleColor
-        font.family: ThemeProvider.fontFamily
-        font.pixelSize: 20
-        font.weight: Font.Bold
     }
     AppCard {
         width: group.width

@@ -48,16 +48,14 @@ Item {
             SocialSettingsSection { width: content.width }
             DangerZoneSection { width: content.width; clearedAction: () => screen.showProjectSelection() }
             // 20 px above the version line: the column's spacing and these 8.
-            Text {
+            AppText {
                 objectName: "versionText"
+                role: TextRole.Caption
+                tone: TextTone.Secondary
                 topPadding: 8
                 width: content.width
                 horizontalAlignment: Text.AlignHCenter
                 text: screen.texts.version(settings.appName, settings.version, settings.buildNumber)
-                textFormat: Text.PlainText
-                color: ThemeProvider.secondaryForeground
-                font.family: ThemeProvider.fontFamily
-                font.pixelSize: 13
             }
             // Room for the on-screen keyboard and, on the mobile layout, the floating page bar.
             Item { width: 1; height: Qt.inputMethod.keyboardRectangle.height + 88 }
@@ -69,14 +67,11 @@ Item {
         height: 56
         y: -flick.barOffset
         color: ThemeProvider.appBarBackground
-        Text {
+        AppText {
+            role: TextRole.PageTitle
+            tone: TextTone.AppBar
             anchors.centerIn: parent
             text: screen.texts.settings
-            textFormat: Text.PlainText
-            color: ThemeProvider.appBarForeground
-            font.family: ThemeProvider.fontFamily
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
         }
     }
 }
