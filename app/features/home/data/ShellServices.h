@@ -45,7 +45,8 @@ struct ShellServices {
 extern const Provider<ShellServices> shellServicesProvider;
 
 // The module's QML component of that name (qrc:/Vellora/<name>.qml), or an empty address while the module has
-// none: screens of later features show a placeholder until they exist.
+// none: for optional parts (the voice button) that show nothing until they exist. Screens resolve through
+// AppRouter::screen, which gives a placeholder instead.
 [[nodiscard]] QUrl moduleComponentSource(const QString& name);
 
 // Asks `checkPermission` and, when notifications are not permitted (or the check failed), shows `showDialog`
