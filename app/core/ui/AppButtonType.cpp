@@ -22,14 +22,6 @@ const char* nameOf(const std::array<std::pair<Enum, const char*>, N>& names, Enu
   return "";
 }
 
-template <typename Enum, std::size_t N>
-std::optional<Enum> fromName(const std::array<std::pair<Enum, const char*>, N>& names, const QString& text) {
-  for (const auto& [member, name] : names) {
-    if (text == QLatin1String(name)) return member;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 AppButtonSizeMetrics appButtonSizeMetrics(AppButtonSize size) {
@@ -46,8 +38,5 @@ AppButtonSizeMetrics appButtonSizeMetrics(AppButtonSize size) {
 
 QString toString(AppButtonType type) { return QStringLiteral("AppButtonType.") + nameOf(kTypes, type); }
 QString toString(AppButtonSize size) { return QStringLiteral("AppButtonSize.") + nameOf(kSizes, size); }
-
-std::optional<AppButtonType> appButtonTypeFromName(const QString& name) { return fromName(kTypes, name); }
-std::optional<AppButtonSize> appButtonSizeFromName(const QString& name) { return fromName(kSizes, name); }
 
 }  // namespace vellora

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 namespace vellora {
 
@@ -25,9 +24,5 @@ struct AppButtonSizeMetrics {
 // "AppButtonType.primary", "AppButtonSize.large", ...
 [[nodiscard]] QString toString(AppButtonType type);
 [[nodiscard]] QString toString(AppButtonSize size);
-
-// The member named `name` ("primary", "large"), as QML passes it; none for any other text.
-[[nodiscard]] std::optional<AppButtonType> appButtonTypeFromName(const QString& name);
-[[nodiscard]] std::optional<AppButtonSize> appButtonSizeFromName(const QString& name);
 
 }  // namespace vellora

@@ -31,7 +31,6 @@ class LanguageViewModel : public QObject {
   Q_PROPERTY(int titleBarHeight MEMBER kTitleBarHeight CONSTANT)
   Q_PROPERTY(int wheelHeight MEMBER kWheelHeight CONSTANT)
   Q_PROPERTY(int rowHeight MEMBER kRowHeight CONSTANT)
-  Q_PROPERTY(int fontSize MEMBER kFontSize CONSTANT)
 
  public:
   explicit LanguageViewModel(QObject* parent = nullptr);
@@ -59,7 +58,6 @@ class LanguageViewModel : public QObject {
   static constexpr int kTitleBarHeight = 56;
   static constexpr int kWheelHeight = 200;
   static constexpr int kRowHeight = 32;
-  static constexpr int kFontSize = 20;
 
   QPointer<LocaleChanger> changer_;
 };
