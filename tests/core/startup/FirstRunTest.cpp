@@ -33,14 +33,20 @@ class FirstRunTest : public test::AppMainFixture {
   [[nodiscard]] std::int64_t createProject(const QString& name) {
     return test::await(app->started().container->projectRepository->createProject(name)).id;
   }
-  // Restarts on the home shell of a new project, in English.
-  void startOnShell() {
-    ASSERT_NO_FATAL_FAILURE(startOn(R"({"onboarding_completed": true, "locale": "en"})"));
-    const auto project = createProject("Home");
+  // Restarts on the home shell with `projects` created and the first one active, in the stored `locale` (empty:
+  // none stored yet, the first start's language).
+  void startOnShell(const QStringList& projects = {"Home"}, const QByteArray& locale = "en") {
+    const QByteArray preferences = locale.isEmpty() ? QByteArray(R"("onboarding_completed": true)")
+                                                    : R"("onboarding_completed": true, "locale": ")" + locale + '"';
+    ASSERT_NO_FATAL_FAILURE(startOn("{" + preferences + "}"));
+    std::int64_t active = 0;
+    for (const QString& name : projects) {
+      const std::int64_t id = createProject(name);
+      if (active == 0) active = id;
+    }
     restartModule();
-    ASSERT_NO_FATAL_FAILURE(
-        startOn(QByteArray(R"({"onboarding_completed": true, "locale": "en", "active_project_id": )") +
-                QByteArray::number(static_cast<qlonglong>(project)) + "}"));
+    ASSERT_NO_FATAL_FAILURE(startOn("{" + preferences + R"(, "active_project_id": )" +
+                                    QByteArray::number(static_cast<qlonglong>(active)) + "}"));
     ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/"; }));
   }
   // Turns the mouse wheel over the item, by `notches` (negative: towards the end); `sideways` turns it across.
@@ -95,16 +101,7 @@ TEST_F(FirstRunTest, OnboardingThenANewProjectOpensTheHomeShell) {
 }
 
 TEST_F(FirstRunTest, TheSettingsProjectRowChoosesAnotherProject) {
-  ASSERT_NO_FATAL_FAILURE(startOn(R"({"onboarding_completed": true, "locale": "en"})"));
-  const auto first = createProject("Home");
-  (void)createProject("Work");
-  ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true, "locale": "en"})"));
-  restartModule();
-  ASSERT_NO_FATAL_FAILURE(
-      writePreferences(QByteArray(R"({"onboarding_completed": true, "locale": "en", "active_project_id": )") +
-                       QByteArray::number(static_cast<qlonglong>(first)) + "}"));
-  ASSERT_NO_FATAL_FAILURE(start(0));
-  ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/"; }));
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}));
 
   ASSERT_NO_FATAL_FAILURE(openSettings());
   ASSERT_TRUE(test::waitUntil([&] { return activeProjectTitle() == "Home"; })) << activeProjectTitle().toStdString();
@@ -121,14 +118,7 @@ TEST_F(FirstRunTest, TheSettingsProjectRowChoosesAnotherProject) {
 }
 
 TEST_F(FirstRunTest, TheLanguageRowSwitchesToEachLocale) {
-  ASSERT_NO_FATAL_FAILURE(startOn(R"({"onboarding_completed": true})"));
-  // The project selection's row count follows the language; any screen that shows texts would do.
-  const auto project = createProject("Home");
-  restartModule();
-  ASSERT_NO_FATAL_FAILURE(writePreferences(QByteArray(R"({"onboarding_completed": true, "active_project_id": )") +
-                                           QByteArray::number(static_cast<qlonglong>(project)) + "}"));
-  ASSERT_NO_FATAL_FAILURE(start(0));
-  ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/"; }));
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, ""));
   LocaleChanger& locales = *LocaleChanger::of(engine.get());
   ASSERT_EQ(locales.localeText(), "pt_BR");  // a first start, before any choice
 
