@@ -1,5 +1,7 @@
 #include "components/routes/Navigator.h"
 
+#include "components/routes/AppRouter.h"
+
 namespace vellora {
 
 void Navigator::setStack(QQuickItem* stack) {
@@ -36,6 +38,11 @@ void Navigator::pop(Transition transition) {
   QVariant page;
   QMetaObject::invokeMethod(stack_, "popRoute", Q_RETURN_ARG(QVariant, page),
                             Q_ARG(QVariant, static_cast<int>(transition)));
+}
+
+QVariantMap Navigator::screen(const QString& name) {
+  const RoutePage page = AppRouter::screen(name);
+  return {{QStringLiteral("source"), page.component}, {QStringLiteral("properties"), page.properties}};
 }
 
 }  // namespace vellora

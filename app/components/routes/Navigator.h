@@ -43,6 +43,9 @@ class Navigator : public QObject {
   Q_INVOKABLE QObject* replaceAll(const QString& name, const QVariant& arguments = {}, Transition transition = Default);
   // Closes the top page unless it is the last one.
   Q_INVOKABLE void pop(Transition transition = Default);
+  // A screen of the module by name, for a modal that shows it: {source, properties}, its placeholder (which names
+  // it) until the module has the screen.
+  Q_INVOKABLE [[nodiscard]] static QVariantMap screen(const QString& name);
 
  signals:
   void stackChanged();

@@ -6,6 +6,8 @@ import Vellora
 Rectangle {
     property string pageName
 
+    // Shown in a modal, it is as high as a small dialog.
+    implicitHeight: 240
     color: ThemeProvider.scaffoldBackground
 
     AppText {

@@ -50,7 +50,9 @@ std::array<TextStyleSpec, kTextRoleCount> standardTextStyles() {
            {"wheelEntry", 20, 400, 0},
            {"initialsLarge", 12, 600, 0},
            {"initialsSmall", 11, 600, 0},
-           {"dotMark", 18, 700, 0}}};
+           {"dotMark", 18, 700, 0},
+           {"tileTitle", 16, 700, 0},
+           {"tileTime", 16, 400, 0}}};
 }
 
 std::shared_ptr<const AppTheme> build(Brightness brightness) {

@@ -75,11 +75,14 @@ class TextRole : public QObject {
     InitialsSmall,
     // A one-character mark on a small coloured dot.
     DotMark,
+    // A task card's title and its start and end times.
+    TileTitle,
+    TileTime,
   };
   Q_ENUM(Role)
 };
 
 // How many text styles a theme has: one for each TextRole.
-inline constexpr int kTextRoleCount = TextRole::DotMark + 1;
+inline constexpr int kTextRoleCount = TextRole::TileTime + 1;
 
 }  // namespace vellora

@@ -22,4 +22,9 @@ bool DateExtensions::isYesterday(const QDateTime& value, const QDateTime& now) {
   return sameLocalDay(value, now.addSecs(-kDaySeconds));
 }
 
+bool dateTimeInRange(const QDateTime& value, const QDateTime& start, const QDateTime& end) {
+  if (value < QDateTime(start.date(), QTime(0, 0), Qt::LocalTime)) return false;
+  return !(value > QDateTime(end.date(), QTime(23, 59, 59), Qt::LocalTime));
+}
+
 }  // namespace vellora

@@ -17,4 +17,8 @@ class DateExtensions {
   [[nodiscard]] static bool isYesterday(const QDateTime& value, const QDateTime& now = QDateTime::currentDateTime());
 };
 
+// False when `value` lies before 00:00:00 of `start`'s local calendar day or after 23:59:59 of `end`'s; true
+// otherwise (both ends included).
+[[nodiscard]] bool dateTimeInRange(const QDateTime& value, const QDateTime& start, const QDateTime& end);
+
 }  // namespace vellora

@@ -9,6 +9,7 @@
 #include "../../core/theme/ThemeTestSupport.h"
 #include "../localizations/FakeLocaleStorage.h"
 #include "QuickTestMain.h"
+#include "RecordingAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
@@ -19,6 +20,7 @@
 #include "features/notification/data/NotificationService.h"
 #include "features/onboarding/data/OnboardingService.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/todo/data/TodoRepositoryImpl.h"
 #include "features/views/data/ViewService.h"
 #include "features/views/notifiers/TodoViewNotifier.h"
 
@@ -101,15 +103,18 @@ class ShellQmlSetup : public QObject {
     auto database = std::make_shared<AppDatabase>(DatabaseConnection::file(dir_.filePath("database3.sqlite")));
     auto notifications = std::make_shared<GatedNotifications>([this] { gate_.start(); });
     gate_.notifications = notifications.get();
-    scope_.overrideWith(dependProvider, std::make_shared<RootContainer>(RootContainer{
-                                            .packageInfo = {"Vellora", "com.orvane.daybrook", "1.0.8", "8"},
-                                            .database = database,
-                                            .localeStorage = storage_,
-                                            .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
-                                            .notificationService = notifications,
-                                            .onboardingService = std::make_shared<OnboardingService>(storage_),
-                                            .viewService = std::make_shared<ViewService>(storage_),
-                                        }));
+    scope_.overrideWith(
+        dependProvider,
+        std::make_shared<RootContainer>(RootContainer{
+            .packageInfo = {"Vellora", "com.orvane.daybrook", "1.0.8", "8"},
+            .database = database,
+            .localeStorage = storage_,
+            .todoRepository = std::make_shared<TodoRepositoryImpl>(*database, *notifications, analytics_),
+            .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
+            .notificationService = notifications,
+            .onboardingService = std::make_shared<OnboardingService>(storage_),
+            .viewService = std::make_shared<ViewService>(storage_),
+        }));
   }
 
  public slots:
@@ -128,6 +133,8 @@ class ShellQmlSetup : public QObject {
 
  private:
   QTemporaryDir dir_;
+  std::vector<std::string> analyticsJournal_;
+  test::RecordingAnalytics analytics_{analyticsJournal_};
   std::shared_ptr<test::FakeLocaleStorage> storage_;
   ThemeScope theme_;
   std::unique_ptr<LocaleChanger> locale_;

@@ -4,7 +4,7 @@ import QtQuick.Shapes
 
 // The kit's line icons, drawn as vector paths on a 24-unit grid: "arrow_back", "close", "arrow_drop_down",
 // "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette", "search",
-// "chevron_right", "folder", "label".
+// "chevron_right", "folder", "label", "filter", "arrow_up", "dash", "arrow_down".
 Item {
     id: root
     property string name
@@ -28,7 +28,11 @@ Item {
         "search": "M10.5 4 A6.5 6.5 0 1 0 10.5 17 A6.5 6.5 0 1 0 10.5 4 M15.3 15.3 L20 20",
         "chevron_right": "M9.5 5.5 L16 12 L9.5 18.5",
         "folder": "M3 6 H9.5 L11.5 8 H21 V19 H3 Z",
-        "label": "M3.5 6 H16 L21 12 L16 18 H3.5 Z"
+        "label": "M3.5 6 H16 L21 12 L16 18 H3.5 Z",
+        "filter": "M4 7 H20 M7 12 H17 M10 17 H14",
+        "arrow_up": "M6 15 L12 9 L18 15",
+        "dash": "M6 12 H18",
+        "arrow_down": "M6 9 L12 15 L18 9"
     })
     readonly property bool filled: name === "arrow_drop_down" || name === "more_vert"
 

@@ -11,6 +11,8 @@ Rectangle {
     property alias backTooltip: backButton.backTooltip
     // The route whose scrolling the bar follows: the nearest one, found when the bar is created.
     property KitRoute route: null
+    // Without the close button: the modal closes only through its own actions, a tap outside or Escape.
+    property bool closable: true
 
     Component.onCompleted: if (route === null) route = RouteScope.nearest(root)
 
@@ -24,6 +26,7 @@ Rectangle {
         height: 56
         AppBackButton {
             id: backButton
+            visible: root.closable
             anchors.centerIn: parent
         }
     }

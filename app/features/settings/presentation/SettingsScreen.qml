@@ -22,16 +22,6 @@ Item {
         contentHeight: content.height
         boundsBehavior: Flickable.DragAndOvershootBounds
         flickableDirection: Flickable.VerticalFlick
-        // The bar's offset: it follows the content down and comes back on the first scroll up.
-        property real barOffset: 0
-        property real lastY: 0
-        // Only real scrolling counts: the bounce past either end is not a scroll up.
-        onContentYChanged: {
-            const y = Math.max(0, Math.min(contentY, contentHeight - height))
-            const delta = y - lastY
-            lastY = y
-            barOffset = Math.max(0, Math.min(titleBar.height, y <= 0 ? 0 : barOffset + delta))
-        }
 
         Column {
             id: content
@@ -61,17 +51,9 @@ Item {
             Item { width: 1; height: Qt.inputMethod.keyboardRectangle.height + 88 }
         }
     }
-    Rectangle {
+    AppPageTitleBar {
         id: titleBar
-        width: screen.width
-        height: 56
-        y: -flick.barOffset
-        color: ThemeProvider.appBarBackground
-        AppText {
-            role: TextRole.PageTitle
-            tone: TextTone.AppBar
-            anchors.centerIn: parent
-            text: screen.texts.settings
-        }
+        flickable: flick
+        title: screen.texts.settings
     }
 }

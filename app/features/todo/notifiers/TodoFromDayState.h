@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "core/database/rows/Todo.h"
+
+namespace vellora {
+
+// A calendar range that has not been asked for yet (the state at creation).
+struct TodoFromDayInitialState {
+  friend bool operator==(const TodoFromDayInitialState&, const TodoFromDayInitialState&) = default;
+};
+struct TodoFromDayLoadingState {
+  friend bool operator==(const TodoFromDayLoadingState&, const TodoFromDayLoadingState&) = default;
+};
+// The project's tasks that start or end between the two days, with the range they were asked for.
+struct TodoFromDayLoadedState {
+  std::vector<Todo> todos;
+  QDateTime from;
+  QDateTime to;
+  std::int64_t projectId = 0;
+  friend bool operator==(const TodoFromDayLoadedState&, const TodoFromDayLoadedState&) = default;
+};
+struct TodoFromDayErrorState {
+  QString message;
+  friend bool operator==(const TodoFromDayErrorState&, const TodoFromDayErrorState&) = default;
+};
+
+using TodoFromDayState =
+    std::variant<TodoFromDayInitialState, TodoFromDayLoadingState, TodoFromDayLoadedState, TodoFromDayErrorState>;
+
+}  // namespace vellora

@@ -1,0 +1,64 @@
+import QtQuick
+import Vellora
+
+// The one list of task cards, in the order of its model (a TodoRowsModel), 8 px apart, 16 px from either side,
+// each card entering once per task id; after the last card 12 px and, with a `createAction`, a large "Create
+// Todo" button. It scrolls on its own; a screen that places it inside its own scrolling content sets
+// `interactive: false` and `height: contentHeight`.
+//
+//   TodoListSliver { model: page.todos; tapAction: id => TodoModals.openEditor(id) }
+ListView {
+    id: sliver
+    objectName: "todoListSliver"
+    property var tapAction: null
+    property var createAction: null
+    property bool disableMenu: false
+
+    spacing: 8
+    boundsBehavior: Flickable.DragAndOvershootBounds
+    // Cards far off screen are not kept; a card made again for a task it has shown appears without its entrance.
+    cacheBuffer: 400
+
+    delegate: Item {
+        id: row
+        required property int index
+        required property var model
+        width: sliver.width
+        height: entrance.implicitHeight
+        AppStaggeredIn {
+            id: entrance
+            x: 16
+            width: row.width - 32
+            key: String(row.model.todoId)
+            index: row.index
+            TodoTile {
+                width: entrance.width
+                todoId: row.model.todoId
+                title: row.model.title
+                priority: row.model.priority
+                startTime: row.model.startTime
+                endTime: row.model.endTime
+                statusName: row.model.statusName
+                statusColor: row.model.statusColor
+                isUrgent: row.model.isUrgent
+                tapAction: sliver.tapAction
+                disableMenu: sliver.disableMenu
+            }
+        }
+    }
+    footer: Item {
+        width: sliver.width
+        height: 12 + (createButton.visible ? createButton.height : 0) + sliver.bottomMargin
+        AppButton {
+            id: createButton
+            objectName: "sliverCreateButton"
+            visible: typeof sliver.createAction === "function"
+            x: 16
+            y: 12
+            width: parent.width - 32
+            text: LocaleChanger.localizations.createTodo
+            size: AppButtonModel.Large
+            action: sliver.createAction
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include "features/todo/presentation/TodoScreenModel.h"
+
+#include "core/di/ProviderScope.h"
+#include "features/project/notifiers/ProjectProviders.h"
+#include "features/todo/notifiers/TodoProviders.h"
+#include "features/todo/presentation/TodoRules.h"
+
+namespace vellora {
+
+namespace {
+
+// A quick-created task lasts a day, not the editor's hour.
+constexpr qint64 kQuickTaskSeconds = 86400;
+
+}  // namespace
+
+TodoScreenModel::TodoScreenModel(QObject* parent) : ScopedModel(parent) {
+  searchPause_.setSingleShot(true);
+  searchPause_.setInterval(kSearchPauseMs);
+  connect(&searchPause_, &QTimer::timeout, this, &TodoScreenModel::takeSearch);
+  connect(&statuses_, &ActiveStatuses::changed, this, [this] {
+    rows_.setStatuses(statuses_.statuses());
+    emit statusesChanged();
+  });
+}
+
+void TodoScreenModel::bind(ProviderScope& scope) {
+  list_ = scope.readShared(todoListNotifier);
+  create_ = scope.readShared(todoCreateNotifier);
+  activeProject_ = scope.readShared(activeProjectProvider);
+  statuses_.bind(scope);
+  connect(list_.get(), &StateNotifier::stateChanged, this, &TodoScreenModel::refreshList);
+  // Start-up may restore the project after the page's first load; a project chosen later changes the list too.
+  connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &TodoScreenModel::fetch);
+  refreshList();
+  // After the page's first frame, and only while it is still shown.
+  QMetaObject::invokeMethod(this, &TodoScreenModel::fetch, Qt::QueuedConnection);
+}
+
+LoadStatus::Status TodoScreenModel::status() const {
+  if (!list_) return LoadStatus::Loading;
+  // The state family's alternatives are in the enum's order.
+  return static_cast<LoadStatus::Status>(list_->state().index());
+}
+
+QString TodoScreenModel::errorText() const {
+  const auto* error = list_ ? std::get_if<TodoListErrorState>(&list_->state()) : nullptr;
+  return error ? error->message : QString();
+}
+
+void TodoScreenModel::refreshList() {
+  if (const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state())) rows_.setTodos(loaded->todos);
+  emit listChanged();
+}
+
+void TodoScreenModel::setSearchText(const QString& text) {
+  if (text != searchText_) {
+    searchText_ = text;
+    emit searchTextChanged();
+  }
+  searchPause_.start();
+}
+
+void TodoScreenModel::searchEdited() { searchPause_.start(); }
+
+void TodoScreenModel::takeSearch() {
+  query_ = filters_;
+  query_.search = searchText_;
+  fetch();
+}
+
+void TodoScreenModel::applyFilters(const QVariantMap& result) {
+  GetAllTodosParams filters;
+  for (const QString& name : result.value(QStringLiteral("priorities")).toStringList())
+    if (const std::optional<TodoPriority> priority = todoPriorityFromName(name)) filters.priorities.insert(*priority);
+  for (const QVariant& id : result.value(QStringLiteral("statusIds")).toList())
+    filters.statusIds.insert(id.toLongLong());
+  // The urgent filter is true or not set, never false.
+  if (result.value(QStringLiteral("isUrgent")).toBool()) filters.isUrgent = true;
+  filters_ = filters;
+  emit filtersChanged();
+  query_ = filters_;
+  query_.search = searchText_;
+  fetch();
+}
+
+void TodoScreenModel::fetch() {
+  if (list_) list_->loadTodos(query_.copyWith(activeProjectId()));
+}
+
+std::optional<std::int64_t> TodoScreenModel::activeProjectId() const {
+  if (!activeProject_ || !activeProject_->state()) return std::nullopt;
+  return activeProject_->state()->id;
+}
+
+QStringList TodoScreenModel::priorities() const {
+  QStringList names;
+  for (TodoPriority priority : filters_.priorities) names << todoPriorityName(priority);
+  return names;
+}
+
+QVariantList TodoScreenModel::statusIds() const {
+  QVariantList ids;
+  for (std::int64_t id : filters_.statusIds) ids << qint64(id);
+  return ids;
+}
+
+int TodoScreenModel::filterCount() const {
+  return static_cast<int>(filters_.priorities.size() + filters_.statusIds.size());
+}
+
+void TodoScreenModel::quickCreate() {
+  // Without text there is no quick-create button.
+  if (creating_ || !create_ || searchText_.isEmpty()) return;
+  const QString title = searchText_;
+  if (const QString error = TodoRules::titleError(title, {}); !error.isEmpty()) {
+    setCreateState(false, error);
+    return;
+  }
+  const QDateTime now = now_();
+  CreateTodoParams params{.title = title,
+                          .description = QString(),
+                          .startedAt = now,
+                          .completedAt = now.addSecs(kQuickTaskSeconds),
+                          .projectId = activeProjectId()};
+  setCreateState(true, {});
+  create_->createTodo(params)
+      .then(this,
+            [this, title] {
+              setCreateState(false, {});
+              // Text typed while the task was being stored stays.
+              if (searchText_ == title) setSearchText(QString());
+            })
+      .onFailed(this, [this](const std::exception& error) { setCreateState(false, QString::fromUtf8(error.what())); });
+}
+
+void TodoScreenModel::setCreateState(bool creating, const QString& error) {
+  if (creating == creating_ && error == createError_) return;
+  creating_ = creating;
+  createError_ = error;
+  emit createChanged();
+}
+
+}  // namespace vellora

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QDateTime>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "core/ui/ScopedModel.h"
+#include "core/ui/ScreenStatus.h"
+#include "features/todo/presentation/ActiveStatuses.h"
+#include "features/todo/presentation/TodoRowsModel.h"
+
+#ifndef Q_MOC_RUN
+#include "features/todo/data/GetAllTodosParams.h"
+#endif
+
+namespace vellora {
+
+class ActiveProjectNotifier;
+class TodoCreateNotifier;
+class TodoListNotifier;
+
+// The task list page: the active project's tasks (every project's while none is active) through the shared task
+// list, narrowed by the search text after a 200 ms pause in typing and by the filter sheet at once, and quick
+// create from the search text. The page loads once its first frame is up and again whenever the active project
+// is restored or changes.
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class TodoScreenModel : public vellora::ScopedModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // Loading, Loaded or Error, after the shared list's state.
+  Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY listChanged)
+  // The load's error text while the status is Error.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY listChanged)
+  // The cards, in the shared list's order.
+  Q_PROPERTY(vellora::TodoRowsModel* todos READ todos CONSTANT)
+  // The active project's statuses ({id, name, color}); empty unless loaded.
+  Q_PROPERTY(QVariantList statuses READ statuses NOTIFY statusesChanged)
+  // The search field's text, unchanged (spaces count); every change restarts the pause.
+  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+  // The filter sheet's last result: priority names, status ids, and the urgent filter (true, or not set).
+  Q_PROPERTY(QStringList priorities READ priorities NOTIFY filtersChanged)
+  Q_PROPERTY(QVariantList statusIds READ statusIds NOTIFY filtersChanged)
+  Q_PROPERTY(bool isUrgent READ isUrgent NOTIFY filtersChanged)
+  // The filter button's badge: selected priorities plus selected statuses (the urgent filter does not count).
+  Q_PROPERTY(int filterCount READ filterCount NOTIFY filtersChanged)
+  // A quick create is being stored; further taps do nothing.
+  Q_PROPERTY(bool creating READ creating NOTIFY createChanged)
+  // Why the last quick create was refused or failed; empty otherwise.
+  Q_PROPERTY(QString createError READ createError NOTIFY createChanged)
+
+ public:
+  static constexpr int kSearchPauseMs = 200;
+
+  explicit TodoScreenModel(QObject* parent = nullptr);
+
+  [[nodiscard]] LoadStatus::Status status() const;
+  [[nodiscard]] QString errorText() const;
+  [[nodiscard]] TodoRowsModel* todos() { return &rows_; }
+  [[nodiscard]] QVariantList statuses() const { return statuses_.toVariantList(); }
+  [[nodiscard]] QString searchText() const { return searchText_; }
+  void setSearchText(const QString& text);
+  [[nodiscard]] QStringList priorities() const;
+  [[nodiscard]] QVariantList statusIds() const;
+  [[nodiscard]] bool isUrgent() const { return filters_.isUrgent.value_or(false); }
+  [[nodiscard]] int filterCount() const;
+  [[nodiscard]] bool creating() const { return creating_; }
+  [[nodiscard]] QString createError() const { return createError_; }
+
+  // The cursor or selection moved: searches again after the pause, with the same text.
+  Q_INVOKABLE void searchEdited();
+  // Takes the filter sheet's result ({priorities, statusIds, isUrgent}) and loads at once.
+  Q_INVOKABLE void applyFilters(const QVariantMap& result);
+  // Creates a task titled with the search text as it stands, starting now and lasting a day, in the active
+  // project; the search field is cleared once it is stored.
+  Q_INVOKABLE void quickCreate();
+
+  // The time quick create starts a task at; tests fix it.
+  void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+  // The query of the last search or filter change, without project.
+  [[nodiscard]] const GetAllTodosParams& query() const { return query_; }
+
+ signals:
+  void listChanged();
+  void statusesChanged();
+  void searchTextChanged();
+  void filtersChanged();
+  void createChanged();
+
+ protected:
+  void bind(ProviderScope& scope) override;
+
+ private:
+  void fetch();
+  void refreshList();
+  void takeSearch();
+  void setCreateState(bool creating, const QString& error);
+  [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
+
+  std::shared_ptr<TodoListNotifier> list_;
+  std::shared_ptr<TodoCreateNotifier> create_;
+  std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  ActiveStatuses statuses_;
+  TodoRowsModel rows_;
+  QTimer searchPause_;
+  QString searchText_;
+  // The filter sheet's last result (its search text unused).
+  GetAllTodosParams filters_;
+  GetAllTodosParams query_;
+  bool creating_ = false;
+  QString createError_;
+  std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+};
+
+}  // namespace vellora

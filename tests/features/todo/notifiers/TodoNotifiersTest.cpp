@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "ScriptedTodoRepository.h"
+#include "TestHelpers.h"
+#include "features/todo/notifiers/TodoFromDayNotifier.h"
+#include "features/todo/notifiers/TodoListNotifier.h"
+#include "features/todo/notifiers/TodoWriteNotifiers.h"
+
+namespace vellora::test {
+namespace {
+
+QDateTime at(int year, int month, int day, int hour, int minute = 0, int second = 0, int ms = 0) {
+  return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::LocalTime);
+}
+
+Todo task(std::int64_t id, const char* title, std::optional<std::int64_t> projectId = 1) {
+  Todo todo;
+  todo.id = id;
+  todo.title = QString::fromUtf8(title);
+  todo.projectId = projectId;
+  return todo;
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<Todo>& todos) {
+  std::vector<std::int64_t> ids;
+  for (const Todo& todo : todos) ids.push_back(todo.id);
+  return ids;
+}
+
+// ---- Patching the loaded list from one change event.
+
+struct PatchCase {
+  const char* name;
+  std::vector<Todo> before;
+  TodoRepositoryEvent event;
+  std::optional<std::int64_t> listedProject;
+  std::vector<std::int64_t> ids;
+  std::vector<QString> titles;
+};
+
+TEST(TodoListPatch, AppliesEachEventKind) {
+  const std::vector<Todo> list{task(1, "a"), task(2, "b"), task(1, "a again")};
+  const PatchCase cases[] = {
+      {"add of the listed project comes first", list, TodoRepositoryAddEvent{task(9, "new")}, 1, {9, 1, 2, 1}, {}},
+      {"add to a list of every project comes first",
+       list,
+       TodoRepositoryAddEvent{task(9, "new", 4)},
+       {},
+       {9, 1, 2, 1},
+       {}},
+      {"add of another project stays out", list, TodoRepositoryAddEvent{task(9, "other", 2)}, 1, {1, 2, 1}, {}},
+      {"add without project stays out of a project's list",
+       list,
+       TodoRepositoryAddEvent{task(9, "none", {})},
+       1,
+       {1, 2, 1},
+       {}},
+      {"add seen already is replaced where it stands",
+       list,
+       TodoRepositoryAddEvent{task(2, "b2")},
+       1,
+       {1, 2, 1},
+       {"a", "b2", "a again"}},
+      {"update replaces every element with the id",
+       list,
+       TodoRepositoryUpdateEvent{task(1, "A")},
+       1,
+       {1, 2, 1},
+       {"A", "b", "A"}},
+      {"update of an unlisted task adds nothing",
+       list,
+       TodoRepositoryUpdateEvent{task(7, "x")},
+       1,
+       {1, 2, 1},
+       {"a", "b", "a again"}},
+      {"remove drops every element with the id", list, TodoRepositoryRemoveEvent{task(1, "a")}, 1, {2}, {}},
+      {"remove of an unlisted task changes nothing", list, TodoRepositoryRemoveEvent{task(7, "x")}, 1, {1, 2, 1}, {}},
+  };
+  for (const PatchCase& c : cases) {
+    const std::vector<Todo> after = TodoListNotifier::patched(c.before, c.event, c.listedProject);
+    EXPECT_EQ(idsOf(after), c.ids) << c.name;
+    if (!c.titles.empty()) {
+      std::vector<QString> titles;
+      for (const Todo& todo : after) titles.push_back(todo.title);
+      EXPECT_EQ(titles, c.titles) << c.name;
+    }
+  }
+}
+
+class TodoListNotifierTest : public ::testing::Test {
+ protected:
+  ScriptedTodoRepository repository;
+  TodoListNotifier notifier{repository};
+
+  [[nodiscard]] std::vector<std::int64_t> shownIds() const {
+    const auto* loaded = std::get_if<TodoListLoadedState>(&notifier.state());
+    return loaded ? idsOf(loaded->todos) : std::vector<std::int64_t>{-1};
+  }
+  void answer(std::size_t index, std::vector<Todo> todos) {
+    repository.lists.at(index).answer(std::move(todos));
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(TodoListNotifierTest, StartsLoadingThenShowsTheAnswerOrTheErrorText) {
+  EXPECT_TRUE(std::holds_alternative<TodoListLoadingState>(notifier.state()));
+  notifier.loadTodos({.projectId = 1});
+  answer(0, {task(1, "a")});
+  EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{1}));
+
+  notifier.loadTodos({.projectId = 1});
+  EXPECT_TRUE(std::holds_alternative<TodoListLoadingState>(notifier.state()));
+  repository.lists.at(1).fail("disk gone");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notifier.state(), TodoListState(TodoListErrorState{"disk gone"}));
+}
+
+TEST_F(TodoListNotifierTest, OnlyTheNewestLoadAnswersWhateverOrderTheyFinishIn) {
+  notifier.loadTodos({.search = "ab"});
+  notifier.loadTodos({.search = "abc"});
+  answer(1, {task(3, "abc")});
+  answer(0, {task(2, "ab"), task(3, "abc")});
+  EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{3})) << "the older answer came last and is dropped";
+}
+
+TEST_F(TodoListNotifierTest, EventsDuringALoadAreAppliedToItsAnswer) {
+  notifier.loadTodos({.projectId = 1});
+  repository.announce(TodoRepositoryAddEvent{task(5, "new")});
+  repository.announce(TodoRepositoryRemoveEvent{task(2, "gone")});
+  // The query ran before both writes.
+  answer(0, {task(1, "a"), task(2, "gone")});
+  EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{5, 1}));
+
+  // A query that ran after the write already holds the task: it is not listed twice.
+  notifier.loadTodos({.projectId = 1});
+  repository.announce(TodoRepositoryAddEvent{task(6, "newer")});
+  answer(1, {task(6, "newer"), task(1, "a")});
+  EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{6, 1}));
+}
+
+TEST_F(TodoListNotifierTest, EventsPatchOnlyALoadedList) {
+  notifier.loadTodos({.projectId = 1});
+  repository.lists.at(0).fail("boom");
+  QCoreApplication::processEvents();
+  repository.announce(TodoRepositoryAddEvent{task(5, "new")});
+  EXPECT_TRUE(std::holds_alternative<TodoListErrorState>(notifier.state()));
+
+  notifier.loadTodos({.search = "x", .projectId = 1});
+  answer(1, {task(1, "a")});
+  QSignalSpy changes(&notifier, &StateNotifier::stateChanged);
+  repository.announce(TodoRepositoryAddEvent{task(5, "does not match the search")});
+  repository.announce(TodoRepositoryUpdateEvent{task(8, "unlisted")});
+  EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{5, 1})) << "a new task of the project shows whatever the search";
+  EXPECT_EQ(changes.count(), 2) << "every event assigns a new loaded state, even an equal one";
+}
+
+TEST_F(TodoListNotifierTest, TasksForAYearByStartOrEnd) {
+  EXPECT_TRUE(notifier.getTodosForYear(2025).empty()) << "before any load";
+  auto spanning = [](std::int64_t id, QDateTime start, QDateTime end) {
+    Todo todo = task(id, "t");
+    todo.startedAt = start;
+    todo.completedAt = end;
+    return todo;
+  };
+  notifier.loadTodos({});
+  answer(0, {spanning(1, at(2024, 12, 1, 9), at(2025, 1, 15, 9)), spanning(2, at(2024, 12, 1, 9), at(2026, 1, 15, 9)),
+             spanning(3, at(2025, 1, 1, 0), at(2025, 1, 1, 1)),
+             spanning(4, at(2025, 12, 31, 23, 59, 59), at(2026, 1, 1, 1)),
+             spanning(5, at(2024, 12, 31, 23, 59, 59), at(2024, 12, 31, 23, 59, 59))});
+  EXPECT_EQ(idsOf(notifier.getTodosForYear(2025)), (std::vector<std::int64_t>{1, 3, 4}));
+  EXPECT_EQ(idsOf(notifier.getTodosForYear(2024)), (std::vector<std::int64_t>{1, 2, 5}));
+}
+
+// ---- The calendar range.
+
+TEST(TodoFromDayDayTest, TouchesTheDaysItStartsEndsOrSpans) {
+  const QDate monday(2025, 5, 5);
+  struct Case {
+    const char* name;
+    QDateTime start, end;
+    QDate day;
+    bool touches;
+  } const cases[] = {
+      {"evening to midnight: its own day", at(2025, 5, 5, 22), at(2025, 5, 6, 0), monday, true},
+      {"evening to midnight: the next day", at(2025, 5, 5, 22), at(2025, 5, 6, 0), monday.addDays(1), true},
+      {"ends 23:59:59.500: not the next day", at(2025, 5, 5, 10), at(2025, 5, 5, 23, 59, 59, 500), monday.addDays(1),
+       false},
+      {"ends 23:59:59.500: its own day", at(2025, 5, 5, 10), at(2025, 5, 5, 23, 59, 59, 500), monday, true},
+      {"Monday to Wednesday spans Tuesday", at(2025, 5, 5, 10), at(2025, 5, 7, 10), monday.addDays(1), true},
+      {"the day before", at(2025, 5, 5, 10), at(2025, 5, 5, 11), monday.addDays(-1), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TodoFromDayNotifier::touchesDay(c.start, c.end, c.day), c.touches) << c.name;
+}
+
+TEST(TodoFromDayNotifierTest, ReloadsItsRangeAfterEveryChangeEvenOneDuringALoad) {
+  ScriptedTodoRepository repository;
+  TodoFromDayNotifier notifier(repository);
+  EXPECT_TRUE(notifier.getFromDay(at(2025, 5, 5, 12)).empty()) << "before any load";
+  repository.announce(TodoRepositoryAddEvent{task(1, "ignored while initial")});
+  EXPECT_TRUE(repository.ranges.empty());
+
+  notifier.fetch(at(2025, 5, 1, 0), at(2025, 5, 31, 0), 1);
+  repository.announce(TodoRepositoryAddEvent{task(2, "during the load")});
+  Todo monday = task(3, "monday");
+  monday.startedAt = at(2025, 5, 5, 9);
+  monday.completedAt = at(2025, 5, 5, 10);
+  repository.ranges.at(0).answer({monday});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.ranges.size(), 2u) << "the change during the load reloads once it ends";
+  repository.ranges.at(1).answer({monday});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(idsOf(notifier.getFromDay(at(2025, 5, 5, 23))), (std::vector<std::int64_t>{3}));
+  EXPECT_TRUE(notifier.getFromDay(at(2025, 5, 6, 0)).empty());
+
+  repository.announce(TodoRepositoryRemoveEvent{monday});
+  EXPECT_EQ(repository.ranges.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<TodoFromDayLoadingState>(notifier.state()));
+}
+
+// ---- Writes.
+
+TEST(TodoWriteNotifiersTest, ReportThroughStateAndFailTheirFutureWithTheError) {
+  ScriptedTodoRepository repository;
+  TodoCreateNotifier create(repository);
+  TodoDeleteNotifier remove(repository);
+  EXPECT_TRUE(std::holds_alternative<TodoCreateInitialState>(create.state()));
+
+  repository.holdWrites = true;
+  QFuture<void> created = create.createTodo({.title = "t"});
+  EXPECT_TRUE(std::holds_alternative<TodoCreateLoadingState>(create.state()));
+  repository.releaseWrites();
+  await(created);
+  EXPECT_TRUE(std::holds_alternative<TodoCreateSuccessState>(create.state()));
+
+  repository.holdWrites = false;
+  repository.writeError = "Failed to delete todo";
+  EXPECT_EQ(errorOf(remove.deleteTodo(4)), "Failed to delete todo");
+  EXPECT_TRUE(std::holds_alternative<TodoDeleteErrorState>(remove.state()));
+}
+
+}  // namespace
+}  // namespace vellora::test

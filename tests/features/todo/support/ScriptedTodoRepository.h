@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "features/todo/data/TodoRepository.h"
+
+namespace vellora::test {
+
+// A task repository whose reads stay open until the test answers them, in any order, and whose change events
+// the test sends. Writes answer at once (or fail with `writeError` when it is set) and record their arguments.
+class ScriptedTodoRepository final : public TodoRepository {
+ public:
+  // One read still waiting for its answer.
+  template <class T>
+  struct Pending {
+    std::shared_ptr<QPromise<T>> promise;
+    void answer(T value) {
+      promise->addResult(std::move(value));
+      promise->finish();
+    }
+    void fail(const char* message) {
+      promise->setException(std::make_exception_ptr(TodoRepositoryError(message)));
+      promise->finish();
+    }
+  };
+
+  std::deque<GetAllTodosParams> listQueries;
+  std::deque<Pending<std::vector<Todo>>> lists;
+  std::deque<Pending<std::vector<Todo>>> ranges;
+  std::vector<CreateTodoParams> created;
+  std::vector<std::int64_t> deleted;
+  // Writes wait for `releaseWrites` while set.
+  bool holdWrites = false;
+  std::optional<std::string> writeError;
+  std::vector<std::function<void()>> heldWrites;
+
+  void announce(const TodoRepositoryEvent& event) { emit changed(event); }
+
+  QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) override {
+    listQueries.push_back(params);
+    return open(lists);
+  }
+  QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime&, const QDateTime&, std::int64_t) override {
+    return open(ranges);
+  }
+  QFuture<Todo> createTodo(const CreateTodoParams& params) override {
+    created.push_back(params);
+    Todo todo;
+    todo.id = std::int64_t(created.size());
+    todo.title = params.title;
+    return write<Todo>(todo);
+  }
+  QFuture<void> deleteTodoById(std::int64_t id) override {
+    deleted.push_back(id);
+    return writeVoid();
+  }
+  QFuture<void> updateTodoById(const UpdateTodoParams&) override { return writeVoid(); }
+
+  void releaseWrites() {
+    for (auto& finish : std::exchange(heldWrites, {})) finish();
+  }
+
+  // Not scripted: empty answers.
+  QFuture<std::optional<Todo>> getSingleTodo(std::int64_t) override {
+    return QtFuture::makeReadyFuture(std::optional<Todo>());
+  }
+  QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>&) override { return ready<Todo>(); }
+  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return ready<TodoStatusData>(); }
+  QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return ready<TodoTodoTableData>(); }
+  QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t) override { return ready<Todo>(); }
+  [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
+  QFuture<Todo> rescheduleTodo(std::int64_t, const QDateTime&, const QDateTime&) override { return write<Todo>({}); }
+  QFuture<void> moveTodos(std::optional<std::int64_t>, const std::vector<std::int64_t>&) override {
+    return writeVoid();
+  }
+  QFuture<void> addTodoStatus(std::int64_t, const QString&, std::int64_t) override { return writeVoid(); }
+  QFuture<void> updateTodoStatus(std::int64_t, std::int64_t, const QString&) override { return writeVoid(); }
+
+ private:
+  template <class T>
+  static QFuture<T> open(std::deque<Pending<T>>& queue) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    queue.push_back({promise});
+    return promise->future();
+  }
+  template <class T>
+  static QFuture<std::vector<T>> ready() {
+    return QtFuture::makeReadyFuture(std::vector<T>());
+  }
+  // A write that succeeds with `value` or fails with `writeError`, at once or, while `holdWrites`, on release.
+  template <class T>
+  QFuture<T> write(T value) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    if (writeError)
+      promise->setException(std::make_exception_ptr(TodoRepositoryError(*writeError)));
+    else if constexpr (!std::is_void_v<T>)
+      promise->addResult(std::move(value));
+    if (holdWrites)
+      heldWrites.push_back([promise] { promise->finish(); });
+    else
+      promise->finish();
+    return promise->future();
+  }
+  QFuture<void> writeVoid() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    if (writeError) promise->setException(std::make_exception_ptr(TodoRepositoryError(*writeError)));
+    if (holdWrites)
+      heldWrites.push_back([promise] { promise->finish(); });
+    else
+      promise->finish();
+    return promise->future();
+  }
+};
+
+}  // namespace vellora::test
