@@ -17,9 +17,11 @@
 #include "RecordingAnalytics.h"
 #include "ScriptedPlatformChannel.h"
 #include "TestHelpers.h"
+#include "core/di/RootContainer.h"
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppMain.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
 
 namespace vellora::test {
 
@@ -40,6 +42,8 @@ inline void saveScreenshot(const QImage& image, const QString& name) {
 class AppMainFixture : public ::testing::Test {
  public:
   void SetUp() override {
+    // Each test starts on a database of its own.
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
     QCoreApplication::setApplicationVersion("1.0.8");
     channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
     engine->addImportPath("qrc:/");
@@ -99,6 +103,30 @@ class AppMainFixture : public ::testing::Test {
     ASSERT_TRUE(waitUntil([&] { return app->rootView().mainApp() != nullptr || !failures.isEmpty(); }))
         << log.join("\n").toStdString();
     ASSERT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+  }
+
+  [[nodiscard]] std::int64_t createProject(const QString& name) {
+    return test::await(app->started().container->projectRepository->createProject(name)).id;
+  }
+  // Restarts on the home shell with `projects` created and the first one active, in the stored `locale` (empty:
+  // none stored yet, the first start's language); `seed` may store more before the restart, `morePreferences`
+  // are further JSON members (`"isDarkMode": true`).
+  void startOnShell(const QStringList& projects = {"Home"}, const QByteArray& locale = "en",
+                    const std::function<void(RootContainer&)>& seed = {}, const QByteArray& morePreferences = {}) {
+    QByteArray preferences = locale.isEmpty() ? QByteArray(R"("onboarding_completed": true)")
+                                              : R"("onboarding_completed": true, "locale": ")" + locale + '"';
+    if (!morePreferences.isEmpty()) preferences += ", " + morePreferences;
+    ASSERT_NO_FATAL_FAILURE(startOn("{" + preferences + "}"));
+    std::int64_t active = 0;
+    for (const QString& name : projects) {
+      const std::int64_t id = createProject(name);
+      if (active == 0) active = id;
+    }
+    if (seed) seed(*app->started().container);
+    restartModule();
+    ASSERT_NO_FATAL_FAILURE(startOn("{" + preferences + R"(, "active_project_id": )" +
+                                    QByteArray::number(static_cast<qlonglong>(active)) + "}"));
+    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/"; }));
   }
 
   [[nodiscard]] QString currentRoute() const {

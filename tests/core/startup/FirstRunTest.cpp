@@ -30,25 +30,6 @@ class FirstRunTest : public test::AppMainFixture {
     ASSERT_NO_FATAL_FAILURE(tapNamed("rail-settings"));
     ASSERT_NE(waitFor("settingsScreen"), nullptr);
   }
-  [[nodiscard]] std::int64_t createProject(const QString& name) {
-    return test::await(app->started().container->projectRepository->createProject(name)).id;
-  }
-  // Restarts on the home shell with `projects` created and the first one active, in the stored `locale` (empty:
-  // none stored yet, the first start's language).
-  void startOnShell(const QStringList& projects = {"Home"}, const QByteArray& locale = "en") {
-    const QByteArray preferences = locale.isEmpty() ? QByteArray(R"("onboarding_completed": true)")
-                                                    : R"("onboarding_completed": true, "locale": ")" + locale + '"';
-    ASSERT_NO_FATAL_FAILURE(startOn("{" + preferences + "}"));
-    std::int64_t active = 0;
-    for (const QString& name : projects) {
-      const std::int64_t id = createProject(name);
-      if (active == 0) active = id;
-    }
-    restartModule();
-    ASSERT_NO_FATAL_FAILURE(startOn("{" + preferences + R"(, "active_project_id": )" +
-                                    QByteArray::number(static_cast<qlonglong>(active)) + "}"));
-    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/"; }));
-  }
   // Turns the mouse wheel over the item, by `notches` (negative: towards the end); `sideways` turns it across.
   void wheel(QQuickItem* item, int notches, bool sideways = false) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -29,7 +29,15 @@ Item {
     readonly property bool tooltipShown: tip.visible
     readonly property Item tooltipBubble: tooltipView.bubble
 
-    readonly property real naturalWidth: isSquare ? model.bodyHeight : contentRow.implicitWidth + 2 * model.horizontalPadding
+    // The content's own width, from its parts' natural widths (the label may be squeezed below its own).
+    readonly property real contentWidth: {
+        // By what is shown, not by `visible`, which is false too while the button itself is hidden.
+        const parts = [root.content !== null ? contentLoader.implicitWidth : -1,
+                       root.content === null && root.icon !== "" ? contentIcon.implicitWidth : -1,
+                       root.content === null && root.text !== "" ? label.implicitWidth : -1].filter(w => w >= 0)
+        return parts.reduce((sum, w) => sum + w, 0) + Math.max(0, parts.length - 1) * contentRow.spacing
+    }
+    readonly property real naturalWidth: isSquare ? model.bodyHeight : contentWidth + 2 * model.horizontalPadding
     implicitWidth: naturalWidth
     implicitHeight: model.bodyHeight + model.press.pressDistance
     opacity: model.opacity
@@ -84,11 +92,13 @@ Item {
             spacing: 6
             visible: !root.isLoading
             Loader {
+                id: contentLoader
                 active: root.content !== null
                 sourceComponent: root.content
                 anchors.verticalCenter: parent.verticalCenter
             }
             AppIcon {
+                id: contentIcon
                 visible: root.content === null && root.icon !== ""
                 name: root.icon
                 size: model.iconSize
@@ -96,8 +106,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             AppText {
+                id: label
                 role: model.textRole
                 visible: root.content === null && root.text !== ""
+                // A button narrower than its label ends the label in an ellipsis.
+                width: Math.max(0, Math.min(implicitWidth, implicitWidth - (root.naturalWidth - root.width)))
+                elide: Text.ElideRight
                 text: root.text
                 color: model.foreground
                 anchors.verticalCenter: parent.verticalCenter

@@ -83,6 +83,7 @@ Item {
 
     AppModalAppBar {
         id: bar
+        width: sheet.width
         route: sheet.modalRoute
         title: "Filters"
         closable: false

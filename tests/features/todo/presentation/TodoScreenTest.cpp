@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "features/todo/data/TodoRepositoryImpl.h"
+
+using namespace vellora;
+
+namespace {
+
+QDateTime today(int hour, int minute = 0) {
+  return QDateTime(QDate::currentDate(), QTime(hour, minute), Qt::LocalTime);
+}
+
+// The task list page in the real shell, over the real database: the user's taps and keys on the window.
+class TodoScreenTest : public test::AppMainFixture {
+ public:
+  // Home (active) with three tasks and Work with one, then the list page of the shell at `width` x `height`.
+  void openListPage(int width = 1280, int height = 720, const QByteArray& morePreferences = {}) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    ASSERT_NO_FATAL_FAILURE(startOnShell(
+        {"Home", "Work"}, "en",
+        [](RootContainer& container) {
+          TodoRepository& todos = *container.todoRepository;
+          const auto add = [&](const char* title, TodoPriority priority, bool urgent, std::int64_t project,
+                               QDateTime start, QDateTime end) {
+            test::await(todos.createTodo({.title = title,
+                                          .startedAt = start,
+                                          .completedAt = end,
+                                          .priority = priority,
+                                          .isUrgent = urgent,
+                                          .statusId = project == 1 ? std::optional<std::int64_t>(1) : std::nullopt,
+                                          .projectId = project}));
+          };
+          add("Write the quarterly report", TodoPriority::high, true, 1, today(9), today(17, 30));
+          add("Call the plumber", TodoPriority::medium, false, 1, today(22), today(22).addSecs(8 * 3600));
+          add("Buy groceries", TodoPriority::low, false, 1, today(11), today(12));
+          add("Prepare the board meeting", TodoPriority::high, false, 2, today(10), today(11));
+        },
+        morePreferences));
+    const QString pageButton = width >= 900 ? "rail-todo" : "pill-todo";
+    ASSERT_NO_FATAL_FAILURE(tapNamed(pageButton));
+    ASSERT_NE(waitFor("todoScreen"), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return tileTitles().size() == 3; }))
+        << tileTitles().join(", ").toStdString() << " / " << pageState().toStdString();
+  }
+
+  [[nodiscard]] QString pageState() const {
+    QQuickItem* screen = find("todoScreen");
+    if (!screen) return "no page";
+    QObject* model = screen->property("model").value<QObject*>();
+    return QString("status %1, rows %2, visible list %3")
+        .arg(model->property("status").toInt())
+        .arg(model->property("todos").value<QObject*>()->property("count").toInt())
+        .arg(findWhere([](QQuickItem* i) { return i->objectName() == "todoListSliver"; }) != nullptr);
+  }
+  // The titles of the cards shown, top to bottom.
+  [[nodiscard]] QStringList tileTitles() const {
+    std::vector<QQuickItem*> tiles;
+    (void)findWhere([&](QQuickItem* item) {
+      if (item->objectName() == "todoTile") tiles.push_back(item);
+      return false;
+    });
+    std::sort(tiles.begin(), tiles.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    QStringList titles;
+    for (QQuickItem* tile : tiles) titles << tile->property("title").toString();
+    return titles;
+  }
+  [[nodiscard]] QQuickItem* tile(const QString& title) const {
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "todoTile" && item->property("title").toString() == title;
+    });
+  }
+  void longPress(QQuickItem* item) {
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::qWait(900);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centre);
+    settle();
+  }
+  void searchFor(const QString& text) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
+    type(text);
+  }
+  void shoot(const QString& name) {
+    settle(500);
+    test::saveScreenshot(window.grabWindow(), name);
+  }
+};
+
+TEST_F(TodoScreenTest, ListsTheActiveProjectSearchesAndQuickCreates) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  EXPECT_EQ(tileTitles(), (QStringList{"Write the quarterly report", "Call the plumber", "Buy groceries"}))
+      << "Work's task is not listed";
+  QQuickItem* plumber = tile("Call the plumber");
+  EXPECT_EQ(plumber->property("startTime").toString(), "22:00");
+  EXPECT_EQ(plumber->property("endTime").toString(), "06:00");
+  QQuickItem* report = tile("Write the quarterly report");
+  EXPECT_EQ(report->property("statusName").toString(), "Pending");
+  EXPECT_TRUE(report->property("isUrgent").toBool());
+  shoot("todo-list-desktop-light.png");
+
+  // A task another project gains meanwhile (an outside agent) stays out; one of this project comes in first.
+  TodoRepository& todos = *app->started().container->todoRepository;
+  test::await(todos.createTodo(
+      {.title = "Agent's task for Work", .startedAt = today(8), .completedAt = today(9), .projectId = 2}));
+  test::await(todos.createTodo(
+      {.title = "Agent's task for Home", .startedAt = today(8), .completedAt = today(9), .projectId = 1}));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles().size() == 4; }));
+  EXPECT_EQ(tileTitles().first(), "Agent's task for Home");
+
+  ASSERT_NO_FATAL_FAILURE(searchFor("groc"));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles() == QStringList{"Buy groceries"}; }))
+      << tileTitles().join(", ").toStdString();
+  QQuickItem* quick = waitFor("quickCreateButton");
+  ASSERT_NE(quick, nullptr);
+  EXPECT_EQ(quick->property("text").toString(), "Create Todo \"groc\"");
+  shoot("todo-list-search-desktop-light.png");
+
+  ASSERT_NO_FATAL_FAILURE(tap(quick));
+  // Stored, then the field clears and the list loads again without a search.
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles().contains("groc") && tileTitles().size() == 5; }))
+      << tileTitles().join(", ").toStdString();
+  EXPECT_EQ(find("todoSearchField")->property("text").toString(), "");
+  EXPECT_EQ(find("quickCreateButton"), nullptr);
+}
+
+TEST_F(TodoScreenTest, TheFilterSheetNarrowsTheListOnApplyOnly) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("filterButton"));
+  ASSERT_NE(waitFor("todoFilterModal"), nullptr);
+  QQuickItem* reset = waitFor("resetFiltersButton");
+  EXPECT_EQ(reset->property("action").toString(), "") << "nothing to reset yet";
+  ASSERT_NO_FATAL_FAILURE(tapNamed("priorityChip_high"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("statusChip_1"));
+  shoot("todo-filter-sheet-desktop-light.png");
+  // Dismissed, the sheet changes nothing.
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoFilterModal") == nullptr; }));
+  settle();
+  EXPECT_EQ(tileTitles().size(), 3);
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("filterButton"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("priorityChip_high"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("priorityChip_medium"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("statusChip_1"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("applyFiltersButton"));
+  ASSERT_TRUE(test::waitUntil([&] {
+    return tileTitles() == QStringList{"Write the quarterly report", "Call the plumber"};
+  })) << tileTitles().join(", ").toStdString();
+  QQuickItem* screen = find("todoScreen");
+  EXPECT_EQ(screen->property("model").value<QObject*>()->property("filterCount").toInt(), 3);
+  shoot("todo-list-filtered-desktop-light.png");
+}
+
+TEST_F(TodoScreenTest, ATilesMenuDeletesAfterConfirmation) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NO_FATAL_FAILURE(longPress(tile("Buy groceries")));
+  QQuickItem* remove = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (remove = findText("Delete")) != nullptr; }));
+  shoot("todo-tile-menu-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(tap(remove));
+  ASSERT_NE(waitFor("deleteTodoModal"), nullptr);
+  shoot("todo-delete-dialog-desktop-light.png");
+
+  // Cancel keeps the task; confirming deletes it and closes the alert.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("cancelDeleteButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("deleteTodoModal") == nullptr; }));
+  EXPECT_TRUE(tileTitles().contains("Buy groceries"));
+  ASSERT_NO_FATAL_FAILURE(longPress(tile("Buy groceries")));
+  ASSERT_TRUE(test::waitUntil([&] { return (remove = findText("Delete")) != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tap(remove));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("confirmDeleteButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("deleteTodoModal") == nullptr; }));
+  EXPECT_TRUE(test::waitUntil([&] { return !tileTitles().contains("Buy groceries"); }));
+  EXPECT_EQ(tileTitles().size(), 2);
+}
+
+TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
+  ASSERT_NO_FATAL_FAILURE(openListPage(420, 760, R"("isDarkMode": true)"));
+  shoot("todo-list-mobile-dark.png");
+  ASSERT_NO_FATAL_FAILURE(longPress(tile("Call the plumber")));
+  ASSERT_TRUE(test::waitUntil([&] { return findText("Edit") != nullptr; }));
+  shoot("todo-tile-menu-mobile-dark.png");
+  press(Qt::Key_Escape);
+  ASSERT_NO_FATAL_FAILURE(tap(findText("Edit")));
+  // Until the editor exists, Edit opens its placeholder.
+  ASSERT_NE(waitFor("modalPanel"), nullptr);
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("modalPanel") == nullptr; }));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("filterButton"));
+  ASSERT_NE(waitFor("todoFilterModal"), nullptr);
+  shoot("todo-filter-sheet-mobile-dark.png");
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoFilterModal") == nullptr; }));
+
+  ASSERT_NO_FATAL_FAILURE(searchFor("nothing like this"));
+  ASSERT_NE(waitFor("todoListEmpty"), nullptr);
+  shoot("todo-list-empty-mobile-dark.png");
+  // A search longer than the repository takes fails the load, which shows its text.
+  type(QString(GetAllTodosParams::kMaxSearchLength, 'x'));
+  ASSERT_NE(waitFor("todoListError"), nullptr);
+  shoot("todo-list-error-mobile-dark.png");
+}
+
+}  // namespace
