@@ -4,6 +4,8 @@
 // first-frame.sh runs both many times and compares them. "seed <count>" first fills the application's database
 // (in the XDG data folder of the environment) with that many tasks in one project and stores the preferences
 // of a user past onboarding with that project active, so that daybrook starts as such a user's would.
+// "list" starts daybrook like "daybrook" but with the task list as the shell's first page (the calendar view
+// switched off) and prints the time until a frame shows the list's first cards.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,14 @@
 #include "mcp/TaskDatabase.h"
 
 namespace {
+
+// True once the window shows a task card.
+bool showsTaskCard(QQuickItem* item) {
+  if (!item->isVisible()) return false;
+  if (item->objectName() == QLatin1String("todoTile")) return true;
+  const QList<QQuickItem*> children = item->childItems();
+  return std::any_of(children.begin(), children.end(), showsTaskCard);
+}
 
 int seed(int count) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -41,6 +52,7 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+  const bool list = argc > 1 && std::strcmp(argv[1], "list") == 0;
   QCoreApplication::setOrganizationName("com.orvane");
   QCoreApplication::setApplicationName("Vellora");
   QCoreApplication::setApplicationVersion("1.0.8");
@@ -60,6 +72,12 @@ int main(int argc, char** argv) {
     root->setParentItem(window->contentItem());
     window->show();
   } else {
+    vellora::PreferenceStore preferences(vellora::PreferenceStore::defaultFilePath());
+    const QString views = QStringLiteral("active_todo_views");
+    if (list)
+      preferences.setValue(views, QStringLiteral("list,kanban,graph,goals,timeline,chat"));
+    else
+      preferences.remove(views);
     auto engineWindow =
         std::make_unique<vellora::runner::EngineWindow>(vellora::runner::EngineProject{VELLORA_APP_MODULE, {}});
     if (!engineWindow->create(vellora::runner::kWindowTitle, vellora::runner::kWindowOrigin,
@@ -69,12 +87,10 @@ int main(int argc, char** argv) {
     }
     window = std::move(engineWindow);
   }
-  QObject::connect(
-      window.get(), &QQuickWindow::frameSwapped, &application,
-      [&] {
-        std::printf("%.3f\n", double(clock.nsecsElapsed()) / 1e6);
-        QCoreApplication::quit();
-      },
-      Qt::SingleShotConnection);
+  QObject::connect(window.get(), &QQuickWindow::frameSwapped, &application, [&] {
+    if (list && !showsTaskCard(window->contentItem())) return;
+    std::printf("%.3f\n", double(clock.nsecsElapsed()) / 1e6);
+    QCoreApplication::quit();
+  });
   return QGuiApplication::exec();
 }

@@ -2,7 +2,8 @@
 # Start-up to first frame: daybrook with the application module against a bare Qt Quick window, both on the
 # same platform (run under xvfb-run for X11; QT_QPA_PLATFORM picks another). Prints both medians and their
 # ratio; the goal is a ratio of at most 1.3. daybrook runs as a user past onboarding with 10,000 tasks in the
-# active project (VELLORA_BENCH_TASKS changes the count), in private XDG folders seeded before timing.
+# active project (VELLORA_BENCH_TASKS changes the count), in private XDG folders seeded before timing. It also
+# times daybrook until the task list, as the first page, shows its first cards (goal: at most 1.5 x bare).
 #   usage: bench/runner/first-frame.sh [runs]   (after scripts/build.sh)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -15,14 +16,18 @@ export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME=
 "$bench" seed "$tasks"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 "$bench" daybrook > /dev/null 2>&1 || true   # warm the file cache once for both
-: > /tmp/first-frame-daybrook.txt; : > /tmp/first-frame-bare.txt
+: > /tmp/first-frame-daybrook.txt; : > /tmp/first-frame-bare.txt; : > /tmp/first-frame-list.txt
 for _ in $(seq "$runs"); do
   "$bench" daybrook 2> /dev/null >> /tmp/first-frame-daybrook.txt
   "$bench" bare 2> /dev/null >> /tmp/first-frame-bare.txt
+  "$bench" list 2> /dev/null >> /tmp/first-frame-list.txt
 done
 daybrook=$(median < /tmp/first-frame-daybrook.txt)
 bare=$(median < /tmp/first-frame-bare.txt)
-awk -v d="$daybrook" -v b="$bare" 'BEGIN {
+list=$(median < /tmp/first-frame-list.txt)
+awk -v d="$daybrook" -v b="$bare" -v l="$list" 'BEGIN {
   r = d / b
   printf "first frame, median of runs: daybrook %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.30) %s\n", d, b, r, (r <= 1.3 ? "met" : "NOT met")
+  q = l / b
+  printf "first task cards of the list page: %.1f ms, ratio to the bare window %.2f (goal <= 1.50) %s\n", l, q, (q <= 1.5 ? "met" : "NOT met")
 }'

@@ -44,6 +44,10 @@ class StateHolder : public StateNotifier {
   [[nodiscard]] bool isLoading() const { return pending_ != 0; }
 
  protected:
+  // The current state, for a holder that builds its next state out of this one's parts (moving a large list
+  // rather than copying it) and assigns it right after.
+  [[nodiscard]] State& currentState() { return state_; }
+
   void assign(State state) {
     state_ = std::move(state);
     emit stateChanged();

@@ -31,28 +31,36 @@ void TodoListNotifier::answered() {
 }
 
 void TodoListNotifier::apply(const TodoRepositoryEvent& event) {
-  const auto* loaded = std::get_if<TodoListLoadedState>(&state());
+  auto* loaded = std::get_if<TodoListLoadedState>(&currentState());
   if (!loaded) return;
-  assign(TodoListLoadedState{patched(loaded->todos, event, projectId_)});
+  // The list moves into the new state rather than being copied: a patch costs a search, not 10,000 copies.
+  std::vector<Todo> todos = std::move(loaded->todos);
+  patch(todos, event, projectId_);
+  lastPatch_ = event;
+  patching_ = true;
+  assign(TodoListLoadedState{std::move(todos)});
+  patching_ = false;
 }
 
-std::vector<Todo> TodoListNotifier::patched(const std::vector<Todo>& todos, const TodoRepositoryEvent& event,
-                                            std::optional<std::int64_t> listedProjectId) {
+bool TodoListNotifier::joins(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId) {
+  return event.as<TodoRepositoryAddEvent>() && (!listedProjectId || event.todo().projectId == listedProjectId);
+}
+
+void TodoListNotifier::patch(std::vector<Todo>& todos, const TodoRepositoryEvent& event,
+                             std::optional<std::int64_t> listedProjectId) {
   const Todo& changed = event.todo();
   const auto sameId = [&changed](const Todo& todo) { return todo.id == changed.id; };
-  std::vector<Todo> result;
   if (event.as<TodoRepositoryRemoveEvent>()) {
-    result.reserve(todos.size());
-    std::remove_copy_if(todos.begin(), todos.end(), std::back_inserter(result), sameId);
-    return result;
+    todos.erase(std::remove_if(todos.begin(), todos.end(), sameId), todos.end());
+    return;
   }
-  const bool listed = std::any_of(todos.begin(), todos.end(), sameId);
-  const bool joins =
-      event.as<TodoRepositoryAddEvent>() && !listed && (!listedProjectId || changed.projectId == listedProjectId);
-  result.reserve(todos.size() + (joins ? 1 : 0));
-  if (joins) result.push_back(changed);
-  for (const Todo& todo : todos) result.push_back(sameId(todo) ? changed : todo);
-  return result;
+  bool listed = false;
+  for (Todo& todo : todos) {
+    if (!sameId(todo)) continue;
+    todo = changed;
+    listed = true;
+  }
+  if (!listed && joins(event, listedProjectId)) todos.insert(todos.begin(), changed);
 }
 
 std::vector<Todo> TodoListNotifier::getTodosForYear(int year) const {

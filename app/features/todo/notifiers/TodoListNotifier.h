@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/di/StateHolder.h"
 #include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/data/TodoRepositoryEvent.h"
@@ -26,11 +28,21 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   // time), in list order; empty unless loaded.
   [[nodiscard]] std::vector<Todo> getTodosForYear(int year) const;
 
-  // `todos` after one change event. An added task joins only a list of its project (or of every project), in
-  // front; one that is listed already is replaced where it stands, so replaying an event the list has seen
-  // changes nothing.
-  [[nodiscard]] static std::vector<Todo> patched(const std::vector<Todo>& todos, const TodoRepositoryEvent& event,
-                                                 std::optional<std::int64_t> listedProjectId);
+  // The project of the newest load, which added tasks must belong to; empty: every project.
+  [[nodiscard]] std::optional<std::int64_t> listedProjectId() const { return projectId_; }
+  // Counts the states assigned; `lastPatch` says how the newest one differs from the one before.
+  [[nodiscard]] std::uint64_t revision() const { return revision_; }
+  // The change event the current loaded list was patched with, for a view that follows it row by row; empty
+  // when the current state is a load's answer (or not a list).
+  [[nodiscard]] const std::optional<TodoRepositoryEvent>& lastPatch() const { return lastPatch_; }
+
+  // Applies one change event to `todos`: a removed task goes, an updated or re-added one is replaced where it
+  // stands (so replaying an event the list has seen changes nothing), and an added task that `joins` comes first.
+  static void patch(std::vector<Todo>& todos, const TodoRepositoryEvent& event,
+                    std::optional<std::int64_t> listedProjectId);
+  // True when an added task that is not listed yet comes in: it belongs to the listed project, or the list is of
+  // every project.
+  [[nodiscard]] static bool joins(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId);
 
  private:
   void apply(const TodoRepositoryEvent& event);
@@ -41,6 +53,9 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   std::optional<std::int64_t> projectId_;
   // Change events that arrived while a load ran, in order; the load's answer may predate them.
   std::vector<TodoRepositoryEvent> missed_;
+  std::uint64_t revision_ = 0;
+  std::optional<TodoRepositoryEvent> lastPatch_;
+  bool patching_ = false;
 };
 
 }  // namespace vellora

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <algorithm>
 
+#include "features/todo/notifiers/TodoListNotifier.h"
+
 namespace vellora {
 
 namespace {
@@ -76,23 +78,50 @@ void TodoRowsModel::setTodos(std::vector<Todo> todos) {
   compareKept(0, head, 0);
   compareKept(oldEnd, oldSize, static_cast<std::ptrdiff_t>(newEnd) - static_cast<std::ptrdiff_t>(oldEnd));
 
+  // The new list replaces the old one whole (a move, not a copy), inside the removal or insertion it makes.
   if (oldEnd > head) {
     beginRemoveRows({}, int(head), int(oldEnd - 1));
-    todos_.erase(todos_.begin() + std::ptrdiff_t(head), todos_.begin() + std::ptrdiff_t(oldEnd));
+    if (newEnd > head)
+      todos_.erase(todos_.begin() + std::ptrdiff_t(head), todos_.begin() + std::ptrdiff_t(oldEnd));
+    else
+      todos_ = std::move(todos);
     endRemoveRows();
   }
   if (newEnd > head) {
     beginInsertRows({}, int(head), int(newEnd - 1));
-    todos_.insert(todos_.begin() + std::ptrdiff_t(head), todos.begin() + std::ptrdiff_t(head),
-                  todos.begin() + std::ptrdiff_t(newEnd));
+    todos_ = std::move(todos);
     endInsertRows();
   }
+  if (oldEnd == head && newEnd == head) todos_ = std::move(todos);
   for (std::size_t row : changed) {
-    todos_[row] = todos[row];
     const QModelIndex at = index(int(row));
     emit dataChanged(at, at);
   }
   if (oldSize != newSize) emit countChanged();
+}
+
+void TodoRowsModel::apply(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId) {
+  const Todo& changed = event.todo();
+  const std::size_t before = todos_.size();
+  bool listed = false;
+  for (std::size_t row = todos_.size(); row-- > 0;) {
+    if (todos_[row].id != changed.id) continue;
+    listed = true;
+    if (event.as<TodoRepositoryRemoveEvent>()) {
+      beginRemoveRows({}, int(row), int(row));
+      todos_.erase(todos_.begin() + std::ptrdiff_t(row));
+      endRemoveRows();
+    } else {
+      todos_[row] = changed;
+      emit dataChanged(index(int(row)), index(int(row)));
+    }
+  }
+  if (!listed && TodoListNotifier::joins(event, listedProjectId)) {
+    beginInsertRows({}, 0, 0);
+    todos_.insert(todos_.begin(), changed);
+    endInsertRows();
+  }
+  if (todos_.size() != before) emit countChanged();
 }
 
 void TodoRowsModel::setStatuses(std::vector<TodoStatusData> statuses) {

@@ -7,6 +7,7 @@
 
 #include "core/database/rows/Todo.h"
 #include "core/database/rows/TodoStatusData.h"
+#include "features/todo/data/TodoRepositoryEvent.h"
 
 namespace vellora {
 
@@ -40,6 +41,8 @@ class TodoRowsModel : public QAbstractListModel {
 
   [[nodiscard]] const std::vector<Todo>& todos() const { return todos_; }
   void setTodos(std::vector<Todo> todos);
+  // Follows one change event the way the task list patches itself, row by row, without comparing the rest.
+  void apply(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId);
   // The statuses the cards' badges are looked up in.
   void setStatuses(std::vector<TodoStatusData> statuses);
 

@@ -49,7 +49,14 @@ QString TodoScreenModel::errorText() const {
 }
 
 void TodoScreenModel::refreshList() {
-  if (const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state())) rows_.setTodos(loaded->todos);
+  if (const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state())) {
+    // A patch of the list the cards show is followed row by row; anything else is compared whole.
+    if (list_->lastPatch() && shownRevision_ + 1 == list_->revision())
+      rows_.apply(*list_->lastPatch(), list_->listedProjectId());
+    else
+      rows_.setTodos(loaded->todos);
+  }
+  shownRevision_ = list_->revision();
   emit listChanged();
 }
 

@@ -100,6 +100,8 @@ class TodoScreenModel : public vellora::ScopedModel {
   [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
 
   std::shared_ptr<TodoListNotifier> list_;
+  // The list notifier's revision that the cards show.
+  std::uint64_t shownRevision_ = 0;
   std::shared_ptr<TodoCreateNotifier> create_;
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
   ActiveStatuses statuses_;

@@ -79,7 +79,8 @@ TEST(TodoListPatch, AppliesEachEventKind) {
       {"remove of an unlisted task changes nothing", list, TodoRepositoryRemoveEvent{task(7, "x")}, 1, {1, 2, 1}, {}},
   };
   for (const PatchCase& c : cases) {
-    const std::vector<Todo> after = TodoListNotifier::patched(c.before, c.event, c.listedProject);
+    std::vector<Todo> after = c.before;
+    TodoListNotifier::patch(after, c.event, c.listedProject);
     EXPECT_EQ(idsOf(after), c.ids) << c.name;
     if (!c.titles.empty()) {
       std::vector<QString> titles;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,6 +136,42 @@ TEST_F(TodoModelsTest, QuickCreateRefusesALongTitleAndShowsAFailedWrite) {
   ASSERT_TRUE(waitUntil([&] { return !page.creating(); }));
   EXPECT_EQ(page.createError(), "Failed to create todo");
   EXPECT_EQ(page.searchText(), "Buy milk") << "the text stays for another try";
+}
+
+Todo card(std::int64_t id, const char* title, std::int64_t projectId = 1) {
+  Todo todo;
+  todo.id = id;
+  todo.title = QString::fromUtf8(title);
+  todo.startedAt = QDateTime(QDate(2025, 5, 3), QTime(22, 0), Qt::LocalTime);
+  todo.completedAt = todo.startedAt.addSecs(8 * 3600);
+  todo.projectId = projectId;
+  return todo;
+}
+
+// The cards follow a patch row by row and end where comparing the whole list would, with the signals a view
+// needs (checked by the model tester).
+TEST(TodoRowsModelTest, FollowsEachPatchLikeTheWholeList) {
+  const std::vector<Todo> start{card(1, "a"), card(2, "b"), card(3, "c")};
+  const TodoRepositoryEvent events[] = {
+      TodoRepositoryAddEvent{card(4, "new")}, TodoRepositoryAddEvent{card(5, "other project", 2)},
+      TodoRepositoryUpdateEvent{card(2, "B")}, TodoRepositoryRemoveEvent{card(1, "a")}};
+  TodoRowsModel followed;
+  QAbstractItemModelTester followedTester(&followed, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TodoRowsModel compared;
+  QAbstractItemModelTester comparedTester(&compared, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  followed.setTodos(start);
+  std::vector<Todo> list = start;
+  for (const TodoRepositoryEvent& event : events) {
+    followed.apply(event, 1);
+    TodoListNotifier::patch(list, event, 1);
+    compared.setTodos(list);
+    EXPECT_EQ(followed.todos(), compared.todos());
+  }
+  EXPECT_EQ(followed.rowCount(), 3);
+  EXPECT_EQ(followed.get(0).value("title"), "new");
+  EXPECT_EQ(followed.get(1).value("title"), "B");
+  EXPECT_EQ(followed.get(1).value("startTime"), "22:00");
+  EXPECT_EQ(followed.get(1).value("endTime"), "06:00");
 }
 
 TEST(TodoFilterModelTest, KeepsItsOwnCopiesUntilApply) {
