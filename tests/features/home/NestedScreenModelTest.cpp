@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "FakeLocaleStorage.h"
 #include "RecordingAnalytics.h"
 #include "TestHelpers.h"
 #include "features/home/presentation/NestedScreenModel.h"
+#include "features/views/data/ViewService.h"
+#include "features/views/notifiers/TodoViewNotifier.h"
 
 using namespace vellora;
 
@@ -160,6 +163,30 @@ TEST_F(NestedScreenModelTest, TheLayoutSwitchesToTheRailFrom900LogicalPixels) {
     EXPECT_EQ(shell.desktop(), desktop) << width;
   }
   EXPECT_EQ(changes.count(), 4);  // 0 was the width already
+}
+
+// A user who switched the calendar off starts on the first page left (the list), not on settings: the stored set's
+// first reading is not a change of the user's, whether it arrives after the shell opened or before.
+TEST_F(NestedScreenModelTest, TheStoredViewsFirstReadingKeepsTheShellOnItsFirstPage) {
+  auto storage = std::make_shared<test::FakeLocaleStorage>();
+  storage->values["active_todo_views"] = QString("list,kanban");
+  TodoViewNotifier views(std::make_shared<ViewService>(storage));
+  shell.followViewsSource(&views);
+  settle();
+  settle();
+  EXPECT_EQ(shell.enabledViews(), split("list,kanban"));
+  EXPECT_EQ(shell.currentIndex(), 0);
+  EXPECT_TRUE(journal.empty()) << "no switch";
+
+  NestedScreenModel later(analytics);
+  later.followViewsSource(&views);
+  settle();
+  EXPECT_EQ(later.currentIndex(), 0);
+
+  // After that, the shown page going away moves the shell to settings.
+  test::await(views.removeView(TodoView::list));
+  settle();
+  EXPECT_EQ(shell.currentIndex(), 1) << "settings, after kanban";
 }
 
 TEST_F(NestedScreenModelTest, AllViewsAreEnabledUntilTheViewsStateSaysOtherwise) {

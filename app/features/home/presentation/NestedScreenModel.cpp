@@ -163,7 +163,23 @@ void NestedScreenModel::followViewsSource(QObject* source) {
 }
 
 void NestedScreenModel::readViewsSource() {
-  if (viewsSource_) setEnabledViews(viewsSource_->property("viewNames").toStringList());
+  if (!viewsSource_) return;
+  const QStringList views = viewsSource_->property("viewNames").toStringList();
+  if (!storedViewsSeen_) {
+    // The first reading of the stored set (at start-up, or the set already read when the shell opens): the shell
+    // starts on the first of those pages, as if the set had always been so. A source that does not say whether
+    // it has read the store counts as having read it.
+    const QVariant loaded = viewsSource_->property("loaded");
+    storedViewsSeen_ = !loaded.isValid() || loaded.toBool();
+    if (storedViewsSeen_ && views != enabled_) {
+      enabled_ = views;
+      updatePageModel();
+      emit enabledViewsChanged();
+      emit pageStateChanged();
+      return;
+    }
+  }
+  setEnabledViews(views);
 }
 
 }  // namespace vellora

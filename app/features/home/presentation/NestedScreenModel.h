@@ -59,6 +59,9 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QUrl voiceButtonSource READ voiceButtonSource CONSTANT)
 
  public:
+  // Follows the enabled views of `source` (an object with `viewNames`, and `loaded` once it has read the stored
+  // set); the QML type follows the shell services' views notifier by itself.
+  void followViewsSource(QObject* source);
   explicit NestedScreenModel(QObject* parent = nullptr);
   // For tests: events go to `analytics` instead of the application's facade.
   explicit NestedScreenModel(BaseAnalytics& analytics, QObject* parent = nullptr);
@@ -99,7 +102,6 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // Called on every change of the enabled views; moves the shell after the current frame when the shown page
   // changed its position or disappeared.
   void listenTodo(const QStringList& previous, const QStringList& next);
-  void followViewsSource(QObject* source);
   void updatePageModel();
   Q_SLOT void readViewsSource();
 
@@ -112,6 +114,9 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   int pendingSwitch_ = 0;
   std::optional<int> pendingTarget_;
   QPointer<QObject> viewsSource_;
+  // The shell has seen the stored views: until then a change of the set is their first reading, not the user's
+  // choice, and the shell stays on its first page.
+  bool storedViewsSeen_ = false;
 };
 
 }  // namespace vellora

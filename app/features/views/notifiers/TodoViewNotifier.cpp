@@ -27,6 +27,7 @@ bool TodoViewNotifier::isEnabled(TodoView view) const {
 void TodoViewNotifier::_load() {
   service_->getActiveViews().then(this, [this](QFuture<std::vector<TodoView>> loaded) {
     try {
+      loaded_ = true;
       setState(loaded.result());
     } catch (const std::exception& error) {
       qWarning().noquote() << "Cannot read the enabled views:" << error.what();

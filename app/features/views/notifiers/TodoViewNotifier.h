@@ -20,6 +20,8 @@ class TodoViewNotifier : public QObject {
   Q_OBJECT
   // The names of the enabled views, in set order ("calendar", "list", ...).
   Q_PROPERTY(QStringList viewNames READ viewNames NOTIFY stateChanged)
+  // The stored set has been read (or could not be): from now on a change is the user's.
+  Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
 
  public:
   explicit TodoViewNotifier(std::shared_ptr<ViewService> service, QObject* parent = nullptr);
@@ -27,6 +29,7 @@ class TodoViewNotifier : public QObject {
   [[nodiscard]] const std::vector<TodoView>& state() const { return state_; }
   [[nodiscard]] QStringList viewNames() const;
   [[nodiscard]] bool isEnabled(TodoView view) const;
+  [[nodiscard]] bool loaded() const { return loaded_; }
 
   // Both complete once the stored set has been written and the state updated; a failed write fails the
   // future and leaves the state as it was.
@@ -46,6 +49,7 @@ class TodoViewNotifier : public QObject {
 
   std::shared_ptr<ViewService> service_;
   std::vector<TodoView> state_;
+  bool loaded_ = false;
 };
 
 // The application's one TodoViewNotifier, built from the container's view service on first read.
