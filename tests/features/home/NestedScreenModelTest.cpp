@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingAnalytics.h"
 #include "TestHelpers.h"
+#include "fakes/RecordingAnalytics.h"
 #include "features/home/presentation/NestedScreenModel.h"
 
 using namespace vellora;
