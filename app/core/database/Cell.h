@@ -1,6 +1,5 @@
 #pragma once
 
-#include <concepts>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -33,8 +32,10 @@ class Cell {
   Cell() = default;
   Cell(std::nullopt_t) : present_(true) {}
   Cell(std::optional<T> value) : present_(true), value_(std::move(value)) {}
+  // std::is_constructible_v rather than std::constructible_from: moc 6.4 cannot parse <concepts> when that is the
+  // first standard header it meets, and the screens' headers reach this one through the row headers.
   template <class U>
-  requires(std::constructible_from<T, U&&> && !detail::IsCell<std::remove_cvref_t<U>>::value &&
+  requires(std::is_constructible_v<T, U&&> && !detail::IsCell<std::remove_cvref_t<U>>::value &&
            !detail::IsOptional<std::remove_cvref_t<U>>::value &&
            !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>) Cell(U&& value)
       : present_(true), value_(T(std::forward<U>(value))) {}

@@ -2,7 +2,8 @@
 
 // The one implementation behind all eight row and partial-row types: reading a result row, the columns a
 // partial row writes, validation, text and JSON forms and hashing. Each row type only lists its fields (and
-// its partial row's cells) in column order in its RowTraits; everything here walks those lists.
+// its partial row's cells) in column order in its RowTraits, in its table header under core/database/tables;
+// everything here walks those lists.
 
 #include <sqlite3.h>
 
@@ -10,7 +11,6 @@
 #include <QHashFunctions>
 #include <QString>
 #include <nlohmann/json.hpp>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -365,16 +365,6 @@ std::size_t qHash(const R& row, std::size_t seed = 0) {
   codec::forEachField<R>(
       [&](auto i, const ColumnInfo&) { seed = codec::combine(seed, codec::fieldHash(codec::fieldAt(row, i))); });
   return seed;
-}
-
-template <RowType R>
-std::ostream& operator<<(std::ostream& out, const R& row) {
-  return out << rowText(row);
-}
-
-template <CompanionType C>
-std::ostream& operator<<(std::ostream& out, const C& companion) {
-  return out << companionText(companion);
 }
 
 }  // namespace vellora

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "core/database/rows/Chat.h"
-#include "core/database/rows/ChatMessage.h"
-#include "core/database/rows/Goal.h"
-#include "core/database/rows/GoalsTask.h"
-#include "core/database/rows/Project.h"
-#include "core/database/rows/Todo.h"
-#include "core/database/rows/TodoStatusData.h"
-#include "core/database/rows/TodoTodoTableData.h"
+#include "core/database/tables/ChatMessages.h"
+#include "core/database/tables/Chats.h"
+#include "core/database/tables/Goals.h"
+#include "core/database/tables/GoalsTasks.h"
+#include "core/database/tables/Projects.h"
+#include "core/database/tables/TodoStatus.h"
+#include "core/database/tables/TodoTodoTable.h"
+#include "core/database/tables/Todos.h"
 
 namespace vellora::schema {
 

@@ -6,13 +6,13 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
-#include "../../core/theme/ThemeTestSupport.h"
 #include "TestHelpers.h"
 #include "components/routes/AppRouter.h"
 #include "components/routes/Navigator.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 
 using namespace vellora;

@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "../theme/ThemeTestSupport.h"
-#include "ScriptedPlatformChannel.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainerFactory.h"
 #include "core/storage/LocaleStorage.h"
+#include "fakes/ScriptedPlatformChannel.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
 
 using namespace vellora;

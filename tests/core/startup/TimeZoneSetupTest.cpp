@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ScriptedPlatformChannel.h"
 #include "TestHelpers.h"
 #include "core/startup/TimeZoneSetup.h"
+#include "fakes/ScriptedPlatformChannel.h"
 
 using namespace vellora;
 

@@ -8,10 +8,10 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include "ThemeTestSupport.h"
 #include "core/theme/AppFonts.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/ThemeTestSupport.h"
 
 using namespace vellora;
 

@@ -6,10 +6,10 @@
 
 #include "FailOnQmlWarnings.h"
 #include "TestHelpers.h"
-#include "ThemeTestSupport.h"
 #include "core/theme/TextTone.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/ThemeTestSupport.h"
 
 using namespace vellora;
 

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 
 #include "TestHelpers.h"
-#include "ThemeTestSupport.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/ThemeTestSupport.h"
 
 using namespace vellora;
 using vellora::test::FakeBrightnessSource;

@@ -3,11 +3,11 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
-#include "../theme/ThemeTestSupport.h"
 #include "FailOnQmlWarnings.h"
 #include "QmlWarningLog.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/ThemeTestSupport.h"
 
 using namespace vellora;
 

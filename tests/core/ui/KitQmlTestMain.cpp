@@ -2,11 +2,11 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
-#include "../theme/ThemeTestSupport.h"
 #include "QuickTestMain.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 
 using namespace vellora;

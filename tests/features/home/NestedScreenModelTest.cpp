@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "FakeLocaleStorage.h"
-#include "RecordingAnalytics.h"
 #include "TestHelpers.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/RecordingAnalytics.h"
 #include "features/home/presentation/NestedScreenModel.h"
 #include "features/views/data/ViewService.h"
 #include "features/views/notifiers/TodoViewNotifier.h"

@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "../../core/theme/ThemeTestSupport.h"
-#include "../localizations/FakeLocaleStorage.h"
 #include "QuickTestMain.h"
-#include "RecordingAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/RecordingAnalytics.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/onboarding/data/OnboardingService.h"

@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "FakeLocaleStorage.h"
+#include "fakes/FakeLocaleStorage.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/localizations/presentation/LanguageViewModel.h"
 

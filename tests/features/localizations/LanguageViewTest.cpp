@@ -8,11 +8,11 @@
 #include <QQuickWindow>
 #include <stdexcept>
 
-#include "../../core/theme/ThemeTestSupport.h"
-#include "FakeLocaleStorage.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 
 namespace vellora {

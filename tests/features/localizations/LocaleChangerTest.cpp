@@ -6,8 +6,8 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 
-#include "FakeLocaleStorage.h"
 #include "TestHelpers.h"
+#include "fakes/FakeLocaleStorage.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 
 namespace vellora {

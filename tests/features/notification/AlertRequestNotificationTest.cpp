@@ -9,13 +9,13 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "../../core/theme/ThemeTestSupport.h"
 #include "FakeLocalNotifications.h"
 #include "TestHelpers.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
 #include "core/ui/ObservableValue.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/notification/presentation/AlertRequestNotification.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingAnalytics.h"
 #include "TestHelpers.h"
+#include "fakes/RecordingAnalytics.h"
 #include "features/onboarding/presentation/OnboardingScreenModel.h"
 
 using namespace vellora;

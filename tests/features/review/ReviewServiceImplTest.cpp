@@ -2,11 +2,11 @@
 
 #include <QSignalSpy>
 
-#include "ReviewFakes.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
+#include "fakes/ReviewFakes.h"
 #include "features/review/data/LinuxInAppReview.h"
 #include "features/review/data/ReviewServiceImpl.h"
 #include "features/review/notifiers/ReviewNotifier.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../../core/database/DatabaseFixture.h"
-#include "../localizations/FakeLocaleStorage.h"
-#include "RecordingNotificationService.h"
+#include "DatabaseFixture.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/RecordingNotificationService.h"
 #include "features/settings/data/ClearAllData.h"
 #include "features/settings/presentation/ClearDataModel.h"
 

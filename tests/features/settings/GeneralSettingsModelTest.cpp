@@ -4,8 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "../review/ReviewFakes.h"
 #include "TestHelpers.h"
+#include "fakes/ReviewFakes.h"
 #include "features/review/data/ReviewServiceImpl.h"
 #include "features/review/notifiers/ReviewNotifier.h"
 #include "features/review/notifiers/ShowReviewNotifier.h"

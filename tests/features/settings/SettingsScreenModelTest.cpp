@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingAnalytics.h"
 #include "core/utils/AppConfig.h"
+#include "fakes/RecordingAnalytics.h"
 #include "features/settings/presentation/SettingsScreenModel.h"
 
 using namespace vellora;

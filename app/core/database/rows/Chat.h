@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
-#include "core/database/SchemaColumns.h"
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <iosfwd>
+#include <utility>
+
+#include "core/database/Cell.h"
 
 namespace vellora {
 
@@ -31,31 +36,8 @@ struct ChatsCompanion {
   friend bool operator==(const ChatsCompanion&, const ChatsCompanion&) = default;
 };
 
-namespace schema {
-inline constexpr ColumnInfo kChatsColumns[] = {
-    kIdColumn,
-    {.name = "project_id",
-     .field = "projectId",
-     .sqlType = "INTEGER",
-     .constraint = "REFERENCES projects (id)",
-     .requiredOnInsert = true},
-    {.name = "title", .field = "title", .sqlType = "TEXT", .defaultSql = "''"},
-    kCreatedAtColumn,
-};
-}  // namespace schema
-
-template <>
-struct RowTraits<Chat> {
-  using Companion = ChatsCompanion;
-  static constexpr std::string_view rowName = "Chat";
-  static constexpr std::string_view companionName = "ChatsCompanion";
-  static constexpr TableInfo table{"chats", schema::kChatsColumns, {}, 4};
-  static constexpr auto fields = std::tuple{&Chat::id, &Chat::projectId, &Chat::title, &Chat::createdAt};
-  static constexpr auto cells =
-      std::tuple{&ChatsCompanion::id, &ChatsCompanion::projectId, &ChatsCompanion::title, &ChatsCompanion::createdAt};
-  static constexpr bool hasRowidCell = false;
-};
-
-using Chats = Table<Chat>;
+// The text forms for diagnostics and test failures, e.g. `Chat(id: 1, ...)`; written by the row codec.
+std::ostream& operator<<(std::ostream& out, const Chat& row);
+std::ostream& operator<<(std::ostream& out, const ChatsCompanion& row);
 
 }  // namespace vellora

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
-#include "core/database/SchemaColumns.h"
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+
+#include "core/database/Cell.h"
 
 namespace vellora {
 
@@ -27,27 +32,8 @@ struct GoalsCompanion {
   friend bool operator==(const GoalsCompanion&, const GoalsCompanion&) = default;
 };
 
-namespace schema {
-inline constexpr ColumnInfo kGoalsColumns[] = {
-    kIdColumn,
-    kOptionalProjectIdColumn,
-    {.name = "title", .field = "title", .sqlType = "TEXT", .nullable = true},
-    kCreatedAtColumn,
-};
-}  // namespace schema
-
-template <>
-struct RowTraits<Goal> {
-  using Companion = GoalsCompanion;
-  static constexpr std::string_view rowName = "Goal";
-  static constexpr std::string_view companionName = "GoalsCompanion";
-  static constexpr TableInfo table{"goals", schema::kGoalsColumns, {}, 6};
-  static constexpr auto fields = std::tuple{&Goal::id, &Goal::projectId, &Goal::title, &Goal::createdAt};
-  static constexpr auto cells =
-      std::tuple{&GoalsCompanion::id, &GoalsCompanion::projectId, &GoalsCompanion::title, &GoalsCompanion::createdAt};
-  static constexpr bool hasRowidCell = false;
-};
-
-using Goals = Table<Goal>;
+// The text forms for diagnostics and test failures, e.g. `Goal(id: 1, ...)`; written by the row codec.
+std::ostream& operator<<(std::ostream& out, const Goal& row);
+std::ostream& operator<<(std::ostream& out, const GoalsCompanion& row);
 
 }  // namespace vellora

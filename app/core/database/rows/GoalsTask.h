@@ -1,6 +1,9 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
+#include <cstdint>
+#include <iosfwd>
+
+#include "core/database/Cell.h"
 
 namespace vellora {
 
@@ -28,33 +31,8 @@ struct GoalsTasksCompanion {
   friend bool operator==(const GoalsTasksCompanion&, const GoalsTasksCompanion&) = default;
 };
 
-namespace schema {
-inline constexpr ColumnInfo kGoalsTasksColumns[] = {
-    {.name = "goal_id",
-     .field = "goalId",
-     .sqlType = "INTEGER",
-     .constraint = "REFERENCES goals (id)",
-     .requiredOnInsert = true},
-    {.name = "todo_id",
-     .field = "todoId",
-     .sqlType = "INTEGER",
-     .constraint = "REFERENCES todos (id)",
-     .requiredOnInsert = true},
-};
-inline constexpr std::string_view kGoalsTasksKey[] = {"goal_id", "todo_id"};
-}  // namespace schema
-
-template <>
-struct RowTraits<GoalsTask> {
-  using Companion = GoalsTasksCompanion;
-  static constexpr std::string_view rowName = "GoalsTask";
-  static constexpr std::string_view companionName = "GoalsTasksCompanion";
-  static constexpr TableInfo table{"goals_tasks", schema::kGoalsTasksColumns, schema::kGoalsTasksKey, 7};
-  static constexpr auto fields = std::tuple{&GoalsTask::goalId, &GoalsTask::todoId};
-  static constexpr auto cells = std::tuple{&GoalsTasksCompanion::goalId, &GoalsTasksCompanion::todoId};
-  static constexpr bool hasRowidCell = true;
-};
-
-using GoalsTasks = Table<GoalsTask>;
+// The text forms for diagnostics and test failures; written by the row codec.
+std::ostream& operator<<(std::ostream& out, const GoalsTask& row);
+std::ostream& operator<<(std::ostream& out, const GoalsTasksCompanion& row);
 
 }  // namespace vellora

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
-#include "core/database/SchemaColumns.h"
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <iosfwd>
+#include <utility>
+
+#include "core/database/Cell.h"
 
 namespace vellora {
 
@@ -29,26 +34,11 @@ struct ProjectsCompanion {
   friend bool operator==(const ProjectsCompanion&, const ProjectsCompanion&) = default;
 };
 
-namespace schema {
-inline constexpr ColumnInfo kProjectsColumns[] = {
-    kIdColumn,
-    {.name = "name", .field = "name", .sqlType = "TEXT", .requiredOnInsert = true, .minLength = 1, .maxLength = 255},
-    kCreatedAtColumn,
-};
-}  // namespace schema
+// The longest project name, in UTF-16 code units.
+inline constexpr int kMaxProjectNameLength = 255;
 
-template <>
-struct RowTraits<Project> {
-  using Companion = ProjectsCompanion;
-  static constexpr std::string_view rowName = "Project";
-  static constexpr std::string_view companionName = "ProjectsCompanion";
-  static constexpr TableInfo table{"projects", schema::kProjectsColumns, {}, 0};
-  static constexpr auto fields = std::tuple{&Project::id, &Project::name, &Project::createdAt};
-  static constexpr auto cells =
-      std::tuple{&ProjectsCompanion::id, &ProjectsCompanion::name, &ProjectsCompanion::createdAt};
-  static constexpr bool hasRowidCell = false;
-};
-
-using Projects = Table<Project>;
+// The text forms for diagnostics and test failures, e.g. `Project(id: 1, ...)`; written by the row codec.
+std::ostream& operator<<(std::ostream& out, const Project& row);
+std::ostream& operator<<(std::ostream& out, const ProjectsCompanion& row);
 
 }  // namespace vellora

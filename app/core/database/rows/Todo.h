@@ -1,7 +1,14 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
-#include "core/database/SchemaColumns.h"
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <utility>
+
+#include "core/database/Cell.h"
+#include "core/database/TodoPriority.h"
 
 namespace vellora {
 
@@ -54,60 +61,13 @@ struct TodosCompanion {
   friend bool operator==(const TodosCompanion&, const TodosCompanion&) = default;
 };
 
-// The longest task description, in UTF-16 code units; a longer one is refused like a title over 255.
+// The longest task title, in UTF-16 code units.
+inline constexpr int kMaxTodoTitleLength = 255;
+// The longest task description, in UTF-16 code units; a longer one is refused like an overlong title.
 inline constexpr int kMaxTodoDescriptionLength = 65536;
 
-namespace schema {
-inline constexpr ColumnInfo kTodosColumns[] = {
-    kIdColumn,
-    {.name = "title", .field = "title", .sqlType = "TEXT", .requiredOnInsert = true, .minLength = 1, .maxLength = 255},
-    // Long enough for any note a person writes; the bound keeps one task's search match cheap.
-    {.name = "description",
-     .field = "description",
-     .sqlType = "TEXT",
-     .nullable = true,
-     .maxLength = kMaxTodoDescriptionLength},
-    {.name = "started_at", .field = "startedAt", .sqlType = "INTEGER", .requiredOnInsert = true},
-    {.name = "completed_at", .field = "completedAt", .sqlType = "INTEGER", .requiredOnInsert = true},
-    kCreatedAtColumn,
-    {.name = "updated_at", .field = "updatedAt", .sqlType = "INTEGER", .nullable = true},
-    {.name = "deleted_at", .field = "deletedAt", .sqlType = "INTEGER", .nullable = true},
-    {.name = "notification_at", .field = "notificationAt", .sqlType = "INTEGER", .nullable = true},
-    {.name = "priority", .field = "priority", .sqlType = "TEXT", .defaultSql = "'low'"},
-    {.name = "is_urgent",
-     .field = "isUrgent",
-     .sqlType = "INTEGER",
-     .defaultSql = "0",
-     .constraint = "CHECK (\"is_urgent\" IN (0, 1))"},
-    {.name = "position", .field = "position", .sqlType = "INTEGER", .defaultSql = "0"},
-    {.name = "status_id",
-     .field = "statusId",
-     .sqlType = "INTEGER",
-     .nullable = true,
-     .constraint = "REFERENCES todo_status (id)"},
-    kOptionalProjectIdColumn,
-};
-}  // namespace schema
-
-template <>
-struct RowTraits<Todo> {
-  using Companion = TodosCompanion;
-  static constexpr std::string_view rowName = "Todo";
-  static constexpr std::string_view companionName = "TodosCompanion";
-  static constexpr TableInfo table{"todos", schema::kTodosColumns, {}, 2};
-  static constexpr auto fields =
-      std::tuple{&Todo::id,        &Todo::title,     &Todo::description, &Todo::startedAt,      &Todo::completedAt,
-                 &Todo::createdAt, &Todo::updatedAt, &Todo::deletedAt,   &Todo::notificationAt, &Todo::priority,
-                 &Todo::isUrgent,  &Todo::position,  &Todo::statusId,    &Todo::projectId};
-  static constexpr auto cells =
-      std::tuple{&TodosCompanion::id,        &TodosCompanion::title,       &TodosCompanion::description,
-                 &TodosCompanion::startedAt, &TodosCompanion::completedAt, &TodosCompanion::createdAt,
-                 &TodosCompanion::updatedAt, &TodosCompanion::deletedAt,   &TodosCompanion::notificationAt,
-                 &TodosCompanion::priority,  &TodosCompanion::isUrgent,    &TodosCompanion::position,
-                 &TodosCompanion::statusId,  &TodosCompanion::projectId};
-  static constexpr bool hasRowidCell = false;
-};
-
-using Todos = Table<Todo>;
+// The text forms for diagnostics and test failures, e.g. `Todo(id: 1, ...)`; written by the row codec.
+std::ostream& operator<<(std::ostream& out, const Todo& row);
+std::ostream& operator<<(std::ostream& out, const TodosCompanion& row);
 
 }  // namespace vellora

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
-#include "core/database/SchemaColumns.h"
+#include <QString>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <utility>
+
+#include "core/database/Cell.h"
 
 namespace vellora {
 
@@ -32,29 +37,11 @@ struct TodoStatusCompanion {
   friend bool operator==(const TodoStatusCompanion&, const TodoStatusCompanion&) = default;
 };
 
-namespace schema {
-inline constexpr ColumnInfo kTodoStatusColumns[] = {
-    kIdColumn,
-    {.name = "name", .field = "name", .sqlType = "TEXT", .requiredOnInsert = true, .minLength = 1, .maxLength = 100},
-    {.name = "color", .field = "color", .sqlType = "INTEGER", .defaultSql = "0"},
-    kOptionalProjectIdColumn,
-};
-}  // namespace schema
+// The longest status name, in UTF-16 code units.
+inline constexpr int kMaxStatusNameLength = 100;
 
-template <>
-struct RowTraits<TodoStatusData> {
-  using Companion = TodoStatusCompanion;
-  static constexpr std::string_view rowName = "TodoStatusData";
-  static constexpr std::string_view companionName = "TodoStatusCompanion";
-  static constexpr TableInfo table{"todo_status", schema::kTodoStatusColumns, {}, 1};
-  static constexpr auto fields =
-      std::tuple{&TodoStatusData::id, &TodoStatusData::name, &TodoStatusData::color, &TodoStatusData::projectId};
-  static constexpr auto cells = std::tuple{&TodoStatusCompanion::id, &TodoStatusCompanion::name,
-                                           &TodoStatusCompanion::color, &TodoStatusCompanion::projectId};
-  static constexpr bool hasRowidCell = false;
-};
-
-// The table class keeps the schema's singular name.
-using TodoStatus = Table<TodoStatusData>;
+// The text forms for diagnostics and test failures, e.g. `TodoStatusData(id: 1, ...)`; written by the row codec.
+std::ostream& operator<<(std::ostream& out, const TodoStatusData& row);
+std::ostream& operator<<(std::ostream& out, const TodoStatusCompanion& row);
 
 }  // namespace vellora

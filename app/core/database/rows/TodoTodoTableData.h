@@ -1,6 +1,9 @@
 #pragma once
 
-#include "core/database/RowCodec.h"
+#include <cstdint>
+#include <iosfwd>
+
+#include "core/database/Cell.h"
 
 namespace vellora {
 
@@ -29,33 +32,8 @@ struct TodoTodoTableCompanion {
   friend bool operator==(const TodoTodoTableCompanion&, const TodoTodoTableCompanion&) = default;
 };
 
-namespace schema {
-inline constexpr ColumnInfo kTodoTodoTableColumns[] = {
-    {.name = "parent_id",
-     .field = "parentId",
-     .sqlType = "INTEGER",
-     .constraint = "REFERENCES todos (id)",
-     .requiredOnInsert = true},
-    {.name = "child_id",
-     .field = "childId",
-     .sqlType = "INTEGER",
-     .constraint = "REFERENCES todos (id)",
-     .requiredOnInsert = true},
-};
-inline constexpr std::string_view kTodoTodoTableKey[] = {"parent_id", "child_id"};
-}  // namespace schema
-
-template <>
-struct RowTraits<TodoTodoTableData> {
-  using Companion = TodoTodoTableCompanion;
-  static constexpr std::string_view rowName = "TodoTodoTableData";
-  static constexpr std::string_view companionName = "TodoTodoTableCompanion";
-  static constexpr TableInfo table{"todo_todo_table", schema::kTodoTodoTableColumns, schema::kTodoTodoTableKey, 3};
-  static constexpr auto fields = std::tuple{&TodoTodoTableData::parentId, &TodoTodoTableData::childId};
-  static constexpr auto cells = std::tuple{&TodoTodoTableCompanion::parentId, &TodoTodoTableCompanion::childId};
-  static constexpr bool hasRowidCell = true;
-};
-
-using TodoTodoTable = Table<TodoTodoTableData>;
+// The text forms for diagnostics and test failures; written by the row codec.
+std::ostream& operator<<(std::ostream& out, const TodoTodoTableData& row);
+std::ostream& operator<<(std::ostream& out, const TodoTodoTableCompanion& row);
 
 }  // namespace vellora

@@ -1,12 +1,10 @@
 #pragma once
 
-#ifndef Q_MOC_RUN
-#include "core/database/rows/Project.h"
-#endif
-
 #include <QFuture>
 #include <QObject>
 #include <optional>
+
+#include "core/database/rows/Project.h"
 
 namespace vellora {
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#ifndef Q_MOC_RUN
-#include "features/project/notifiers/ProjectListState.h"
-#endif
-
 #include <QFuture>
 #include <QObject>
+
+#include "features/project/notifiers/ProjectListState.h"
 
 namespace vellora {
 

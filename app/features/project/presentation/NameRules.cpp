@@ -5,9 +5,9 @@
 
 namespace vellora {
 
-int NameRules::projectNameMaxLength() { return RowTraits<Project>::table.column("name").maxLength; }
+int NameRules::projectNameMaxLength() { return kMaxProjectNameLength; }
 
-int NameRules::statusNameMaxLength() { return RowTraits<TodoStatusData>::table.column("name").maxLength; }
+int NameRules::statusNameMaxLength() { return kMaxStatusNameLength; }
 
 QString NameRules::validate(const QString& text, int maxLength, const QString& emptyMessage) {
   const QString name = text.trimmed();

@@ -4,9 +4,7 @@
 
 #include <memory>
 
-#ifndef Q_MOC_RUN
 #include "core/database/rows/Project.h"
-#endif
 #include "core/ui/KeyedListModel.h"
 #include "core/ui/ScopedModel.h"
 #include "core/ui/ScreenStatus.h"

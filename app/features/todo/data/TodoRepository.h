@@ -1,7 +1,12 @@
 #pragma once
 
-// moc cannot read the C++20 standard headers that the row types pull in, and needs none of them.
-#ifndef Q_MOC_RUN
+#include <QFuture>
+#include <QObject>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
 #include "core/database/rows/Todo.h"
 #include "core/database/rows/TodoStatusData.h"
 #include "core/database/rows/TodoTodoTableData.h"
@@ -9,14 +14,6 @@
 #include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/data/TodoRepositoryEvent.h"
 #include "features/todo/data/UpdateTodoParams.h"
-#endif
-
-#include <QFuture>
-#include <QObject>
-#include <cstdint>
-#include <optional>
-#include <stdexcept>
-#include <vector>
 
 namespace vellora {
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#ifndef Q_MOC_RUN
-#include "features/todo/notifiers/TodoStatusesState.h"
-#endif
-
 #include <QFuture>
 #include <QObject>
 #include <cstdint>
+
+#include "features/todo/notifiers/TodoStatusesState.h"
 
 namespace vellora {
 

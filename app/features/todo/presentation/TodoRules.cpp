@@ -4,7 +4,7 @@
 
 namespace vellora {
 
-int TodoRules::titleMaxLength() { return RowTraits<Todo>::table.column("title").maxLength; }
+int TodoRules::titleMaxLength() { return kMaxTodoTitleLength; }
 
 QString TodoRules::titleError(const QString& title, const QString& emptyMessage) {
   if (title.isEmpty()) return emptyMessage;

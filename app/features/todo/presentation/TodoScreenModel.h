@@ -9,12 +9,9 @@
 
 #include "core/ui/ScopedModel.h"
 #include "core/ui/ScreenStatus.h"
+#include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/presentation/ActiveStatuses.h"
 #include "features/todo/presentation/TodoRowsModel.h"
-
-#ifndef Q_MOC_RUN
-#include "features/todo/data/GetAllTodosParams.h"
-#endif
 
 namespace vellora {
 

@@ -2,9 +2,9 @@
 
 #include <QSignalSpy>
 
-#include "FakeLocaleStorage.h"
-#include "FakeProjectRepository.h"
 #include "TestHelpers.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/FakeProjectRepository.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 #include "features/project/notifiers/ProjectListNotifier.h"
 

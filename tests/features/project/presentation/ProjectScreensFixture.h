@@ -3,11 +3,11 @@
 #include <QSignalSpy>
 
 #include "DatabaseFixture.h"
-#include "FakeLocaleStorage.h"
-#include "RecordingAnalytics.h"
-#include "RecordingNotificationService.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/RecordingAnalytics.h"
+#include "fakes/RecordingNotificationService.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/data/TodoRepositoryImpl.h"

@@ -3,11 +3,7 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
-#include "../../../core/theme/ThemeTestSupport.h"
-#include "FakeLocaleStorage.h"
 #include "QuickTestMain.h"
-#include "RecordingAnalytics.h"
-#include "RecordingNotificationService.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "core/database/DatabaseConnection.h"
@@ -16,6 +12,10 @@
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/RecordingAnalytics.h"
+#include "fakes/RecordingNotificationService.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/project/notifiers/ProjectProviders.h"

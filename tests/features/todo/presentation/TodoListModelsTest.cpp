@@ -4,11 +4,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "FakeLocaleStorage.h"
-#include "FakeProjectRepository.h"
 #include "ScriptedTodoRepository.h"
 #include "TestHelpers.h"
 #include "core/di/ProviderScope.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/FakeProjectRepository.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"

@@ -2,10 +2,10 @@
 
 #include <QSignalSpy>
 
-#include "FakeLocaleStorage.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "fakes/FakeLocaleStorage.h"
 #include "features/views/data/ViewService.h"
 #include "features/views/presentation/TodoViewsModel.h"
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "DatabaseFixture.h"
-#include "RecordingAnalytics.h"
-#include "RecordingNotificationService.h"
+#include "fakes/RecordingAnalytics.h"
+#include "fakes/RecordingNotificationService.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
 
 namespace vellora::test {

@@ -12,14 +12,14 @@
 #include <functional>
 #include <memory>
 
-#include "../theme/ThemeTestSupport.h"
 #include "QmlWarningLog.h"
-#include "RecordingAnalytics.h"
-#include "ScriptedPlatformChannel.h"
 #include "TestHelpers.h"
 #include "core/di/RootContainer.h"
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppMain.h"
+#include "fakes/RecordingAnalytics.h"
+#include "fakes/ScriptedPlatformChannel.h"
+#include "fakes/ThemeTestSupport.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 
