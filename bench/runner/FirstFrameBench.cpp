@@ -87,8 +87,10 @@ int main(int argc, char** argv) {
     }
     window = std::move(engineWindow);
   }
+  bool timed = false;
   QObject::connect(window.get(), &QQuickWindow::frameSwapped, &application, [&] {
-    if (list && !showsTaskCard(window->contentItem())) return;
+    if (timed || (list && !showsTaskCard(window->contentItem()))) return;
+    timed = true;
     std::printf("%.3f\n", double(clock.nsecsElapsed()) / 1e6);
     QCoreApplication::quit();
   });

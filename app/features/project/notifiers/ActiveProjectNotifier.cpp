@@ -1,6 +1,7 @@
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 
 #include <QDebug>
+#include <algorithm>
 
 #include "core/storage/LocaleStorage.h"
 #include "features/project/data/ProjectRepository.h"
@@ -21,23 +22,31 @@ QFuture<void> ActiveProjectNotifier::init() {
   if (!stored) return QtFuture::makeReadyFuture();
   const int changesAtStart = changes_;
   const std::int64_t id = *stored;
+  setRestoring(true);
   return projects_.getAllProjects()
       .then(this,
             [this, id, changesAtStart](const std::vector<Project>& all) {
-              if (changes_ != changesAtStart) return QtFuture::makeReadyFuture();
-              for (const Project& project : all) {
-                if (project.id == id) {
-                  assign(project);
-                  return QtFuture::makeReadyFuture();
-                }
-              }
+              // The project is in place before the restore counts as done, so a watcher of either loads once.
+              const auto found = std::find_if(all.begin(), all.end(), [id](const Project& p) { return p.id == id; });
+              if (changes_ == changesAtStart && found != all.end()) assign(*found);
+              setRestoring(false);
+              if (changes_ != changesAtStart || found != all.end()) return QtFuture::makeReadyFuture();
               // A dangling id would leave the shell without a project on every start; forget it and ask.
               storedProjectMissing_ = true;
               emit storedProjectMissingChanged();
               return storage_.remove(kActiveProjectIdKey);
             })
       .unwrap()
-      .onFailed(this, [](const std::exception& error) { qDebug() << "Active project not restored:" << error.what(); });
+      .onFailed(this, [this](const std::exception& error) {
+        setRestoring(false);
+        qDebug() << "Active project not restored:" << error.what();
+      });
+}
+
+void ActiveProjectNotifier::setRestoring(bool restoring) {
+  if (restoring == restoring_) return;
+  restoring_ = restoring;
+  emit restoringChanged();
 }
 
 QFuture<void> ActiveProjectNotifier::setActiveProject(const Project& project) {

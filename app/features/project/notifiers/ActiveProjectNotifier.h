@@ -25,6 +25,9 @@ class ActiveProjectNotifier : public QObject {
   [[nodiscard]] const std::optional<Project>& state() const { return state_; }
   // True once a stored id turned out to name no project: the id has been removed and the user has to choose one.
   [[nodiscard]] bool storedProjectMissing() const { return storedProjectMissing_; }
+  // True while `init` looks for the stored project: a screen that lists by project waits for it rather than
+  // listing every project first.
+  [[nodiscard]] bool restoring() const { return restoring_; }
 
   // Restores the stored project. A stored id that names no project is removed and `storedProjectMissing` is
   // raised; a failing read leaves everything as it is. A choice made while it runs wins over what it finds.
@@ -38,14 +41,17 @@ class ActiveProjectNotifier : public QObject {
  signals:
   void stateChanged();
   void storedProjectMissingChanged();
+  void restoringChanged();
 
  private:
   void assign(std::optional<Project> project);
+  void setRestoring(bool restoring);
 
   ProjectRepository& projects_;
   LocaleStorage& storage_;
   std::optional<Project> state_;
   bool storedProjectMissing_ = false;
+  bool restoring_ = false;
   // Counts the user's changes, so that a restore finishing late does not undo a choice made meanwhile.
   int changes_ = 0;
 };

@@ -32,9 +32,17 @@ void TodoScreenModel::bind(ProviderScope& scope) {
   connect(list_.get(), &StateNotifier::stateChanged, this, &TodoScreenModel::refreshList);
   // Start-up may restore the project after the page's first load; a project chosen later changes the list too.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &TodoScreenModel::fetch);
+  connect(activeProject_.get(), &ActiveProjectNotifier::restoringChanged, this, [this] {
+    if (fetchDeferred_) fetch();
+  });
   refreshList();
-  // After the page's first frame, and only while it is still shown.
-  QMetaObject::invokeMethod(this, &TodoScreenModel::fetch, Qt::QueuedConnection);
+  // After the page's first frame, and only while it is still shown (unless the project's restore loaded first).
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!fetched_) fetch();
+      },
+      Qt::QueuedConnection);
 }
 
 LoadStatus::Status TodoScreenModel::status() const {
@@ -92,7 +100,12 @@ void TodoScreenModel::applyFilters(const QVariantMap& result) {
 }
 
 void TodoScreenModel::fetch() {
-  if (list_) list_->loadTodos(query_.copyWith(activeProjectId()));
+  if (!list_) return;
+  // Listing every project while the stored one is being found would cost a second whole load.
+  fetchDeferred_ = activeProject_->restoring();
+  if (fetchDeferred_) return;
+  fetched_ = true;
+  list_->loadTodos(query_.copyWith(activeProjectId()));
 }
 
 std::optional<std::int64_t> TodoScreenModel::activeProjectId() const {

@@ -97,6 +97,9 @@ class TodoScreenModel : public vellora::ScopedModel {
   [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
 
   std::shared_ptr<TodoListNotifier> list_;
+  // A load waits for the active project to be restored.
+  bool fetchDeferred_ = false;
+  bool fetched_ = false;
   // The list notifier's revision that the cards show.
   std::uint64_t shownRevision_ = 0;
   std::shared_ptr<TodoCreateNotifier> create_;

@@ -69,6 +69,16 @@ TEST_F(TodoModelsTest, TheFirstLoadAsksForTheActiveProjectAndFollowsItsChange) {
   EXPECT_EQ(repository.listQueries.back().projectId, std::nullopt) << "no project: every project's tasks";
 }
 
+TEST_F(TodoModelsTest, TheFirstLoadWaitsForTheStoredProjectInsteadOfListingEveryProject) {
+  storage.values["active_project_id"] = std::int64_t(home.id);
+  page.setScope(scope);
+  QFuture<void> restored = activeProject->init();
+  await(restored);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.listQueries.size(), 1u);
+  EXPECT_EQ(repository.listQueries.front().projectId, home.id);
+}
+
 TEST_F(TodoModelsTest, TypingSearchesOnceAfterThePauseWithTheUntrimmedTextAndTheFilters) {
   ASSERT_NO_FATAL_FAILURE(openPage());
   page.applyFilters({{"priorities", QStringList{"high", "low"}}, {"statusIds", QVariantList{7}}});
