@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "features/mcp/data/McpDateTime.h"
-#include "features/mcp/data/PathwiseMcpTools.h"
+#include "features/mcp/tools/McpDateTime.h"
+#include "features/mcp/tools/PathwiseMcpTools.h"
 
 namespace vellora::bench {
 

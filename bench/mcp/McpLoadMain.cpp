@@ -26,9 +26,9 @@
 
 #include "InMemoryTaskToolHandlers.h"
 #include "TaskDatabase.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
-#include "features/mcp/server/HeapRetention.h"
-#include "features/mcp/server/LoopbackHttpServer.h"
+#include "core/network/LoopbackHttpServer.h"
+#include "core/startup/HeapRetention.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
+#include "features/mcp/tools/McpTaskToolHandlers.h"
 
 namespace vellora::test {
 
