@@ -40,7 +40,7 @@ inline void saveScreenshot(const QImage& image, const QString& name) {
 class AppMainFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    QCoreApplication::setApplicationVersion("1.0.8");
+    QCoreApplication::setApplicationVersion(VELLORA_VERSION);
     channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
     engine->addImportPath("qrc:/");
     qmlWarnings.watch(*engine);

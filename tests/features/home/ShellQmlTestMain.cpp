@@ -102,7 +102,7 @@ class ShellQmlSetup : public QObject {
     auto notifications = std::make_shared<GatedNotifications>([this] { gate_.start(); });
     gate_.notifications = notifications.get();
     scope_.overrideWith(dependProvider, std::make_shared<RootContainer>(RootContainer{
-                                            .packageInfo = {"Vellora", "com.orvane.daybrook", "1.0.8", "8"},
+                                            .packageInfo = {"Vellora", "com.orvane.daybrook", "2.4.17", "17"},
                                             .database = database,
                                             .localeStorage = storage_,
                                             .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
