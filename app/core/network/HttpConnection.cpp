@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/utils/FutureCompletion.h"
+#include "core/utils/Futures.h"
 #include "core/utils/LogExcerpt.h"
 
 namespace vellora {
@@ -92,10 +93,10 @@ void HttpConnection::handle(HttpRequest request) {
     answer = (*handler_)(request);
   } catch (const std::exception& error) {
     qWarning().noquote() << "HTTP handler failed:" << logExcerpt(error.what());
-    answer = QtFuture::makeReadyFuture(HttpResponse::text(500, "Internal server error"));
+    answer = readyFuture(HttpResponse::text(500, "Internal server error"));
   } catch (...) {
     qWarning() << "HTTP handler failed with an unknown exception";
-    answer = QtFuture::makeReadyFuture(HttpResponse::text(500, "Internal server error"));
+    answer = readyFuture(HttpResponse::text(500, "Internal server error"));
   }
   whenFinished(this, std::move(answer), [this, keepAlive, headRequest](QFuture<HttpResponse> done) {
     HttpResponse response;

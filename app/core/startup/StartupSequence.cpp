@@ -6,7 +6,7 @@
 #include "core/startup/McpServerStart.h"
 #include "core/startup/TimeZoneSetup.h"
 #include "core/storage/LocaleStorage.h"
-#include "core/utils/ImmediateFuture.h"
+#include "core/utils/Futures.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/onboarding/data/OnboardingService.h"

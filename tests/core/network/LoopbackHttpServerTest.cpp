@@ -6,6 +6,7 @@
 
 #include "RawHttpClient.h"
 #include "core/network/LoopbackHttpServer.h"
+#include "core/utils/Futures.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -20,7 +21,7 @@ class LoopbackHttpServerTest : public ::testing::Test {
   void start(HttpLimits limits) {
     server = std::make_unique<LoopbackHttpServer>(
         [this](const HttpRequest&) {
-          if (!holdRequests) return QtFuture::makeReadyFuture(HttpResponse::text(200, "ok"));
+          if (!holdRequests) return readyFuture(HttpResponse::text(200, "ok"));
           held.push_back(std::make_shared<QPromise<HttpResponse>>());
           held.back()->start();
           return held.back()->future();

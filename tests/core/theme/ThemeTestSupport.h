@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
 #include <map>
 #include <stdexcept>
 
 #include "core/storage/LocaleStorage.h"
 #include "core/storage/PreferenceStore.h"
 #include "core/theme/SystemBrightnessSource.h"
+#include "core/utils/Futures.h"
 
 namespace vellora::test {
 
@@ -60,13 +60,7 @@ class MemoryStorage final : public LocaleStorage {
   }
 
  private:
-  QFuture<void> done() const {
-    QPromise<void> promise;
-    promise.start();
-    if (failWrites) promise.setException(std::make_exception_ptr(std::runtime_error("disk full")));
-    promise.finish();
-    return promise.future();
-  }
+  QFuture<void> done() const { return failWrites ? failedFuture(std::runtime_error("disk full")) : readyFuture(); }
 };
 
 }  // namespace vellora::test

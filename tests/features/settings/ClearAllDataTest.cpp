@@ -11,6 +11,7 @@
 #include "RecordingNotificationService.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
+#include "core/utils/Futures.h"
 #include "features/settings/data/ClearAllData.h"
 #include "features/settings/presentation/ClearDataModel.h"
 
@@ -61,7 +62,7 @@ class ClearAllDataTest : public ::testing::Test {
                                                 },
                                                 [this] {
                                                   journal.push_back("reload projects");
-                                                  return QtFuture::makeReadyFuture();
+                                                  return readyFuture();
                                                 },
                                             });
   }

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <stdexcept>
 
+#include "core/utils/Futures.h"
 #include "core/utils/LogExcerpt.h"
 #include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/protocol/JsonSchemaValidator.h"
@@ -16,7 +17,8 @@ using json = nlohmann::ordered_json;
 
 constexpr const char* kToolFailed = "Tool execution failed.";
 
-QFuture<QByteArray> ready(const json& response) { return QtFuture::makeReadyFuture(JsonRpc::serialize(response)); }
+// The answer to a call that needs no waiting.
+QFuture<QByteArray> ready(const json& response) { return readyFuture(JsonRpc::serialize(response)); }
 
 json toolFailure(const json& id, const std::string& tool, const std::string& detail) {
   qWarning().noquote() << "MCP tool" << logExcerpt(tool) << "failed:" << logExcerpt(detail);
@@ -107,7 +109,7 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
       return JsonRpc::serialize(toolFailure(id, name, "unknown exception"));
     }
   };
-  if (running.isFinished()) return QtFuture::makeReadyFuture(respond(std::move(running)));
+  if (running.isFinished()) return readyFuture(respond(std::move(running)));
   return running.then(respond).onCanceled(
       [id, name] { return JsonRpc::serialize(toolFailure(id, name, "the call was cancelled")); });
 }

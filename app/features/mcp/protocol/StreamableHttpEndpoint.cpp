@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/network/DnsRebindingGuard.h"
+#include "core/utils/Futures.h"
 #include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/protocol/McpProtocolVersion.h"
 
@@ -14,8 +15,6 @@ namespace vellora {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-QFuture<HttpResponse> ready(HttpResponse response) { return QtFuture::makeReadyFuture(std::move(response)); }
 
 HttpResponse jsonRpcRefusal(int status, int code, const std::string& message) {
   return HttpResponse::json(status, JsonRpc::serialize(JsonRpc::error(nullptr, code, message)));
@@ -56,13 +55,11 @@ StreamableHttpEndpoint::StreamableHttpEndpoint(QString host, quint16 port, QStri
       http_([this](const HttpRequest& request) { return handle(request); }, limits, this) {}
 
 QFuture<int> StreamableHttpEndpoint::start() {
-  try {
+  return immediateFuture([this] {
     const QHostAddress address(host_);
     if (address.isNull()) throw HttpListenError("Could not listen on " + host_.toStdString() + ": not an address");
-    return QtFuture::makeReadyFuture(static_cast<int>(http_.listen(address, requestedPort_)));
-  } catch (...) {
-    return QtFuture::makeExceptionalFuture<int>(std::current_exception());
-  }
+    return static_cast<int>(http_.listen(address, requestedPort_));
+  });
 }
 
 void StreamableHttpEndpoint::stop() {
@@ -73,25 +70,26 @@ void StreamableHttpEndpoint::stop() {
 QFuture<HttpResponse> StreamableHttpEndpoint::handle(const HttpRequest& request) {
   if (!DnsRebindingGuard::allows(request.header("host"), request.header("origin")) ||
       request.headerCount("origin") > 1) {
-    return ready(HttpResponse::text(403, DnsRebindingGuard::kForbiddenMessage));
+    return readyFuture(HttpResponse::text(403, DnsRebindingGuard::kForbiddenMessage));
   }
-  if (request.path != path_) return ready(HttpResponse::text(404, "Not found"));
+  if (request.path != path_) return readyFuture(HttpResponse::text(404, "Not found"));
   if (request.method == "POST") return post(request);
-  if (request.method == "DELETE") return ready(remove(request));
-  return ready(methodNotAllowed());
+  if (request.method == "DELETE") return readyFuture(remove(request));
+  return readyFuture(methodNotAllowed());
 }
 
 QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
   if (!acceptsJson(request.headerList("accept"))) {
-    return ready(jsonRpcRefusal(406, JsonRpc::kServerError, "Not Acceptable: the client must accept application/json"));
+    return readyFuture(
+        jsonRpcRefusal(406, JsonRpc::kServerError, "Not Acceptable: the client must accept application/json"));
   }
   if (mediaType(request.header("content-type").value_or(QByteArray())) != "application/json") {
-    return ready(
+    return readyFuture(
         jsonRpcRefusal(415, JsonRpc::kServerError, "Unsupported Media Type: the body must be application/json"));
   }
   auto parsed = JsonRpc::parse(request.body);
   if (auto* refusal = std::get_if<JsonRpc::Refusal>(&parsed)) {
-    return ready(HttpResponse::json(400, JsonRpc::serialize(refusal->response)));
+    return readyFuture(HttpResponse::json(400, JsonRpc::serialize(refusal->response)));
   }
   auto& message = std::get<JsonRpc::Message>(parsed);
 
@@ -99,18 +97,18 @@ QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
     // A new session; a session id sent along is ignored, the client gets a new one.
     auto server = factory_();
     const QByteArray response = server->handle(message.id, message.method, message.params).result();
-    if (!server->protocolVersion()) return ready(HttpResponse::json(200, response));  // refused: no session
-    return ready(openSession(std::move(server), response));
+    if (!server->protocolVersion()) return readyFuture(HttpResponse::json(200, response));  // refused: no session
+    return readyFuture(openSession(std::move(server), response));
   }
 
   auto session = sessionFor(request);
-  if (auto* refusal = std::get_if<HttpResponse>(&session)) return ready(std::move(*refusal));
-  if (message.kind != JsonRpc::Kind::Request) return ready(HttpResponse::empty(202));
+  if (auto* refusal = std::get_if<HttpResponse>(&session)) return readyFuture(std::move(*refusal));
+  if (message.kind != JsonRpc::Kind::Request) return readyFuture(HttpResponse::empty(202));
 
   const auto& server = std::get<std::shared_ptr<Session>>(session)->server;
   auto answer = server->handle(message.id, message.method, message.params);
   const auto toHttp = [](const QByteArray& response) { return HttpResponse::json(200, response); };
-  if (answer.isFinished()) return ready(toHttp(answer.result()));  // most calls: no continuation to set up
+  if (answer.isFinished()) return readyFuture(toHttp(answer.result()));  // most calls: no continuation to set up
   return answer.then(toHttp);
 }
 

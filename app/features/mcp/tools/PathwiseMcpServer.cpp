@@ -1,5 +1,6 @@
 #include "features/mcp/tools/PathwiseMcpServer.h"
 
+#include "core/utils/Futures.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpTools.h"
 
@@ -16,8 +17,7 @@ PathwiseMcpServer::~PathwiseMcpServer() = default;
 
 QFuture<int> PathwiseMcpServer::start() {
   if (port_ < 0 || port_ > 65535) {
-    return QtFuture::makeExceptionalFuture<int>(
-        std::make_exception_ptr(HttpListenError("Could not listen on port " + std::to_string(port_))));
+    return failedFuture<int>(HttpListenError("Could not listen on port " + std::to_string(port_)));
   }
   endpoints_.push_back(std::make_unique<StreamableHttpEndpoint>(
       "127.0.0.1", static_cast<quint16>(port_), "/mcp", [this] { return _buildServer(); }, limits_));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "core/utils/Futures.h"
 #include "core/utils/Utf8Text.h"
 #include "features/mcp/protocol/JsonWriter.h"
 #include "features/mcp/tools/McpDateTime.h"
@@ -247,7 +248,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
                     (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
                     filter.search.toStdString();
   if (const auto answer = listAnswers_->find(version, key)) {
-    return QtFuture::makeReadyFuture(McpToolResult::okText(*answer));
+    return readyFuture(McpToolResult::okText(*answer));
   }
   // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
   // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
@@ -308,7 +309,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::createTasks(const json& arguments) 
   auto created = std::make_shared<std::vector<std::int64_t>>();
   // One item after the other, each read only when the one before it is stored: a failing item leaves the
   // tasks before it and stops the rest.
-  QFuture<void> chain = QtFuture::makeReadyFuture();
+  QFuture<void> chain = readyFuture();
   for (const json& item : *items) {
     chain = chain
                 .then(&context_,
@@ -350,7 +351,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
               }
               QFuture<std::vector<TodoStatusData>> projectStatuses =
                   byName ? todoRepository_.getTodoStatuses(*todo.projectId)
-                         : QtFuture::makeReadyFuture(std::vector<TodoStatusData>());
+                         : readyFuture(std::vector<TodoStatusData>());
               return projectStatuses
                   .then(&context_,
                         [this, todo, fields, byName](const std::vector<TodoStatusData>& statuses) {
@@ -372,8 +373,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
                           const UpdateTodoParams params = UpdateTodoParams::fromTodo(todo).copyWith(changes, {});
                           // The relations are replaced by the given list, or kept when none is given.
                           QFuture<std::vector<std::int64_t>> related =
-                              fields->relatedTaskIds ? QtFuture::makeReadyFuture(*fields->relatedTaskIds)
-                                                     : relatedIds(todo.id);
+                              fields->relatedTaskIds ? readyFuture(*fields->relatedTaskIds) : relatedIds(todo.id);
                           return related
                               .then(&context_,
                                     [this, params](const std::vector<std::int64_t>& ids) {
@@ -409,7 +409,7 @@ QFuture<std::vector<std::int64_t>> PathwiseMcpTaskTools::relatedIds(std::int64_t
 QFuture<McpToolResult> PathwiseMcpTaskTools::deleteTasks(const json& arguments) {
   const std::vector<std::int64_t> list = ids(arguments, "ids").value_or(std::vector<std::int64_t>());
   // One after the other; the first id without a task fails the call and keeps the ones after it.
-  QFuture<void> chain = QtFuture::makeReadyFuture();
+  QFuture<void> chain = readyFuture();
   for (std::int64_t id : list) {
     chain = chain.then(&context_, [this, id] { return todoRepository_.deleteTodoById(id); }).unwrap();
   }

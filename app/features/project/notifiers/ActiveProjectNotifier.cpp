@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/storage/LocaleStorage.h"
+#include "core/utils/Futures.h"
 #include "features/project/data/ProjectRepository.h"
 
 namespace vellora {
@@ -16,19 +17,19 @@ QFuture<void> ActiveProjectNotifier::init() {
     stored = storage_.getInt(kActiveProjectIdKey);
   } catch (const std::exception& error) {
     qDebug() << "Active project not restored:" << error.what();
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
-  if (!stored) return QtFuture::makeReadyFuture();
+  if (!stored) return readyFuture();
   const int changesAtStart = changes_;
   const std::int64_t id = *stored;
   return projects_.getAllProjects()
       .then(this,
             [this, id, changesAtStart](const std::vector<Project>& all) {
-              if (changes_ != changesAtStart) return QtFuture::makeReadyFuture();
+              if (changes_ != changesAtStart) return readyFuture();
               for (const Project& project : all) {
                 if (project.id == id) {
                   assign(project);
-                  return QtFuture::makeReadyFuture();
+                  return readyFuture();
                 }
               }
               // A dangling id would leave the shell without a project on every start; forget it and ask.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "TestHelpers.h"
+#include "core/utils/Futures.h"
 #include "features/mcp/protocol/McpProtocolServer.h"
 
 using namespace vellora;
@@ -26,7 +27,7 @@ std::shared_ptr<McpTool> makeTool(const char* name, McpToolHandler handler,
 }
 
 McpToolHandler answering(json value) {
-  return [value](const json&) { return QtFuture::makeReadyFuture(McpToolResult::ok(value)); };
+  return [value](const json&) { return readyFuture(McpToolResult::ok(value)); };
 }
 
 // A protocol server that has negotiated `version`, with tools "make" (answers "created") and the given extras.
@@ -88,7 +89,7 @@ TEST(McpProtocolServerTest, ArgumentsThatAreNotAnObjectAreInvalidParamsAndRunNot
   int runs = 0;
   auto counting = makeTool("counting", [&runs](const json&) {
     ++runs;
-    return QtFuture::makeReadyFuture(McpToolResult::ok("ran"));
+    return readyFuture(McpToolResult::ok("ran"));
   });
   counting->inputSchema = json::parse(R"({"type":"object","properties":{}})");  // nothing required
   auto current = serverOn("2025-11-25", {counting});
@@ -109,10 +110,8 @@ TEST(McpProtocolServerTest, ArgumentsThatAreNotAnObjectAreInvalidParamsAndRunNot
 TEST(McpProtocolServerTest, CallsReachTheToolAndFailuresBecomeTheGenericResult) {
   auto throwing = makeTool(
       "throwing", [](const json&) -> QFuture<McpToolResult> { throw std::runtime_error("Failed to create todo"); });
-  auto failing = makeTool("failing", [](const json&) {
-    return QtFuture::makeExceptionalFuture<McpToolResult>(
-        std::make_exception_ptr(std::runtime_error("Failed to delete todo")));
-  });
+  auto failing = makeTool(
+      "failing", [](const json&) { return failedFuture<McpToolResult>(std::runtime_error("Failed to delete todo")); });
   auto abandoned = makeTool("abandoned", [](const json&) {
     QPromise<McpToolResult> promise;
     promise.start();

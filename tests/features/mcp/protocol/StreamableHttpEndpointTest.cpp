@@ -2,6 +2,7 @@
 
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
+#include "core/utils/Futures.h"
 #include "features/mcp/protocol/StreamableHttpEndpoint.h"
 
 using namespace vellora;
@@ -19,7 +20,7 @@ std::unique_ptr<McpProtocolServer> echoServer() {
   tool->name = "echo";
   tool->description = "Answers its text.";
   tool->inputSchema = json::parse(R"({"type":"object","properties":{"text":{"type":"string"}},"required":["text"]})");
-  tool->handler = [](const json& arguments) { return QtFuture::makeReadyFuture(McpToolResult::ok(arguments["text"])); };
+  tool->handler = [](const json& arguments) { return readyFuture(McpToolResult::ok(arguments["text"])); };
   auto server = std::make_unique<McpProtocolServer>(McpImplementation{"test", "0.1"});
   server->registerTool(tool);
   return server;
