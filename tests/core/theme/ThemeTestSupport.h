@@ -11,18 +11,27 @@
 
 namespace vellora::test {
 
-// A desktop whose colour scheme the test sets.
+// A desktop whose colour scheme the test sets. Made `answered = false`, it reads as light until answer().
 class FakeBrightnessSource final : public SystemBrightnessSource {
  public:
-  explicit FakeBrightnessSource(Brightness brightness = Brightness::light) : brightness_(brightness) {}
+  explicit FakeBrightnessSource(Brightness brightness = Brightness::light, bool answered = true)
+      : brightness_(brightness), answered_(answered) {}
   [[nodiscard]] Brightness brightness() const override { return brightness_; }
+  [[nodiscard]] bool hasAnswered() const override { return answered_; }
   void set(Brightness brightness) {
     brightness_ = brightness;
     emit brightnessChanged();
   }
+  // The desktop's first answer.
+  void answer(Brightness brightness) {
+    answered_ = true;
+    set(brightness);
+    emit answered();
+  }
 
  private:
   Brightness brightness_;
+  bool answered_;
 };
 
 // Preferences in memory; booleans only, which is all the theme stores. `failWrites` makes every write fail the
