@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPromise>
 #include <QTemporaryDir>
 #include <iostream>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "BenchRunner.h"
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
+#include "core/utils/Futures.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
 
@@ -30,19 +30,12 @@ namespace {
 constexpr int kListedTasks = 100'000;
 constexpr int kCreatesPerRun = 200;
 
-QFuture<void> finished() {
-  QPromise<void> promise;
-  promise.start();
-  promise.finish();
-  return promise.future();
-}
-
 class SilentNotifications final : public NotificationService {
  public:
   QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
-    return finished();
+    return readyFuture();
   }
-  QFuture<void> cancelNotification(std::int64_t) override { return finished(); }
+  QFuture<void> cancelNotification(std::int64_t) override { return readyFuture(); }
 };
 
 SilentNotifications notifications;

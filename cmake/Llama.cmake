@@ -2,6 +2,7 @@
 #   Llama::llama   libllama with ggml (CPU back end)
 #   Llama::common  the common library (chat templates, JSON schema to grammar)
 #   Llama::mtmd    the multimodal library (audio input)
+#   nlohmann_json::nlohmann_json  the nlohmann/json headers that llama.cpp ships
 # Set VELLORA_LLAMA_PREFIX to use another installation.
 set(VELLORA_LLAMA_COMMIT 80fb11ac73e66d89eae2c6a91d8a77428fa733ed)
 if(NOT VELLORA_LLAMA_PREFIX)
@@ -49,3 +50,14 @@ set_target_properties(Llama::common PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${VELLORA_LLAMA_PREFIX}/include/common"
   INTERFACE_LINK_LIBRARIES "Llama::common_base;Llama::httplib;Llama::llama")
 set_target_properties(Llama::mtmd PROPERTIES INTERFACE_LINK_LIBRARIES "Llama::vendor_hash;Llama::llama")
+
+# llama.cpp's common library ships its own nlohmann/json, newer than Debian's and with another inline ABI namespace,
+# and takes JSON values in its interface. So that JSON values can cross between our code and that library, and the
+# app library and the runner compile against one version, this is the only nlohmann/json target of the build. Its
+# include folder holds nothing but a link to the nlohmann/ folder, so linking it exposes no other llama.cpp header.
+set(_json_include_dir "${CMAKE_BINARY_DIR}/nlohmann_json")
+file(REMOVE_RECURSE "${_json_include_dir}")
+file(MAKE_DIRECTORY "${_json_include_dir}")
+file(CREATE_LINK "${VELLORA_LLAMA_PREFIX}/include/nlohmann" "${_json_include_dir}/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_json_include_dir}")

@@ -10,8 +10,8 @@
 #include "PluginRegistry.h"
 #include "RunnerRules.h"
 #include "ScreenDpi.h"
-#include "SystemColorScheme.h"
 #include "TitleBarTheme.h"
+#include "core/platform/PortalColorScheme.h"
 #include "plugins/NativePlugins.h"
 
 class QQmlEngine;

@@ -1,5 +1,6 @@
 #include "PluginRegistry.h"
 
+#include "core/utils/Futures.h"
 #include "plugins/PluginReply.h"
 
 namespace vellora::runner {
@@ -12,7 +13,7 @@ void PluginRegistry::registerPlugin(const QString& name, std::unique_ptr<Platfor
 QFuture<QVariant> PluginRegistry::invoke(const QString& plugin, const QString& method, const QVariantMap& arguments) {
   const auto it = plugins_.find(plugin);
   if (it == plugins_.end()) {
-    return replyNow([&]() -> QVariant {
+    return immediateFuture([&]() -> QVariant {
       throw PlatformChannelError(QStringLiteral("No plugin is registered as \"%1\"").arg(plugin).toStdString());
     });
   }
@@ -20,7 +21,7 @@ QFuture<QVariant> PluginRegistry::invoke(const QString& plugin, const QString& m
     return it->second->handle(method, arguments);
   } catch (...) {
     // A plugin that throws instead of failing its future still answers the caller.
-    return failedReply(std::current_exception());
+    return failedFuture<QVariant>(std::current_exception());
   }
 }
 

@@ -25,7 +25,7 @@ int runDaybrook(int argc, char** argv) {
 
   QCoreApplication::setOrganizationName(QStringLiteral("com.orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
-  QCoreApplication::setApplicationVersion(QStringLiteral("1.0.8"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
   // Lets the desktop match the window to its entry and icon (the Wayland app id; X11 uses WM_CLASS "Vellora").
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
   QGuiApplication application(argc, argv);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "features/mcp/data/McpDateTime.h"
-#include "features/mcp/data/PathwiseMcpTools.h"
+#include "core/utils/Futures.h"
+#include "features/mcp/tools/McpDateTime.h"
+#include "features/mcp/tools/PathwiseMcpTools.h"
 
 namespace vellora::bench {
 
@@ -11,7 +12,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-QFuture<McpToolResult> answer(const json& value) { return QtFuture::makeReadyFuture(McpToolResult::ok(value)); }
+QFuture<McpToolResult> answer(const json& value) { return readyFuture(McpToolResult::ok(value)); }
 
 json namedList(const std::vector<std::pair<std::int64_t, std::string>>& rows) {
   json list = json::array();
@@ -51,7 +52,7 @@ void InMemoryTaskToolHandlers::writeTask(JsonWriter& out, const Task& task) {
 QFuture<McpToolResult> InMemoryTaskToolHandlers::answerTask(const Task& task) {
   JsonWriter out;
   writeTask(out, task);
-  return QtFuture::makeReadyFuture(McpToolResult::okText(out.take()));
+  return readyFuture(McpToolResult::okText(out.take()));
 }
 
 std::int64_t InMemoryTaskToolHandlers::addTask(std::int64_t projectId, const json& fields) {
@@ -114,12 +115,12 @@ QFuture<McpToolResult> InMemoryTaskToolHandlers::listTasks(const json& arguments
     writeTask(out, task);
   }
   out.endArray();
-  return QtFuture::makeReadyFuture(McpToolResult::okText(out.take()));
+  return readyFuture(McpToolResult::okText(out.take()));
 }
 
 QFuture<McpToolResult> InMemoryTaskToolHandlers::getTask(const json& arguments) {
   const Task* task = find(arguments["id"].get<std::int64_t>());
-  return task ? answerTask(*task) : QtFuture::makeReadyFuture(PathwiseMcpTools::taskNotFound());
+  return task ? answerTask(*task) : readyFuture(PathwiseMcpTools::taskNotFound());
 }
 
 QFuture<McpToolResult> InMemoryTaskToolHandlers::createTask(const json& arguments) {
@@ -134,7 +135,7 @@ QFuture<McpToolResult> InMemoryTaskToolHandlers::createTasks(const json& argumen
 
 QFuture<McpToolResult> InMemoryTaskToolHandlers::updateTask(const json& arguments) {
   Task* task = find(arguments["id"].get<std::int64_t>());
-  if (!task) return QtFuture::makeReadyFuture(PathwiseMcpTools::taskNotFound());
+  if (!task) return readyFuture(PathwiseMcpTools::taskNotFound());
   task->title = arguments.value("title", task->title);
   task->description = arguments.value("description", task->description);
   task->priority = arguments.value("priority", task->priority);

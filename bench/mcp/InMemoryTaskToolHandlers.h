@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
-#include "features/mcp/server/JsonWriter.h"
+#include "features/mcp/protocol/JsonWriter.h"
+#include "features/mcp/tools/McpTaskToolHandlers.h"
 
 namespace vellora::bench {
 

@@ -7,10 +7,10 @@
 
 #include "InMemoryTaskToolHandlers.h"
 #include "TaskDatabase.h"
-#include "features/mcp/data/PathwiseMcpTaskTools.h"
-#include "features/mcp/data/PathwiseMcpTools.h"
-#include "features/mcp/server/HeapRetention.h"
-#include "features/mcp/server/StreamableHttpEndpoint.h"
+#include "core/startup/HeapRetention.h"
+#include "features/mcp/protocol/StreamableHttpEndpoint.h"
+#include "features/mcp/tools/PathwiseMcpTaskTools.h"
+#include "features/mcp/tools/PathwiseMcpTools.h"
 
 namespace {
 

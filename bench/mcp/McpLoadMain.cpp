@@ -26,9 +26,10 @@
 
 #include "InMemoryTaskToolHandlers.h"
 #include "TaskDatabase.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
-#include "features/mcp/server/HeapRetention.h"
-#include "features/mcp/server/LoopbackHttpServer.h"
+#include "core/network/LoopbackHttpServer.h"
+#include "core/startup/HeapRetention.h"
+#include "core/utils/Futures.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 
 namespace {
 
@@ -222,9 +223,8 @@ int main(int argc, char** argv) {
   if (options.isSet("large") && database) largeProject = database->seedLongDescriptions(2000, 47'000);
   vellora::PathwiseMcpServer& mcp = *server;
   const int mcpPort = mcp.start().result();
-  vellora::LoopbackHttpServer echo([](const vellora::HttpRequest& request) {
-    return QtFuture::makeReadyFuture(vellora::HttpResponse::json(200, request.body));
-  });
+  vellora::LoopbackHttpServer echo(
+      [](const vellora::HttpRequest& request) { return readyFuture(vellora::HttpResponse::json(200, request.body)); });
   const int echoPort = echo.listen(QHostAddress::LocalHost, 0);
 
   const std::string getTask = toolCall("get_task", R"({"id":500})");

@@ -10,8 +10,8 @@
 #include <exception>
 
 #include "TaskDatabase.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
-#include "features/mcp/server/HeapRetention.h"
+#include "core/startup/HeapRetention.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
+#include "core/utils/Futures.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
@@ -35,9 +36,9 @@ class TaskDatabase {
   class SilentNotifications final : public NotificationService {
    public:
     QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
-      return QtFuture::makeReadyFuture();
+      return readyFuture();
     }
-    QFuture<void> cancelNotification(std::int64_t) override { return QtFuture::makeReadyFuture(); }
+    QFuture<void> cancelNotification(std::int64_t) override { return readyFuture(); }
   };
 
   std::unique_ptr<QTemporaryDir> folder_;

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const bool list = argc > 1 && std::strcmp(argv[1], "list") == 0;
   QCoreApplication::setOrganizationName("com.orvane");
   QCoreApplication::setApplicationName("Vellora");
-  QCoreApplication::setApplicationVersion("1.0.8");
+  QCoreApplication::setApplicationVersion(VELLORA_VERSION);
   QGuiApplication application(argc, argv);
   if (argc > 2 && std::strcmp(argv[1], "seed") == 0) return seed(std::atoi(argv[2]));
 

@@ -4,6 +4,7 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
+#include "core/utils/Futures.h"
 #include "plugins/PluginReply.h"
 
 namespace vellora::runner {
@@ -26,7 +27,7 @@ bool AudioRecorderPlugin::microphoneAvailable() {
 }
 
 QFuture<QVariant> AudioRecorderPlugin::handle(const QString& method, const QVariantMap& arguments) {
-  return replyNow([&]() -> QVariant {
+  return immediateFuture([&]() -> QVariant {
     if (method == "hasPermission") return microphoneAvailable();
     if (method == "start") {
       start(requiredString(arguments, "path"));

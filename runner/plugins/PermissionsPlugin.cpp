@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
+#include "core/utils/Futures.h"
 #include "plugins/AudioRecorderPlugin.h"
 #include "plugins/PluginReply.h"
 
@@ -19,7 +20,7 @@ bool notificationServerRunning() {
 }  // namespace
 
 QFuture<QVariant> PermissionsPlugin::handle(const QString& method, const QVariantMap& arguments) {
-  return replyNow([&]() -> QVariant {
+  return immediateFuture([&]() -> QVariant {
     if (method != "checkPermissionStatus") unknownMethod("permissions", method);
     const QString permission = requiredString(arguments, "permission");
     bool granted = false;

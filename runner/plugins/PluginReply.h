@@ -1,33 +1,16 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
 #include "core/platform/PlatformChannel.h"
+#include "core/utils/Futures.h"
 
-// Small helpers that every plugin uses to answer a message.
+// Small helpers that every plugin uses to answer a message; a reply that is there at once is an
+// immediateFuture (core/utils/Futures.h).
 namespace vellora::runner {
-
-// A reply that is already there: the value `answer` returns, or the exception it throws.
-inline QFuture<QVariant> replyNow(const std::function<QVariant()>& answer) {
-  QPromise<QVariant> promise;
-  promise.start();
-  try {
-    promise.addResult(answer());
-  } catch (...) {
-    promise.setException(std::current_exception());
-  }
-  promise.finish();
-  return promise.future();
-}
-
-// A reply that failed with `error`.
-inline QFuture<QVariant> failedReply(std::exception_ptr error) {
-  return replyNow([&]() -> QVariant { std::rethrow_exception(error); });
-}
 
 [[noreturn]] inline void unknownMethod(const QString& plugin, const QString& method) {
   throw PlatformChannelError(QStringLiteral("The %1 plugin has no method \"%2\"").arg(plugin, method).toStdString());

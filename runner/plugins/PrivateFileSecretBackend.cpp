@@ -1,33 +1,12 @@
 #include "plugins/PrivateFileSecretBackend.h"
 
 #include <QDir>
-#include <QPromise>
 #include <QStandardPaths>
 
 #include "core/storage/PreferenceStore.h"
+#include "core/utils/Futures.h"
 
 namespace vellora::runner {
-
-namespace {
-
-template <typename T>
-QFuture<T> settled(const std::function<T()>& work) {
-  QPromise<T> promise;
-  promise.start();
-  try {
-    if constexpr (std::is_void_v<T>) {
-      work();
-    } else {
-      promise.addResult(work());
-    }
-  } catch (...) {
-    promise.setException(std::current_exception());
-  }
-  promise.finish();
-  return promise.future();
-}
-
-}  // namespace
 
 PrivateFileSecretBackend::PrivateFileSecretBackend(QString filePath) : filePath_(std::move(filePath)) {}
 
@@ -43,7 +22,7 @@ QString PrivateFileSecretBackend::defaultFilePath() {
 }
 
 QFuture<std::optional<QString>> PrivateFileSecretBackend::read(const QString& key) {
-  return settled<std::optional<QString>>([&]() -> std::optional<QString> {
+  return immediateFuture([&]() -> std::optional<QString> {
     const auto value = store().value(key);
     if (!value) return std::nullopt;
     if (const auto* text = std::get_if<QString>(&*value)) return *text;
@@ -52,11 +31,11 @@ QFuture<std::optional<QString>> PrivateFileSecretBackend::read(const QString& ke
 }
 
 QFuture<void> PrivateFileSecretBackend::write(const QString& key, const QString& value) {
-  return settled<void>([&] { store().setValue(key, value); });
+  return immediateFuture([&] { store().setValue(key, value); });
 }
 
 QFuture<void> PrivateFileSecretBackend::remove(const QString& key) {
-  return settled<void>([&] { store().remove(key); });
+  return immediateFuture([&] { store().remove(key); });
 }
 
 }  // namespace vellora::runner

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include "core/utils/Futures.h"
 #include "plugins/KeychainSecretBackend.h"
 #include "plugins/PluginReply.h"
 #include "plugins/PrivateFileSecretBackend.h"
@@ -31,7 +32,7 @@ QFuture<QVariant> SecureStoragePlugin::handle(const QString& method, const QVari
   try {
     return dispatch(method, arguments);
   } catch (...) {
-    return failedReply(std::current_exception());
+    return failedFuture<QVariant>(std::current_exception());
   }
 }
 

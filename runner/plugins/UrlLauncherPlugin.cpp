@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "core/utils/Futures.h"
 #include "plugins/PluginReply.h"
 
 namespace vellora::runner {
@@ -20,7 +21,7 @@ bool UrlLauncherPlugin::isLaunchable(const QUrl& url) {
 }
 
 QFuture<QVariant> UrlLauncherPlugin::handle(const QString& method, const QVariantMap& arguments) {
-  return replyNow([&]() -> QVariant {
+  return immediateFuture([&]() -> QVariant {
     if (method != "canLaunch" && method != "launch") unknownMethod("url_launcher", method);
     const QUrl url(requiredString(arguments, "url"), QUrl::StrictMode);
     if (method == "canLaunch") return isLaunchable(url);

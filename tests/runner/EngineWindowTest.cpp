@@ -141,7 +141,7 @@ TEST(EngineWindowTest, ThemeVariantHintFollowsTheDesktopAtRunTime) {
 }
 
 TEST(EngineWindowTest, TheRealModuleDrawsItsLoadingScreenThenItsFirstPage) {
-  QCoreApplication::setApplicationVersion("1.0.8");  // as the runner's main sets it
+  QCoreApplication::setApplicationVersion(VELLORA_VERSION);  // as the runner's main sets it
   auto made = makeWindow("", kBaseDpi, kFirstFrameTimeoutMs, QStringLiteral(VELLORA_APP_MODULE));
   ASSERT_TRUE(made.window->create(kWindowTitle, kWindowOrigin, kWindowSize)) << made.window->error().toStdString();
   ASSERT_TRUE(waitForFirstFrame(*made.window));

@@ -3,6 +3,7 @@
 #include "PluginRegistry.h"
 #include "RunnerRules.h"
 #include "TestHelpers.h"
+#include "core/utils/Futures.h"
 #include "plugins/NativePlugins.h"
 #include "plugins/PluginReply.h"
 
@@ -68,7 +69,7 @@ class EchoPlugin final : public PlatformPlugin {
   explicit EchoPlugin(QString tag) : tag_(std::move(tag)) {}
   QFuture<QVariant> handle(const QString& method, const QVariantMap&) override {
     if (method == "boom") throw PlatformChannelError("boom from " + tag_.toStdString());
-    return replyNow([&] { return QVariant(tag_ + ":" + method); });
+    return immediateFuture([&] { return QVariant(tag_ + ":" + method); });
   }
 
  private:

@@ -44,7 +44,7 @@ class AppMainFixture : public ::testing::Test {
   void SetUp() override {
     // Each test starts on a database of its own.
     qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
-    QCoreApplication::setApplicationVersion("1.0.8");
+    QCoreApplication::setApplicationVersion(VELLORA_VERSION);
     channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
     engine->addImportPath("qrc:/");
     qmlWarnings.watch(*engine);

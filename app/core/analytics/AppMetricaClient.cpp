@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/utils/Futures.h"
+
 namespace vellora {
 
 AppMetricaClient::AppMetricaClient(std::shared_ptr<AnalyticsSender> sender, Clock clock)
@@ -12,11 +14,10 @@ AppMetricaClient::AppMetricaClient(std::shared_ptr<AnalyticsSender> sender, Cloc
 
 QFuture<void> AppMetricaClient::activate(const AppMetricaConfig& config) {
   if (config.apiKey.isEmpty()) {
-    return QtFuture::makeExceptionalFuture(
-        std::make_exception_ptr(std::invalid_argument("AppMetrica cannot start without its service key")));
+    return failedFuture(std::invalid_argument("AppMetrica cannot start without its service key"));
   }
   config_ = config;
-  return QtFuture::makeReadyFuture();
+  return readyFuture();
 }
 
 void AppMetricaClient::reportEvent(const QString& name) { buffer_.push_back({name, clock_()}); }

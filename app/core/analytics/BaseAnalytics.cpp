@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QFuture>
 
+#include "core/utils/Futures.h"
+
 namespace vellora {
 
 BaseAnalytics::BaseAnalytics(std::chrono::milliseconds sendInterval) : sendInterval_(sendInterval) {
@@ -13,7 +15,7 @@ BaseAnalytics::~BaseAnalytics() = default;
 
 QFuture<void> BaseAnalytics::initialize() {
   timer_.start(sendInterval_);
-  return QtFuture::makeReadyFuture();
+  return readyFuture();
 }
 
 void BaseAnalytics::sendTick() {
@@ -21,6 +23,6 @@ void BaseAnalytics::sendTick() {
   sendToServer();
 }
 
-QFuture<void> NoOtpAnalytics::initialize() { return QtFuture::makeReadyFuture(); }
+QFuture<void> NoOtpAnalytics::initialize() { return readyFuture(); }
 
 }  // namespace vellora

@@ -2,13 +2,15 @@
 
 #include <QFuture>
 
+#include "core/utils/Futures.h"
+
 namespace vellora {
 
 MultiAnalytics::MultiAnalytics(std::vector<std::unique_ptr<BaseAnalytics>> members) : members_(std::move(members)) {}
 
 QFuture<void> MultiAnalytics::initialize() {
   for (const auto& member : members_) (void)member->initialize();
-  return QtFuture::makeReadyFuture();
+  return readyFuture();
 }
 
 void MultiAnalytics::logEvent(const QString& name) {

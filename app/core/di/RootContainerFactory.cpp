@@ -10,7 +10,7 @@
 #include "core/storage/SecureLocaleStorageImpl.h"
 #include "core/theme/PortalBrightnessSource.h"
 #include "core/theme/ThemeRepository.h"
-#include "core/utils/ImmediateFuture.h"
+#include "core/utils/Futures.h"
 #include "features/ai/data/AiService.h"
 #include "features/notification/data/DbusLocalNotifications.h"
 #include "features/notification/data/NotificationService.h"

@@ -17,7 +17,7 @@
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
 
 namespace vellora {

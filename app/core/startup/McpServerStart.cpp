@@ -1,7 +1,7 @@
 #include "core/startup/McpServerStart.h"
 
 #include "core/di/RootContainer.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
 

@@ -6,8 +6,8 @@
 #include "core/startup/McpServerStart.h"
 #include "core/startup/TimeZoneSetup.h"
 #include "core/storage/LocaleStorage.h"
-#include "core/utils/ImmediateFuture.h"
-#include "features/mcp/data/PathwiseMcpServer.h"
+#include "core/utils/Futures.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/onboarding/data/OnboardingService.h"
 

@@ -1,25 +1,8 @@
 #include "core/storage/LocaleStorageImpl.h"
 
-#include <QPromise>
+#include "core/utils/Futures.h"
 
 namespace vellora {
-
-namespace {
-
-// A finished future: the value is already in memory and on disk, or the write failed.
-QFuture<void> finished(const std::function<void()>& write) {
-  QPromise<void> promise;
-  promise.start();
-  try {
-    write();
-  } catch (...) {
-    promise.setException(std::current_exception());
-  }
-  promise.finish();
-  return promise.future();
-}
-
-}  // namespace
 
 LocaleStorageImpl::LocaleStorageImpl(std::shared_ptr<PreferenceStore> store) : store_(std::move(store)) {}
 
@@ -32,7 +15,8 @@ std::optional<T> LocaleStorageImpl::typed(const QString& key, const char* typeNa
 }
 
 QFuture<void> LocaleStorageImpl::write(const QString& key, PreferenceValue value) {
-  return finished([&] { store_->setValue(key, std::move(value)); });
+  // Finished at once: the value is already in memory and on disk, or the write failed.
+  return immediateFuture([&] { store_->setValue(key, std::move(value)); });
 }
 
 std::optional<QString> LocaleStorageImpl::getString(const QString& key) const { return typed<QString>(key, "String"); }
@@ -44,7 +28,7 @@ std::optional<std::int64_t> LocaleStorageImpl::getInt(const QString& key) const 
 }
 QFuture<void> LocaleStorageImpl::setInt(const QString& key, std::int64_t value) { return write(key, value); }
 QFuture<void> LocaleStorageImpl::remove(const QString& key) {
-  return finished([&] { store_->remove(key); });
+  return immediateFuture([&] { store_->remove(key); });
 }
 
 }  // namespace vellora

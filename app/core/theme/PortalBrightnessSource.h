@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusVariant>
 #include <optional>
 
+#include "core/platform/PortalColorScheme.h"
 #include "core/theme/SystemBrightnessSource.h"
 
 namespace vellora {
 
-// The desktop's colour scheme as the XDG desktop portal publishes it: the setting "color-scheme" of the namespace
-// "org.freedesktop.appearance" (1 = prefer dark; 0 = no preference and 2 = prefer light both read as light).
-// The value is read once when the source is made and then follows the portal's SettingChanged signal, accepted
-// only from the portal's own bus name. Without a bus or a portal the desktop counts as light.
+// The desktop's brightness from the XDG desktop portal's colour scheme (PortalColorScheme): 1 ("prefer dark") is
+// dark; 0 (no preference), 2 ("prefer light"), no answer yet and no portal at all are light. The portal is asked
+// when the source is made, without waiting for it, and followed from then on.
 class PortalBrightnessSource final : public SystemBrightnessSource {
   Q_OBJECT
 
@@ -19,22 +18,16 @@ class PortalBrightnessSource final : public SystemBrightnessSource {
   explicit PortalBrightnessSource(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
   [[nodiscard]] Brightness brightness() const override { return brightness_; }
+  [[nodiscard]] bool hasAnswered() const override { return answered_; }
 
-  // The brightness for a raw "color-scheme" value (a number, possibly wrapped in variants); none when the value
-  // is not a number.
-  [[nodiscard]] static std::optional<Brightness> fromColorScheme(const QVariant& value);
-
-  static constexpr int kReadTimeoutMs = 1000;
-
- private slots:
-  void onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+  [[nodiscard]] static Brightness fromColorScheme(std::optional<unsigned> colorScheme);
 
  private:
-  [[nodiscard]] std::optional<Brightness> read() const;
-  void update(Brightness brightness);
+  void follow();
 
-  QDBusConnection bus_;
+  PortalColorScheme scheme_;
   Brightness brightness_ = Brightness::light;
+  bool answered_ = false;
 };
 
 }  // namespace vellora

@@ -4,6 +4,7 @@
 #include <QFuture>
 
 #include "core/storage/PreferenceStore.h"
+#include "core/utils/Futures.h"
 
 namespace vellora {
 
@@ -26,12 +27,10 @@ Brightness ThemeRepository::currentBrightness() const {
   return *stored ? Brightness::dark : Brightness::light;
 }
 
-QFuture<Brightness> ThemeRepository::getCurrentBrightness() const {
-  return QtFuture::makeReadyFuture(currentBrightness());
-}
+QFuture<Brightness> ThemeRepository::getCurrentBrightness() const { return readyFuture(currentBrightness()); }
 
 QFuture<std::shared_ptr<const AppTheme>> ThemeRepository::getCurrentTheme() const {
-  return QtFuture::makeReadyFuture(themeFor(currentBrightness()));
+  return readyFuture(themeFor(currentBrightness()));
 }
 
 QFuture<std::shared_ptr<const AppTheme>> ThemeRepository::toggleTheme() {

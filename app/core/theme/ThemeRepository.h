@@ -17,7 +17,7 @@ class ThemeRepository {
 
   static constexpr const char* kIsDarkModeKey = "isDarkMode";
 
-  // The desktop's present setting.
+  // The desktop's present setting (light while the desktop has not answered).
   [[nodiscard]] Brightness getSystemBrightness() const;
   // The theme of the desktop's present setting, for the first frame.
   [[nodiscard]] std::shared_ptr<const AppTheme> initialTheme() const;

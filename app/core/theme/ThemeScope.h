@@ -11,7 +11,9 @@ namespace vellora {
 
 // Holds the theme on screen for the whole application. It starts with the desktop's present brightness (so the
 // first frame matches the desktop), then applies the stored choice as soon as it is read, and changes again only
-// on toggleTheme(); a later change of the desktop's setting does not move it.
+// on toggleTheme(); a later change of the desktop's setting does not move it. Start-up never waits for the
+// desktop: one that has not answered yet counts as light, and its first answer, whenever it comes, stands in for
+// the brightness at start (it shows unless a choice is stored).
 class ThemeScope : public QObject {
   Q_OBJECT
 
@@ -30,6 +32,7 @@ class ThemeScope : public QObject {
   void themeChanged();
 
  private:
+  void applyCurrentTheme();
   void setTheme(std::shared_ptr<const AppTheme> theme);
 
   std::shared_ptr<ThemeRepository> repository_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the official MCP client from npm, pinned with its whole dependency tree by the lock file in
 # tests/features/mcp/interop, into a per-user cache outside the clone. The endpoint's interop test drives the
-# server with it; tests/features/mcp/CMakeLists.txt finds it by the same path. A finished install is kept.
+# server with it; tests/features/mcp/tools/CMakeLists.txt finds it by the same path. A finished install is kept.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 source_dir="$root/tests/features/mcp/interop"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/analytics/AnalyticsSender.h"
+#include "core/utils/Futures.h"
 
 namespace vellora::test {
 
@@ -15,9 +16,9 @@ class FakeAnalyticsSender final : public AnalyticsSender {
   QFuture<void> send(const AnalyticsBatch& batch) override {
     batches.push_back(batch);
     if (failing) {
-      return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("offline")));
+      return failedFuture(std::runtime_error("offline"));
     }
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
 
   [[nodiscard]] nlohmann::json body(std::size_t i) const {

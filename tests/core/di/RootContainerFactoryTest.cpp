@@ -24,7 +24,7 @@ class RootContainerFactoryTest : public ::testing::Test {
   void SetUp() override {
     QCoreApplication::setOrganizationName("com.orvane");
     QCoreApplication::setApplicationName("Vellora");
-    QCoreApplication::setApplicationVersion("1.0.8");
+    QCoreApplication::setApplicationVersion(VELLORA_VERSION);
   }
   RootPlatform platform() {
     return RootPlatform{.channel = &channel,
@@ -44,7 +44,7 @@ TEST_F(RootContainerFactoryTest, BuildsEveryServiceOverOnePreferenceStoreWithout
   }
   const std::shared_ptr<RootContainer> container = await(RootContainerFactory::create(platform()));
   ASSERT_TRUE(container);
-  EXPECT_EQ(container->packageInfo.version, "1.0.8");
+  EXPECT_EQ(container->packageInfo.version, VELLORA_VERSION);
   EXPECT_EQ(container->packageInfo.appName, "Vellora");
   EXPECT_EQ(container->packageInfo.buildNumber, "8");
   EXPECT_EQ(container->purchacesRepository->productIds[0], "mini_donation_vellora");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QPromise>
 #include <map>
 
 #include "TestHelpers.h"
 #include "core/platform/PlatformChannel.h"
 #include "core/storage/SecureLocaleStorageImpl.h"
+#include "core/utils/Futures.h"
 
 using namespace vellora;
 
@@ -16,18 +16,11 @@ class FakeSecureChannel final : public PlatformChannel {
  public:
   QFuture<QVariant> invoke(const QString& plugin, const QString& method, const QVariantMap& arguments) override {
     calls.append(plugin + "." + method);
-    QPromise<QVariant> promise;
-    promise.start();
-    if (broken) {
-      promise.setException(std::make_exception_ptr(PlatformChannelError("The secure store failed: locked")));
-    } else if (method == "write") {
-      texts[arguments.value("key").toString()] = arguments.value("value").toString();
-    } else if (method == "read") {
-      const auto it = texts.find(arguments.value("key").toString());
-      promise.addResult(it == texts.end() ? QVariant() : QVariant(it->second));
-    }
-    promise.finish();
-    return promise.future();
+    if (broken) return failedFuture<QVariant>(PlatformChannelError("The secure store failed: locked"));
+    if (method == "write") texts[arguments.value("key").toString()] = arguments.value("value").toString();
+    if (method != "read") return readyFuture(QVariant());
+    const auto it = texts.find(arguments.value("key").toString());
+    return readyFuture(it == texts.end() ? QVariant() : QVariant(it->second));
   }
 
   std::map<QString, QString> texts;

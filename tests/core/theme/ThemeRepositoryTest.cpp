@@ -116,6 +116,38 @@ TEST_F(ThemeScopeTest, ADesktopChangeWhileRunningMovesNothingUntilTheSecondToggl
   EXPECT_EQ(changed.count(), 1);
 }
 
+TEST_F(ThemeScopeTest, ADesktopThatAnswersLateIsFollowedOnceUnlessAChoiceIsStored) {
+  const struct {
+    const char* name;
+    std::optional<bool> stored;
+    bool toggleFirst;
+    Brightness answer;
+    std::shared_ptr<const AppTheme> afterAnswer;
+  } cases[] = {
+      {"no choice, dark answer", std::nullopt, false, Brightness::dark, darkTheme()},
+      {"no choice, light answer", std::nullopt, false, Brightness::light, lightTheme()},
+      {"light stored, dark answer", false, false, Brightness::dark, lightTheme()},
+      {"dark stored, light answer", true, false, Brightness::light, darkTheme()},
+      {"toggled to dark before a light answer", std::nullopt, true, Brightness::light, darkTheme()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store(c.stored);
+    auto silent = std::make_shared<FakeBrightnessSource>(Brightness::light, false);
+    ThemeScope scope(std::make_shared<ThemeRepository>(storage, silent));
+    EXPECT_EQ(scope.theme(), lightTheme());
+    QCoreApplication::processEvents();
+    if (c.toggleFirst) test::await(scope.toggleTheme());
+    silent->answer(c.answer);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scope.theme(), c.afterAnswer);
+    // Only the first answer counts; later changes of the desktop move nothing.
+    silent->set(c.answer == Brightness::dark ? Brightness::light : Brightness::dark);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scope.theme(), c.afterAnswer);
+  }
+}
+
 TEST_F(ThemeScopeTest, AFailedWriteKeepsTheTheme) {
   ThemeScope scope(repository);
   QCoreApplication::processEvents();

@@ -31,11 +31,11 @@ using namespace vellora;
 class GatedNotifications : public NotificationService {
  public:
   GatedNotifications(std::function<void()> started) : started_(std::move(started)) {}
-  QFuture<bool> checkPermission() override { return QtFuture::makeReadyFuture(true); }
+  QFuture<bool> checkPermission() override { return readyFuture(true); }
   QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
-  QFuture<void> cancelNotification(std::int64_t) override { return QtFuture::makeReadyFuture(); }
+  QFuture<void> cancelNotification(std::int64_t) override { return readyFuture(); }
   QFuture<void> cancelAllNotifications() override {
     started_();
     auto promise = std::make_shared<QPromise<void>>();
@@ -43,7 +43,7 @@ class GatedNotifications : public NotificationService {
     pending.push_back(promise);
     return promise->future();
   }
-  QFuture<void> openNotificationSettings() override { return QtFuture::makeReadyFuture(); }
+  QFuture<void> openNotificationSettings() override { return readyFuture(); }
 
   std::vector<std::shared_ptr<QPromise<void>>> pending;
 
@@ -106,7 +106,7 @@ class ShellQmlSetup : public QObject {
     scope_.overrideWith(
         dependProvider,
         std::make_shared<RootContainer>(RootContainer{
-            .packageInfo = {"Vellora", "com.orvane.daybrook", "1.0.8", "8"},
+            .packageInfo = {"Vellora", "com.orvane.daybrook", "2.4.17", "17"},
             .database = database,
             .localeStorage = storage_,
             .todoRepository = std::make_shared<TodoRepositoryImpl>(*database, *notifications, analytics_),
@@ -146,3 +146,4 @@ class ShellQmlSetup : public QObject {
 VELLORA_QUICK_TEST_MAIN(ShellQml, ShellQmlSetup)
 
 #include "ShellQmlTestMain.moc"
+#include "core/utils/Futures.h"

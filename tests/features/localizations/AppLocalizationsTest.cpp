@@ -33,7 +33,7 @@ TEST_P(FormattingTest, FillsArgumentsInTheLocalesOrder) {
 
 const auto goalProgress = [](const AppLocalizations& t) { return t.goalProgress(3, 5); };
 const auto bigProgress = [](const AppLocalizations& t) { return t.goalProgress(12345, 1000000); };
-const auto version = [](const AppLocalizations& t) { return t.version("Vellora", "1.0.8", "42"); };
+const auto version = [](const AppLocalizations& t) { return t.version("Vellora", "2.4.17", "42"); };
 const auto idNumber = [](const AppLocalizations& t) { return t.id_number(42); };
 const auto bigId = [](const AppLocalizations& t) { return t.id_number(9007199254740993LL); };
 const auto todayTime = [](const AppLocalizations& t) { return t.today_time("10:30"); };
@@ -52,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ru_CAT", goalProgress, "Готово 3 из 5"},
         // Numbers are never grouped.
         FormatCase{"en", bigProgress, "12345 of 1000000 done"},
-        FormatCase{"ru", bigProgress, "Готово 12345 из 1000000"}, FormatCase{"en", version, "Vellora 1.0.8(42)"},
-        FormatCase{"es", version, "Vellora 1.0.8 (42)"}, FormatCase{"kk", version, "Vellora 1.0.8 (42)"},
-        FormatCase{"pt", version, "Vellora 1.0.8 (42)"}, FormatCase{"ru", version, "Vellora 1.0.8 (42)"},
-        FormatCase{"pt_BR", version, "Vellora 1.0.8 (42)"}, FormatCase{"ru_CAT", version, "Vellora 1.0.8 (42)"},
+        FormatCase{"ru", bigProgress, "Готово 12345 из 1000000"}, FormatCase{"en", version, "Vellora 2.4.17(42)"},
+        FormatCase{"es", version, "Vellora 2.4.17 (42)"}, FormatCase{"kk", version, "Vellora 2.4.17 (42)"},
+        FormatCase{"pt", version, "Vellora 2.4.17 (42)"}, FormatCase{"ru", version, "Vellora 2.4.17 (42)"},
+        FormatCase{"pt_BR", version, "Vellora 2.4.17 (42)"}, FormatCase{"ru_CAT", version, "Vellora 2.4.17 (42)"},
         FormatCase{"en", idNumber, "#42"}, FormatCase{"es", idNumber, "#42"}, FormatCase{"kk", idNumber, "#42"},
         FormatCase{"pt", idNumber, "#42"}, FormatCase{"ru", idNumber, "#42"}, FormatCase{"pt_BR", idNumber, "#42"},
         FormatCase{"ru_CAT", idNumber, "#42"}, FormatCase{"en", bigId, "#9007199254740993"},

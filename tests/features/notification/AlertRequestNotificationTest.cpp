@@ -15,6 +15,7 @@
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
 #include "core/ui/ObservableValue.h"
+#include "core/utils/Futures.h"
 #include "fakes/ThemeTestSupport.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
@@ -33,7 +34,7 @@ class SettingsRequestService final : public NotificationService {
   bool permitted = false;
   std::shared_ptr<QPromise<void>> request;
   int requests = 0;
-  QFuture<bool> checkPermission() override { return QtFuture::makeReadyFuture(permitted); }
+  QFuture<bool> checkPermission() override { return readyFuture(permitted); }
   QFuture<void> openNotificationSettings() override {
     ++requests;
     request = std::make_shared<QPromise<void>>();

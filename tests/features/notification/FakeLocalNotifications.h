@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPromise>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/utils/Futures.h"
 #include "features/notification/data/LocalNotifications.h"
 
 namespace vellora::test {
@@ -21,7 +21,7 @@ class FakeLocalNotifications final : public LocalNotifications {
 
   QFuture<bool> initialize(const LocalNotificationSettings& given) override {
     settings = given;
-    return QtFuture::makeReadyFuture(usable);
+    return readyFuture(usable);
   }
   QFuture<void> zonedSchedule(std::int64_t id, const QString& title, const QString& body,
                               const QDateTime& at) override {
@@ -30,7 +30,7 @@ class FakeLocalNotifications final : public LocalNotifications {
   }
   QFuture<void> cancel(std::int64_t id) override { return record("cancel " + std::to_string(id)); }
   QFuture<void> cancelAll() override { return record("cancel all"); }
-  QFuture<bool> areNotificationsEnabled() override { return QtFuture::makeReadyFuture(true); }
+  QFuture<bool> areNotificationsEnabled() override { return readyFuture(true); }
   QFuture<void> openNotificationSettings() override { return record("open settings"); }
   void setSettingsHandler(std::function<QFuture<void>(const QString&)> handler) override {
     settingsHandler = std::move(handler);
@@ -39,11 +39,7 @@ class FakeLocalNotifications final : public LocalNotifications {
  private:
   QFuture<void> record(std::string line) {
     journal.push_back(std::move(line));
-    QPromise<void> promise;
-    promise.start();
-    if (!failWith.empty()) promise.setException(std::make_exception_ptr(std::runtime_error(failWith)));
-    promise.finish();
-    return promise.future();
+    return failWith.empty() ? readyFuture() : failedFuture(std::runtime_error(failWith));
   }
 };
 

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "TestHelpers.h"
+#include "core/utils/Futures.h"
 #include "features/localizations/data/AppLocale.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/notification/data/NotificationService.h"
@@ -59,7 +60,7 @@ TEST(NotificationAtSelectorFormatTest, EveryChoiceIsLabelledByItsOwnKey) {
 class PermissionService final : public NotificationService {
  public:
   bool permitted = true;
-  QFuture<bool> checkPermission() override { return QtFuture::makeReadyFuture(permitted); }
+  QFuture<bool> checkPermission() override { return readyFuture(permitted); }
 };
 
 class NotificationAtSelectorModelTest : public ::testing::Test {

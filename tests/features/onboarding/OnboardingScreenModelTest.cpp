@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestHelpers.h"
+#include "core/utils/Futures.h"
 #include "fakes/RecordingAnalytics.h"
 #include "features/onboarding/presentation/OnboardingScreenModel.h"
 
@@ -20,7 +21,7 @@ class OnboardingScreenModelTest : public ::testing::Test {
   OnboardingScreenModelTest() {
     model.setStoreCompleted([this] {
       journal.push_back("store onboarding_completed");
-      return QtFuture::makeReadyFuture();
+      return readyFuture();
     });
   }
 
@@ -32,7 +33,7 @@ class OnboardingScreenModelTest : public ::testing::Test {
   void permissions(bool permitted) {
     model.setPermissionCheck([this, permitted] {
       journal.push_back("check permission");
-      return QtFuture::makeReadyFuture(permitted);
+      return readyFuture(permitted);
     });
     model.setPermissionDialog([this](QObject*) {
       journal.push_back("show dialog");
@@ -100,13 +101,7 @@ TEST_F(OnboardingScreenModelTest, ContinueOnTheLastStepStoresTheFlagAndMovesOn) 
 }
 
 TEST_F(OnboardingScreenModelTest, AFailedWriteOfTheFlagStillMovesOn) {
-  model.setStoreCompleted([] {
-    QPromise<void> failed;
-    failed.start();
-    failed.setException(std::make_exception_ptr(std::runtime_error("disk full")));
-    failed.finish();
-    return failed.future();
-  });
+  model.setStoreCompleted([] { return failedFuture(std::runtime_error("disk full")); });
   advanceTo(Step::getStarted);
   QSignalSpy completed(&model, &OnboardingScreenModel::completed);
   model.goToNextStep();

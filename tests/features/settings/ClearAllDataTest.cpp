@@ -9,6 +9,7 @@
 #include "DatabaseFixture.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
+#include "core/utils/Futures.h"
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/RecordingNotificationService.h"
 #include "features/settings/data/ClearAllData.h"
@@ -61,7 +62,7 @@ class ClearAllDataTest : public ::testing::Test {
                                                 },
                                                 [this] {
                                                   journal.push_back("reload projects");
-                                                  return QtFuture::makeReadyFuture();
+                                                  return readyFuture();
                                                 },
                                             });
   }

@@ -93,10 +93,10 @@ TEST_F(SettingsScreenModelTest, EveryPlatformAndSocialAddressIsAWebAddress) {
 }
 
 TEST_F(SettingsScreenModelTest, TheVersionLineTakesTheApplicationsVersion) {
-  QCoreApplication::setApplicationVersion("1.0.8");
+  QCoreApplication::setApplicationVersion("2.4.17");
   SettingsScreenModel fresh(analytics, nullptr);
-  EXPECT_EQ(fresh.version(), "1.0.8");
-  EXPECT_EQ(fresh.buildNumber(), "8");
+  EXPECT_EQ(fresh.version(), "2.4.17");
+  EXPECT_EQ(fresh.buildNumber(), "17");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QPromise>
 #include <map>
 #include <stdexcept>
 
 #include "core/storage/LocaleStorage.h"
 #include "core/storage/PreferenceStore.h"
+#include "core/utils/Futures.h"
 
 namespace vellora::test {
 
@@ -40,11 +40,7 @@ class FakeLocaleStorage final : public LocaleStorage {
     ++writes;
     // Memory keeps the new value either way, like the real store.
     if (value) values.insert_or_assign(key, *value);
-    QPromise<void> promise;
-    promise.start();
-    if (failWrites) promise.setException(std::make_exception_ptr(std::runtime_error("disk full")));
-    promise.finish();
-    return promise.future();
+    return failWrites ? failedFuture(std::runtime_error("disk full")) : readyFuture();
   }
 };
 

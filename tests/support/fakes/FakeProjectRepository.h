@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/utils/Futures.h"
 #include "features/project/data/ProjectRepository.h"
 
 namespace vellora::test {
@@ -30,13 +31,14 @@ class FakeProjectRepository final : public ProjectRepository {
 
   QFuture<std::vector<Project>> getAllProjects() override {
     ++loads;
-    if (!failNextLoad.empty()) return failed<std::vector<Project>>(std::exchange(failNextLoad, {}));
+    if (!failNextLoad.empty())
+      return failedFuture<std::vector<Project>>(std::runtime_error(std::exchange(failNextLoad, {})));
     if (holdLoads) {
       heldLoads_.push_back(std::make_shared<QPromise<std::vector<Project>>>());
       heldLoads_.back()->start();
       return heldLoads_.back()->future();
     }
-    return QtFuture::makeReadyFuture(projects);
+    return readyFuture(projects);
   }
   QFuture<Project> createProject(const QString& name) override {
     ++creates;
@@ -66,23 +68,15 @@ class FakeProjectRepository final : public ProjectRepository {
   }
 
  private:
-  template <class T>
-  static QFuture<T> failed(const std::string& message) {
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::runtime_error(message)));
-    promise.finish();
-    return promise.future();
-  }
   QFuture<Project> create(const QString& name) {
-    if (!failNextCreate.empty()) return failed<Project>(std::exchange(failNextCreate, {}));
+    if (!failNextCreate.empty()) return failedFuture<Project>(std::runtime_error(std::exchange(failNextCreate, {})));
     if (holdCreates) {
       auto promise = std::make_shared<QPromise<Project>>();
       promise->start();
       held_.emplace_back(promise, name);
       return promise->future();
     }
-    return QtFuture::makeReadyFuture(add(name));
+    return readyFuture(add(name));
   }
 
   std::int64_t nextId_ = 1;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
 #include <string>
 #include <vector>
 
+#include "core/utils/Futures.h"
 #include "features/notification/data/NotificationService.h"
 
 namespace vellora::test {
@@ -19,25 +19,18 @@ class RecordingNotificationService final : public NotificationService {
                                      const QDateTime& time) override {
     journal_.push_back("schedule " + std::to_string(id) + " " + title.toStdString() + " | " + body.toStdString() +
                        " | " + time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString());
-    return finished();
+    return readyFuture();
   }
   QFuture<void> cancelNotification(std::int64_t id) override {
     journal_.push_back("cancel " + std::to_string(id));
-    return finished();
+    return readyFuture();
   }
   QFuture<void> cancelAllNotifications() override {
     journal_.push_back("cancel all");
-    return finished();
+    return readyFuture();
   }
 
  private:
-  static QFuture<void> finished() {
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-  }
-
   std::vector<std::string>& journal_;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPromise>
 #include <map>
 #include <stdexcept>
 
 #include "core/storage/SecureLocaleStorage.h"
+#include "core/utils/Futures.h"
 #include "features/review/data/InAppReview.h"
 
 namespace vellora::test {
@@ -16,7 +16,7 @@ class MemorySecureStorage final : public SecureLocaleStorage {
 
   QFuture<void> setInt(const QString& key, std::int64_t value) override {
     texts[key] = QString::number(value);
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
   QFuture<std::optional<std::int64_t>> getInt(const QString& key) override {
     std::optional<std::int64_t> value;
@@ -25,7 +25,7 @@ class MemorySecureStorage final : public SecureLocaleStorage {
       const qlonglong number = it->second.toLongLong(&ok);
       if (ok) value = number;
     }
-    return QtFuture::makeReadyFuture(value);
+    return readyFuture(value);
   }
 };
 
@@ -37,16 +37,12 @@ class FakeInAppReview final : public InAppReview {
   int requests = 0;
 
   QFuture<bool> isAvailable() override {
-    if (answer != Answer::fails) return QtFuture::makeReadyFuture(answer == Answer::available);
-    QPromise<bool> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::runtime_error("store unreachable")));
-    promise.finish();
-    return promise.future();
+    if (answer != Answer::fails) return readyFuture(answer == Answer::available);
+    return failedFuture<bool>(std::runtime_error("store unreachable"));
   }
   QFuture<void> requestReview() override {
     ++requests;
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
 };
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
 #include <QStringList>
 #include <functional>
 #include <map>
 
 #include "core/platform/PlatformChannel.h"
+#include "core/utils/Futures.h"
 
 namespace vellora::test {
 
@@ -19,17 +19,11 @@ class ScriptedPlatformChannel final : public PlatformChannel {
   QFuture<QVariant> invoke(const QString& plugin, const QString& method, const QVariantMap& arguments) override {
     const QString name = plugin + "." + method;
     calls.append(name);
-    QPromise<QVariant> promise;
-    promise.start();
-    try {
+    return immediateFuture([&] {
       const auto answer = answers.find(name);
       if (answer == answers.end()) throw PlatformChannelError(("No plugin answers " + name).toStdString());
-      promise.addResult(answer->second(arguments));
-    } catch (...) {
-      promise.setException(std::current_exception());
-    }
-    promise.finish();
-    return promise.future();
+      return answer->second(arguments);
+    });
   }
 
   std::map<QString, Answer> answers;

@@ -1,28 +1,37 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
 #include <map>
 #include <stdexcept>
 
 #include "core/storage/LocaleStorage.h"
 #include "core/storage/PreferenceStore.h"
 #include "core/theme/SystemBrightnessSource.h"
+#include "core/utils/Futures.h"
 
 namespace vellora::test {
 
-// A desktop whose colour scheme the test sets.
+// A desktop whose colour scheme the test sets. Made `answered = false`, it reads as light until answer().
 class FakeBrightnessSource final : public SystemBrightnessSource {
  public:
-  explicit FakeBrightnessSource(Brightness brightness = Brightness::light) : brightness_(brightness) {}
+  explicit FakeBrightnessSource(Brightness brightness = Brightness::light, bool answered = true)
+      : brightness_(brightness), answered_(answered) {}
   [[nodiscard]] Brightness brightness() const override { return brightness_; }
+  [[nodiscard]] bool hasAnswered() const override { return answered_; }
   void set(Brightness brightness) {
     brightness_ = brightness;
     emit brightnessChanged();
   }
+  // The desktop's first answer.
+  void answer(Brightness brightness) {
+    answered_ = true;
+    set(brightness);
+    emit answered();
+  }
 
  private:
   Brightness brightness_;
+  bool answered_;
 };
 
 // Preferences in memory; booleans only, which is all the theme stores. `failWrites` makes every write fail the
@@ -60,13 +69,7 @@ class MemoryStorage final : public LocaleStorage {
   }
 
  private:
-  QFuture<void> done() const {
-    QPromise<void> promise;
-    promise.start();
-    if (failWrites) promise.setException(std::make_exception_ptr(std::runtime_error("disk full")));
-    promise.finish();
-    return promise.future();
-  }
+  QFuture<void> done() const { return failWrites ? failedFuture(std::runtime_error("disk full")) : readyFuture(); }
 };
 
 }  // namespace vellora::test

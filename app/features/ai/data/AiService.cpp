@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
+#include "core/utils/Futures.h"
 #include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/AiWorkerThread.h"
 #include "features/ai/data/AppLifecycleListener.h"
@@ -112,9 +113,9 @@ std::vector<std::optional<ModelCacheEntry>> AiService::cacheEntries(AiModel mode
 QFuture<bool> AiService::isDownloaded(AiModel model) {
   manager();
   for (const auto& entry : cacheEntries(model)) {
-    if (!entry) return QtFuture::makeReadyFuture(false);
+    if (!entry) return readyFuture(false);
   }
-  return QtFuture::makeReadyFuture(true);
+  return readyFuture(true);
 }
 
 std::optional<AiModel> AiService::getSelectedModel(AiModelKind kind) const {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include "core/utils/Futures.h"
+
 namespace vellora {
 
 AppLifecycleListener::AppLifecycleListener(PauseHandler onPause, ExitHandler onExitRequested, QObject* parent)
@@ -21,7 +23,7 @@ void AppLifecycleListener::notifyPaused() {
 
 QFuture<bool> AppLifecycleListener::requestExit() {
   exitHandled_ = true;
-  return onExitRequested_ ? onExitRequested_() : QtFuture::makeReadyFuture(true);
+  return onExitRequested_ ? onExitRequested_() : readyFuture(true);
 }
 
 void AppLifecycleListener::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -6,6 +6,7 @@
 
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "core/utils/Futures.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/notification/presentation/AlertRequestNotification.h"
 #include "features/onboarding/data/OnboardingService.h"
@@ -53,7 +54,7 @@ QUrl moduleComponentSource(const QString& name) {
 
 QFuture<void> askForNotifications(const std::function<QFuture<bool>()>& checkPermission,
                                   const std::function<QFuture<void>(QObject*)>& showDialog, QObject* context) {
-  if (!checkPermission) return QtFuture::makeReadyFuture();
+  if (!checkPermission) return readyFuture();
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   checkPermission().then(context, [promise, showDialog, context](QFuture<bool> done) {

@@ -1,7 +1,8 @@
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 
-#include <QPromise>
 #include <QStringList>
+
+#include "core/utils/Futures.h"
 
 namespace vellora {
 
@@ -40,15 +41,7 @@ bool AppLocalizationsDelegate::isSupported(const AppLocale& locale) const {
 }
 
 QFuture<std::shared_ptr<const AppLocalizations>> AppLocalizationsDelegate::load(const AppLocale& locale) const {
-  QPromise<std::shared_ptr<const AppLocalizations>> promise;
-  promise.start();
-  try {
-    promise.addResult(std::shared_ptr<const AppLocalizations>(lookupAppLocalizations(locale)));
-  } catch (...) {
-    promise.setException(std::current_exception());
-  }
-  promise.finish();
-  return promise.future();
+  return immediateFuture([&] { return std::shared_ptr<const AppLocalizations>(lookupAppLocalizations(locale)); });
 }
 
 bool AppLocalizationsDelegate::shouldReload(const AppLocalizationsDelegate&) const { return false; }

@@ -11,11 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <stdexcept>
+
+#include "core/utils/Futures.h"
 
 namespace vellora {
 
@@ -25,15 +26,6 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kScheduleVersion = 1;
-
-template <class T = void>
-QFuture<T> failed(const std::string& message) {
-  QPromise<T> promise;
-  promise.start();
-  promise.setException(std::make_exception_ptr(std::runtime_error(message)));
-  promise.finish();
-  return promise.future();
-}
 
 QString defaultScheduleFile() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/reminders.json");
@@ -72,7 +64,7 @@ QFuture<bool> DbusLocalNotifications::initialize(const LocalNotificationSettings
     settings_ = settings;
     load();
   } catch (const std::exception& error) {
-    return failed<bool>(std::string("Notifications cannot start: ") + error.what());
+    return failedFuture<bool>(std::runtime_error(std::string("Notifications cannot start: ") + error.what()));
   }
   if (!initialized_ && options_.bus.isConnected()) {
     options_.bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
@@ -80,7 +72,7 @@ QFuture<bool> DbusLocalNotifications::initialize(const LocalNotificationSettings
   }
   initialized_ = true;
   arm();
-  return QtFuture::makeReadyFuture(true);
+  return readyFuture(true);
 }
 
 void DbusLocalNotifications::load() {
@@ -147,26 +139,27 @@ void DbusLocalNotifications::save() const {
 
 QFuture<void> DbusLocalNotifications::zonedSchedule(std::int64_t id, const QString& title, const QString& body,
                                                     const QDateTime& at) {
-  if (!initialized_) return failed("Notifications are not initialised");
-  if (!at.isValid()) return failed("The reminder time is not a valid date-time");
+  if (!initialized_) return failedFuture(std::runtime_error("Notifications are not initialised"));
+  if (!at.isValid()) return failedFuture(std::runtime_error("The reminder time is not a valid date-time"));
   const qint64 atSeconds = at.toSecsSinceEpoch();
   if (atSeconds < nowMs() / 1000) {
-    return failed("The reminder time " + at.toString(Qt::ISODate).toStdString() + " lies in the past");
+    return failedFuture(
+        std::runtime_error("The reminder time " + at.toString(Qt::ISODate).toStdString() + " lies in the past"));
   }
   pending_[id] = Reminder{title, body, atSeconds};
   return armAndSave("The reminder is armed but will not survive a restart: ");
 }
 
 QFuture<void> DbusLocalNotifications::cancel(std::int64_t id) {
-  if (!initialized_) return failed("Notifications are not initialised");
+  if (!initialized_) return failedFuture(std::runtime_error("Notifications are not initialised"));
   ++cancellations_[id];
   close(id);
-  if (pending_.erase(id) == 0) return QtFuture::makeReadyFuture();
+  if (pending_.erase(id) == 0) return readyFuture();
   return armAndSave("The reminder is cancelled until the next restart: ");
 }
 
 QFuture<void> DbusLocalNotifications::cancelAll() {
-  if (!initialized_) return failed("Notifications are not initialised");
+  if (!initialized_) return failedFuture(std::runtime_error("Notifications are not initialised"));
   ++allCancellations_;
   for (const std::int64_t id : shown_.keys()) close(id);
   pending_.clear();
@@ -178,16 +171,16 @@ QFuture<void> DbusLocalNotifications::armAndSave(const char* failurePrefix) {
   try {
     save();
   } catch (const std::exception& error) {
-    return failed(failurePrefix + std::string(error.what()));
+    return failedFuture(std::runtime_error(failurePrefix + std::string(error.what())));
   }
-  return QtFuture::makeReadyFuture();
+  return readyFuture();
 }
 
 // The freedesktop protocol has no permission of its own: a desktop that runs a notification server shows them.
-QFuture<bool> DbusLocalNotifications::areNotificationsEnabled() { return QtFuture::makeReadyFuture(true); }
+QFuture<bool> DbusLocalNotifications::areNotificationsEnabled() { return readyFuture(true); }
 
 QFuture<void> DbusLocalNotifications::openNotificationSettings() {
-  return failed("This desktop has no notification settings page for single applications");
+  return failedFuture(std::runtime_error("This desktop has no notification settings page for single applications"));
 }
 
 // No native component of this desktop asks for the notification settings; the handler is kept for one that does.

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <stdexcept>
 
+#include "core/utils/Futures.h"
 #include "features/notification/presentation/AlertRequestNotification.h"
 
 namespace vellora {
@@ -34,7 +35,7 @@ QFuture<void> NotificationService::initialize() {
 }
 
 QFuture<bool> NotificationService::checkPermission() {
-  if (!platform_) return QtFuture::makeReadyFuture(false);
+  if (!platform_) return readyFuture(false);
   return platform_->areNotificationsEnabled().onFailed([](const std::exception& error) {
     qDebug().noquote() << "Asking whether notifications are permitted failed:" << error.what();
     return false;
@@ -57,7 +58,7 @@ QFuture<void> NotificationService::scheduleNotification(std::int64_t id, const Q
                                                         const QDateTime& time) {
   if (const char* reason = unusableReason(); reason || !platform_) {
     qDebug().noquote() << "Scheduling the reminder of task" << id << "failed:" << (reason ? reason : "no platform");
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
   return logged(platform_->zonedSchedule(id, title, body, time.toLocalTime()), "Scheduling a reminder");
 }
@@ -65,7 +66,7 @@ QFuture<void> NotificationService::scheduleNotification(std::int64_t id, const Q
 QFuture<void> NotificationService::cancelNotification(std::int64_t id) {
   if (const char* reason = unusableReason(); reason || !platform_) {
     qDebug().noquote() << "Cancelling the reminder of task" << id << "failed:" << (reason ? reason : "no platform");
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
   return logged(platform_->cancel(id), "Cancelling a reminder");
 }
@@ -73,7 +74,7 @@ QFuture<void> NotificationService::cancelNotification(std::int64_t id) {
 QFuture<void> NotificationService::cancelAllNotifications() {
   if (const char* reason = unusableReason(); reason || !platform_) {
     qDebug().noquote() << "Cancelling all reminders failed:" << (reason ? reason : "no platform");
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
   return logged(platform_->cancelAll(), "Cancelling all reminders");
 }
@@ -87,7 +88,7 @@ void NotificationService::setSettingsCallback(QObject* context) {
   settingsContext_ = context;
   if (!platform_) return;
   platform_->setSettingsHandler([this](const QString& method) -> QFuture<void> {
-    if (method != kShowSettingsMethod || !settingsContext_) return QtFuture::makeReadyFuture();
+    if (method != kShowSettingsMethod || !settingsContext_) return readyFuture();
     return AlertRequestNotification::wrappedRoute(settingsContext_, *this);
   });
 }

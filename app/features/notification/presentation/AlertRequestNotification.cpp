@@ -13,6 +13,7 @@
 
 #include "AlertRequestNotificationModel.h"
 #include "core/ui/ModalPresenter.h"
+#include "core/utils/Futures.h"
 
 namespace vellora {
 
@@ -30,21 +31,13 @@ QQuickItem* layerFor(QObject* context, QQmlEngine& engine) {
   return nullptr;
 }
 
-QFuture<void> failed(const char* message) {
-  QPromise<void> promise;
-  promise.start();
-  promise.setException(std::make_exception_ptr(std::runtime_error(message)));
-  promise.finish();
-  return promise.future();
-}
-
 }  // namespace
 
 QFuture<void> AlertRequestNotification::wrappedRoute(QObject* context, NotificationService& service) {
   QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
-  if (!engine) return failed("The notification dialog needs a window to open in");
+  if (!engine) return failedFuture(std::runtime_error("The notification dialog needs a window to open in"));
   QQuickItem* layer = layerFor(context, *engine);
-  if (!layer) return failed("The notification dialog needs a window to open in");
+  if (!layer) return failedFuture(std::runtime_error("The notification dialog needs a window to open in"));
 
   auto* model = new AlertRequestNotificationModel();
   model->setNotificationService(&service);
@@ -56,7 +49,7 @@ QFuture<void> AlertRequestNotification::wrappedRoute(QObject* context, Notificat
     delete created;
     delete model;
     qWarning().noquote() << component.errorString();
-    return failed("The notification dialog could not be created");
+    return failedFuture(std::runtime_error("The notification dialog could not be created"));
   }
   model->setParent(dialog);
   dialog->setParent(layer);

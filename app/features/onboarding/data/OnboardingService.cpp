@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/storage/PreferenceStore.h"
+#include "core/utils/Futures.h"
 
 namespace vellora {
 
@@ -16,7 +17,7 @@ QFuture<bool> OnboardingService::isOnboardingCompleted() const {
     // A flag that is not a boolean was not written by us; the introduction shows again and then rewrites it.
     qWarning().noquote() << error.what();
   }
-  return QtFuture::makeReadyFuture(completed);
+  return readyFuture(completed);
 }
 
 QFuture<void> OnboardingService::setOnboardingCompleted() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/storage/LocaleStorage.h"
+#include "core/utils/Futures.h"
 #include "features/project/data/ProjectRepository.h"
 
 namespace vellora {
@@ -17,9 +18,9 @@ QFuture<void> ActiveProjectNotifier::init() {
     stored = storage_.getInt(kActiveProjectIdKey);
   } catch (const std::exception& error) {
     qDebug() << "Active project not restored:" << error.what();
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
-  if (!stored) return QtFuture::makeReadyFuture();
+  if (!stored) return readyFuture();
   const int changesAtStart = changes_;
   const std::int64_t id = *stored;
   setRestoring(true);
@@ -30,7 +31,7 @@ QFuture<void> ActiveProjectNotifier::init() {
               const auto found = std::find_if(all.begin(), all.end(), [id](const Project& p) { return p.id == id; });
               if (changes_ == changesAtStart && found != all.end()) assign(*found);
               setRestoring(false);
-              if (changes_ != changesAtStart || found != all.end()) return QtFuture::makeReadyFuture();
+              if (changes_ != changesAtStart || found != all.end()) return readyFuture();
               // A dangling id would leave the shell without a project on every start; forget it and ask.
               storedProjectMissing_ = true;
               emit storedProjectMissingChanged();

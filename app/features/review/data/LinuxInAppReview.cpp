@@ -1,9 +1,11 @@
 #include "features/review/data/LinuxInAppReview.h"
 
+#include "core/utils/Futures.h"
+
 namespace vellora {
 
-QFuture<bool> LinuxInAppReview::isAvailable() { return QtFuture::makeReadyFuture(false); }
+QFuture<bool> LinuxInAppReview::isAvailable() { return readyFuture(false); }
 
-QFuture<void> LinuxInAppReview::requestReview() { return QtFuture::makeReadyFuture(); }
+QFuture<void> LinuxInAppReview::requestReview() { return readyFuture(); }
 
 }  // namespace vellora

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/storage/SecureLocaleStorage.h"
+#include "core/utils/Futures.h"
 
 namespace vellora {
 
@@ -42,7 +43,7 @@ QFuture<bool> ReviewServiceImpl::canReview() {
   return isHide()
       .then(this,
             [this](bool hidden) {
-              if (hidden) return QtFuture::makeReadyFuture(false);
+              if (hidden) return readyFuture(false);
               return review_->isAvailable().onFailed([](const std::exception& error) {
                 qDebug().noquote() << "Asking for the in-app review failed:" << error.what();
                 return false;
@@ -55,7 +56,7 @@ QFuture<void> ReviewServiceImpl::requestReview() {
   return canReview()
       .then(this,
             [this](bool allowed) {
-              if (!allowed) return QtFuture::makeReadyFuture();
+              if (!allowed) return readyFuture();
               return review_->requestReview().then(this, [this] { return hide(); }).unwrap();
             })
       .unwrap();

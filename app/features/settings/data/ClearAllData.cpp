@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/database/AppDatabase.h"
+#include "core/utils/Futures.h"
 #include "features/notification/data/NotificationService.h"
 
 namespace vellora {
@@ -35,9 +36,7 @@ void andThen(QFuture<T> future, QObject* context, Promise promise, F next) {
   });
 }
 
-QFuture<void> orReady(const std::function<QFuture<void>()>& step) {
-  return step ? step() : QtFuture::makeReadyFuture();
-}
+QFuture<void> orReady(const std::function<QFuture<void>()>& step) { return step ? step() : readyFuture(); }
 
 }  // namespace
 

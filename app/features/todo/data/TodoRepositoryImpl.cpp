@@ -5,7 +5,7 @@
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
-#include "core/utils/ImmediateFuture.h"
+#include "core/utils/Futures.h"
 #include "features/goals/data/GoalLinker.h"
 #include "features/notification/data/NotificationService.h"
 
@@ -194,7 +194,7 @@ QFuture<void> TodoRepositoryImpl::deleteTodoById(std::int64_t id) {
               if (!row) throw TodoRepositoryError("Failed to delete todo");
               // Not awaited: the deletion is done whatever the notification back end does.
               notifications_.cancelNotification(id);
-              return finishWrite(QtFuture::makeReadyFuture(), "todo_deleted", TodoRepositoryRemoveEvent{*row});
+              return finishWrite(readyFuture(), "todo_deleted", TodoRepositoryRemoveEvent{*row});
             })
       .unwrap()
       .then([](const Todo&) {});
@@ -229,7 +229,7 @@ QFuture<Todo> TodoRepositoryImpl::rescheduleTodo(std::int64_t id, const QDateTim
 
 QFuture<void> TodoRepositoryImpl::moveTodos(std::optional<std::int64_t> statusId,
                                             const std::vector<std::int64_t>& ids) {
-  if (ids.empty()) return QtFuture::makeReadyFuture();
+  if (ids.empty()) return readyFuture();
   return database_
       .transaction([statusId, ids](DbSession& db) {
         for (std::size_t position = 0; position < ids.size(); ++position) {
@@ -276,7 +276,7 @@ QFuture<void> TodoRepositoryImpl::remind(const Todo& todo, bool cancelWithout) {
   } else if (cancelWithout) {
     step = notifications_.cancelNotification(todo.id);
   } else {
-    return QtFuture::makeReadyFuture();
+    return readyFuture();
   }
   // The service promises never to fail; should it, the write has still happened and must still be announced.
   return step.onFailed(this, [](const std::exception& error) {

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "core/utils/ImmediateFuture.h"
+#include "core/utils/Futures.h"
 
 namespace vellora {
 
@@ -12,8 +12,6 @@ namespace {
 bool contains(const std::vector<TodoView>& views, TodoView view) {
   return std::find(views.begin(), views.end(), view) != views.end();
 }
-
-QFuture<void> nothingToWrite() { return QtFuture::makeReadyFuture(); }
 
 }  // namespace
 
@@ -54,7 +52,7 @@ QFuture<void> ViewService::addView(TodoView view) {
   } catch (...) {
     return failedFuture<void>(std::current_exception());
   }
-  if (contains(views, view)) return nothingToWrite();
+  if (contains(views, view)) return readyFuture();
   views.push_back(view);
   return _save(views);
 }
@@ -66,7 +64,7 @@ QFuture<void> ViewService::removeView(TodoView view) {
   } catch (...) {
     return failedFuture<void>(std::current_exception());
   }
-  if (!contains(views, view)) return nothingToWrite();
+  if (!contains(views, view)) return readyFuture();
   views.erase(std::remove(views.begin(), views.end(), view), views.end());
   return _save(views);
 }

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "features/mcp/data/McpTaskToolHandlers.h"
+#include "core/utils/Futures.h"
+#include "features/mcp/tools/McpTaskToolHandlers.h"
 
 namespace vellora::test {
 
@@ -27,7 +28,7 @@ class RecordingToolHandlers final : public McpTaskToolHandlers {
  private:
   QFuture<McpToolResult> record(const std::string& body, const nlohmann::ordered_json& arguments) {
     calls.emplace_back(body, arguments);
-    return QtFuture::makeReadyFuture(McpToolResult::ok(body));
+    return readyFuture(McpToolResult::ok(body));
   }
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFuture>
+#include <nlohmann/json.hpp>
+
+#include "features/mcp/protocol/McpTool.h"
+
+namespace vellora {
+
+// The bodies of the ten task tools, one per tool. Each receives arguments that already passed the tool's
+// input schema and answers the tool's result; a thrown exception or failed future becomes the generic
+// "Tool execution failed." result. The implementation over the task and project repositories lives beside
+// this interface; tests put fakes here.
+class McpTaskToolHandlers {
+ public:
+  virtual ~McpTaskToolHandlers() = default;
+
+  virtual QFuture<McpToolResult> listProjects(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> createProject(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> listStatuses(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> createStatus(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> listTasks(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> getTask(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> createTask(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> createTasks(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> updateTask(const nlohmann::ordered_json& arguments) = 0;
+  virtual QFuture<McpToolResult> deleteTasks(const nlohmann::ordered_json& arguments) = 0;
+};
+
+}  // namespace vellora

@@ -1,0 +1,420 @@
+#include "features/mcp/tools/PathwiseMcpTaskTools.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "core/utils/Futures.h"
+#include "core/utils/Utf8Text.h"
+#include "features/mcp/protocol/JsonWriter.h"
+#include "features/mcp/tools/McpDateTime.h"
+#include "features/mcp/tools/PathwiseMcpTools.h"
+#include "features/project/data/ProjectRepository.h"
+#include "features/todo/data/TaskDraft.h"
+#include "features/todo/data/TodoRepository.h"
+
+namespace vellora {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using std::chrono::milliseconds;
+
+// The colour of a status created without one: opaque grey.
+constexpr std::int64_t kDefaultStatusColor = 0xFF888888;
+constexpr std::int64_t kMaxColor = 0xFFFFFFFF;
+// The largest minute count whose milliseconds still fit a signed 64-bit count.
+constexpr std::int64_t kMaxMinutes = std::numeric_limits<std::int64_t>::max() / 60'000;
+
+// ---- Reading arguments. They passed the tool's input schema, so a present value has the schema's type; an
+// absent key reads as none.
+
+const json* member(const json& arguments, const char* key) {
+  const auto it = arguments.find(key);
+  return it == arguments.end() || it->is_null() ? nullptr : &*it;
+}
+
+std::optional<std::int64_t> integer(const json& arguments, const char* key) {
+  const json* value = member(arguments, key);
+  if (!value || !value->is_number()) return std::nullopt;
+  // A whole number may arrive written with a fraction part ("5.0"); the schema let only such numbers through.
+  return value->is_number_float() ? static_cast<std::int64_t>(value->get<double>()) : value->get<std::int64_t>();
+}
+
+std::int64_t requiredInteger(const json& arguments, const char* key) {
+  const auto value = integer(arguments, key);
+  if (!value) throw std::invalid_argument(std::string(key) + " is required");
+  return *value;
+}
+
+std::optional<QString> text(const json& arguments, const char* key) {
+  const json* value = member(arguments, key);
+  if (!value || !value->is_string()) return std::nullopt;
+  return utf8Text(value->get_ref<const std::string&>());
+}
+
+std::optional<bool> flag(const json& arguments, const char* key) {
+  const json* value = member(arguments, key);
+  if (!value || !value->is_boolean()) return std::nullopt;
+  return value->get<bool>();
+}
+
+std::optional<QDateTime> date(const json& arguments, const char* key) {
+  const json* value = member(arguments, key);
+  if (!value) return std::nullopt;
+  try {
+    return McpDateTime::parse(*value);
+  } catch (const std::invalid_argument& error) {
+    throw std::invalid_argument(std::string(key) + ": " + error.what());
+  }
+}
+
+std::optional<TodoPriority> priorityOf(const json& arguments) {
+  const std::optional<QString> name = text(arguments, "priority");
+  return name ? todoPriorityFromName(*name) : std::nullopt;
+}
+
+std::optional<std::vector<std::int64_t>> ids(const json& arguments, const char* key) {
+  const json* value = member(arguments, key);
+  if (!value || !value->is_array()) return std::nullopt;
+  std::vector<std::int64_t> list;
+  list.reserve(value->size());
+  for (const json& element : *value) {
+    if (!element.is_number()) throw std::invalid_argument(std::string(key) + " must hold integers");
+    list.push_back(element.is_number_float() ? static_cast<std::int64_t>(element.get<double>())
+                                             : element.get<std::int64_t>());
+  }
+  return list;
+}
+
+// Each id once, where it first appears.
+std::vector<std::int64_t> distinct(const std::vector<std::int64_t>& list) {
+  std::vector<std::int64_t> out;
+  std::unordered_set<std::int64_t> seen;
+  for (std::int64_t id : list) {
+    if (seen.insert(id).second) out.push_back(id);
+  }
+  return out;
+}
+
+// The task properties that create_task, each item of create_tasks and update_task share, read once before
+// anything waits.
+struct TaskFields {
+  std::optional<QString> title;
+  std::optional<QString> description;
+  std::optional<TodoPriority> priority;
+  std::optional<std::int64_t> statusId;
+  std::optional<bool> isUrgent;
+  std::optional<QString> status;
+  std::optional<QDateTime> startedAt;
+  std::optional<QDateTime> completedAt;
+  std::optional<milliseconds> duration;
+  std::optional<std::int64_t> remindMinutesBefore;
+  std::optional<QDateTime> remindAt;
+  std::optional<std::vector<std::int64_t>> relatedTaskIds;
+
+  static TaskFields read(const json& arguments) {
+    TaskFields fields;
+    fields.title = text(arguments, "title");
+    fields.description = text(arguments, "description");
+    fields.priority = priorityOf(arguments);
+    fields.statusId = integer(arguments, "status_id");
+    fields.isUrgent = flag(arguments, "is_urgent");
+    fields.status = text(arguments, "status");
+    fields.startedAt = date(arguments, "started_at");
+    fields.completedAt = date(arguments, "completed_at");
+    if (const auto minutes = integer(arguments, "duration_minutes")) {
+      if (*minutes > kMaxMinutes || *minutes < -kMaxMinutes) {
+        throw std::invalid_argument("duration_minutes is out of range");
+      }
+      fields.duration = std::chrono::minutes(*minutes);
+    }
+    fields.remindMinutesBefore = integer(arguments, "remind_minutes_before");
+    fields.remindAt = date(arguments, "remind_at");
+    fields.relatedTaskIds = ids(arguments, "related_task_ids");
+    return fields;
+  }
+
+  // The planned end from a start by the draft's rule: a stated end wins over a duration.
+  [[nodiscard]] QDateTime endFrom(const QDateTime& start) const {
+    QDateTime end = TaskDraft::endFor(start, duration, completedAt);
+    if (!end.isValid()) throw std::invalid_argument("The planned end lies outside the calendar");
+    return end;
+  }
+  [[nodiscard]] std::optional<milliseconds> leadFrom(const QDateTime& start) const {
+    return TaskDraft::reminderFor(start, remindAt, remindMinutesBefore);
+  }
+};
+
+// The id of the first status named exactly `name` (case matters), if any.
+std::optional<std::int64_t> statusNamed(const std::vector<TodoStatusData>& statuses, const QString& name) {
+  const auto it =
+      std::find_if(statuses.begin(), statuses.end(), [&name](const TodoStatusData& s) { return s.name == name; });
+  return it == statuses.end() ? std::nullopt : std::optional<std::int64_t>(it->id);
+}
+
+template <class Row>
+McpToolResult idsAndNames(const std::vector<Row>& rows) {
+  JsonWriter out(rows.size() * 48 + 2);
+  out.beginArray();
+  for (const Row& row : rows) out.beginObject().key("id").integer(row.id).key("name").string(row.name).endObject();
+  out.endArray();
+  return McpToolResult::okText(out.take());
+}
+
+// The task to update is not there: answered with the tool's own error result, not as a failure.
+struct TaskMissing : std::exception {};
+
+// A write the repository refused for a reason the agent can act on (a related task that does not exist):
+// answered with that reason as the tool's error result.
+constexpr auto refusal = [](const TodoRepositoryError& error) { return McpToolResult::error(error.what()); };
+
+}  // namespace
+
+PathwiseMcpTaskTools::PathwiseMcpTaskTools(TodoRepository& todoRepository, ProjectRepository& projectRepository)
+    : todoRepository_(todoRepository), projectRepository_(projectRepository) {}
+
+void PathwiseMcpTaskTools::writeTask(JsonWriter& out, const Todo& todo) {
+  out.beginObject().key("id").integer(todo.id).key("title").string(todo.title).key("description");
+  if (todo.description) {
+    out.string(*todo.description);
+  } else {
+    out.null();
+  }
+  out.key("priority").string(todoPriorityName(todo.priority)).key("is_urgent").boolean(todo.isUrgent);
+  out.key("status_id");
+  if (todo.statusId) {
+    out.integer(*todo.statusId);
+  } else {
+    out.null();
+  }
+  out.key("project_id");
+  if (todo.projectId) {
+    out.integer(*todo.projectId);
+  } else {
+    out.null();
+  }
+  out.key("started_at").string(McpDateTime::localText(todo.startedAt));
+  out.key("completed_at").string(McpDateTime::localText(todo.completedAt));
+  out.endObject();
+}
+
+std::string PathwiseMcpTaskTools::taskJson(const Todo& todo) {
+  JsonWriter out(256);
+  writeTask(out, todo);
+  return out.take();
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::listProjects(const json&) {
+  return projectRepository_.getAllProjects().then(
+      [](const std::vector<Project>& projects) { return idsAndNames(projects); });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::createProject(const json& arguments) {
+  const QString name = text(arguments, "name").value_or(QString());
+  return projectRepository_.createProject(name).then([](const Project& project) {
+    JsonWriter out(64);
+    out.beginObject().key("id").integer(project.id).key("name").string(project.name).endObject();
+    return McpToolResult::okText(out.take());
+  });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::listStatuses(const json& arguments) {
+  return todoRepository_.getTodoStatuses(requiredInteger(arguments, "project_id"))
+      .then([](const std::vector<TodoStatusData>& statuses) { return idsAndNames(statuses); });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::createStatus(const json& arguments) {
+  const std::int64_t projectId = requiredInteger(arguments, "project_id");
+  const QString name = text(arguments, "name").value_or(QString());
+  const std::int64_t color = integer(arguments, "color").value_or(kDefaultStatusColor);
+  // Stored as a 32-bit ARGB value: anything wider would come back as another colour.
+  if (color < 0 || color > kMaxColor) throw std::invalid_argument("color must be a 32-bit 0xAARRGGBB value");
+  return todoRepository_.addTodoStatus(color, name, projectId).then([] { return McpToolResult::ok("created"); });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
+  GetAllTodosParams filter;
+  filter.search = text(arguments, "search").value_or(QString());
+  if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
+  filter.projectId = requiredInteger(arguments, "project_id");
+  filter.isUrgent = flag(arguments, "is_urgent");
+  // Agents poll: while no task has been written since, the same list is answered as it was last time.
+  const std::uint64_t version = todoRepository_.tasksVersion();
+  std::string key = std::to_string(*filter.projectId) + '|' +
+                    (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
+                    (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
+                    filter.search.toStdString();
+  if (const auto answer = listAnswers_->find(version, key)) {
+    return readyFuture(McpToolResult::okText(*answer));
+  }
+  // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
+  // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
+  // thread by itself.
+  return todoRepository_.getAllTodos(filter)
+      .then(QtFuture::Launch::Async,
+            [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {
+              // About 220 bytes a task; one allocation for the whole list.
+              JsonWriter out(todos.size() * 256 + 2);
+              out.beginArray();
+              for (const Todo& todo : todos) writeTask(out, todo);
+              out.endArray();
+              McpToolResult result = McpToolResult::okText(out.take());
+              if (result.text.size() <= TaskListAnswers::kMaxAnswerBytes) {
+                answers->store(version, key, std::make_shared<const std::string>(result.text));
+              }
+              return result;
+            })
+      .onFailed(refusal);
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::getTask(const json& arguments) {
+  return todoRepository_.getSingleTodo(requiredInteger(arguments, "id")).then([](const std::optional<Todo>& todo) {
+    return todo ? McpToolResult::okText(taskJson(*todo)) : PathwiseMcpTools::taskNotFound();
+  });
+}
+
+QFuture<CreateTodoParams> PathwiseMcpTaskTools::_draftParams(std::int64_t projectId, const json& arguments) {
+  TaskFields fields = TaskFields::read(arguments);
+  const QDateTime start = fields.startedAt.value_or(QDateTime::currentDateTime());
+  const QDateTime end = fields.endFrom(start);
+  return todoRepository_.getTodoStatuses(projectId).then(
+      &context_, [fields = std::move(fields), start, end, projectId](const std::vector<TodoStatusData>& statuses) {
+        std::optional<std::int64_t> statusId = fields.statusId;
+        if (!statusId && fields.status) statusId = statusNamed(statuses, *fields.status);
+        const TaskDraft draft(fields.title.value_or(QString()), fields.description, start, end,
+                              fields.priority.value_or(TodoPriority::low), fields.isUrgent.value_or(false), statusId,
+                              fields.leadFrom(start));
+        const std::optional<std::int64_t> firstStatus =
+            statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
+        return draft.withDefaultStatus(firstStatus)
+            .toCreateParams(projectId, distinct(fields.relatedTaskIds.value_or(std::vector<std::int64_t>())));
+      });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::createTask(const json& arguments) {
+  return _draftParams(requiredInteger(arguments, "project_id"), arguments)
+      .then(&context_, [this](const CreateTodoParams& params) { return todoRepository_.createTodo(params); })
+      .unwrap()
+      .then([](const Todo& todo) { return McpToolResult::okText(taskJson(todo)); })
+      .onFailed(refusal);
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::createTasks(const json& arguments) {
+  const std::int64_t projectId = requiredInteger(arguments, "project_id");
+  const json* items = member(arguments, "tasks");
+  if (!items || !items->is_array()) throw std::invalid_argument("tasks is required");
+  auto created = std::make_shared<std::vector<std::int64_t>>();
+  // One item after the other, each read only when the one before it is stored: a failing item leaves the
+  // tasks before it and stops the rest.
+  QFuture<void> chain = readyFuture();
+  for (const json& item : *items) {
+    chain = chain
+                .then(&context_,
+                      [this, projectId, item, created] {
+                        return _draftParams(projectId, item)
+                            .then(&context_,
+                                  [this](const CreateTodoParams& params) { return todoRepository_.createTodo(params); })
+                            .unwrap()
+                            .then([created](const Todo& todo) { created->push_back(todo.id); });
+                      })
+                .unwrap();
+  }
+  return chain
+      .then([created] {
+        JsonWriter out(created->size() * 8 + 16);
+        out.beginObject().key("created").beginArray();
+        for (std::int64_t id : *created) out.integer(id);
+        out.endArray().endObject();
+        return McpToolResult::okText(out.take());
+      })
+      .onFailed(refusal);
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::updateTask(const json& arguments) { return _updateTask(arguments); }
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) {
+  const std::int64_t id = requiredInteger(arguments, "id");
+  return todoRepository_.getSingleTodo(id)
+      .then(&context_,
+            [this, id, arguments](const std::optional<Todo>& stored) -> QFuture<void> {
+              // A missing task is answered before anything else is read or written.
+              if (!stored) throw TaskMissing();
+              const Todo todo = *stored;
+              auto fields = std::make_shared<const TaskFields>(TaskFields::read(arguments));
+              // A status given by name is looked up among the statuses of the task's own project.
+              const bool byName = !fields->statusId && fields->status;
+              if (byName && !todo.projectId) {
+                throw std::invalid_argument("The task belongs to no project, so it has no status by name");
+              }
+              QFuture<std::vector<TodoStatusData>> projectStatuses =
+                  byName ? todoRepository_.getTodoStatuses(*todo.projectId)
+                         : readyFuture(std::vector<TodoStatusData>());
+              return projectStatuses
+                  .then(&context_,
+                        [this, todo, fields, byName](const std::vector<TodoStatusData>& statuses) {
+                          UpdateTodoParams::Changes changes;
+                          changes.title = fields->title;
+                          changes.description = fields->description;
+                          changes.priority = fields->priority;
+                          changes.isUrgent = fields->isUrgent;
+                          // A name that matches no status keeps the task's status.
+                          changes.statusId = byName ? statusNamed(statuses, *fields->status) : fields->statusId;
+                          const QDateTime start = fields->startedAt.value_or(todo.startedAt);
+                          changes.startedAt = fields->startedAt;
+                          // Without a new end the stored one stays, also when the start moves.
+                          if (fields->completedAt || fields->duration) changes.completedAt = fields->endFrom(start);
+                          // Without a new lead the stored one stays, so the reminder moves with the start.
+                          if (fields->remindAt || fields->remindMinutesBefore) {
+                            changes.notifyBefore = fields->leadFrom(start);
+                          }
+                          const UpdateTodoParams params = UpdateTodoParams::fromTodo(todo).copyWith(changes, {});
+                          // The relations are replaced by the given list, or kept when none is given.
+                          QFuture<std::vector<std::int64_t>> related =
+                              fields->relatedTaskIds ? readyFuture(*fields->relatedTaskIds) : relatedIds(todo.id);
+                          return related
+                              .then(&context_,
+                                    [this, params](const std::vector<std::int64_t>& ids) {
+                                      UpdateTodoParams write = params;
+                                      // Each related id once: a task related both ways is listed as child and
+                                      // as parent, and the same id twice would make the write fail.
+                                      write.relatedTodoIds = distinct(ids);
+                                      return todoRepository_.updateTodoById(write);
+                                    })
+                              .unwrap();
+                        })
+                  .unwrap();
+            })
+      .unwrap()
+      .then(&context_, [this, id] { return todoRepository_.getSingleTodo(id); })
+      .unwrap()
+      .then([](const std::optional<Todo>& updated) {
+        return updated ? McpToolResult::okText(taskJson(*updated)) : PathwiseMcpTools::taskNotFound();
+      })
+      .onFailed([](const TaskMissing&) { return PathwiseMcpTools::taskNotFound(); })
+      .onFailed(refusal);
+}
+
+QFuture<std::vector<std::int64_t>> PathwiseMcpTaskTools::relatedIds(std::int64_t id) {
+  return todoRepository_.getRelatedByTodo(id).then([](const std::vector<Todo>& tasks) {
+    std::vector<std::int64_t> list;
+    list.reserve(tasks.size());
+    for (const Todo& task : tasks) list.push_back(task.id);
+    return list;
+  });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::deleteTasks(const json& arguments) {
+  const std::vector<std::int64_t> list = ids(arguments, "ids").value_or(std::vector<std::int64_t>());
+  // One after the other; the first id without a task fails the call and keeps the ones after it.
+  QFuture<void> chain = readyFuture();
+  for (std::int64_t id : list) {
+    chain = chain.then(&context_, [this, id] { return todoRepository_.deleteTodoById(id); }).unwrap();
+  }
+  const std::string answer = "deleted " + std::to_string(list.size());
+  return chain.then([answer] { return McpToolResult::ok(answer); });
+}
+
+}  // namespace vellora

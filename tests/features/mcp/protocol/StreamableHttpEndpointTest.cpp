@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "RawHttpClient.h"
+#include "TestHelpers.h"
+#include "core/utils/Futures.h"
+#include "features/mcp/protocol/StreamableHttpEndpoint.h"
+
+using namespace vellora;
+using namespace vellora::test;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const QByteArray kPing = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+const QByteArray kPong = R"({"jsonrpc":"2.0","id":1,"result":{}})";
+const QByteArray kForbidden = "Forbidden: blocked by DNS rebinding protection";
+
+std::unique_ptr<McpProtocolServer> echoServer() {
+  auto tool = std::make_shared<McpTool>();
+  tool->name = "echo";
+  tool->description = "Answers its text.";
+  tool->inputSchema = json::parse(R"({"type":"object","properties":{"text":{"type":"string"}},"required":["text"]})");
+  tool->handler = [](const json& arguments) { return readyFuture(McpToolResult::ok(arguments["text"])); };
+  auto server = std::make_unique<McpProtocolServer>(McpImplementation{"test", "0.1"});
+  server->registerTool(tool);
+  return server;
+}
+
+class StreamableHttpEndpointTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start({}); }
+
+  void start(HttpLimits limits) {
+    endpoint = std::make_unique<StreamableHttpEndpoint>("127.0.0.1", 0, "/mcp", echoServer, limits);
+    port = static_cast<quint16>(await(endpoint->start()));
+  }
+
+  std::unique_ptr<StreamableHttpEndpoint> endpoint;
+  quint16 port = 0;
+};
+
+struct RawCase {
+  const char* name;
+  QByteArray request;  // "{session}" stands for a live session id
+  int status;
+  std::optional<QByteArray> body;  // exact body when given
+};
+
+const QByteArray kSession = "Mcp-Session-Id: {session}\r\n";
+
+TEST_F(StreamableHttpEndpointTest, RawRequestsGetTheTransportsAnswers) {
+  const std::vector<RawCase> cases = {
+      {"loopback address with port", mcpPost(kPing, kSession), 200, kPong},
+      {"localhost in capitals", mcpPost(kPing, kSession, "LOCALHOST"), 200, kPong},
+      {"bracketed IPv6 loopback with port", mcpPost(kPing, kSession, "[::1]:4433"), 200, kPong},
+      {"foreign host", mcpPost(kPing, kSession, "evil.example"), 403, kForbidden},
+      {"loopback name as a prefix", mcpPost(kPing, kSession, "127.0.0.1.evil.example"), 403, kForbidden},
+      {"loopback name as a suffix", mcpPost(kPing, kSession, "evil-localhost:4433"), 403, kForbidden},
+      {"host with a bad port", mcpPost(kPing, kSession, "localhost:http"), 403, kForbidden},
+      {"no Host header", "POST /mcp HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}", 403,
+       kForbidden},
+      {"loopback origin", mcpPost(kPing, kSession + "Origin: http://localhost:5173\r\n"), 200, kPong},
+      {"foreign origin", mcpPost(kPing, kSession + "Origin: https://evil.example\r\n"), 403, kForbidden},
+      {"origin with a loopback prefix", mcpPost(kPing, kSession + "Origin: http://localhost.evil.example\r\n"), 403,
+       kForbidden},
+      {"opaque origin", mcpPost(kPing, kSession + "Origin: null\r\n"), 403, kForbidden},
+      {"forbidden even on another path", "GET /other HTTP/1.1\r\nHost: evil.example\r\n\r\n", 403, kForbidden},
+      {"another path", "GET /other HTTP/1.1\r\nHost: localhost\r\n\r\n", 404, std::nullopt},
+      {"path with a trailing slash", "POST /mcp/ HTTP/1.1\r\nHost: localhost\r\nContent-Length: 0\r\n\r\n", 404,
+       std::nullopt},
+      {"query string is not part of the path",
+       "POST /mcp?probe=1 HTTP/1.1\r\nHost: localhost\r\nMcp-Session-Id: {session}\r\nContent-Type: "
+       "application/json\r\nContent-Length: 40\r\n\r\n" +
+           kPing,
+       200, kPong},
+      {"GET has no stream", "GET /mcp HTTP/1.1\r\nHost: localhost\r\nAccept: text/event-stream\r\n\r\n", 405,
+       std::nullopt},
+      {"PUT is not a transport method", "PUT /mcp HTTP/1.1\r\nHost: localhost\r\nContent-Length: 0\r\n\r\n", 405,
+       std::nullopt},
+      {"notification", mcpPost(R"({"jsonrpc":"2.0","method":"notifications/initialized"})", kSession), 202, ""},
+      {"client response", mcpPost(R"({"jsonrpc":"2.0","id":"s1","result":{}})", kSession), 202, ""},
+      {"batch", mcpPost("[" + kPing + "]", kSession), 400,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: batch requests are not supported"}})"},
+      {"malformed JSON", mcpPost(R"({"jsonrpc":"2.0","id":1,"method":)", kSession), 400,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: the body is not valid JSON"}})"},
+      {"not JSON-RPC 2.0", mcpPost(R"({"jsonrpc":"1.0","id":7,"method":"ping"})", kSession), 400,
+       R"({"jsonrpc":"2.0","id":7,"error":{"code":-32600,"message":"Invalid Request: \"jsonrpc\" must be \"2.0\""}})"},
+      {"null id", mcpPost(R"({"jsonrpc":"2.0","id":null,"method":"ping"})", kSession), 400, std::nullopt},
+      {"no session", mcpPost(kPing), 400,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32000,"message":"Bad Request: Mcp-Session-Id header is required"}})"},
+      {"unknown session", mcpPost(kPing, "Mcp-Session-Id: 0123456789abcdef0123456789abcdef\r\n"), 404,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32001,"message":"Session not found"}})"},
+      {"supported protocol version header", mcpPost(kPing, kSession + "MCP-Protocol-Version: 2025-06-18\r\n"), 200,
+       kPong},
+      {"unsupported protocol version header", mcpPost(kPing, kSession + "MCP-Protocol-Version: 2024-01-01\r\n"), 400,
+       R"x({"jsonrpc":"2.0","id":null,"error":{"code":-32000,"message":"Bad Request: Unsupported protocol version: 2024-01-01 (supported versions: 2025-11-25, 2025-06-18, 2025-03-26)"}})x"},
+      {"unknown method", mcpPost(R"({"jsonrpc":"2.0","id":2,"method":"resources/list"})", kSession), 200,
+       R"({"jsonrpc":"2.0","id":2,"error":{"code":-32601,"message":"Method not found: resources/list"}})"},
+      {"body that is not JSON by type",
+       "POST /mcp HTTP/1.1\r\nHost: localhost\r\nMcp-Session-Id: {session}\r\nContent-Type: "
+       "text/plain\r\nContent-Length: 40\r\n\r\n" +
+           kPing,
+       415, std::nullopt},
+      {"client that refuses JSON",
+       "POST /mcp HTTP/1.1\r\nHost: localhost\r\nMcp-Session-Id: {session}\r\nAccept: text/html\r\nContent-Type: "
+       "application/json\r\nContent-Length: 40\r\n\r\n" +
+           kPing,
+       406, std::nullopt},
+      {"DELETE without a session", "DELETE /mcp HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, std::nullopt},
+      {"ill-formed UTF-8 in the body", mcpPost("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"p\xFFng\"}", kSession), 400,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: the body is not valid JSON"}})"},
+      {"arguments nested a hundred thousand deep",
+       mcpPost(R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"echo","arguments":{"text":)" +
+                   QByteArray(100000, '[') + QByteArray(100000, ']') + "}}}",
+               kSession),
+       400,
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: JSON nested deeper than 64 levels"}})"},
+      {"brackets inside strings do not count",
+       mcpPost(R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"echo","arguments":{"text":")" +
+                   QByteArray(1000, '[') + R"(\"{"}}})",
+               kSession),
+       200, std::nullopt},
+  };
+  RawHttpClient client(port);
+  const QByteArray session = openMcpSession(client);
+  ASSERT_EQ(session.size(), 32);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawHttpClient fresh(port);
+    QByteArray request = c.request;
+    request.replace("{session}", session);
+    const auto response = fresh.roundTrip(request);
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->status, c.status) << response->body.left(300).toStdString();
+    if (c.body) {
+      EXPECT_EQ(response->body, *c.body);
+    }
+  }
+  // The refusals and errors left the session usable.
+  EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + session + "\r\n"))->body, kPong);
+}
+
+TEST_F(StreamableHttpEndpointTest, InitializeNegotiatesTheVersionAndIssuesDistinctSessions) {
+  RawHttpClient client(port);
+  const auto older = client.roundTrip(mcpPost(
+      R"({"jsonrpc":"2.0","id":"a","method":"initialize","params":{"protocolVersion":"2025-03-26","capabilities":{}}})"));
+  ASSERT_TRUE(older);
+  EXPECT_EQ(
+      older->body,
+      R"({"jsonrpc":"2.0","id":"a","result":{"protocolVersion":"2025-03-26","capabilities":{"tools":{}},"serverInfo":{"name":"test","version":"0.1"}}})");
+  EXPECT_EQ(older->header("content-type"), "application/json");
+  const auto future = client.roundTrip(mcpPost(
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2099-01-01","capabilities":{}}})"));
+  ASSERT_TRUE(future);
+  EXPECT_EQ(json::parse(future->body)["result"]["protocolVersion"], "2025-11-25");
+
+  const QByteArray first = older->header("mcp-session-id").value_or("");
+  const QByteArray second = future->header("mcp-session-id").value_or("");
+  EXPECT_NE(first, second);
+  for (const QByteArray& id : {first, second}) {
+    EXPECT_EQ(id.size(), 32);
+    EXPECT_TRUE(QByteArray::fromHex(id).toHex() == id) << id.constData();
+  }
+  EXPECT_EQ(endpoint->sessionCount(), 2u);
+
+  const auto missingVersion =
+      client.roundTrip(mcpPost(R"({"jsonrpc":"2.0","id":2,"method":"initialize","params":{}})"));
+  ASSERT_TRUE(missingVersion);
+  EXPECT_EQ(json::parse(missingVersion->body)["error"]["code"], -32602);
+  EXPECT_FALSE(missingVersion->header("mcp-session-id"));
+  EXPECT_EQ(endpoint->sessionCount(), 2u);
+}
+
+TEST_F(StreamableHttpEndpointTest, DeleteEndsTheSession) {
+  RawHttpClient client(port);
+  const QByteArray session = openMcpSession(client);
+  const QByteArray header = "Mcp-Session-Id: " + session + "\r\n";
+  const QByteArray remove = "DELETE /mcp HTTP/1.1\r\nHost: localhost\r\n" + header + "\r\n";
+  EXPECT_EQ(client.roundTrip(remove)->status, 200);
+  EXPECT_EQ(endpoint->sessionCount(), 0u);
+  EXPECT_EQ(client.roundTrip(mcpPost(kPing, header))->status, 404);
+  EXPECT_EQ(client.roundTrip(remove)->status, 404);
+}
+
+TEST_F(StreamableHttpEndpointTest, KeepAliveAndPipelinedRequestsAreAnsweredInOrder) {
+  RawHttpClient client(port);
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(client) + "\r\n";
+  auto call = [&](int id, const char* text) {
+    return mcpPost(QByteArray(R"({"jsonrpc":"2.0","id":)") + QByteArray::number(id) +
+                       R"(,"method":"tools/call","params":{"name":"echo","arguments":{"text":")" + text + R"("}}})",
+                   header);
+  };
+  client.send(call(1, "one") + call(2, "two") + call(3, "three"));
+  for (const char* expected : {R"("one")", R"("two")", R"("three")"}) {
+    const auto response = client.read();
+    ASSERT_TRUE(response);
+    EXPECT_EQ(json::parse(response->body)["result"]["content"][0]["text"], expected);
+    EXPECT_EQ(response->header("connection"), "keep-alive");
+  }
+  EXPECT_TRUE(client.connected());
+
+  const auto last = client.roundTrip(
+      "POST /mcp HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\nContent-Type: application/json\r\n" + header +
+      "Content-Length: 40\r\n\r\n" + kPing);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->body, kPong);
+  EXPECT_EQ(last->header("connection"), "close");
+  EXPECT_TRUE(client.waitClosed());
+}
+
+TEST_F(StreamableHttpEndpointTest, OversizedRequestsAreRefusedAndClosedWhileOthersAreServed) {
+  RawHttpClient bystander(port);
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(bystander) + "\r\n";
+
+  RawHttpClient bigBody(port);
+  const auto tooLarge = bigBody.roundTrip(
+      "POST /mcp HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nContent-Length: 4194305\r\n\r\n{");
+  ASSERT_TRUE(tooLarge);
+  EXPECT_EQ(tooLarge->status, 413);
+  EXPECT_TRUE(bigBody.waitClosed());
+
+  RawHttpClient bigHead(port);
+  bigHead.send("POST /mcp HTTP/1.1\r\nHost: localhost\r\nX-Padding: " + QByteArray(64 * 1024, 'a'));
+  const auto headTooLarge = bigHead.read();
+  ASSERT_TRUE(headTooLarge);
+  EXPECT_EQ(headTooLarge->status, 431);
+  EXPECT_TRUE(bigHead.waitClosed());
+
+  // A body of exactly the limit still gets through the HTTP layer (here it is not JSON).
+  RawHttpClient atLimit(port);
+  const auto limit = atLimit.roundTrip(mcpPost(QByteArray(4 * 1024 * 1024, ' '), header));
+  ASSERT_TRUE(limit);
+  EXPECT_EQ(limit->status, 400);
+
+  EXPECT_EQ(bystander.roundTrip(mcpPost(kPing, header))->body, kPong);
+}
+
+TEST_F(StreamableHttpEndpointTest, TheOldestSessionMakesWayWhenTheTableIsFull) {
+  RawHttpClient client(port);
+  const QByteArray oldest = openMcpSession(client);
+  QByteArray newest;
+  for (std::size_t i = 0; i < StreamableHttpEndpoint::kMaxSessions; ++i) newest = openMcpSession(client);
+  EXPECT_EQ(endpoint->sessionCount(), StreamableHttpEndpoint::kMaxSessions);
+  EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + oldest + "\r\n"))->status, 404);
+  EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + newest + "\r\n"))->body, kPong);
+}
+
+TEST_F(StreamableHttpEndpointTest, ANewConnectionTakesThePlaceOfTheLongestIdleOneWhenTheTableIsFull) {
+  HttpLimits limits;
+  limits.maxConnections = 2;
+  start(limits);
+  RawHttpClient first(port);
+  RawHttpClient second(port);
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(first) + "\r\n";
+  EXPECT_EQ(second.roundTrip(mcpPost(kPing, header))->body, kPong);
+  RawHttpClient third(port);
+  EXPECT_EQ(third.roundTrip(mcpPost(kPing, header))->body, kPong);
+  EXPECT_TRUE(first.waitClosed());
+  // The session outlives its connection.
+  EXPECT_EQ(second.roundTrip(mcpPost(kPing, header))->body, kPong);
+}
+
+TEST_F(StreamableHttpEndpointTest, SlowOrIdleClientsTimeOutWithoutHoldingOthers) {
+  HttpLimits limits;
+  limits.headTimeout = std::chrono::milliseconds(150);
+  limits.requestTimeout = std::chrono::milliseconds(150);
+  limits.idleTimeout = std::chrono::milliseconds(300);
+  start(limits);
+
+  RawHttpClient halfSent(port);
+  halfSent.send("POST /mcp HTTP/1.1\r\nHost: localhost\r\nContent-Length: 40\r\n\r\n{\"jsonrpc\"");
+  RawHttpClient bystander(port);
+  const QByteArray header = "Mcp-Session-Id: " + openMcpSession(bystander) + "\r\n";
+  EXPECT_EQ(bystander.roundTrip(mcpPost(kPing, header))->body, kPong);
+
+  const auto timedOut = halfSent.read();
+  ASSERT_TRUE(timedOut);
+  EXPECT_EQ(timedOut->status, 408);
+  EXPECT_TRUE(halfSent.waitClosed());
+
+  RawHttpClient idle(port);
+  EXPECT_TRUE(idle.waitClosed());
+}
+
+}  // namespace
