@@ -5,9 +5,9 @@
 
 #include "FakeDesktopPortal.h"
 #include "TestHelpers.h"
-#include "ThemeTestSupport.h"
 #include "core/theme/PortalBrightnessSource.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/ThemeTestSupport.h"
 
 using namespace vellora;
 using vellora::test::FakeDesktopPortal;
