@@ -124,22 +124,20 @@ Item {
             WithTitle {
                 width: (body.width - 12) / 2
                 title: form.texts.priorityLabel
-                AppDropdown {
+                PrioritySelector {
                     objectName: "todoPrioritySelector"
                     width: (body.width - 12) / 2
                     valueNotifier: editor.priority
-                    items: ["low", "medium", "high"].map(name => ({ value: name, label: form.texts[name] }))
                 }
             }
             WithTitle {
                 width: (body.width - 12) / 2
                 title: form.texts.status
-                AppDropdown {
+                TodoStatusSelector {
                     objectName: "todoStatusSelector"
                     width: (body.width - 12) / 2
                     valueNotifier: editor.statusId
-                    items: [{ value: null, label: form.texts.notSelected }].concat(
-                               editor.statuses.map(status => ({ value: status.id, label: status.name })))
+                    statuses: editor.statuses
                 }
             }
         }
