@@ -15,6 +15,10 @@ class RecordingNotificationService final : public NotificationService {
  public:
   explicit RecordingNotificationService(std::vector<std::string>& journal) : journal_(journal) {}
 
+  // What checkPermission answers.
+  bool permitted = true;
+  QFuture<bool> checkPermission() override { return QtFuture::makeReadyFuture(permitted); }
+
   QFuture<void> scheduleNotification(std::int64_t id, const QString& title, const QString& body,
                                      const QDateTime& time) override {
     journal_.push_back("schedule " + std::to_string(id) + " " + title.toStdString() + " | " + body.toStdString() +

@@ -74,7 +74,7 @@ Item {
                                 spacing: 8
                                 AppIcon {
                                     name: row.modelData.icon || ""
-                                    color: ThemeProvider.foreground
+                                    color: row.modelData.color || ThemeProvider.foreground
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                                 AppText {

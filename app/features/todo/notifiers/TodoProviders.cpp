@@ -1,5 +1,7 @@
 #include "features/todo/notifiers/TodoProviders.h"
 
+#include <QDebug>
+
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
@@ -25,5 +27,14 @@ const Provider<TodoByIdNotifier> todoByIdNotifier(overTaskRepository<TodoByIdNot
 const Provider<GetRelatedTodoNotifier> relatedTodoNotifierProvider(overTaskRepository<GetRelatedTodoNotifier>());
 const Provider<GetTodosByIdsNotifier> todosByIdsNotifierProvider(overTaskRepository<GetTodosByIdsNotifier>());
 const Provider<GetRalationsNotifier> relationsNotifierProvider(overTaskRepository<GetRalationsNotifier>());
+
+TodoRepository* findTodoRepository(ProviderScope& scope) {
+  try {
+    return scope.read(dependProvider).todoRepository.get();
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "No task repository in this scope:" << error.what();
+    return nullptr;
+  }
+}
 
 }  // namespace vellora

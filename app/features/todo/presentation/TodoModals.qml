@@ -9,7 +9,8 @@ import Vellora
 //   TodoModals.openEditor(todo.id)
 //   TodoModals.openFilters(values).closed.connect(result => { if (result) apply(result) })
 QtObject {
-    // The create screen with its preset values ({selectedDate, initialTask}, all optional).
+    // The create screen with its preset values ({selectedDate, initialStatusId, initialTask: a proposal in its
+    // stored form}, all optional).
     function openCreate(properties) { return openScreen("TodoCreateScreenImpl", properties || {}) }
     // The edit screen of the task with `todoId`.
     function openEditor(todoId) { return openScreen("TodoUpdateScreenImpl", { todoId: todoId }) }

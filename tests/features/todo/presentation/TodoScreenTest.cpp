@@ -87,6 +87,36 @@ class TodoScreenTest : public test::AppMainFixture {
     ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
     type(text);
   }
+  // The card titled `title` inside the visible item named `container` (a modal over the page's own cards).
+  [[nodiscard]] QQuickItem* tileIn(const QString& container, const QString& title) const {
+    return findWhere([&](QQuickItem* item) {
+      if (item->objectName() != "todoTile" || item->property("title").toString() != title) return false;
+      for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+        if (parent->objectName() == container) return true;
+      return false;
+    });
+  }
+  [[nodiscard]] QStringList titlesIn(const QString& container) const {
+    QStringList titles;
+    (void)findWhere([&](QQuickItem* item) {
+      if (item->objectName() != "todoTile") return false;
+      for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+        if (parent->objectName() == container) titles << item->property("title").toString();
+      return false;
+    });
+    return titles;
+  }
+  [[nodiscard]] QString fieldText(const QString& objectName) const {
+    QQuickItem* field = find(objectName);
+    return field ? field->property("text").toString() : QString();
+  }
+  // Replaces the text of the field named `objectName` as the user would: focus, select all, type.
+  void retype(const QString& objectName, const QString& text) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed(objectName));
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    type(text);
+  }
   void shoot(const QString& name) {
     settle(500);
     test::saveScreenshot(window.grabWindow(), name);
@@ -181,6 +211,107 @@ TEST_F(TodoScreenTest, ATilesMenuDeletesAfterConfirmation) {
   EXPECT_EQ(tileTitles().size(), 2);
 }
 
+TEST_F(TodoScreenTest, TheEditorCreatesEditsAndDeletesTasks) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  // Create from the page's add button: an empty title is refused, a typed one is stored in the active project.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  EXPECT_EQ(find("todoMenuButton"), nullptr) << "a new task has no menu";
+  shoot("todo-editor-create-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return findText("Cannot be empty") != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Water the plants"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoUrgentSwitch"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return tile("Water the plants") != nullptr; }))
+      << tileTitles().join(", ").toStdString();
+  EXPECT_TRUE(tile("Water the plants")->property("isUrgent").toBool());
+  EXPECT_EQ(tile("Water the plants")->property("startTime").toString(), "13:00");
+
+  // Edit from a tile tap: the form shows the stored task; the changed title reaches the tile.
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Buy groceries")));
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Buy groceries"; }));
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Buy bread"));
+  ASSERT_NO_FATAL_FAILURE(retype("todoDescriptionField", "Rye"));
+  shoot("todo-editor-edit-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return tile("Buy bread") != nullptr; })) << tileTitles().join(", ").toStdString();
+  EXPECT_EQ(tile("Buy groceries"), nullptr);
+  TodoRepository& todos = *app->started().container->todoRepository;
+  const std::optional<Todo> stored =
+      test::await(todos.getSingleTodo(tile("Buy bread")->property("todoId").toLongLong()));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->description, "Rye");
+
+  // Delete through the editor's menu: the confirmation deletes the task and the editor closes with it.
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Buy bread")));
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Buy bread"; }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoMenuButton"));
+  QQuickItem* remove = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (remove = findText("Delete Todo")) != nullptr; }));
+  shoot("todo-editor-menu-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(tap(remove));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("confirmDeleteButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  EXPECT_TRUE(test::waitUntil([&] { return tile("Buy bread") == nullptr; }));
+}
+
+TEST_F(TodoScreenTest, TheEditorRelatesTasksOfEveryProjectThroughThePicker) {
+  // Tall enough for the whole form with two related tasks.
+  ASSERT_NO_FATAL_FAILURE(openListPage(1280, 1100));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Buy groceries")));
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Buy groceries"; }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addRelatedTodoButton"));
+  ASSERT_NE(waitFor("todoPickerModal"), nullptr);
+  // Every project's tasks but the edited one.
+  ASSERT_TRUE(test::waitUntil([&] { return titlesIn("todoPickerModal").size() == 3; }))
+      << titlesIn("todoPickerModal").join(", ").toStdString();
+  EXPECT_FALSE(titlesIn("todoPickerModal").contains("Buy groceries"));
+  EXPECT_EQ(find("todoPickerCount"), nullptr) << "nothing selected yet";
+  ASSERT_NO_FATAL_FAILURE(tap(tileIn("todoPickerModal", "Prepare the board meeting")));
+  ASSERT_NO_FATAL_FAILURE(tap(tileIn("todoPickerModal", "Call the plumber")));
+  ASSERT_NE(waitFor("todoPickerCount"), nullptr);
+  shoot("todo-picker-desktop-light.png");
+  // The picker's search is its own: the page behind it keeps its three cards.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoPickerSearch"));
+  type("plumb");
+  ASSERT_TRUE(test::waitUntil([&] { return titlesIn("todoPickerModal") == QStringList{"Call the plumber"}; }));
+  settle();
+  QObject* page = find("todoScreen")->property("model").value<QObject*>();
+  EXPECT_EQ(page->property("todos").value<QObject*>()->property("count").toInt(), 3) << pageState().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoPickerSelect"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoPickerModal") == nullptr; }));
+
+  // Shown in the order of selection; one removed before saving.
+  ASSERT_TRUE(test::waitUntil([&] {
+    return titlesIn("relatedTodosSection") == QStringList{"Prepare the board meeting", "Call the plumber"};
+  })) << titlesIn("relatedTodosSection").join(", ").toStdString();
+  shoot("todo-editor-related-desktop-light.png");
+  const qint64 plumber = tileIn("relatedTodosSection", "Call the plumber")->property("todoId").toLongLong();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("removeRelatedTodo_" + QString::number(plumber)));
+  ASSERT_TRUE(
+      test::waitUntil([&] { return titlesIn("relatedTodosSection") == QStringList{"Prepare the board meeting"}; }));
+  const qint64 groceries = find("todoUpdateScreen")->property("todoId").toLongLong();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  TodoRepository& todos = *app->started().container->todoRepository;
+  const std::vector<Todo> related = test::await(todos.getRelatedByTodo(groceries));
+  ASSERT_EQ(related.size(), 1u);
+  EXPECT_EQ(related[0].title, "Prepare the board meeting");
+
+  // The reminder choices, for review.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoReminderSelector"));
+  ASSERT_TRUE(test::waitUntil([&] { return findText("30 minutes before") != nullptr; }));
+  shoot("todo-editor-reminder-desktop-light.png");
+}
+
 TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
   ASSERT_NO_FATAL_FAILURE(openListPage(420, 760, R"("isDarkMode": true)"));
   shoot("todo-list-mobile-dark.png");
@@ -189,10 +320,17 @@ TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
   shoot("todo-tile-menu-mobile-dark.png");
   press(Qt::Key_Escape);
   ASSERT_NO_FATAL_FAILURE(tap(findText("Edit")));
-  // Until the editor exists, Edit opens its placeholder.
-  ASSERT_NE(waitFor("modalPanel"), nullptr);
+  QQuickItem* editor = waitFor("todoUpdateScreen");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Call the plumber"; }));
+  shoot("todo-editor-edit-mobile-dark.png");
   press(Qt::Key_Escape);
-  ASSERT_TRUE(test::waitUntil([&] { return find("modalPanel") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  shoot("todo-editor-create-mobile-dark.png");
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
 
   ASSERT_NO_FATAL_FAILURE(tapNamed("filterButton"));
   ASSERT_NE(waitFor("todoFilterModal"), nullptr);

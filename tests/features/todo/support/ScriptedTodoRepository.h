@@ -4,6 +4,7 @@
 #include <QPromise>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -34,6 +35,10 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::deque<Pending<std::vector<Todo>>> ranges;
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
+  std::vector<UpdateTodoParams> updated;
+  // What getSingleTodo and getRelatedByTodo answer, by task id (nothing and no tasks for other ids).
+  std::map<std::int64_t, Todo> stored;
+  std::map<std::int64_t, std::vector<Todo>> relatedOf;
   // Writes wait for `releaseWrites` while set.
   bool holdWrites = false;
   std::optional<std::string> writeError;
@@ -59,20 +64,28 @@ class ScriptedTodoRepository final : public TodoRepository {
     deleted.push_back(id);
     return writeVoid();
   }
-  QFuture<void> updateTodoById(const UpdateTodoParams&) override { return writeVoid(); }
+  QFuture<void> updateTodoById(const UpdateTodoParams& params) override {
+    updated.push_back(params);
+    return writeVoid();
+  }
 
   void releaseWrites() {
     for (auto& finish : std::exchange(heldWrites, {})) finish();
   }
 
-  // Not scripted: empty answers.
-  QFuture<std::optional<Todo>> getSingleTodo(std::int64_t) override {
-    return QtFuture::makeReadyFuture(std::optional<Todo>());
+  QFuture<std::optional<Todo>> getSingleTodo(std::int64_t id) override {
+    const auto found = stored.find(id);
+    return QtFuture::makeReadyFuture(found == stored.end() ? std::optional<Todo>() : found->second);
   }
+  QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) override {
+    const auto found = relatedOf.find(id);
+    return QtFuture::makeReadyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
+  }
+
+  // Not scripted: empty answers.
   QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>&) override { return ready<Todo>(); }
   QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return ready<TodoStatusData>(); }
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return ready<TodoTodoTableData>(); }
-  QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t) override { return ready<Todo>(); }
   [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
   QFuture<Todo> rescheduleTodo(std::int64_t, const QDateTime&, const QDateTime&) override { return write<Todo>({}); }
   QFuture<void> moveTodos(std::optional<std::int64_t>, const std::vector<std::int64_t>&) override {

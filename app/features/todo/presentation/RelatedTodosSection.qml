@@ -1,0 +1,69 @@
+import QtQuick
+import Vellora
+
+// The editor's related tasks: a card per related task with a button that removes it, and Add, which opens the
+// picker (without the edited task) preselected with the current ids and takes its selection as the new list.
+Column {
+    id: section
+    objectName: "relatedTodosSection"
+    property TodoEditorModel editor: null
+    readonly property var texts: LocaleChanger.localizations
+
+    spacing: 8
+
+    RelatedTodosModel {
+        id: related
+        ids: section.editor ? section.editor.relatedIds : []
+    }
+
+    function openPicker() {
+        if (!ModalPresenter.host || !editor) return
+        const route = ModalPresenter.host.view(Qt.createComponent("qrc:/Vellora/TodoPickerModal.qml"), {
+            excludedIds: editor.todoId !== 0 ? [editor.todoId] : [],
+            preselectedIds: editor.relatedIds
+        })
+        route.closed.connect(ids => { if (ids && section.editor) section.editor.relatedIds = ids })
+    }
+
+    AppText {
+        role: TextRole.TitleSmall
+        font.bold: true
+        text: section.texts.relatedTodos
+    }
+    Repeater {
+        model: related.todos
+        delegate: Row {
+            id: row
+            required property var model
+            spacing: 8
+            TodoTile {
+                width: section.width - removeButton.width - 8
+                todoId: row.model.todoId
+                title: row.model.title
+                priority: row.model.priority
+                startTime: row.model.startTime
+                endTime: row.model.endTime
+                statusName: row.model.statusName
+                statusColor: row.model.statusColor
+                isUrgent: row.model.isUrgent
+            }
+            AppButton {
+                id: removeButton
+                objectName: "removeRelatedTodo_" + row.model.todoId
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "close"
+                isSquare: true
+                type: AppButtonModel.Danger
+                size: AppButtonModel.Small
+                action: () => section.editor.removeRelatedTodo(row.model.todoId)
+            }
+        }
+    }
+    AppButton {
+        objectName: "addRelatedTodoButton"
+        width: section.width
+        text: section.texts.add
+        size: AppButtonModel.Large
+        action: () => section.openPicker()
+    }
+}

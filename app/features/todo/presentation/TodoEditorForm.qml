@@ -1,0 +1,192 @@
+import QtQuick
+import Vellora
+
+// The task editor's form, shared by the create and the edit screen (TodoModals.openCreate / openEditor): title,
+// description, start and end, reminder, priority and status, urgency, related tasks. The check button saves;
+// the editor closes on the success of its own save, or when the edited task is deleted. Until an edited task
+// has loaded the form is disabled; a load or save error shows above the fields, which keep what was typed.
+Item {
+    id: form
+    property ModalRoute modalRoute: null
+    readonly property alias model: editor
+    readonly property var texts: LocaleChanger.localizations
+    property alias todoId: editor.todoId
+    property alias selectedDate: editor.selectedDate
+    property alias initialStatusId: editor.initialStatusId
+    // A proposal in its stored form that fills the new task's form once it is shown.
+    property var initialTask: null
+
+    implicitHeight: bar.height + body.implicitHeight
+
+    Component.onCompleted: if (initialTask) {
+        editor.tab = "manual"
+        Qt.callLater(() => editor.fillFromProposal(form.initialTask))
+    }
+
+    TodoEditorModel {
+        id: editor
+        emptyMessage: form.texts.cannot_be_empty
+        onSaved: if (form.modalRoute) form.modalRoute.pop(true)
+        onGone: if (form.modalRoute) form.modalRoute.dismiss()
+    }
+
+    Column {
+        id: body
+        y: bar.height
+        x: 16
+        width: form.width - 32
+        topPadding: 16
+        spacing: 16
+        enabled: editor.ready
+
+        AppText {
+            objectName: "todoEditorError"
+            visible: editor.errorText !== ""
+            width: body.width
+            text: editor.errorText
+            role: TextRole.BodyMedium
+            tone: TextTone.Error
+            wrapMode: Text.Wrap
+        }
+        WithTitle {
+            width: body.width
+            title: form.texts.title
+            isRequired: true
+            AppTextField {
+                id: titleField
+                objectName: "todoTitleField"
+                width: body.width
+                hint: form.texts.title
+                maxLines: 1
+                text: editor.title
+                errorText: editor.titleError
+                tapOutsideAction: () => {}
+                onTextChanged: editor.title = text
+                onAccepted: editor.save()
+            }
+        }
+        WithTitle {
+            width: body.width
+            title: form.texts.description
+            AppTextField {
+                objectName: "todoDescriptionField"
+                width: body.width
+                hint: form.texts.description
+                maxLines: 3
+                text: editor.description
+                tapOutsideAction: () => {}
+                onTextChanged: editor.description = text
+            }
+        }
+        Row {
+            width: body.width
+            spacing: 12
+            component TimeField: WithTitle {
+                id: timeField
+                property alias valueNotifier: picker.valueNotifier
+                property alias pickerName: picker.objectName
+                width: (body.width - 12) / 2
+                DateTimePicker {
+                    id: picker
+                    width: timeField.width
+                    selectDateText: form.texts.selectDate
+                    selectTimeText: form.texts.selectTime
+                    okText: form.texts.ok
+                    cancelText: form.texts.cancel
+                    todayTime: t => form.texts.today_time(t)
+                    yesterdayTime: t => form.texts.yesterday_time(t)
+                    tomorrowTime: t => form.texts.tomorrow_time(t)
+                }
+            }
+            TimeField {
+                title: form.texts.startedAt
+                pickerName: "todoStartPicker"
+                valueNotifier: editor.startedAt
+            }
+            TimeField {
+                title: form.texts.completedAt
+                pickerName: "todoEndPicker"
+                valueNotifier: editor.completedAt
+            }
+        }
+        WithTitle {
+            width: body.width
+            title: form.texts.notification
+            NotificationAtSelector {
+                objectName: "todoReminderSelector"
+                width: body.width
+                valueNotifier: editor.notifyBefore
+            }
+        }
+        Row {
+            width: body.width
+            spacing: 12
+            WithTitle {
+                width: (body.width - 12) / 2
+                title: form.texts.priorityLabel
+                AppDropdown {
+                    objectName: "todoPrioritySelector"
+                    width: (body.width - 12) / 2
+                    valueNotifier: editor.priority
+                    items: ["low", "medium", "high"].map(name => ({ value: name, label: form.texts[name] }))
+                }
+            }
+            WithTitle {
+                width: (body.width - 12) / 2
+                title: form.texts.status
+                AppDropdown {
+                    objectName: "todoStatusSelector"
+                    width: (body.width - 12) / 2
+                    valueNotifier: editor.statusId
+                    items: [{ value: null, label: form.texts.notSelected }].concat(
+                               editor.statuses.map(status => ({ value: status.id, label: status.name })))
+                }
+            }
+        }
+        AppSwitchTile {
+            objectName: "todoUrgentSwitch"
+            width: body.width
+            label: form.texts.urgent
+            value: editor.isUrgent
+            onChanged: value => editor.isUrgent = value
+        }
+        RelatedTodosSection {
+            width: body.width
+            editor: form.model
+        }
+        // Room for an on-screen keyboard.
+        Item { width: 1; height: Qt.inputMethod.keyboardRectangle.height }
+    }
+
+    ContextMenuOverlay {
+        id: editMenu
+        anchor: menuButton
+    }
+    Component.onDestruction: editMenu.hide()
+
+    AppModalAppBar {
+        id: bar
+        width: form.width
+        route: form.modalRoute
+        title: editor.todoId === 0 ? form.texts.createTodoTitle : form.texts.id_number(editor.todoId)
+        AppButton {
+            id: menuButton
+            objectName: "todoMenuButton"
+            visible: editor.todoId !== 0
+            icon: "more_vert"
+            isSquare: true
+            type: AppButtonModel.Secondary
+            size: AppButtonModel.Medium
+            action: () => editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
+                                           action: () => TodoModals.confirmDelete(editor.todoId) }])
+        }
+        AppButton {
+            objectName: "todoSaveButton"
+            icon: "check"
+            isSquare: true
+            type: AppButtonModel.Secondary
+            size: AppButtonModel.Medium
+            action: () => editor.save()
+        }
+    }
+}

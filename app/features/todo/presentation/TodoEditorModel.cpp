@@ -1,0 +1,271 @@
+#include "features/todo/presentation/TodoEditorModel.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
+#include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/NotificationAtSelectorModel.h"
+#include "features/project/notifiers/ProjectProviders.h"
+#include "features/todo/data/TaskDraft.h"
+#include "features/todo/data/TodoRepository.h"
+#include "features/todo/notifiers/TodoProviders.h"
+#include "features/todo/presentation/TodoRules.h"
+
+namespace vellora {
+
+namespace {
+
+constexpr qint64 kTaskSeconds = 3600;
+constexpr int kDefaultStartHour = 13;
+// The task-by-id state carries no text of its own.
+const char* const kLoadFailed = "This task could not be loaded.";
+
+QVariant seconds(std::chrono::seconds value) { return QVariant::fromValue<qint64>(value.count()); }
+
+}  // namespace
+
+TodoEditorModel::TodoEditorModel(QObject* parent) : ScopedModel(parent), priority_(QStringLiteral("low")) {
+  const QDateTime now = now_();
+  resetTimes(now);
+  connect(&statuses_, &ActiveStatuses::changed, this, &TodoEditorModel::statusesChanged);
+}
+
+TodoEditorModel::~TodoEditorModel() = default;
+
+void TodoEditorModel::setTodoId(qint64 id) {
+  if (id == todoId_) return;
+  todoId_ = id;
+  emit todoIdChanged();
+}
+
+void TodoEditorModel::setTitle(const QString& title) {
+  if (title == title_) return;
+  title_ = title;
+  emit titleChanged();
+}
+
+void TodoEditorModel::setDescription(const QString& description) {
+  if (description == description_) return;
+  description_ = description;
+  emit descriptionChanged();
+}
+
+void TodoEditorModel::setIsUrgent(bool urgent) {
+  if (urgent == isUrgent_) return;
+  isUrgent_ = urgent;
+  emit isUrgentChanged();
+}
+
+void TodoEditorModel::setRelatedIds(const QVariantList& ids) {
+  std::vector<std::int64_t> values = fromIdList(ids);
+  if (values == relatedIds_) return;
+  relatedIds_ = std::move(values);
+  emit relatedIdsChanged();
+}
+
+void TodoEditorModel::setTab(const QString& tab) {
+  if (tab == tab_) return;
+  tab_ = tab;
+  emit tabChanged();
+}
+
+std::chrono::seconds TodoEditorModel::nearestPreset(std::chrono::milliseconds lead) {
+  const auto& choices = NotificationAtSelectorModel::kChoices;
+  // The first choice is "None".
+  std::chrono::seconds nearest = *choices[1].offset;
+  const auto distance = [lead](std::chrono::seconds preset) {
+    return std::chrono::abs(std::chrono::milliseconds(preset) - lead);
+  };
+  for (std::size_t i = 2; i < choices.size(); ++i)
+    if (distance(*choices[i].offset) < distance(nearest)) nearest = *choices[i].offset;
+  return nearest;
+}
+
+void TodoEditorModel::fillFromAi(const TaskDraft& draft) {
+  setTitle(draft.title());
+  startedAt_.setValue(draft.startedAt());
+  completedAt_.setValue(draft.completedAt());
+  priority_.setValue(todoPriorityName(draft.priority()));
+  setIsUrgent(draft.isUrgent());
+  if (draft.statusId()) statusId_.setValue(QVariant::fromValue<qint64>(*draft.statusId()));
+  setTab(QStringLiteral("manual"));
+  if (!draft.notifyBefore()) return;
+  NotificationService* notifications = notifications_;
+  if (!notifications && scope()) {
+    try {
+      notifications = scope()->read(dependProvider).notificationService.get();
+    } catch (const std::exception& error) {
+      qDebug().noquote() << "The proposal's reminder is dropped:" << error.what();
+    }
+  }
+  if (!notifications) return;
+  const std::chrono::seconds preset = nearestPreset(*draft.notifyBefore());
+  // The editor may be gone by the time the answer comes; the continuation's context then drops it.
+  notifications->checkPermission().then(this, [this, preset](bool permitted) {
+    if (permitted) notifyBefore_.setValue(seconds(preset));
+  });
+}
+
+void TodoEditorModel::fillFromProposal(const QVariantMap& proposal) {
+  const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(proposal)).toJson(QJsonDocument::Compact);
+  try {
+    fillFromAi(TaskDraft::fromStored(nlohmann::ordered_json::parse(json.toStdString())));
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "The proposal does not fill the editor:" << error.what();
+  }
+}
+
+void TodoEditorModel::removeRelatedTodo(qint64 id) {
+  const auto found = std::find(relatedIds_.begin(), relatedIds_.end(), id);
+  if (found == relatedIds_.end()) return;
+  relatedIds_.erase(found);
+  emit relatedIdsChanged();
+}
+
+void TodoEditorModel::resetTimes(const QDateTime& start) {
+  startedAt_.setValue(start);
+  completedAt_.setValue(start.addSecs(kTaskSeconds));
+}
+
+void TodoEditorModel::bind(ProviderScope& scope) {
+  create_ = scope.readShared(todoCreateNotifier);
+  update_ = scope.readShared(todoUpdateNotifier);
+  activeProject_ = scope.readShared(activeProjectProvider);
+  statuses_.bind(scope);
+  if (!repository_) repository_ = findTodoRepository(scope);
+  if (repository_) {
+    connect(repository_, &TodoRepository::changed, this, [this](const TodoRepositoryEvent& event) {
+      if (todoId_ == 0 || !event.as<TodoRepositoryRemoveEvent>() || event.todo().id != todoId_) return;
+      removed_ = true;
+      setState(false, saving_, titleError_, errorText_);
+      emit gone();
+    });
+  }
+  if (todoId_ == 0) {
+    const QDate day = selectedDate_.isValid() ? selectedDate_ : now_().date();
+    resetTimes(QDateTime(day, QTime(kDefaultStartHour, 0), Qt::LocalTime));
+    statusId_.setValue(initialStatusId_.isNull() ? QVariant() : QVariant::fromValue(initialStatusId_.toLongLong()));
+    return;
+  }
+  resetTimes(now_());
+  byId_ = scope.readShared(todoByIdNotifier);
+  related_ = scope.readShared(relatedTodoNotifierProvider);
+  setState(false, false, {}, {});
+  // After the first frame, and only while the editor is still shown.
+  QMetaObject::invokeMethod(this, &TodoEditorModel::load, Qt::QueuedConnection);
+}
+
+// The task-by-id and related-task states are shared by every open editor: an answer counts only when it is the
+// notifier's newest and is about this editor's task, otherwise this editor asks again.
+void TodoEditorModel::load() {
+  if (removed_) return;
+  byId_->fetch(todoId_).then(this, [this] {
+    if (removed_ || byId_->isLoading()) return;
+    if (const auto* loaded = std::get_if<TodoByIdLoadedState>(&byId_->state())) {
+      if (loaded->todo.id != todoId_) {
+        load();
+        return;
+      }
+      const Todo todo = loaded->todo;
+      related_->getRelatedTodos(todoId_).then(this, [this, todo] {
+        if (removed_ || related_->isLoading()) return;
+        if (const auto* relations = std::get_if<RelatedTodoLoaded>(&related_->state())) {
+          setData(todo);
+          relatedIds_ = distinctIds(relations->todoIds());
+          emit relatedIdsChanged();
+          setState(true, false, {}, {});
+        } else {
+          setState(false, false, {}, QString::fromUtf8(kLoadFailed));
+        }
+      });
+      return;
+    }
+    setState(false, false, {}, QString::fromUtf8(kLoadFailed));
+  });
+}
+
+void TodoEditorModel::setData(const Todo& todo) {
+  setTitle(todo.title);
+  setDescription(todo.description.value_or(QString()));
+  startedAt_.setValue(todo.startedAt);
+  completedAt_.setValue(todo.completedAt);
+  statusId_.setValue(todo.statusId ? QVariant::fromValue<qint64>(*todo.statusId) : QVariant());
+  priority_.setValue(todoPriorityName(todo.priority));
+  setIsUrgent(todo.isUrgent);
+  notifyBefore_.setValue(
+      todo.notificationAt ? seconds(std::chrono::seconds(todo.notificationAt->secsTo(todo.startedAt))) : QVariant());
+}
+
+std::optional<std::chrono::milliseconds> TodoEditorModel::lead() const {
+  if (notifyBefore_.value().isNull()) return std::nullopt;
+  return std::chrono::seconds(notifyBefore_.value().toLongLong());
+}
+
+std::optional<std::int64_t> TodoEditorModel::chosenStatusId() const {
+  if (statusId_.value().isNull()) return std::nullopt;
+  return statusId_.value().toLongLong();
+}
+
+CreateTodoParams TodoEditorModel::createParams() const {
+  const std::optional<Project>& project = activeProject_ ? activeProject_->state() : std::nullopt;
+  return {.title = title_,
+          .description = description_.isEmpty() ? std::nullopt : std::optional<QString>(description_),
+          .startedAt = startedAt_.value().toDateTime(),
+          .completedAt = completedAt_.value().toDateTime(),
+          .notifyBefore = lead(),
+          .priority = todoPriorityFromName(priority_.value().toString()).value_or(TodoPriority::low),
+          .isUrgent = isUrgent_,
+          .statusId = chosenStatusId(),
+          .projectId = project ? std::optional<std::int64_t>(project->id) : std::nullopt,
+          .relatedTodoIds = relatedIds_};
+}
+
+UpdateTodoParams TodoEditorModel::updateParams() const {
+  const CreateTodoParams form = createParams();
+  return {.id = todoId_,
+          .title = form.title,
+          .description = form.description,
+          .startedAt = form.startedAt,
+          .completedAt = form.completedAt,
+          .notifyBefore = form.notifyBefore,
+          .priority = form.priority,
+          .isUrgent = form.isUrgent,
+          .statusId = form.statusId,
+          .relatedTodoIds = form.relatedTodoIds};
+}
+
+void TodoEditorModel::save() {
+  if (saving_ || !ready_ || !create_) return;
+  if (const QString error = TodoRules::titleError(title_, emptyMessage_); !error.isEmpty()) {
+    setState(ready_, false, error, {});
+    // The message shows under the field, on the manual pane.
+    setTab(QStringLiteral("manual"));
+    return;
+  }
+  setState(ready_, true, {}, {});
+  QFuture<void> written = todoId_ == 0 ? create_->createTodo(createParams()) : update_->updateTodo(updateParams());
+  written
+      .then(this,
+            [this] {
+              setState(ready_, false, {}, {});
+              emit saved();
+            })
+      .onFailed(this,
+                [this](const std::exception& error) { setState(ready_, false, {}, QString::fromUtf8(error.what())); });
+}
+
+void TodoEditorModel::setState(bool ready, bool saving, const QString& titleError, const QString& errorText) {
+  if (ready == ready_ && saving == saving_ && titleError == titleError_ && errorText == errorText_) return;
+  ready_ = ready;
+  saving_ = saving;
+  titleError_ = titleError;
+  errorText_ = errorText;
+  emit stateChanged();
+}
+
+}  // namespace vellora

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QPointer>
+#include <QVariantList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/ui/ObservableValue.h"
+#include "core/ui/ScopedModel.h"
+#include "features/todo/data/CreateTodoParams.h"
+#include "features/todo/data/UpdateTodoParams.h"
+#include "features/todo/presentation/ActiveStatuses.h"
+#include "features/todo/presentation/TodoIdList.h"
+
+namespace vellora {
+
+class ActiveProjectNotifier;
+class GetRelatedTodoNotifier;
+class NotificationService;
+class TaskDraft;
+class TodoByIdNotifier;
+class TodoCreateNotifier;
+class TodoRepository;
+class TodoUpdateNotifier;
+struct Todo;
+
+// The form state of the task editor: a new task (`todoId` 0) or an existing one, saved through the shared create
+// or update notifier. The editor closes on the success of its own save only; a failed save keeps the form as it
+// is and shows the write's error. While a save runs further saves do nothing. An existing task's form stays
+// disabled until the task has loaded, so nothing typed is overwritten by the load, and it closes when the task is
+// deleted (by the delete confirmation or an outside agent) rather than saving a task that is gone.
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class TodoEditorModel : public vellora::ScopedModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // The task to edit; 0: a new task. Set before the model is complete.
+  Q_PROPERTY(qint64 todoId READ todoId WRITE setTodoId NOTIFY todoIdChanged)
+  // A new task's day (invalid: today); it starts at 13:00 and lasts an hour.
+  Q_PROPERTY(QDate selectedDate MEMBER selectedDate_ NOTIFY presetChanged)
+  // A new task's status (null: none).
+  Q_PROPERTY(QVariant initialStatusId MEMBER initialStatusId_ NOTIFY presetChanged)
+  // The message under an empty title.
+  Q_PROPERTY(QString emptyMessage MEMBER emptyMessage_ NOTIFY presetChanged)
+  Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+  Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
+  // The start and the planned end (QDateTime), shared with the date-time pickers.
+  Q_PROPERTY(vellora::ObservableValue* startedAt READ startedAt CONSTANT)
+  Q_PROPERTY(vellora::ObservableValue* completedAt READ completedAt CONSTANT)
+  // The priority's name: "low", "medium" or "high".
+  Q_PROPERTY(vellora::ObservableValue* priority READ priority CONSTANT)
+  // The status id, or null for none.
+  Q_PROPERTY(vellora::ObservableValue* statusId READ statusId CONSTANT)
+  // The reminder's lead before the start in whole seconds, or null for no reminder.
+  Q_PROPERTY(vellora::ObservableValue* notifyBefore READ notifyBefore CONSTANT)
+  Q_PROPERTY(bool isUrgent READ isUrgent WRITE setIsUrgent NOTIFY isUrgentChanged)
+  // The related tasks' ids, in order, each once.
+  Q_PROPERTY(QVariantList relatedIds READ relatedIds WRITE setRelatedIds NOTIFY relatedIdsChanged)
+  // The active project's statuses ({id, name, color}); empty unless loaded.
+  Q_PROPERTY(QVariantList statuses READ statuses NOTIFY statusesChanged)
+  // False while an existing task loads (and for good once it failed to load or is gone).
+  Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
+  Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)
+  // The title's message after a refused save; empty otherwise.
+  Q_PROPERTY(QString titleError READ titleError NOTIFY stateChanged)
+  // Why the task did not load or the last save failed; empty otherwise.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  // The create form's pane: "ai" (the assistant's phrase) or "manual" (the fields). A refused save, a proposal
+  // and the user's pick change it.
+  Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
+
+ public:
+  explicit TodoEditorModel(QObject* parent = nullptr);
+  ~TodoEditorModel() override;
+
+  [[nodiscard]] qint64 todoId() const { return todoId_; }
+  void setTodoId(qint64 id);
+  [[nodiscard]] QString title() const { return title_; }
+  void setTitle(const QString& title);
+  [[nodiscard]] QString description() const { return description_; }
+  void setDescription(const QString& description);
+  [[nodiscard]] ObservableValue* startedAt() { return &startedAt_; }
+  [[nodiscard]] ObservableValue* completedAt() { return &completedAt_; }
+  [[nodiscard]] ObservableValue* priority() { return &priority_; }
+  [[nodiscard]] ObservableValue* statusId() { return &statusId_; }
+  [[nodiscard]] ObservableValue* notifyBefore() { return &notifyBefore_; }
+  [[nodiscard]] bool isUrgent() const { return isUrgent_; }
+  void setIsUrgent(bool urgent);
+  [[nodiscard]] QVariantList relatedIds() const { return toIdList(relatedIds_); }
+  void setRelatedIds(const QVariantList& ids);
+  [[nodiscard]] QVariantList statuses() const { return statuses_.toVariantList(); }
+  [[nodiscard]] bool ready() const { return ready_; }
+  [[nodiscard]] bool saving() const { return saving_; }
+  [[nodiscard]] QString titleError() const { return titleError_; }
+  [[nodiscard]] QString errorText() const { return errorText_; }
+  [[nodiscard]] QString tab() const { return tab_; }
+  void setTab(const QString& tab);
+
+  // Validates the title, then creates or updates the task; `saved` follows its success.
+  Q_INVOKABLE void save();
+  // fillFromAi with a proposal in its stored form (TaskDraft::toJson), as an opener hands it over; a proposal
+  // that does not read is written to the debug log and changes nothing.
+  Q_INVOKABLE void fillFromProposal(const QVariantMap& proposal);
+  // Drops the first occurrence of `id` from the related tasks; an id not among them changes nothing.
+  Q_INVOKABLE void removeRelatedTodo(qint64 id);
+
+  // The time a form starts from; tests fix it.
+  void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+  // Where a change event of the edited task comes from; without one, the application's task repository.
+  void setRepository(TodoRepository* repository) { repository_ = repository; }
+
+  // Where `fillFromAi` asks for the notification permission; without one, the application's service.
+  void setNotificationService(NotificationService* service) { notifications_ = service; }
+
+  // Fills the form from the assistant's proposal and shows the fields: title, times, priority, urgency, the
+  // status only when the proposal has one, and, once notifications are permitted, the reminder preset nearest
+  // to its lead.
+  void fillFromAi(const TaskDraft& draft);
+  // The reminder preset nearest to `lead`, walking from the shortest and moving on only to a strictly nearer
+  // one, so a tie keeps the shorter preset.
+  [[nodiscard]] static std::chrono::seconds nearestPreset(std::chrono::milliseconds lead);
+
+  // What the form would save now.
+  [[nodiscard]] CreateTodoParams createParams() const;
+  [[nodiscard]] UpdateTodoParams updateParams() const;
+  // Fills the form from a stored task: its lead is its start minus its reminder time, to the second.
+  void setData(const Todo& todo);
+
+ signals:
+  void todoIdChanged();
+  void presetChanged();
+  void titleChanged();
+  void descriptionChanged();
+  void isUrgentChanged();
+  void relatedIdsChanged();
+  void statusesChanged();
+  void tabChanged();
+  void stateChanged();
+  // The save succeeded: close the editor.
+  void saved();
+  // The edited task no longer exists: close the editor.
+  void gone();
+
+ protected:
+  void bind(ProviderScope& scope) override;
+
+ private:
+  void resetTimes(const QDateTime& start);
+  void load();
+  void setState(bool ready, bool saving, const QString& titleError, const QString& errorText);
+  [[nodiscard]] std::optional<std::chrono::milliseconds> lead() const;
+  [[nodiscard]] std::optional<std::int64_t> chosenStatusId() const;
+
+  qint64 todoId_ = 0;
+  QDate selectedDate_;
+  QVariant initialStatusId_;
+  QString emptyMessage_;
+  QString title_;
+  QString description_;
+  ObservableValue startedAt_;
+  ObservableValue completedAt_;
+  ObservableValue priority_;
+  ObservableValue statusId_;
+  ObservableValue notifyBefore_;
+  bool isUrgent_ = false;
+  std::vector<std::int64_t> relatedIds_;
+  ActiveStatuses statuses_;
+  bool ready_ = true;
+  bool saving_ = false;
+  bool removed_ = false;
+  QString titleError_;
+  QString tab_ = QStringLiteral("ai");
+  NotificationService* notifications_ = nullptr;
+  QString errorText_;
+  std::shared_ptr<TodoCreateNotifier> create_;
+  std::shared_ptr<TodoUpdateNotifier> update_;
+  std::shared_ptr<TodoByIdNotifier> byId_;
+  std::shared_ptr<GetRelatedTodoNotifier> related_;
+  std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  TodoRepository* repository_ = nullptr;
+  std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+};
+
+}  // namespace vellora

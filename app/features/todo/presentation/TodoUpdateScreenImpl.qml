@@ -1,0 +1,7 @@
+import QtQuick
+import Vellora
+
+// The editor of the task with `todoId` (TodoModals.openEditor), with its menu that deletes the task.
+TodoEditorForm {
+    objectName: "todoUpdateScreen"
+}

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include "ScriptedTodoRepository.h"
+#include "TestHelpers.h"
+#include "core/di/ProviderScope.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/FakeProjectRepository.h"
+#include "fakes/RecordingNotificationService.h"
+#include "features/project/notifiers/ProjectProviders.h"
+#include "features/todo/data/TaskDraft.h"
+#include "features/todo/notifiers/TodoProviders.h"
+#include "features/todo/notifiers/TodoStatusesProvider.h"
+#include "features/todo/presentation/TodoEditorModel.h"
+#include "features/todo/presentation/TodoPickerModel.h"
+
+namespace vellora::test {
+namespace {
+
+QDateTime at(int day, int hour, int minute = 0) {
+  return QDateTime(QDate(2025, 5, day), QTime(hour, minute), Qt::LocalTime);
+}
+
+Todo storedTask(std::int64_t id, const QString& title) {
+  Todo todo;
+  todo.id = id;
+  todo.title = title;
+  todo.startedAt = at(6, 10);
+  todo.completedAt = at(6, 11);
+  return todo;
+}
+
+// The editor's form over a scripted task repository, with project 1 active; the clock stands at 3 May, 21:45.
+class TodoEditorModelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = projects.add("Home");
+    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
+    await(activeProject->setActiveProject(home));
+    scope.overrideWith(activeProjectProvider, activeProject);
+    scope.overrideWith(todoCreateNotifier, std::make_shared<TodoCreateNotifier>(repository));
+    scope.overrideWith(todoUpdateNotifier, std::make_shared<TodoUpdateNotifier>(repository));
+    scope.overrideWith(todoByIdNotifier, std::make_shared<TodoByIdNotifier>(repository));
+    scope.overrideWith(relatedTodoNotifierProvider, std::make_shared<GetRelatedTodoNotifier>(repository));
+    scope.overrideWith(todoStatusesNotifierProvider, std::make_shared<TodoStatusesNotifier>(repository));
+  }
+  // An editor of a new task (`todoId` 0) or of a stored one, bound and, for a stored one, loaded.
+  std::unique_ptr<TodoEditorModel> open(qint64 todoId = 0, QDate selectedDate = {}, QVariant statusId = {}) {
+    auto editor = std::make_unique<TodoEditorModel>();
+    editor->setClock([] { return at(3, 21, 45); });
+    editor->setRepository(&repository);
+    editor->setTodoId(todoId);
+    editor->setProperty("selectedDate", selectedDate);
+    editor->setProperty("initialStatusId", statusId);
+    editor->setProperty("emptyMessage", "Cannot be empty");
+    editor->setScope(scope);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return editor;
+  }
+
+  ScriptedTodoRepository repository;
+  FakeProjectRepository projects;
+  FakeLocaleStorage storage;
+  Project home;
+  std::shared_ptr<ActiveProjectNotifier> activeProject;
+  ProviderScope scope;
+};
+
+TEST_F(TodoEditorModelsTest, ANewTaskStartsAtOneOClockOfItsDayForAnHourWithTheOpenersStatus) {
+  struct Case {
+    const char* name;
+    QDate selectedDate;
+    QVariant statusId;
+    QDateTime start;
+    std::optional<std::int64_t> expectedStatus;
+  };
+  const Case cases[] = {
+      {"today, whatever the time", {}, {}, at(3, 13), std::nullopt},
+      {"the calendar's day",
+       QDate(2025, 6, 1),
+       {},
+       QDateTime(QDate(2025, 6, 1), QTime(13, 0), Qt::LocalTime),
+       std::nullopt},
+      {"a column's status", {}, QVariant::fromValue<qint64>(4), at(3, 13), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto editor = open(0, c.selectedDate, c.statusId);
+    EXPECT_TRUE(editor->ready());
+    const CreateTodoParams params = editor->createParams();
+    EXPECT_EQ(params.startedAt, c.start);
+    EXPECT_EQ(params.completedAt, c.start.addSecs(3600));
+    EXPECT_EQ(params.priority, TodoPriority::low);
+    EXPECT_EQ(params.statusId, c.expectedStatus);
+    EXPECT_EQ(params.notifyBefore, std::nullopt);
+    EXPECT_EQ(params.projectId, home.id);
+  }
+}
+
+TEST_F(TodoEditorModelsTest, TheTitleIsRefusedOnlyWhenEmptyAndAnEmptyDescriptionIsNone) {
+  struct Case {
+    QString title;
+    QString description;
+    bool stored;
+    std::optional<QString> storedDescription;
+  };
+  const Case cases[] = {
+      {"", "", false, std::nullopt},
+      {" ", "", true, std::nullopt},
+      {"Plan", "  ", true, QString("  ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    repository.created.clear();
+    const auto editor = open();
+    QSignalSpy saved(editor.get(), &TodoEditorModel::saved);
+    editor->setTitle(c.title);
+    editor->setDescription(c.description);
+    editor->save();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(repository.created.size(), c.stored ? 1u : 0u);
+    EXPECT_EQ(saved.count(), c.stored ? 1 : 0);
+    EXPECT_EQ(editor->tab(), c.stored ? "ai" : "manual") << "a refused save shows the fields";
+    EXPECT_EQ(editor->titleError(), c.stored ? "" : "Cannot be empty");
+    if (c.stored) {
+      EXPECT_EQ(repository.created[0].title, c.title) << "neither trimmed nor refused";
+      EXPECT_EQ(repository.created[0].description, c.storedDescription);
+    }
+  }
+}
+
+TEST_F(TodoEditorModelsTest, ASecondSaveWhileTheFirstRunsDoesNothingAndAFailureKeepsTheForm) {
+  const auto editor = open();
+  QSignalSpy saved(editor.get(), &TodoEditorModel::saved);
+  editor->setTitle("Call Anna");
+  repository.holdWrites = true;
+  editor->save();
+  editor->save();
+  EXPECT_TRUE(editor->saving());
+  repository.releaseWrites();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.created.size(), 1u) << "one task, not two";
+  EXPECT_EQ(saved.count(), 1);
+
+  repository.holdWrites = false;
+  repository.writeError = "Failed to create todo";
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(saved.count(), 1) << "the editor stays open";
+  EXPECT_EQ(editor->errorText(), "Failed to create todo");
+  EXPECT_EQ(editor->title(), "Call Anna");
+  EXPECT_FALSE(editor->saving());
+}
+
+TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelationsOnce) {
+  Todo task = storedTask(7, "Dentist");
+  task.description = "Bring the card";
+  task.notificationAt = task.startedAt.addSecs(-45 * 60);
+  task.priority = TodoPriority::high;
+  task.isUrgent = true;
+  task.statusId = 2;
+  repository.stored[7] = task;
+  // Related both ways: listed twice by the store.
+  repository.relatedOf[7] = {storedTask(3, "Insurance"), storedTask(5, "Pharmacy"), storedTask(3, "Insurance")};
+
+  auto editor = std::make_unique<TodoEditorModel>();
+  editor->setRepository(&repository);
+  editor->setTodoId(7);
+  editor->setScope(scope);
+  EXPECT_FALSE(editor->ready()) << "disabled until the task is in";
+  editor->save();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(editor->ready());
+  EXPECT_TRUE(repository.updated.empty()) << "a save before the load does nothing";
+
+  EXPECT_EQ(editor->title(), "Dentist");
+  EXPECT_EQ(editor->description(), "Bring the card");
+  EXPECT_EQ(editor->notifyBefore()->value().toLongLong(), 45 * 60);
+  EXPECT_EQ(editor->relatedIds(), (QVariantList{qint64(3), qint64(5)}));
+
+  // "None" clears the reminder.
+  editor->notifyBefore()->setValue(QVariant());
+  editor->save();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.updated.size(), 1u);
+  const UpdateTodoParams& params = repository.updated[0];
+  EXPECT_EQ(params.id, 7);
+  EXPECT_EQ(params.notifyBefore, std::nullopt);
+  EXPECT_EQ(params.priority, TodoPriority::high);
+  EXPECT_TRUE(params.isUrgent);
+  EXPECT_EQ(params.statusId, 2);
+  EXPECT_EQ(params.relatedTodoIds, (std::vector<std::int64_t>{3, 5}));
+}
+
+TEST_F(TodoEditorModelsTest, AMissingOrDeletedTaskIsNeverSaved) {
+  // Missing at open: the form stays disabled with the load's message.
+  const auto missing = open(9);
+  EXPECT_FALSE(missing->ready());
+  EXPECT_FALSE(missing->errorText().isEmpty());
+
+  repository.stored[7] = storedTask(7, "Dentist");
+  const auto editor = open(7);
+  ASSERT_TRUE(editor->ready());
+  QSignalSpy gone(editor.get(), &TodoEditorModel::gone);
+  // Another task's deletion changes nothing; this one's closes the editor.
+  repository.announce(TodoRepositoryRemoveEvent{storedTask(8, "Other")});
+  EXPECT_EQ(gone.count(), 0);
+  repository.announce(TodoRepositoryRemoveEvent{storedTask(7, "Dentist")});
+  EXPECT_EQ(gone.count(), 1);
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(repository.updated.empty());
+}
+
+TEST(TodoEditorNearestPreset, TiesKeepTheShorterPreset) {
+  using namespace std::chrono_literals;
+  struct Case {
+    std::chrono::milliseconds lead;
+    std::chrono::seconds preset;
+  };
+  const Case cases[] = {
+      {0ms, 5min}, {450s, 5min}, {20min, 10min}, {40min, 30min}, {6h, 1h}, {7 * 24h, 7 * 24h}, {21 * 24h, 14 * 24h},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TodoEditorModel::nearestPreset(c.lead), c.preset) << c.lead.count() << " ms";
+}
+
+TEST_F(TodoEditorModelsTest, AProposalFillsTheFieldsKeepsAPresetStatusAndNeedsPermissionForItsReminder) {
+  using namespace std::chrono_literals;
+  std::vector<std::string> journal;
+  RecordingNotificationService notifications(journal);
+  struct Case {
+    const char* name;
+    std::optional<std::int64_t> draftStatus;
+    bool permitted;
+    std::int64_t expectedStatus;
+    QVariant expectedLead;
+  };
+  const Case cases[] = {
+      {"no status: the opener's stays", std::nullopt, true, 4, QVariant::fromValue<qint64>(600)},
+      {"a status replaces it", 6, true, 6, QVariant::fromValue<qint64>(600)},
+      {"no permission: no reminder", std::nullopt, false, 4, QVariant()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notifications.permitted = c.permitted;
+    const auto editor = open(0, {}, QVariant::fromValue<qint64>(4));
+    editor->setNotificationService(&notifications);
+    editor->fillFromAi(
+        TaskDraft("Call Peter", std::nullopt, at(4, 10), at(4, 11), TodoPriority::medium, true, c.draftStatus, 20min));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->tab(), "manual");
+    const CreateTodoParams params = editor->createParams();
+    EXPECT_EQ(params.title, "Call Peter");
+    EXPECT_EQ(params.startedAt, at(4, 10));
+    EXPECT_EQ(params.completedAt, at(4, 11));
+    EXPECT_EQ(params.priority, TodoPriority::medium);
+    EXPECT_TRUE(params.isUrgent);
+    EXPECT_EQ(params.statusId, c.expectedStatus);
+    EXPECT_EQ(editor->notifyBefore()->value(), c.expectedLead);
+  }
+
+  // An opener hands the proposal over in its stored form.
+  notifications.permitted = true;
+  const auto editor = open();
+  editor->setNotificationService(&notifications);
+  const TaskDraft draft("Call Peter", std::nullopt, at(4, 10), at(4, 11), TodoPriority::high, false, 6, 40min);
+  editor->fillFromProposal(
+      QJsonDocument::fromJson(QByteArray::fromStdString(draft.toJson().dump())).object().toVariantMap());
+  QCoreApplication::processEvents();
+  CreateTodoParams expected = draft.toCreateParams(home.id, {});
+  expected.notifyBefore = 30min;
+  EXPECT_EQ(editor->createParams(), expected);
+}
+
+TEST_F(TodoEditorModelsTest, ThePickerSearchesItsOwnListAndKeepsTheOrderOfSelection) {
+  auto shared = std::make_shared<TodoListNotifier>(repository);
+  scope.overrideWith(todoListNotifier, shared);
+  TodoPickerModel picker;
+  picker.setRepository(&repository);
+  picker.setExcludedIds({qint64(2)});
+  picker.setSelectedIds({qint64(5)});
+  picker.setScope(scope);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.lists.size(), 1u);
+  EXPECT_EQ(repository.listQueries.back(), GetAllTodosParams{}) << "every project, no filter";
+  repository.lists.back().answer({storedTask(1, "A"), storedTask(2, "Edited"), storedTask(3, "C"), storedTask(5, "B")});
+  QCoreApplication::processEvents();
+  std::vector<std::int64_t> offered;
+  for (const Todo& todo : picker.todos()->todos()) offered.push_back(todo.id);
+  EXPECT_EQ(offered, (std::vector<std::int64_t>{1, 3, 5})) << "the edited task is never offered";
+
+  struct Step {
+    qint64 toggled;
+    QVariantList selection;
+  };
+  const Step steps[] = {
+      {1, {qint64(5), qint64(1)}},
+      {3, {qint64(5), qint64(1), qint64(3)}},
+      {5, {qint64(1), qint64(3)}},
+      {5, {qint64(1), qint64(3), qint64(5)}},
+  };
+  for (const Step& step : steps) {
+    picker.toggle(step.toggled);
+    EXPECT_EQ(picker.selectedIds(), step.selection) << "after toggling " << step.toggled;
+  }
+
+  picker.setSearchText("pl ");
+  EXPECT_EQ(repository.listQueries.back(), GetAllTodosParams{.search = "pl "}) << "at once, untrimmed";
+  EXPECT_EQ(shared->revision(), 0u) << "the list page's state is untouched";
+}
+
+}  // namespace
+}  // namespace vellora::test
