@@ -5,9 +5,9 @@
 #include <QDBusVariant>
 #include <QSignalSpy>
 
-#include "FakeDesktopPortal.h"
 #include "TestHelpers.h"
 #include "core/platform/PortalColorScheme.h"
+#include "fakes/FakeDesktopPortal.h"
 
 using namespace vellora;
 using vellora::test::FakeDesktopPortal;

@@ -3,10 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
-#include "FakeDesktopPortal.h"
 #include "TestHelpers.h"
 #include "core/theme/PortalBrightnessSource.h"
 #include "core/theme/ThemeScope.h"
+#include "fakes/FakeDesktopPortal.h"
 #include "fakes/ThemeTestSupport.h"
 
 using namespace vellora;

@@ -17,7 +17,7 @@ class RecordingNotificationService final : public NotificationService {
 
   // What checkPermission answers.
   bool permitted = true;
-  QFuture<bool> checkPermission() override { return QtFuture::makeReadyFuture(permitted); }
+  QFuture<bool> checkPermission() override { return readyFuture(permitted); }
 
   QFuture<void> scheduleNotification(std::int64_t id, const QString& title, const QString& body,
                                      const QDateTime& time) override {
