@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/utils/Futures.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora::test {
@@ -75,11 +76,11 @@ class ScriptedTodoRepository final : public TodoRepository {
 
   QFuture<std::optional<Todo>> getSingleTodo(std::int64_t id) override {
     const auto found = stored.find(id);
-    return QtFuture::makeReadyFuture(found == stored.end() ? std::optional<Todo>() : found->second);
+    return readyFuture(found == stored.end() ? std::optional<Todo>() : found->second);
   }
   QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) override {
     const auto found = relatedOf.find(id);
-    return QtFuture::makeReadyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
+    return readyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
   }
 
   // Not scripted: empty answers.
@@ -104,7 +105,7 @@ class ScriptedTodoRepository final : public TodoRepository {
   }
   template <class T>
   static QFuture<std::vector<T>> ready() {
-    return QtFuture::makeReadyFuture(std::vector<T>());
+    return readyFuture(std::vector<T>());
   }
   // A write that succeeds with `value` or fails with `writeError`, at once or, while `holdWrites`, on release.
   template <class T>
