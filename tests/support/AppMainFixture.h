@@ -42,8 +42,9 @@ inline void saveScreenshot(const QImage& image, const QString& name) {
 class AppMainFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    // Each test starts on a database of its own.
+    // Each test starts on a database and a cache (the models' too) of its own.
     qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit());
     QCoreApplication::setApplicationVersion(VELLORA_VERSION);
     channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
     engine->addImportPath("qrc:/");

@@ -19,6 +19,8 @@ QVariantMap RouteFactory::generateRoute(const QString& name, const QVariant& arg
   }
 }
 
+QString RouteFactory::todoCreate() const { return RouteNames::todoCreate; }
+
 QString RouteFactory::todoDetail(qint64 id) const { return RouteNames::todoDetail(id); }
 
 }  // namespace vellora

@@ -19,6 +19,8 @@ class RouteFactory : public QObject {
   // {"name", "arguments", "component", "properties"} for a named route of the application router. An
   // unknown name throws a JavaScript error with the router's message.
   Q_INVOKABLE QVariantMap generateRoute(const QString& name, const QVariant& arguments = {});
+  // "/todos/create".
+  Q_INVOKABLE QString todoCreate() const;
   // "/todos/" followed by the id.
   Q_INVOKABLE QString todoDetail(qint64 id) const;
 };

@@ -31,10 +31,14 @@ class ModalPresenter : public QObject {
     emit hostChanged();
   }
 
-  // A new open route owned by `owner`; `selfPresenting` gives the wider dialog of AppModalBottomSheet.view.
-  Q_INVOKABLE vellora::ModalRoute* open(QObject* owner, double windowWidth, bool selfPresenting) const {
-    return new ModalRoute(windowWidth, selfPresenting ? ModalRoute::Kind::selfPresenting : ModalRoute::Kind::component,
-                          owner);
+  // A new open route owned by `owner`, named `name` (may be empty); `selfPresenting` gives the wider dialog of
+  // AppModalBottomSheet.view.
+  Q_INVOKABLE vellora::ModalRoute* open(QObject* owner, double windowWidth, bool selfPresenting,
+                                        const QString& name = {}) const {
+    auto* route = new ModalRoute(
+        windowWidth, selfPresenting ? ModalRoute::Kind::selfPresenting : ModalRoute::Kind::component, owner);
+    route->setName(name);
+    return route;
   }
   // A new open route for a modal whose dialog is `dialogWidth` wide and `dialogHeight` high (0: as its content).
   Q_INVOKABLE vellora::ModalRoute* openSized(QObject* owner, double windowWidth, double dialogWidth,

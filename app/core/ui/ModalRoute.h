@@ -5,8 +5,10 @@
 #include <QFuture>
 #include <QPromise>
 #include <QSizeF>
+#include <QString>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 #include "core/ui/KitRoute.h"
 
@@ -23,6 +25,8 @@ class ModalRoute : public vellora::KitRoute {
 
   // "dialog" or "bottomSheet".
   Q_PROPERTY(QString form READ formName CONSTANT)
+  // The route's name ("/todos/create"); empty for a modal without one.
+  Q_PROPERTY(QString name READ name CONSTANT)
   // The dialog's maximum content width (420, or 600 for a self-presenting modal); 0 for a sheet.
   Q_PROPERTY(double maxWidth READ maxWidth CONSTANT)
   // A dialog of fixed height (a modal with a size of its own); 0: as high as its content, and always for a sheet.
@@ -46,6 +50,9 @@ class ModalRoute : public vellora::KitRoute {
   ~ModalRoute() override;
 
   [[nodiscard]] Form form() const { return form_; }
+  [[nodiscard]] const QString& name() const { return name_; }
+  // Names the route; done by its presenter before anyone sees it.
+  void setName(QString name) { name_ = std::move(name); }
   [[nodiscard]] QString formName() const;
   [[nodiscard]] double maxWidth() const { return maxWidth_; }
   [[nodiscard]] double dialogHeight() const { return dialogHeight_; }
@@ -69,6 +76,7 @@ class ModalRoute : public vellora::KitRoute {
   void open(double windowWidth, const QSizeF& dialogSize);
 
   Form form_ = Form::bottomSheet;
+  QString name_;
   double maxWidth_ = 0;
   double dialogHeight_ = 0;
   bool open_ = true;

@@ -4,7 +4,7 @@ import QtQuick.Shapes
 
 // The kit's line icons, drawn as vector paths on a 24-unit grid: "arrow_back", "close", "arrow_drop_down",
 // "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette", "search",
-// "chevron_right", "folder", "label", "filter", "arrow_up", "dash", "arrow_down".
+// "chevron_right", "folder", "label", "filter", "arrow_up", "dash", "arrow_down", "sparkle".
 Item {
     id: root
     property string name
@@ -32,7 +32,8 @@ Item {
         "filter": "M4 7 H20 M7 12 H17 M10 17 H14",
         "arrow_up": "M6 15 L12 9 L18 15",
         "dash": "M6 12 H18",
-        "arrow_down": "M6 9 L12 15 L18 9"
+        "arrow_down": "M6 9 L12 15 L18 9",
+        "sparkle": "M10 4 C10.7 8.6 12.4 10.3 17 11 C12.4 11.7 10.7 13.4 10 18 C9.3 13.4 7.6 11.7 3 11 C7.6 10.3 9.3 8.6 10 4 Z M18 3 V7 M16 5 H20"
     })
     readonly property bool filled: name === "arrow_drop_down" || name === "more_vert"
 

@@ -25,8 +25,9 @@ Item {
 
     // Presents `component` (created with `properties`) in a dialog at most 420 px wide or a bottom sheet.
     function showAppModal(component, properties) { return open(component, properties, false) }
-    // The same for a modal that presents itself; its dialog may be 600 px wide.
-    function view(component, properties) { return open(component, properties, true) }
+    // The same for a modal that presents itself; its dialog may be 600 px wide. `name` names its route
+    // (ModalRoute.name: "/todos/create").
+    function view(component, properties, name) { return open(component, properties, true, name) }
 
     // The same for a modal with a dialog size of its own (a height of 0: as high as its content) and, optionally,
     // a corner radius of its own; on the mobile breakpoint it is a bottom sheet all the same.
@@ -35,8 +36,8 @@ Item {
                       dialogRadius)
     }
 
-    function open(component, properties, selfPresenting) {
-        return attach(ModalPresenter.open(host, host.width, selfPresenting), component, properties)
+    function open(component, properties, selfPresenting, name) {
+        return attach(ModalPresenter.open(host, host.width, selfPresenting, name || ""), component, properties)
     }
 
     function attach(route, component, properties, dialogRadius) {

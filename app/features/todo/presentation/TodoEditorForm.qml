@@ -18,17 +18,33 @@ Item {
 
     implicitHeight: bar.height + body.implicitHeight
 
-    Component.onCompleted: if (initialTask) {
-        editor.tab = "manual"
-        Qt.callLater(() => editor.fillFromProposal(form.initialTask))
+    Component.onCompleted: {
+        if (initialTask) {
+            editor.tab = "manual"
+            Qt.callLater(() => editor.fillFromProposal(form.initialTask))
+        }
+        if (editor.todoId === 0) Qt.callLater(focusFirstField)
+    }
+    onAssistantShownChanged: if (editor.todoId === 0) focusFirstField()
+
+    // A new task's form types into the pane it shows, on opening and on every switch.
+    function focusFirstField() {
+        if (assistantShown && editor.tab === "ai") aiInput.focusPhrase()
+        else titleField.inputItem.forceActiveFocus()
     }
 
     TodoEditorModel {
         id: editor
         emptyMessage: form.texts.cannot_be_empty
+        onTabChanged: if (todoId === 0) form.focusFirstField()
         onSaved: if (form.modalRoute) form.modalRoute.pop(true)
         onGone: if (form.modalRoute) form.modalRoute.dismiss()
     }
+
+    // A new task's form offers the assistant's pane while a task model is ready; both panes stay alive, so what
+    // is typed in either survives a switch.
+    readonly property bool assistantShown: editor.todoId === 0 && aiInput.model.available
+    readonly property bool fieldsShown: !assistantShown || editor.tab === "manual"
 
     Column {
         id: body
@@ -36,6 +52,7 @@ Item {
         x: 16
         width: form.width - 32
         topPadding: 16
+        bottomPadding: 16
         spacing: 16
         enabled: editor.ready
 
@@ -48,109 +65,135 @@ Item {
             tone: TextTone.Error
             wrapMode: Text.Wrap
         }
-        WithTitle {
+        AppSegmentedControl {
+            objectName: "todoEditorTabs"
+            visible: form.assistantShown
             width: body.width
-            title: form.texts.title
-            isRequired: true
-            AppTextField {
-                id: titleField
-                objectName: "todoTitleField"
+            segments: [{ value: "ai", icon: "sparkle", label: form.texts.aiTab },
+                       { value: "manual", icon: "edit", label: form.texts.manualTab }]
+            value: editor.tab
+            onValuePicked: value => editor.tab = value
+        }
+        Item {
+            visible: form.assistantShown && editor.tab === "ai"
+            width: body.width
+            implicitHeight: aiInput.implicitHeight
+            AiTaskInput {
+                id: aiInput
                 width: body.width
-                hint: form.texts.title
-                maxLines: 1
-                text: editor.title
-                errorText: editor.titleError
-                tapOutsideAction: () => {}
-                onTextChanged: editor.title = text
-                onAccepted: editor.save()
+                defaultStart: editor.startedAt.value
+                onParsed: proposal => editor.fillFromProposal(proposal)
             }
         }
-        WithTitle {
+        Column {
+            id: fields
+            visible: form.fieldsShown
             width: body.width
-            title: form.texts.description
-            AppTextField {
-                objectName: "todoDescriptionField"
-                width: body.width
-                hint: form.texts.description
-                maxLines: 3
-                text: editor.description
-                tapOutsideAction: () => {}
-                onTextChanged: editor.description = text
-            }
-        }
-        Row {
-            width: body.width
-            spacing: 12
-            component TimeField: WithTitle {
-                id: timeField
-                property alias valueNotifier: picker.valueNotifier
-                property alias pickerName: picker.objectName
-                width: (body.width - 12) / 2
-                DateTimePicker {
-                    id: picker
-                    width: timeField.width
-                    selectDateText: form.texts.selectDate
-                    selectTimeText: form.texts.selectTime
-                    okText: form.texts.ok
-                    cancelText: form.texts.cancel
-                    todayTime: t => form.texts.today_time(t)
-                    yesterdayTime: t => form.texts.yesterday_time(t)
-                    tomorrowTime: t => form.texts.tomorrow_time(t)
-                }
-            }
-            TimeField {
-                title: form.texts.startedAt
-                pickerName: "todoStartPicker"
-                valueNotifier: editor.startedAt
-            }
-            TimeField {
-                title: form.texts.completedAt
-                pickerName: "todoEndPicker"
-                valueNotifier: editor.completedAt
-            }
-        }
-        WithTitle {
-            width: body.width
-            title: form.texts.notification
-            NotificationAtSelector {
-                objectName: "todoReminderSelector"
-                width: body.width
-                valueNotifier: editor.notifyBefore
-            }
-        }
-        Row {
-            width: body.width
-            spacing: 12
+            spacing: 16
             WithTitle {
-                width: (body.width - 12) / 2
-                title: form.texts.priorityLabel
-                PrioritySelector {
-                    objectName: "todoPrioritySelector"
-                    width: (body.width - 12) / 2
-                    valueNotifier: editor.priority
+                width: body.width
+                title: form.texts.title
+                isRequired: true
+                AppTextField {
+                    id: titleField
+                    objectName: "todoTitleField"
+                    width: body.width
+                    hint: form.texts.title
+                    maxLines: 1
+                    text: editor.title
+                    errorText: editor.titleError
+                    tapOutsideAction: () => {}
+                    onTextChanged: editor.title = text
+                    onAccepted: editor.save()
                 }
             }
             WithTitle {
-                width: (body.width - 12) / 2
-                title: form.texts.status
-                TodoStatusSelector {
-                    objectName: "todoStatusSelector"
-                    width: (body.width - 12) / 2
-                    valueNotifier: editor.statusId
-                    statuses: editor.statuses
+                width: body.width
+                title: form.texts.description
+                AppTextField {
+                    objectName: "todoDescriptionField"
+                    width: body.width
+                    hint: form.texts.description
+                    maxLines: 3
+                    text: editor.description
+                    tapOutsideAction: () => {}
+                    onTextChanged: editor.description = text
                 }
             }
-        }
-        AppSwitchTile {
-            objectName: "todoUrgentSwitch"
-            width: body.width
-            label: form.texts.urgent
-            value: editor.isUrgent
-            onChanged: value => editor.isUrgent = value
-        }
-        RelatedTodosSection {
-            width: body.width
-            editor: form.model
+            Row {
+                width: body.width
+                spacing: 12
+                component TimeField: WithTitle {
+                    id: timeField
+                    property alias valueNotifier: picker.valueNotifier
+                    property alias pickerName: picker.objectName
+                    width: (body.width - 12) / 2
+                    DateTimePicker {
+                        id: picker
+                        width: timeField.width
+                        selectDateText: form.texts.selectDate
+                        selectTimeText: form.texts.selectTime
+                        okText: form.texts.ok
+                        cancelText: form.texts.cancel
+                        todayTime: t => form.texts.today_time(t)
+                        yesterdayTime: t => form.texts.yesterday_time(t)
+                        tomorrowTime: t => form.texts.tomorrow_time(t)
+                    }
+                }
+                TimeField {
+                    title: form.texts.startedAt
+                    pickerName: "todoStartPicker"
+                    valueNotifier: editor.startedAt
+                }
+                TimeField {
+                    title: form.texts.completedAt
+                    pickerName: "todoEndPicker"
+                    valueNotifier: editor.completedAt
+                }
+            }
+            WithTitle {
+                width: body.width
+                title: form.texts.notification
+                NotificationAtSelector {
+                    objectName: "todoReminderSelector"
+                    width: body.width
+                    valueNotifier: editor.notifyBefore
+                }
+            }
+            Row {
+                width: body.width
+                spacing: 12
+                WithTitle {
+                    width: (body.width - 12) / 2
+                    title: form.texts.priorityLabel
+                    PrioritySelector {
+                        objectName: "todoPrioritySelector"
+                        width: (body.width - 12) / 2
+                        valueNotifier: editor.priority
+                    }
+                }
+                WithTitle {
+                    width: (body.width - 12) / 2
+                    title: form.texts.status
+                    TodoStatusSelector {
+                        objectName: "todoStatusSelector"
+                        width: (body.width - 12) / 2
+                        valueNotifier: editor.statusId
+                        statuses: editor.statuses
+                    }
+                }
+            }
+            AppSwitchTile {
+                objectName: "todoUrgentSwitch"
+                width: body.width
+                label: form.texts.urgent
+                value: editor.isUrgent
+                onChanged: value => editor.isUrgent = value
+            }
+            RelatedTodosSection {
+                width: body.width
+                editor: form.model
+            }
         }
         // Room for an on-screen keyboard.
         Item { width: 1; height: Qt.inputMethod.keyboardRectangle.height }

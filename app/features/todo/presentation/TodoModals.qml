@@ -11,9 +11,14 @@ import Vellora
 QtObject {
     // The create screen with its preset values ({selectedDate, initialStatusId, initialTask: a proposal in its
     // stored form}, all optional).
-    function openCreate(properties) { return openScreen("TodoCreateScreenImpl", properties || {}) }
-    // The edit screen of the task with `todoId`.
-    function openEditor(todoId) { return openScreen("TodoUpdateScreenImpl", { todoId: todoId }) }
+    // Its route is named "/todos/create".
+    function openCreate(properties) {
+        return openScreen("TodoCreateScreenImpl", properties || {}, RouteFactory.todoCreate())
+    }
+    // The edit screen of the task with `todoId`, on the route "/todos/<id>".
+    function openEditor(todoId) {
+        return openScreen("TodoUpdateScreenImpl", { todoId: todoId }, RouteFactory.todoDetail(todoId))
+    }
 
     // The delete confirmation for the task with `todoId`: an alert above every page and modal.
     function confirmDelete(todoId) {
@@ -27,10 +32,10 @@ QtObject {
         return ModalPresenter.host.showAppModal(Qt.createComponent("qrc:/Vellora/TodoFilterModal.qml"), { initial: values })
     }
 
-    function openScreen(name, properties) {
+    function openScreen(screenName, properties, routeName) {
         if (!ModalPresenter.host) return null
-        const screen = Navigator.screen(name)
+        const screen = Navigator.screen(screenName)
         const component = Qt.createComponent(screen.source)
-        return ModalPresenter.host.view(component, Object.assign({}, screen.properties, properties))
+        return ModalPresenter.host.view(component, Object.assign({}, screen.properties, properties), routeName)
     }
 }

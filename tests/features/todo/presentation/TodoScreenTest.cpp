@@ -2,8 +2,12 @@
 
 #include <QQuickItem>
 
+#include "AiTestModels.h"
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
+#include "core/storage/LocaleStorageImpl.h"
+#include "features/ai/data/AiService.h"
+#include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
 
 using namespace vellora;
@@ -345,6 +349,67 @@ TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
   type(QString(GetAllTodosParams::kMaxSearchLength, 'x'));
   ASSERT_NE(waitFor("todoListError"), nullptr);
   shoot("todo-list-error-mobile-dark.png");
+}
+
+TEST_F(TodoScreenTest, TheCreateFormOffersTheAssistantWhileATaskModelIsReady) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  // A tiny task model in a cache of the test's own, downloaded but not chosen yet.
+  test::AiTestModels models;
+  models.installModelFile(AiModel::qwen06b);
+  QTemporaryDir prefs;
+  AiService service(std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(prefs.filePath("p.json"))),
+                    models.options());
+  const auto notifier = std::make_shared<AiModelsNotifier>(service);
+  app->scope().overrideWith(aiModelsNotifier, notifier);
+  test::await(notifier->loaded());
+
+  // No ready model: the fields alone, on the route of a new task.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
+  QQuickItem* screen = waitFor("todoCreateScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->property("modalRoute").value<QObject*>()->property("name").toString(), "/todos/create");
+  ASSERT_NE(waitFor("todoTitleField"), nullptr);
+  EXPECT_EQ(find("todoEditorTabs"), nullptr);
+  EXPECT_EQ(find("aiPhraseField"), nullptr);
+
+  // The form follows the choice: the assistant's tab shows up and is the one shown.
+  test::await(notifier->select(AiModel::qwen06b));
+  ASSERT_NE(waitFor("todoEditorTabs"), nullptr);
+  ASSERT_NE(waitFor("aiPhraseField"), nullptr);
+  EXPECT_EQ(find("todoTitleField"), nullptr);
+  shoot("todo-editor-create-ai-desktop-light.png");
+
+  // What is typed in the fields survives a switch to the assistant and back.
+  ASSERT_NO_FATAL_FAILURE(tap(findText("Manual")));
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Draft"));
+  ASSERT_NO_FATAL_FAILURE(tap(findText("AI")));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("aiPhraseField"));
+  type("Call Peter tomorrow at 10");
+  ASSERT_NO_FATAL_FAILURE(tap(findText("Manual")));
+  EXPECT_EQ(fieldText("todoTitleField"), "Draft");
+  ASSERT_NO_FATAL_FAILURE(tap(findText("AI")));
+  EXPECT_EQ(fieldText("aiPhraseField"), "Call Peter tomorrow at 10");
+
+  // A parsed phrase fills the fields with the proposal, shows them and empties the phrase.
+  QObject* editor = screen->property("model").value<QObject*>();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("aiParseButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoTitleField") != nullptr; }, 60000));
+  EXPECT_EQ(editor->property("tab").toString(), "manual");
+  EXPECT_EQ(find("aiInputFailure"), nullptr);
+  EXPECT_NE(fieldText("todoTitleField"), "Draft") << "the proposal's title replaced the typed one";
+  ASSERT_NO_FATAL_FAILURE(tap(findText("AI")));
+  EXPECT_EQ(fieldText("aiPhraseField"), "");
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
+
+  // An existing task's editor has no assistant and is on the task's own route.
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Buy groceries")));
+  QQuickItem* update = waitFor("todoUpdateScreen");
+  ASSERT_NE(update, nullptr);
+  const qint64 id = update->property("todoId").toLongLong();
+  EXPECT_EQ(update->property("modalRoute").value<QObject*>()->property("name").toString(),
+            "/todos/" + QString::number(id));
+  EXPECT_EQ(find("todoEditorTabs"), nullptr);
 }
 
 }  // namespace
