@@ -1,13 +1,12 @@
 #include "core/ui/BottomSheetDragModel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vellora {
 
-BottomSheetDragModel::BottomSheetDragModel(QObject* parent) : QObject(parent), clock_(kit::monotonicClock()) {}
+BottomSheetDragModel::BottomSheetDragModel(QObject* parent) : QObject(parent) {}
 
-void BottomSheetDragModel::setClock(Clock clock) { clock_ = std::move(clock); }
+void BottomSheetDragModel::setClock(Clock clock) { pointer_.setClock(std::move(clock)); }
 
 void BottomSheetDragModel::setSheetHeight(double height) {
   height = std::max(0.0, height);
@@ -18,43 +17,23 @@ void BottomSheetDragModel::setSheetHeight(double height) {
 }
 
 void BottomSheetDragModel::dragStart(double pointerY) {
-  pressed_ = true;
-  startY_ = pointerY;
+  pointer_.press(pointerY);
   startOffset_ = offset_;
-  samples_ = {{clock_(), pointerY}};
 }
 
 void BottomSheetDragModel::dragMove(double pointerY) {
-  if (!pressed_) return;
-  // Until the pointer leaves the slop this is a tap, not a drag.
-  if (!dragging_ && std::abs(pointerY - startY_) < kDragSlop) return;
+  if (!pointer_.move(pointerY)) return;
   setDragging(true);
-  const qint64 now = clock_();
-  samples_.append({now, pointerY});
-  // Only the last stretch of movement decides the release speed.
-  while (samples_.size() > 2 && now - samples_.first().time > kVelocityWindowMs) samples_.removeFirst();
-  setOffset(std::clamp(startOffset_ + pointerY - startY_, 0.0, sheetHeight_));
-}
-
-double BottomSheetDragModel::releaseVelocity() const {
-  if (samples_.size() < 2) return 0;
-  const qint64 now = clock_();
-  const Sample& last = samples_.last();
-  if (now - last.time > kRestingMs) return 0;
-  // The oldest sample still inside the window before the last one.
-  auto first = std::find_if(samples_.cbegin(), samples_.cend(),
-                            [&](const Sample& s) { return last.time - s.time <= kVelocityWindowMs; });
-  if (first == samples_.cend() - 1) first = samples_.cend() - 2;
-  // Events delivered within the same millisecond still give a finite speed.
-  const double seconds = std::max<qint64>(last.time - first->time, 1) / 1000.0;
-  return (last.y - first->y) / seconds;
+  setOffset(std::clamp(startOffset_ + pointerY - pointer_.pressY(), 0.0, sheetHeight_));
 }
 
 void BottomSheetDragModel::dragEnd() {
-  pressed_ = false;
-  if (!dragging_) return;
+  if (!dragging_) {
+    pointer_.reset();
+    return;
+  }
   const double velocity = releaseVelocity();
-  samples_.clear();
+  pointer_.reset();
   setDragging(false);
   const bool flungDown = velocity > kFlingVelocity;
   const bool flungUp = velocity < -kFlingVelocity;
@@ -67,9 +46,8 @@ void BottomSheetDragModel::dragEnd() {
 }
 
 void BottomSheetDragModel::dragCancel() {
-  pressed_ = false;
+  pointer_.reset();
   if (!dragging_) return;
-  samples_.clear();
   setDragging(false);
   setOffset(0);
 }

@@ -2,18 +2,17 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include <QList>
 #include <QObject>
 
-#include "core/ui/KitClock.h"
+#include "core/ui/PointerDragTracker.h"
 
 namespace vellora {
 
 // Dragging a bottom sheet down to close it. Once the pointer has moved 8 px (less is a tap), the sheet follows it
 // downward (never above its resting place); on release it closes when flung down faster than 700 px/s, or when it was
-// let go more than half of its height down without an upward fling; otherwise it settles back. The release speed is
-// measured over the last 100 ms of movement, and a pointer that rested for more than 40 ms before the release counts as
-// still. Positions are the pointer's y in any fixed coordinates; times come from a monotonic clock in milliseconds.
+// let go more than half of its height down without an upward fling; otherwise it settles back. Taps, flings and the
+// release speed are told apart by PointerDragTracker. Positions are the pointer's y in any fixed coordinates; times
+// come from a monotonic clock in milliseconds.
 //
 //   BottomSheetDragModel { id: drag; sheetHeight: panel.height; onDismissRequested: route.dismiss() }
 //   MouseArea { onPressed: m => drag.dragStart(mapToItem(null, m.x, m.y).y); onReleased: drag.dragEnd()
@@ -33,15 +32,9 @@ class BottomSheetDragModel : public QObject {
  public:
   using Clock = kit::Clock;
   // A release faster than this (logical px per second) flings the sheet: down closes it, up keeps it.
-  static constexpr double kFlingVelocity = 700;
+  static constexpr double kFlingVelocity = PointerDragTracker::kFlingVelocity;
   // Let go slower than a fling, the sheet closes when more than this share of it is below its resting place.
   static constexpr double kCloseShare = 0.5;
-  // Movement older than this before the last sample does not count towards the release speed.
-  static constexpr qint64 kVelocityWindowMs = 100;
-  // A pointer that did not move for longer than this before the release was at rest.
-  static constexpr qint64 kRestingMs = 40;
-  // Pointer travel (logical px) below which a press is still a tap.
-  static constexpr double kDragSlop = 8;
 
   explicit BottomSheetDragModel(QObject* parent = nullptr);
   // For tests and screens with their own time source.
@@ -61,7 +54,7 @@ class BottomSheetDragModel : public QObject {
   Q_INVOKABLE void dragCancel();
 
   // The downward speed of the pointer at the present time, in px/s (negative when moving up).
-  [[nodiscard]] double releaseVelocity() const;
+  [[nodiscard]] double releaseVelocity() const { return pointer_.velocity(); }
 
  signals:
   void sheetHeightChanged();
@@ -71,21 +64,14 @@ class BottomSheetDragModel : public QObject {
   void dismissRequested();
 
  private:
-  struct Sample {
-    qint64 time;
-    double y;
-  };
   void setOffset(double offset);
   void setDragging(bool dragging);
 
-  Clock clock_;
+  PointerDragTracker pointer_;
   double sheetHeight_ = 0;
   double offset_ = 0;
-  bool pressed_ = false;
   bool dragging_ = false;
-  double startY_ = 0;
   double startOffset_ = 0;
-  QList<Sample> samples_;
 };
 
 }  // namespace vellora

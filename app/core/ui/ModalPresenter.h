@@ -45,6 +45,10 @@ class ModalPresenter : public QObject {
                                              double dialogHeight) const {
     return new ModalRoute(windowWidth, QSizeF(dialogWidth, dialogHeight), owner);
   }
+  // A new open route for a sheet on every layout, whatever the window width (AppModalHost.showDraggableSheet).
+  Q_INVOKABLE vellora::ModalRoute* openSheet(QObject* owner) const {
+    return new ModalRoute(ModalRoute::Form::bottomSheet, owner);
+  }
 
  signals:
   void hostChanged();

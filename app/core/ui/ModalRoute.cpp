@@ -17,10 +17,19 @@ ModalRoute::ModalRoute(double windowWidth, const QSizeF& dialogSize, QObject* pa
   open(windowWidth, dialogSize);
 }
 
+ModalRoute::ModalRoute(Form form, QObject* parent)
+    : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
+  open(form, {});
+}
+
 void ModalRoute::open(double windowWidth, const QSizeF& dialogSize) {
   const bool wide = isWide(ResponsiveBreakpointTheme<MyBreakpoints>::of(*lightTheme(), windowWidth));
-  form_ = wide ? Form::dialog : Form::bottomSheet;
-  if (wide) {
+  open(wide ? Form::dialog : Form::bottomSheet, dialogSize);
+}
+
+void ModalRoute::open(Form form, const QSizeF& dialogSize) {
+  form_ = form;
+  if (form == Form::dialog) {
     maxWidth_ = dialogSize.width();
     dialogHeight_ = std::max(0.0, dialogSize.height());
   }

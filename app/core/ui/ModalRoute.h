@@ -47,6 +47,9 @@ class ModalRoute : public vellora::KitRoute {
   ModalRoute(double windowWidth, Kind kind, QObject* parent = nullptr);
   // A modal whose dialog has a size of its own (a height of 0: as high as its content); a sheet all the same.
   ModalRoute(double windowWidth, const QSizeF& dialogSize, QObject* parent = nullptr);
+  // A modal of one form on every layout (a draggable sheet is a sheet on the desktop too); a dialog of it is as
+  // high as its content, with no width of its own.
+  explicit ModalRoute(Form form, QObject* parent = nullptr);
   ~ModalRoute() override;
 
   [[nodiscard]] Form form() const { return form_; }
@@ -74,6 +77,7 @@ class ModalRoute : public vellora::KitRoute {
   void finish(const QVariant& value);
 
   void open(double windowWidth, const QSizeF& dialogSize);
+  void open(Form form, const QSizeF& dialogSize);
 
   Form form_ = Form::bottomSheet;
   QString name_;

@@ -2,8 +2,8 @@ import QtQuick
 import Vellora
 
 // The application's overlay layer: place one above the pages at the window's root. It presents modals (a centred
-// dialog on the desktop breakpoint, a bottom sheet on mobile, chosen when each opens) and hosts the dropdown
-// lists and menus of the kit. It registers itself as ModalPresenter.host.
+// dialog on the desktop breakpoint, a bottom sheet on mobile, chosen when each opens; or a draggable sheet on
+// every layout) and hosts the dropdown lists and menus of the kit. It registers itself as ModalPresenter.host.
 //
 //   Item { id: pages; anchors.fill: parent }
 //   AppModalHost { anchors.fill: parent; backdrop: pages }
@@ -36,15 +36,22 @@ Item {
                       dialogRadius)
     }
 
+    // Presents `component` in a sheet at the bottom on every layout that the user drags taller or shorter
+    // (AppDraggableSheet); a `sheetList` of the component is scrolled by that drag. It closes with the value it is
+    // popped with, or with none when dismissed or dragged away.
+    function showDraggableSheet(component, properties) {
+        return attach(ModalPresenter.openSheet(host), component, properties, 0, draggableSheetComponent)
+    }
+
     function open(component, properties, selfPresenting, name) {
         return attach(ModalPresenter.open(host, host.width, selfPresenting, name || ""), component, properties)
     }
 
-    function attach(route, component, properties, dialogRadius) {
-        const frame = frameComponent.createObject(host, {
-            route: route, contentComponent: component, contentProperties: properties || {},
-            dialogRadius: dialogRadius || ThemeProvider.dialogRadius
-        })
+    function attach(route, component, properties, dialogRadius, frameKind) {
+        const kind = frameKind || frameComponent
+        const frameProperties = { route: route, contentComponent: component, contentProperties: properties || {} }
+        if (kind === frameComponent) frameProperties.dialogRadius = dialogRadius || ThemeProvider.dialogRadius
+        const frame = kind.createObject(host, frameProperties)
         frames = frames.concat([frame])
         route.popRequested.connect(() => {
             frames = frames.filter(f => f !== frame)
@@ -58,5 +65,9 @@ Item {
     Component {
         id: frameComponent
         AppModalFrame { anchors.fill: parent }
+    }
+    Component {
+        id: draggableSheetComponent
+        AppDraggableSheet { anchors.fill: parent }
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Vellora
 
 // The editor's related tasks: a card per related task with a button that removes it, and Add, which opens the
-// picker (without the edited task) preselected with the current ids and takes its selection as the new list.
+// picker in a draggable sheet (without the edited task) preselected with the current ids and takes its selection
+// as the new list.
 Column {
     id: section
     objectName: "relatedTodosSection"
@@ -18,7 +19,8 @@ Column {
 
     function openPicker() {
         if (!ModalPresenter.host || !editor) return
-        const route = ModalPresenter.host.view(Qt.createComponent("qrc:/Vellora/TodoPickerModal.qml"), {
+        const picker = Qt.createComponent("qrc:/Vellora/TodoPickerModal.qml")
+        const route = ModalPresenter.host.showDraggableSheet(picker, {
             excludedIds: editor.todoId !== 0 ? [editor.todoId] : [],
             preselectedIds: editor.relatedIds
         })

@@ -1,9 +1,11 @@
 import QtQuick
 import Vellora
 
-// The picker of related tasks (from RelatedTodosSection): every project's tasks matching the search, without
-// `excludedIds`, each toggled by a tap. Select closes it with the selection in the order its ids entered it
-// (`preselectedIds` first); any other way out closes it with nothing. It searches a task list of its own.
+// The picker of related tasks (from RelatedTodosSection, in a draggable sheet): every project's tasks matching the
+// search, without `excludedIds`, each toggled by a tap. Select closes it with the selection in the order its ids
+// entered it (`preselectedIds` first); any other way out closes it with nothing. It searches a task list of its
+// own. The list creates tiles only for the rows in view, so thousands of tasks stay cheap; the header, the search
+// and the footer stay put while it scrolls.
 Item {
     id: picker
     objectName: "todoPickerModal"
@@ -11,50 +13,68 @@ Item {
     property alias excludedIds: pickerModel.excludedIds
     property alias preselectedIds: pickerModel.selectedIds
     readonly property alias model: pickerModel
+    // The list the sheet's drag scrolls.
+    readonly property Flickable sheetList: list
     readonly property var texts: LocaleChanger.localizations
-
-    implicitHeight: bar.height + body.implicitHeight
+    readonly property bool loading: pickerModel.status === LoadStatus.Loading
 
     TodoPickerModel { id: pickerModel }
 
-    Column {
-        id: body
-        y: bar.height
+    AppModalAppBar {
+        id: bar
+        width: picker.width
+        route: picker.modalRoute
+        title: picker.texts.selectTodos
+    }
+    AppTextField {
+        id: search
+        objectName: "todoPickerSearch"
         x: 16
+        y: bar.height + 12
         width: picker.width - 32
-        topPadding: 12
-        bottomPadding: 16
-        spacing: 12
+        hint: picker.texts.search
+        maxLines: 1
+        prefixIcon: Component { AppIcon { name: "search"; size: 18; color: ThemeProvider.hint } }
+        onTextChanged: pickerModel.searchText = text
+    }
+    Item {
+        id: body
+        x: 16
+        y: search.y + search.height + 12
+        width: picker.width - 32
+        height: Math.max(0, footer.y - y)
 
-        AppTextField {
-            objectName: "todoPickerSearch"
-            width: body.width
-            hint: picker.texts.search
-            maxLines: 1
-            prefixIcon: Component { AppIcon { name: "search"; size: 18; color: ThemeProvider.hint } }
-            onTextChanged: pickerModel.searchText = text
-        }
         AppSpinner {
-            visible: pickerModel.status === LoadStatus.Loading
-            anchors.horizontalCenter: parent.horizontalCenter
+            visible: picker.loading
+            anchors.centerIn: parent
         }
         AppText {
             objectName: "todoPickerEmpty"
-            visible: pickerModel.status !== LoadStatus.Loading && pickerModel.todos.count === 0
+            visible: !picker.loading && pickerModel.todos.count === 0
+            anchors.verticalCenter: parent.verticalCenter
             width: body.width
             horizontalAlignment: Text.AlignHCenter
             role: TextRole.Content
             tone: TextTone.Secondary
             text: picker.texts.noTodosAvailable
         }
-        Repeater {
-            model: pickerModel.status === LoadStatus.Loading ? null : pickerModel.todos
+        ListView {
+            id: list
+            objectName: "todoPickerList"
+            visible: !picker.loading
+            anchors.fill: parent
+            clip: true
+            spacing: 8
+            // The sheet drives its scrolling, so that a drag at its start moves the sheet.
+            interactive: false
+            boundsBehavior: Flickable.StopAtBounds
+            model: pickerModel.todos
             delegate: Rectangle {
                 id: frame
                 required property var model
                 readonly property bool selected: pickerModel.selectedIds.indexOf(model.todoId) >= 0
                 objectName: "todoPickerItem"
-                width: body.width
+                width: ListView.view.width
                 height: tile.implicitHeight + 8
                 radius: 8
                 color: "transparent"
@@ -78,6 +98,16 @@ Item {
                 }
             }
         }
+    }
+    Column {
+        id: footer
+        x: 16
+        y: picker.height - height
+        width: picker.width - 32
+        topPadding: 12
+        bottomPadding: 16
+        spacing: 12
+
         AppText {
             objectName: "todoPickerCount"
             visible: pickerModel.selectedIds.length > 0
@@ -86,17 +116,10 @@ Item {
         }
         AppButton {
             objectName: "todoPickerSelect"
-            width: body.width
+            width: footer.width
             text: picker.texts.select
             size: AppButtonModel.Large
             action: pickerModel.selectedIds.length > 0 ? () => picker.modalRoute.pop(pickerModel.selectedIds) : null
         }
-    }
-
-    AppModalAppBar {
-        id: bar
-        width: picker.width
-        route: picker.modalRoute
-        title: picker.texts.selectTodos
     }
 }

@@ -56,6 +56,30 @@ Item {
         }
     }
 
+    // A draggable sheet's content: a 60 px header over a list of 100 rows of 40 px that the sheet's drag scrolls.
+    Component {
+        id: listSheetContent
+        Item {
+            property ModalRoute modalRoute
+            readonly property Flickable sheetList: rows
+            ListView {
+                id: rows
+                objectName: "sheetRows"
+                y: 60
+                width: parent.width
+                height: parent.height - 60
+                interactive: false
+                model: 100
+                delegate: Rectangle {
+                    required property int index
+                    width: ListView.view.width
+                    height: 40
+                    color: index % 2 ? "#eeeeee" : "#cccccc"
+                }
+            }
+        }
+    }
+
     TestCase {
         name: "KitBehaviour"
         when: windowShown
@@ -311,6 +335,59 @@ Item {
             verify(dialog.open)
             compare(dialogPanel.y, dialogY)
             dialog.dismiss()
+        }
+
+        // Drags on the host (which does not move with the sheet) through the window ys `path`, rests, lets go.
+        function dragHost(x, path) {
+            mousePress(host, x, path[0])
+            for (const y of path.slice(1)) mouseMove(host, x, y, -1, Qt.LeftButton)
+            wait(60)  // at rest: the release is no fling
+            mouseRelease(host, x, path[path.length - 1])
+        }
+
+        function test_draggableSheetStandsAtTheBottomOnEveryLayoutAndClosesLikeAModal() {
+            host.width = 900
+            const route = host.showDraggableSheet(listSheetContent, {})
+            compare(route.form, "bottomSheet")
+            const sheet = findChild(host.frames[0], "draggableSheet")
+            tryCompare(sheet, "height", 0.9 * 800)
+            compare(sheet.y, 800 - sheet.height)
+            compare(sheet.width, 640)
+            compare(sheet.x, (900 - 640) / 2)
+            keyClick(Qt.Key_Escape)
+            compare(route.open, false)
+
+            const tapped = host.showDraggableSheet(listSheetContent, {})
+            mouseClick(host, 5, 5)  // above the sheet: the barrier
+            compare(tapped.open, false)
+            verify(tapped.result === undefined || tapped.result === null)
+        }
+
+        function test_draggableSheetGrowsBeforeItsListScrollsAndShrinksAfter() {
+            const route = host.showDraggableSheet(listSheetContent, {})
+            const sheet = findChild(host.frames[0], "draggableSheet")
+            const rows = findChild(host.frames[0], "sheetRows")
+            tryCompare(sheet, "height", 720)
+            // Up 80 px on the list: 40 grow the sheet to 0.95 of the 800 px, the other 40 scroll the list.
+            dragHost(450, [500, 480, 460, 420])
+            compare(sheet.height, 760)
+            compare(rows.contentY, 40)
+            // Down 100 px: the list goes back to its start, then the sheet shrinks by the rest and stays there.
+            dragHost(450, [500, 520, 560, 600])
+            compare(rows.contentY, 0)
+            compare(sheet.height, 700)
+            verify(route.open)
+            // Flung up at its maximum, the sheet stays and the list carries on scrolling.
+            dragHost(450, [500, 480, 460, 420])
+            mousePress(host, 450, 500)
+            for (const y of [480, 440, 400]) mouseMove(host, 450, y, -1, Qt.LeftButton)
+            mouseRelease(host, 450, 400)
+            tryVerify(() => rows.contentY > 200)
+            compare(sheet.height, 760)
+            // Down on the header (whatever the list's scroll), below half of the window: it closes without a result.
+            dragHost(450, [70, 100, 240, 440])
+            compare(route.open, false)
+            verify(route.result === undefined || route.result === null)
         }
     }
 }

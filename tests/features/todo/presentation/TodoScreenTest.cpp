@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 #include "AiTestModels.h"
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
 #include "core/storage/LocaleStorageImpl.h"
+#include "core/theme/ThemeProvider.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
@@ -21,13 +24,14 @@ QDateTime today(int hour, int minute = 0) {
 // The task list page in the real shell, over the real database: the user's taps and keys on the window.
 class TodoScreenTest : public test::AppMainFixture {
  public:
-  // Home (active) with three tasks and Work with one, then the list page of the shell at `width` x `height`.
-  void openListPage(int width = 1280, int height = 720, const QByteArray& morePreferences = {}) {
+  // Home (active) with three tasks and Work with one (and `moreWorkTasks` "Work task N" after it), then the list
+  // page of the shell at `width` x `height`.
+  void openListPage(int width = 1280, int height = 720, const QByteArray& morePreferences = {}, int moreWorkTasks = 0) {
     window.resize(width, height);
     ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
     ASSERT_NO_FATAL_FAILURE(startOnShell(
         {"Home", "Work"}, "en",
-        [](RootContainer& container) {
+        [moreWorkTasks](RootContainer& container) {
           TodoRepository& todos = *container.todoRepository;
           const auto add = [&](const char* title, TodoPriority priority, bool urgent, std::int64_t project,
                                QDateTime start, QDateTime end) {
@@ -43,6 +47,8 @@ class TodoScreenTest : public test::AppMainFixture {
           add("Call the plumber", TodoPriority::medium, false, 1, today(22), today(22).addSecs(8 * 3600));
           add("Buy groceries", TodoPriority::low, false, 1, today(11), today(12));
           add("Prepare the board meeting", TodoPriority::high, false, 2, today(10), today(11));
+          for (int i = 1; i <= moreWorkTasks; ++i)
+            add(qPrintable(QString("Work task %1").arg(i)), TodoPriority::low, false, 2, today(8), today(9));
         },
         morePreferences));
     const QString pageButton = width >= 900 ? "rail-todo" : "pill-todo";
@@ -124,6 +130,26 @@ class TodoScreenTest : public test::AppMainFixture {
   void shoot(const QString& name) {
     settle(500);
     test::saveScreenshot(window.grabWindow(), name);
+  }
+  // Drags the pointer on the window from `from` to `to` and rests before letting go, so that it flings nothing.
+  void dragOnWindow(QPoint from, QPoint to) {
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    constexpr int steps = 6;
+    for (int i = 1; i <= steps; ++i) {
+      QTest::mouseMove(&window, from + (to - from) * i / steps);
+      QTest::qWait(16);
+    }
+    QTest::qWait(80);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+    QCoreApplication::processEvents();
+  }
+  [[nodiscard]] QRectF sceneRect(QQuickItem* item) const {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  }
+  void setDark(bool dark) {
+    QQmlEngine* engine = qmlEngine(find("todoPickerModal"));
+    auto* theme = engine->singletonInstance<ThemeProvider*>(qmlTypeId("Vellora", 1, 0, "ThemeProvider"));
+    if (theme->dark() != dark) theme->toggleTheme();
   }
 };
 
@@ -314,6 +340,76 @@ TEST_F(TodoScreenTest, TheEditorRelatesTasksOfEveryProjectThroughThePicker) {
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoReminderSelector"));
   ASSERT_TRUE(test::waitUntil([&] { return findText("30 minutes before") != nullptr; }));
   shoot("todo-editor-reminder-desktop-light.png");
+}
+
+TEST_F(TodoScreenTest, ThePickerIsATallDraggableSheetThatCreatesOnlyTheTilesInView) {
+  // Tall enough for the editor's Add button; the picker then follows the window down to 720 px.
+  ASSERT_NO_FATAL_FAILURE(openListPage(1280, 1100, {}, 200));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Buy groceries")));
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Buy groceries"; }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addRelatedTodoButton"));
+  QQuickItem* list = waitFor("todoPickerList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return list->property("count").toInt() == 203; }))
+      << list->property("count").toInt();
+  QQuickItem* sheet = find("draggableSheet");
+  ASSERT_TRUE(test::waitUntil([&] { return qAbs(sheet->height() - 0.9 * 1100) < 1; })) << sheet->height();
+  window.resize(1280, 720);
+  ASSERT_TRUE(test::waitUntil([&] { return qAbs(sheet->height() - 0.9 * 720) < 1; })) << sheet->height();
+  ASSERT_TRUE(test::waitUntil([&] { return sceneRect(sheet).bottom() == 720; })) << sceneRect(sheet).bottom();
+  EXPECT_EQ(sheet->width(), 640) << "at most 640 px wide on a wide window";
+  EXPECT_EQ(sceneRect(sheet).center().x(), 640) << "centred";
+
+  // Only a screenful of the 203 tiles exists.
+  const auto tilesMade = [&] {
+    int made = 0;
+    (void)findWhere([&](QQuickItem* item) {
+      made += item->objectName() == "todoPickerItem";
+      return false;
+    });
+    return made;
+  };
+  EXPECT_GT(tilesMade(), 3);
+  EXPECT_LT(tilesMade(), 30);
+
+  // Dragging the list up first grows the sheet to 0.95 of the window, then scrolls the list to its last task.
+  const QRectF viewport = sceneRect(list);
+  const QPoint low = QPointF(viewport.center().x(), viewport.bottom() - 20).toPoint();
+  const QPoint high = QPointF(viewport.center().x(), viewport.top() + 20).toPoint();
+  ASSERT_NO_FATAL_FAILURE(dragOnWindow(low, low - QPoint(0, 100)));
+  EXPECT_NEAR(sheet->height(), 0.95 * 720, 0.5);
+  for (int i = 0; i < 60 && !list->property("atYEnd").toBool(); ++i) ASSERT_NO_FATAL_FAILURE(dragOnWindow(low, high));
+  ASSERT_TRUE(list->property("atYEnd").toBool());
+  EXPECT_NEAR(sheet->height(), 0.95 * 720, 0.5) << "the sheet stops at its maximum";
+  const auto* rows = qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>());
+  ASSERT_NE(rows, nullptr);
+  const QString lastTitle = rows->index(rows->rowCount() - 1, 0).data(rows->roleNames().key("title")).toString();
+  QQuickItem* last = tileIn("todoPickerModal", lastTitle);
+  ASSERT_NE(last, nullptr) << lastTitle.toStdString();
+  EXPECT_LE(sceneRect(last).bottom(), sceneRect(list).bottom() + 1) << "the last task shows in full";
+  EXPECT_LT(tilesMade(), 30) << "tiles scrolled out go";
+  ASSERT_NO_FATAL_FAILURE(tap(last));
+  ASSERT_NE(waitFor("todoPickerCount"), nullptr);
+  shoot("todo-picker-sheet-desktop-light.png");
+  setDark(true);
+  shoot("todo-picker-sheet-desktop-dark.png");
+  window.resize(420, 760);
+  ASSERT_TRUE(test::waitUntil([&] { return sheet->width() == 420; }));
+  shoot("todo-picker-sheet-mobile-dark.png");
+  setDark(false);
+  shoot("todo-picker-sheet-mobile-light.png");
+
+  // The close button gives no result: the task picked above is not related.
+  QQuickItem* close = findWhere([&](QQuickItem* item) {
+    return QByteArray(item->metaObject()->className()).startsWith("AppBackButton") && sheet->isAncestorOf(item);
+  });
+  ASSERT_NO_FATAL_FAILURE(tap(close));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoPickerModal") == nullptr; }));
+  settle();
+  EXPECT_TRUE(titlesIn("relatedTodosSection").isEmpty());
+  QObject* editor = find("todoUpdateScreen")->property("model").value<QObject*>();
+  EXPECT_TRUE(editor->property("relatedIds").toList().isEmpty());
 }
 
 TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
