@@ -5,7 +5,8 @@ import Vellora
 // `itemDelegate`, when given, draws an entry and receives it as `entry`. The field shows the entry matching the
 // shared `valueNotifier`, or `initialValue` without one; a tap opens the list over the field, upward when it
 // would pass the window's bottom. While open the list follows the field (a scrolled page, a resized window) and
-// keeps that rule. A pick writes the shared value, then emits `picked(value)`.
+// keeps that rule. A pick writes the shared value, then emits `picked(value)`. Escape or a tap outside closes the
+// list without a pick.
 //
 //   AppDropdown { items: [{value: "low", label: "Low"}, ...]; valueNotifier: priority; onPicked: v => save(v) }
 Item {
@@ -30,15 +31,24 @@ Item {
         onPicked: (value) => root.picked(value)
     }
 
+    // The item that had the keyboard before the list opened; it gets it back when the list closes.
+    property Item focusBefore: null
+
     function show() {
         if (entry) return
+        focusBefore = root.Window.activeFocusItem
         entry = listComponent.createObject(ModalPresenter.host || root.Window.contentItem)
+        entry.forceActiveFocus()
     }
     function hide() {
         if (!entry) return
         entry.destroy()
         entry = null
+        if (focusBefore) focusBefore.forceActiveFocus()
+        focusBefore = null
     }
+    // The list goes with its field (a form closed while the list is open).
+    Component.onDestruction: hide()
 
     Component {
         id: entryDelegate
@@ -87,6 +97,8 @@ Item {
             readonly property rect geometry: choice.listGeometry(link.rect, link.layerSize.height)
             anchors.fill: parent
             z: 10
+            // Escape closes the list, not the modal below it.
+            Keys.onEscapePressed: root.hide()
             OverlayAnchor { id: link; target: root; layer: overlay.parent }
             // Taps outside the list close it and do nothing else.
             MouseArea {

@@ -47,6 +47,11 @@ Item {
     AppModalHost { id: host; width: stage.width; height: stage.height }
 
     Component {
+        id: transientDropdown
+        AppDropdown { width: 150; height: 48; items: [{ value: 1, label: "One" }] }
+    }
+
+    Component {
         id: sheetContent
         AppModalBody {
             property ModalRoute modalRoute
@@ -228,6 +233,19 @@ Item {
             mouseClick(lowDropdown.entry.children[1], 20, 20)
             verify(!lowDropdown.open)
             verify(shared.value === null || shared.value === undefined)
+        }
+
+        function test_escapeClosesAnOpenListFirstAndTheListGoesWithItsField() {
+            field.forceActiveFocus()
+            lowDropdown.show()
+            keyClick(Qt.Key_Escape)
+            verify(!lowDropdown.open)
+            verify(field.fieldFocused)                                    // the keyboard is back where it was
+            const dropdown = createTemporaryObject(transientDropdown, stage, { x: 400, y: 100 })
+            dropdown.show()
+            verify(findChild(host, "dropdownList") !== null)
+            dropdown.destroy()                                            // the form goes while its list is open
+            tryVerify(() => findChild(host, "dropdownList") === null)
         }
 
         function test_menusFlipNearTheLeftAndBottomEdges() {

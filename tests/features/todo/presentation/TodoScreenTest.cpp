@@ -127,6 +127,32 @@ class TodoScreenTest : public test::AppMainFixture {
     press(Qt::Key_Backspace);
     type(text);
   }
+  // A tiny task model, downloaded into a cache of the test's own and chosen when `chosen`; the shell's
+  // assistant follows the returned state from now on.
+  std::shared_ptr<AiModelsNotifier> useTestModel(bool chosen) {
+    aiModels = std::make_unique<test::AiTestModels>();
+    aiModels->installModelFile(AiModel::qwen06b);
+    aiService = std::make_unique<AiService>(
+        std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(dir.filePath("ai-preferences.json"))),
+        aiModels->options());
+    if (chosen) test::await(aiService->setSelectedModel(AiModelKind::task, AiModel::qwen06b));
+    auto notifier = std::make_shared<AiModelsNotifier>(*aiService);
+    app->scope().overrideWith(aiModelsNotifier, notifier);
+    test::await(notifier->loaded());
+    return notifier;
+  }
+  // Scrolls the nearest flickable around `item` so that the item shows near its top, as a user's wheel would.
+  void scrollIntoView(QQuickItem* item) {
+    ASSERT_NE(item, nullptr);
+    QQuickItem* flickable = item->parentItem();
+    while (flickable != nullptr && !flickable->inherits("QQuickFlickable")) flickable = flickable->parentItem();
+    ASSERT_NE(flickable, nullptr);
+    auto* content = flickable->property("contentItem").value<QQuickItem*>();
+    const double top = item->mapToItem(content, QPointF(0, 0)).y() - 80;
+    const double end = flickable->property("contentHeight").toDouble() - flickable->height();
+    flickable->setProperty("contentY", std::clamp(top, 0.0, std::max(end, 0.0)));
+    settle();
+  }
   void shoot(const QString& name) {
     settle(500);
     test::saveScreenshot(window.grabWindow(), name);
@@ -151,6 +177,9 @@ class TodoScreenTest : public test::AppMainFixture {
     auto* theme = engine->singletonInstance<ThemeProvider*>(qmlTypeId("Vellora", 1, 0, "ThemeProvider"));
     if (theme->dark() != dark) theme->toggleTheme();
   }
+
+  std::unique_ptr<test::AiTestModels> aiModels;
+  std::unique_ptr<AiService> aiService;
 };
 
 TEST_F(TodoScreenTest, ListsTheActiveProjectSearchesAndQuickCreates) {
@@ -426,9 +455,22 @@ TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
   shoot("todo-editor-edit-mobile-dark.png");
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  // Both tabs of a new task and its reminder choices.
+  useTestModel(true);
   ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
-  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  ASSERT_NE(waitFor("aiPhraseField"), nullptr);
+  shoot("todo-editor-create-ai-mobile-dark.png");
+  ASSERT_NO_FATAL_FAILURE(tap(findText("Manual")));
+  ASSERT_NE(waitFor("todoTitleField"), nullptr);
   shoot("todo-editor-create-mobile-dark.png");
+  ASSERT_NO_FATAL_FAILURE(scrollIntoView(find("todoReminderSelector")));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoReminderSelector"));
+  ASSERT_TRUE(test::waitUntil([&] { return findText("30 minutes before") != nullptr; }));
+  shoot("todo-editor-reminder-mobile-dark.png");
+  // Escape closes the list first, then the form.
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return findText("30 minutes before") == nullptr; }));
+  ASSERT_NE(find("todoCreateScreen"), nullptr);
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
 
@@ -449,15 +491,7 @@ TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
 
 TEST_F(TodoScreenTest, TheCreateFormOffersTheAssistantWhileATaskModelIsReady) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
-  // A tiny task model in a cache of the test's own, downloaded but not chosen yet.
-  test::AiTestModels models;
-  models.installModelFile(AiModel::qwen06b);
-  QTemporaryDir prefs;
-  AiService service(std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(prefs.filePath("p.json"))),
-                    models.options());
-  const auto notifier = std::make_shared<AiModelsNotifier>(service);
-  app->scope().overrideWith(aiModelsNotifier, notifier);
-  test::await(notifier->loaded());
+  const auto notifier = useTestModel(false);
 
   // No ready model: the fields alone, on the route of a new task.
   ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
