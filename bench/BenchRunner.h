@@ -9,11 +9,17 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
 
 namespace vellora::bench {
+
+// Pins the local time zone as daybrook's main does (runner::pinLocalTimeZone), so local-time conversions cost
+// what they cost in the application: with TZ unset glibc looks at /etc/localtime again on each one. Call it
+// before the application object.
+inline void pinLocalTimeZone() { setenv("TZ", ":/etc/localtime", 0); }
 
 // Runs the event loop until the future is done (its result arrives through the loop).
 template <class T>
@@ -35,6 +41,7 @@ class BenchTimes {
  public:
   // Runs the benchmarks named on the command line (all by default) inside a Qt application, printing each run.
   BenchTimes(int argc, char** argv) {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Reporter reporter(times_);

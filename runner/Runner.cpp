@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
 
 #include "EngineWindow.h"
 #include "RunnerRules.h"
@@ -12,6 +13,8 @@
 #include "WindowIcon.h"
 
 namespace vellora::runner {
+
+void pinLocalTimeZone() { setenv("TZ", ":/etc/localtime", 0); }
 
 int runDaybrook(int argc, char** argv) {
   // Taken before the application object, which removes the arguments that Qt itself understands.

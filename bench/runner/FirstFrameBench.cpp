@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "EngineWindow.h"
+#include "Runner.h"
 #include "RunnerRules.h"
 #include "core/storage/PreferenceStore.h"
 #include "mcp/TaskDatabase.h"
@@ -49,6 +50,8 @@ int seed(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the runner's main does (the bare window pays nothing for it).
+  vellora::runner::pinLocalTimeZone();
   QElapsedTimer clock;
   clock.start();
   const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;

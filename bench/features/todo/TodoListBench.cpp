@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include "BenchRunner.h"
 #include "features/todo/notifiers/TodoListNotifier.h"
 #include "features/todo/presentation/TodoRowsModel.h"
 
@@ -77,6 +78,7 @@ BENCHMARK(searchAnswerReachesTheCards)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  vellora::bench::pinLocalTimeZone();
   QCoreApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
