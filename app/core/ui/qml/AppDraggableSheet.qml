@@ -48,15 +48,9 @@ FocusScope {
         function onContentYChanged() { sheetModel.scrollPosition = frame.list.contentY - frame.list.originY }
     }
 
-    Rectangle {
+    AppModalBarrier {
         anchors.fill: parent
-        color: "black"
-        opacity: 0
-        NumberAnimation on opacity { to: 0.54; duration: 150 }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: frame.route.dismiss()
-        }
+        route: frame.route
     }
     Item {
         id: panel

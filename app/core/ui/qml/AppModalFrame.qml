@@ -27,16 +27,9 @@ FocusScope {
     }
     Keys.onEscapePressed: route.dismiss()
 
-    Rectangle {
-        id: barrier
+    AppModalBarrier {
         anchors.fill: parent
-        color: "black"
-        opacity: 0
-        NumberAnimation on opacity { to: 0.54; duration: 150 }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: frame.route.dismiss()
-        }
+        route: frame.route
     }
     Rectangle {
         id: panel

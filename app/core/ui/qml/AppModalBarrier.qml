@@ -1,0 +1,18 @@
+import QtQuick
+import Vellora
+
+// The dimming behind an open modal: it fades in to 54 % black, and a tap on it dismisses `route`.
+//
+//   AppModalBarrier { anchors.fill: parent; route: frame.route }
+Rectangle {
+    id: barrier
+    property ModalRoute route
+
+    color: "black"
+    opacity: 0
+    NumberAnimation on opacity { to: 0.54; duration: 150 }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: barrier.route.dismiss()
+    }
+}
