@@ -1,7 +1,8 @@
 import QtQuick
 import Vellora
 
-// The dimming behind an open modal: it fades in to 54 % black, and a tap on it dismisses `route`.
+// The dimming behind an open modal: it fades in to 54 % black, a tap on it dismisses `route`, and it keeps the
+// wheel from scrolling the page behind (also the wheel that a panel's content, at its end, leaves unused).
 //
 //   AppModalBarrier { anchors.fill: parent; route: frame.route }
 Rectangle {
@@ -14,5 +15,6 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: barrier.route.dismiss()
+        onWheel: wheel => wheel.accepted = true
     }
 }

@@ -47,6 +47,11 @@ Item {
     AppModalHost { id: host; width: stage.width; height: stage.height }
 
     Component {
+        id: pageScroller
+        Flickable { width: 900; height: 800; contentHeight: 4000 }
+    }
+
+    Component {
         id: transientDropdown
         AppDropdown { width: 150; height: 48; items: [{ value: 1, label: "One" }] }
     }
@@ -181,6 +186,20 @@ Item {
             mouseClick(ok, 10, 10)
             compare(results[1], "ok")
             compare(host.frames.length, 0)
+        }
+
+        function test_theWheelNeverScrollsThePageBehindAModal() {
+            const page = createTemporaryObject(pageScroller, stage)
+            const route = host.showAppModal(sheetContent, {})
+            waitForRendering(host)
+            mouseWheel(host, 5, 400, 0, -360)                             // over the barrier
+            mouseWheel(host, host.width / 2, host.height - 20, 0, -360)   // over the panel, already at its end
+            wait(300)
+            compare(page.contentY, 0)
+            route.dismiss()
+            tryVerify(() => findChild(host, "modalPanel") === null)
+            mouseWheel(host, 5, 400, 0, -360)
+            tryVerify(() => page.contentY > 0)                            // without the modal the page scrolls
         }
 
         function test_backButtonShowsNothingAtTheRootAndACrossInAModal() {
