@@ -15,6 +15,8 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: barrier.route.dismiss()
+        // Nor does the pointer hovering it reach what lies behind (a tooltip of the rail).
+        hoverEnabled: true
         onWheel: wheel => wheel.accepted = true
     }
 }

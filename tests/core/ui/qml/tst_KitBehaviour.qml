@@ -48,7 +48,11 @@ Item {
 
     Component {
         id: pageScroller
-        Flickable { width: 900; height: 800; contentHeight: 4000 }
+        Flickable {
+            readonly property alias hovered: pointer.containsMouse
+            width: 900; height: 800; contentHeight: 4000
+            MouseArea { id: pointer; width: 900; height: 800; hoverEnabled: true }
+        }
     }
 
     Component {
@@ -188,10 +192,13 @@ Item {
             compare(host.frames.length, 0)
         }
 
-        function test_theWheelNeverScrollsThePageBehindAModal() {
+        function test_neitherTheWheelNorHoveringReachesThePageBehindAModal() {
             const page = createTemporaryObject(pageScroller, stage)
             const route = host.showAppModal(sheetContent, {})
             waitForRendering(host)
+            mouseMove(host, 5, 400)
+            mouseMove(host, 8, 420)
+            verify(!page.hovered)                                         // no tooltip of the page shows
             mouseWheel(host, 5, 400, 0, -360)                             // over the barrier
             mouseWheel(host, host.width / 2, host.height - 20, 0, -360)   // over the panel, already at its end
             wait(300)
