@@ -29,7 +29,7 @@ Item {
 
     // A new task's form types into the pane it shows, on opening and on every switch.
     function focusFirstField() {
-        if (assistantShown && editor.tab === "ai") aiInput.focusPhrase()
+        if (assistantShown && editor.tab === "ai") aiPane.item.focusPhrase()
         else titleField.inputItem.forceActiveFocus()
     }
 
@@ -43,7 +43,7 @@ Item {
 
     // A new task's form offers the assistant's pane while a task model is ready; both panes stay alive, so what
     // is typed in either survives a switch.
-    readonly property bool assistantShown: editor.todoId === 0 && aiInput.model.available
+    readonly property bool assistantShown: aiPane.item !== null && aiPane.item.model.available
     readonly property bool fieldsShown: !assistantShown || editor.tab === "manual"
 
     Column {
@@ -74,13 +74,13 @@ Item {
             value: editor.tab
             onValuePicked: value => editor.tab = value
         }
-        Item {
+        // Only a new task's form has the assistant; an existing task's never asks which models are ready.
+        Loader {
+            id: aiPane
+            active: editor.todoId === 0
             visible: form.assistantShown && editor.tab === "ai"
             width: body.width
-            implicitHeight: aiInput.implicitHeight
-            AiTaskInput {
-                id: aiInput
-                width: body.width
+            sourceComponent: AiTaskInput {
                 defaultStart: editor.startedAt.value
                 onParsed: proposal => editor.fillFromProposal(proposal)
             }
