@@ -1,6 +1,5 @@
 #include "features/todo/presentation/RelatedTodosModel.h"
 
-#include <QDebug>
 #include <algorithm>
 
 #include "core/di/ProviderScope.h"

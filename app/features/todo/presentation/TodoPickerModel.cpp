@@ -6,6 +6,7 @@
 #include "core/di/ProviderScope.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoIdList.h"
+#include "features/todo/presentation/TodoListStatus.h"
 
 namespace vellora {
 
@@ -51,10 +52,6 @@ void TodoPickerModel::toggle(qint64 id) {
   emit selectedIdsChanged();
 }
 
-bool TodoPickerModel::isSelected(qint64 id) const {
-  return std::find(selected_.begin(), selected_.end(), id) != selected_.end();
-}
-
 void TodoPickerModel::bind(ProviderScope& scope) {
   statuses_.bind(scope);
   if (!repository_) repository_ = findTodoRepository(scope);
@@ -69,11 +66,7 @@ void TodoPickerModel::fetch() {
   if (list_) list_->loadTodos(GetAllTodosParams{.search = searchText_});
 }
 
-LoadStatus::Status TodoPickerModel::status() const {
-  if (!list_) return LoadStatus::Loading;
-  // The state family's alternatives are in the enum's order.
-  return static_cast<LoadStatus::Status>(list_->state().index());
-}
+LoadStatus::Status TodoPickerModel::status() const { return listStatus(list_.get()); }
 
 void TodoPickerModel::refreshList() {
   std::vector<Todo> offered;

@@ -49,7 +49,6 @@ class TodoPickerModel : public vellora::ScopedModel {
 
   // Removes the id from the selection when it is there, else adds it at the end.
   Q_INVOKABLE void toggle(qint64 id);
-  Q_INVOKABLE [[nodiscard]] bool isSelected(qint64 id) const;
 
   // Where the picker's own list reads; without one, the application's task repository.
   void setRepository(TodoRepository* repository) { repository_ = repository; }

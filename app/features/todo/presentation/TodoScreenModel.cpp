@@ -3,6 +3,7 @@
 #include "core/di/ProviderScope.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
+#include "features/todo/presentation/TodoListStatus.h"
 #include "features/todo/presentation/TodoRules.h"
 
 namespace vellora {
@@ -45,11 +46,7 @@ void TodoScreenModel::bind(ProviderScope& scope) {
       Qt::QueuedConnection);
 }
 
-LoadStatus::Status TodoScreenModel::status() const {
-  if (!list_) return LoadStatus::Loading;
-  // The state family's alternatives are in the enum's order.
-  return static_cast<LoadStatus::Status>(list_->state().index());
-}
+LoadStatus::Status TodoScreenModel::status() const { return listStatus(list_.get()); }
 
 QString TodoScreenModel::errorText() const {
   const auto* error = list_ ? std::get_if<TodoListErrorState>(&list_->state()) : nullptr;
