@@ -25,7 +25,7 @@ Item {
         }
         if (editor.todoId === 0) Qt.callLater(focusFirstField)
     }
-    onAssistantShownChanged: if (editor.todoId === 0) focusFirstField()
+    onAssistantShownChanged: focusFirstField()
 
     // A new task's form types into the pane it shows, on opening and on every switch.
     function focusFirstField() {
