@@ -4,19 +4,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "QmlWarningLog.h"
+#include "Screenshots.h"
 #include "TestHelpers.h"
 #include "core/di/RootContainer.h"
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppMain.h"
+#include "core/theme/ThemeProvider.h"
 #include "fakes/RecordingAnalytics.h"
 #include "fakes/ScriptedPlatformChannel.h"
 #include "fakes/ThemeTestSupport.h"
@@ -29,11 +33,6 @@ inline QStringList* capturedLog = nullptr;
 
 inline void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
   if (capturedLog != nullptr) capturedLog->append(message);
-}
-
-inline void saveScreenshot(const QImage& image, const QString& name) {
-  QDir().mkpath(VELLORA_SCREENSHOT_DIR);
-  image.save(QString(VELLORA_SCREENSHOT_DIR) + "/" + name);
 }
 
 // The module's start in an offscreen window, over a fake plugin channel and preferences the test writes. Any
@@ -72,6 +71,9 @@ class AppMainFixture : public ::testing::Test {
     failures.clear();
   }
   void stopModule() {
+    // Transitions still running end first: the animation timer outlives the engine, and an animation whose item
+    // is deleted by hand mid-run crashes the timer's next tick, in the next test.
+    settle(350);
     // The module's items go before the engine, and the engine before the scopes it reads.
     const auto items = window.contentItem()->childItems();
     for (QQuickItem* item : items) delete item;
@@ -197,6 +199,99 @@ class AppMainFixture : public ::testing::Test {
   }
   // Lets animations and queued work settle.
   void settle(int ms = 300) { QTest::qWait(ms); }
+
+  // Presses the item's centre long enough to count as a long press, then lets go.
+  void longPress(QQuickItem* item) {
+    ASSERT_NE(item, nullptr);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::qWait(900);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centre);
+    settle();
+  }
+  // Drags the pointer on the window from `from` to `to` and rests before letting go, so that it flings nothing.
+  void dragOnWindow(QPoint from, QPoint to) {
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    constexpr int steps = 6;
+    for (int i = 1; i <= steps; ++i) {
+      QTest::mouseMove(&window, from + (to - from) * i / steps);
+      QTest::qWait(16);
+    }
+    QTest::qWait(80);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+    QCoreApplication::processEvents();
+  }
+  // Scrolls the nearest flickable around `item` so that the item shows near its top, as a user's wheel would.
+  void scrollIntoView(QQuickItem* item) {
+    ASSERT_NE(item, nullptr);
+    QQuickItem* flickable = item->parentItem();
+    while (flickable != nullptr && !flickable->inherits("QQuickFlickable")) flickable = flickable->parentItem();
+    ASSERT_NE(flickable, nullptr);
+    auto* content = flickable->property("contentItem").value<QQuickItem*>();
+    const double top = item->mapToItem(content, QPointF(0, 0)).y() - 80;
+    const double end = flickable->property("contentHeight").toDouble() - flickable->height();
+    flickable->setProperty("contentY", std::clamp(top, 0.0, std::max(end, 0.0)));
+    settle();
+  }
+  // Replaces the text of the field named `objectName` as the user would: focus, select all, type.
+  void retype(const QString& objectName, const QString& text) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed(objectName));
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    type(text);
+  }
+  [[nodiscard]] QString fieldText(const QString& objectName) const {
+    QQuickItem* field = find(objectName);
+    return field ? field->property("text").toString() : QString();
+  }
+  [[nodiscard]] static QRectF sceneRect(QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  }
+  // Switches the running module's theme to dark or light, as the settings' toggle does.
+  void setDark(bool dark) {
+    auto* theme = engine->singletonInstance<ThemeProvider*>(qmlTypeId("Vellora", 1, 0, "ThemeProvider"));
+    ASSERT_NE(theme, nullptr);
+    if (theme->dark() != dark) theme->toggleTheme();
+  }
+  // Saves the window as `name` once it has settled, when screenshots are asked for (saveScreenshot).
+  void shoot(const QString& name) {
+    if (screenshotFolder().isEmpty()) return;
+    settle(500);
+    saveScreenshot(window.grabWindow(), name);
+  }
+
+  // The visible items named `objectName`, top to bottom on the window; only those inside a visible item named
+  // `container` when one is given.
+  [[nodiscard]] std::vector<QQuickItem*> itemsNamed(const QString& objectName, const QString& container = {}) const {
+    std::vector<QQuickItem*> items;
+    (void)findWhere([&](QQuickItem* item) {
+      if (item->objectName() == objectName && (container.isEmpty() || isInside(item, container))) items.push_back(item);
+      return false;
+    });
+    std::stable_sort(items.begin(), items.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    return items;
+  }
+  // The titles of the task cards shown (in `container`, when given), top to bottom.
+  [[nodiscard]] QStringList tileTitles(const QString& container = {}) const {
+    QStringList titles;
+    for (QQuickItem* tile : itemsNamed("todoTile", container)) titles << tile->property("title").toString();
+    return titles;
+  }
+  // The task card titled `title` (inside the visible item named `container`, when given: a modal over the page's
+  // own cards).
+  [[nodiscard]] QQuickItem* tile(const QString& title, const QString& container = {}) const {
+    for (QQuickItem* item : itemsNamed("todoTile", container))
+      if (item->property("title").toString() == title) return item;
+    return nullptr;
+  }
+  // Whether `item` lies inside an item named `container`.
+  [[nodiscard]] static bool isInside(QQuickItem* item, const QString& container) {
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+      if (parent->objectName() == container) return true;
+    return false;
+  }
 
   QTemporaryDir dir;
   ScriptedPlatformChannel channel;

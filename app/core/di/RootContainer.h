@@ -15,7 +15,7 @@ class OnboardingService;
 class ProjectRepositoryImpl;
 class ReviewServiceImpl;
 class ThemeRepository;
-class TodoRepositoryImpl;
+class TodoRepository;
 class ViewService;
 
 // Every long-lived service and repository of the application, built once by RootContainerFactory::create and
@@ -28,7 +28,8 @@ struct RootContainer {
   const std::shared_ptr<const PurchacesRepository> purchacesRepository{};
   const std::shared_ptr<LocaleStorage> localeStorage{};
   const std::shared_ptr<ThemeRepository> themeRepository{};
-  const std::shared_ptr<TodoRepositoryImpl> todoRepository{};
+  // Behind its interface, so a test hands a screen a scripted repository by overriding the container alone.
+  const std::shared_ptr<TodoRepository> todoRepository{};
   const std::shared_ptr<ProjectRepositoryImpl> projectRepository{};
   const std::shared_ptr<ReviewServiceImpl> reviewService{};
   const std::shared_ptr<NotificationService> notificationService{};

@@ -64,19 +64,19 @@ TEST_F(FirstRunTest, OnboardingThenANewProjectOpensTheHomeShell) {
     settle(450);
   }
   ASSERT_TRUE(test::waitUntil([&] { return find("projectSelectionScreen") != nullptr; }));
-  test::saveScreenshot(window.grabWindow(), "first-run-project-selection.png");
+  shoot("first-run-project-selection.png");
 
   ASSERT_NO_FATAL_FAILURE(tapNamed("createProjectButton"));
   ASSERT_NE(waitFor("projectNameField"), nullptr);
   type("Garden");
-  test::saveScreenshot(window.grabWindow(), "first-run-create-project.png");
+  shoot("first-run-create-project.png");
   ASSERT_NO_FATAL_FAILURE(tapNamed("createProjectSubmit"));
 
   ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("homeShell") != nullptr; }))
       << currentRoute().toStdString();
   EXPECT_TRUE(test::waitUntil([&] { return find("projectSelectionScreen") == nullptr; }));
   settle();
-  test::saveScreenshot(window.grabWindow(), "first-run-home-shell.png");
+  shoot("first-run-home-shell.png");
   ASSERT_NO_FATAL_FAILURE(openSettings());
   EXPECT_EQ(activeProjectTitle(), "Garden");
 }
@@ -107,7 +107,7 @@ TEST_F(FirstRunTest, TheLanguageRowSwitchesToEachLocale) {
   ASSERT_NO_FATAL_FAILURE(tapNamed("languageRow"));
   ASSERT_NE(waitFor("languagePicker"), nullptr);
   settle();
-  test::saveScreenshot(window.grabWindow(), "first-run-language-picker.png");
+  shoot("first-run-language-picker.png");
 
   const QStringList names = LanguageViewModel().names();
   const QList<AppLocale>& codes = LanguageViewModel::locales();
@@ -156,7 +156,7 @@ TEST_F(FirstRunTest, ASheetThatDoesNotFitScrollsUnderItsPinnedBar) {
   QQuickItem* scroller = waitFor("modalScroller");
   ASSERT_NE(scroller, nullptr);
   settle();
-  test::saveScreenshot(window.grabWindow(), "views-sheet-420x500-light.png");
+  shoot("views-sheet-420x500-light.png");
   ASSERT_GT(scroller->property("contentHeight").toDouble(), scroller->height());
   QQuickItem* chat = find("viewSwitch_chat");
   ASSERT_NE(chat, nullptr);
@@ -170,20 +170,20 @@ TEST_F(FirstRunTest, ASheetThatDoesNotFitScrollsUnderItsPinnedBar) {
   EXPECT_EQ(find("viewsTitleBar")->mapToScene(QPointF(0, 0)), barBefore);
   ASSERT_NO_FATAL_FAILURE(tap(chat));
   EXPECT_TRUE(test::waitUntil([&] { return !chat->property("value").toBool(); }));
-  test::saveScreenshot(window.grabWindow(), "views-sheet-420x500-scrolled.png");
+  shoot("views-sheet-420x500-scrolled.png");
 
   // A sheet that fits is as high as its content and does not scroll.
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("modalScroller") == nullptr; }));
   ASSERT_NO_FATAL_FAILURE(tapNamed("themeRow"));
   settle();
-  test::saveScreenshot(window.grabWindow(), "settings-420x500-dark.png");
+  shoot("settings-420x500-dark.png");
   ASSERT_NO_FATAL_FAILURE(tapNamed("languageRow"));
   scroller = waitFor("modalScroller");
   ASSERT_NE(scroller, nullptr);
   settle();
   EXPECT_FALSE(scroller->property("interactive").toBool());
-  test::saveScreenshot(window.grabWindow(), "language-sheet-420x500-dark.png");
+  shoot("language-sheet-420x500-dark.png");
 }
 
 TEST_F(FirstRunTest, FormsTakeTheKeyboard) {
@@ -207,7 +207,7 @@ TEST_F(FirstRunTest, FormsTakeTheKeyboard) {
   const QPointF cursorInField = input->mapToItem(viewport, cursor.topLeft());
   EXPECT_GE(cursorInField.x(), 0);
   EXPECT_LE(cursorInField.x() + cursor.width(), viewport->width());
-  test::saveScreenshot(window.grabWindow(), "create-project-long-name.png");
+  shoot("create-project-long-name.png");
 
   // Tab reaches the form's buttons with a visible focus, and back.
   press(Qt::Key_Tab);
@@ -238,12 +238,12 @@ TEST_F(FirstRunTest, EscapeClosesEveryDialogAndIconButtonsHaveNames) {
     settle();
     EXPECT_EQ(namelessIconButtons(), QStringList()) << row;
     if (std::string(row) == "statusesTile") {
-      test::saveScreenshot(window.grabWindow(), "statuses-dialog.png");
+      shoot("statuses-dialog.png");
       ASSERT_NO_FATAL_FAILURE(tapNamed("addStatusButton"));
       ASSERT_NE(waitFor("statusNameField"), nullptr);
       settle();
       EXPECT_EQ(namelessIconButtons(), QStringList());
-      test::saveScreenshot(window.grabWindow(), "status-form-dialog.png");
+      shoot("status-form-dialog.png");
       press(Qt::Key_Escape);
       ASSERT_TRUE(test::waitUntil([&] { return find("statusNameField") == nullptr; }));
     }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "FakeLocalNotifications.h"
+#include "Screenshots.h"
 #include "TestHelpers.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
@@ -92,11 +93,10 @@ class AlertRequestNotificationTest : public ::testing::Test {
     return closed;
   }
   void saveScreenshot(const QString& name) {
-    const QString dir = QStringLiteral(VELLORA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
+    if (test::screenshotFolder().isEmpty()) return;
     // The kit's press animation (80 ms) also runs when a button takes its width.
     waitUntil([] { return false; }, 120);
-    window->grabWindow().save(dir + "/" + name);
+    test::saveScreenshot(window->grabWindow(), name);
   }
 
   std::shared_ptr<test::MemoryStorage> storage = std::make_shared<test::MemoryStorage>();

@@ -4,7 +4,7 @@
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/project/presentation/NameRules.h"
 #include "features/project/presentation/StatusPalette.h"
-#include "features/todo/data/TodoRepositoryImpl.h"
+#include "features/todo/data/TodoRepository.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
 
 namespace vellora {
@@ -47,7 +47,7 @@ std::int64_t StatusFormModel::selectedColor() const { return swatches_.at(select
 
 void StatusFormModel::save(const QString& trimmedName) {
   ProviderScope& providers = *scope();
-  TodoRepositoryImpl& todos = *providers.read(dependProvider).todoRepository;
+  TodoRepository& todos = *providers.read(dependProvider).todoRepository;
   QFuture<void> write;
   if (statusId_ != 0) {
     write = todos.updateTodoStatus(selectedColor(), statusId_, trimmedName);

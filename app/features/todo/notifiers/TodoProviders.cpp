@@ -4,7 +4,7 @@
 
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
-#include "features/todo/data/TodoRepositoryImpl.h"
+#include "features/todo/data/TodoRepository.h"
 
 namespace vellora {
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 
 #include "AiTestModels.h"
-#include "ScriptedTodoRepository.h"
 #include "TestHelpers.h"
 #include "core/di/ProviderScope.h"
 #include "core/storage/LocaleStorageImpl.h"
+#include "fakes/ScriptedTodoRepository.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/AiTaskInputModel.h"

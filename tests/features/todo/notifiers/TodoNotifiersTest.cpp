@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "ScriptedTodoRepository.h"
+#include "fakes/ScriptedTodoRepository.h"
 #include "TestHelpers.h"
 #include "features/todo/notifiers/TodoFromDayNotifier.h"
 #include "features/todo/notifiers/TodoListNotifier.h"

@@ -4,12 +4,13 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
-#include "ScriptedTodoRepository.h"
 #include "TestHelpers.h"
+#include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
 #include "fakes/RecordingNotificationService.h"
+#include "fakes/ScriptedTodoRepository.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/data/TaskDraft.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -41,11 +42,7 @@ class TodoEditorModelsTest : public ::testing::Test {
     activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
     await(activeProject->setActiveProject(home));
     scope.overrideWith(activeProjectProvider, activeProject);
-    scope.overrideWith(todoCreateNotifier, std::make_shared<TodoCreateNotifier>(repository));
-    scope.overrideWith(todoUpdateNotifier, std::make_shared<TodoUpdateNotifier>(repository));
-    scope.overrideWith(todoByIdNotifier, std::make_shared<TodoByIdNotifier>(repository));
-    scope.overrideWith(relatedTodoNotifierProvider, std::make_shared<GetRelatedTodoNotifier>(repository));
-    scope.overrideWith(todoStatusesNotifierProvider, std::make_shared<TodoStatusesNotifier>(repository));
+    scope.overrideWith(dependProvider, repository.container());
   }
   // An editor of a new task (`todoId` 0) or of a stored one, bound and, for a stored one, loaded.
   std::unique_ptr<TodoEditorModel> open(qint64 todoId = 0, QDate selectedDate = {}, QVariant statusId = {}) {

@@ -4,11 +4,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ScriptedTodoRepository.h"
 #include "TestHelpers.h"
+#include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
+#include "fakes/ScriptedTodoRepository.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
@@ -26,10 +27,7 @@ class TodoModelsTest : public ::testing::Test {
     home = projects.add("Home");
     activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
     scope.overrideWith(activeProjectProvider, activeProject);
-    scope.overrideWith(todoListNotifier, std::make_shared<TodoListNotifier>(repository));
-    scope.overrideWith(todoCreateNotifier, std::make_shared<TodoCreateNotifier>(repository));
-    scope.overrideWith(todoDeleteNotifier, std::make_shared<TodoDeleteNotifier>(repository));
-    scope.overrideWith(todoStatusesNotifierProvider, std::make_shared<TodoStatusesNotifier>(repository));
+    scope.overrideWith(dependProvider, repository.container());
   }
   // A list page whose first load has been asked for (and answered with `todos`).
   void openPage(std::vector<Todo> todos = {}) {

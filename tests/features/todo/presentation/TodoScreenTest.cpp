@@ -11,7 +11,7 @@
 #include "core/theme/ThemeProvider.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
-#include "features/todo/data/TodoRepositoryImpl.h"
+#include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
 
@@ -67,64 +67,8 @@ class TodoScreenTest : public test::AppMainFixture {
         .arg(model->property("todos").value<QObject*>()->property("count").toInt())
         .arg(findWhere([](QQuickItem* i) { return i->objectName() == "todoListSliver"; }) != nullptr);
   }
-  // The titles of the cards shown, top to bottom.
-  [[nodiscard]] QStringList tileTitles() const {
-    std::vector<QQuickItem*> tiles;
-    (void)findWhere([&](QQuickItem* item) {
-      if (item->objectName() == "todoTile") tiles.push_back(item);
-      return false;
-    });
-    std::sort(tiles.begin(), tiles.end(), [](QQuickItem* a, QQuickItem* b) {
-      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-    });
-    QStringList titles;
-    for (QQuickItem* tile : tiles) titles << tile->property("title").toString();
-    return titles;
-  }
-  [[nodiscard]] QQuickItem* tile(const QString& title) const {
-    return findWhere([&](QQuickItem* item) {
-      return item->objectName() == "todoTile" && item->property("title").toString() == title;
-    });
-  }
-  void longPress(QQuickItem* item) {
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::qWait(900);
-    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centre);
-    settle();
-  }
   void searchFor(const QString& text) {
     ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
-    type(text);
-  }
-  // The card titled `title` inside the visible item named `container` (a modal over the page's own cards).
-  [[nodiscard]] QQuickItem* tileIn(const QString& container, const QString& title) const {
-    return findWhere([&](QQuickItem* item) {
-      if (item->objectName() != "todoTile" || item->property("title").toString() != title) return false;
-      for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
-        if (parent->objectName() == container) return true;
-      return false;
-    });
-  }
-  [[nodiscard]] QStringList titlesIn(const QString& container) const {
-    QStringList titles;
-    (void)findWhere([&](QQuickItem* item) {
-      if (item->objectName() != "todoTile") return false;
-      for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
-        if (parent->objectName() == container) titles << item->property("title").toString();
-      return false;
-    });
-    return titles;
-  }
-  [[nodiscard]] QString fieldText(const QString& objectName) const {
-    QQuickItem* field = find(objectName);
-    return field ? field->property("text").toString() : QString();
-  }
-  // Replaces the text of the field named `objectName` as the user would: focus, select all, type.
-  void retype(const QString& objectName, const QString& text) {
-    ASSERT_NO_FATAL_FAILURE(tapNamed(objectName));
-    press(Qt::Key_A, Qt::ControlModifier);
-    press(Qt::Key_Backspace);
     type(text);
   }
   // A tiny task model, downloaded into a cache of the test's own and chosen when `chosen`; the shell's
@@ -141,43 +85,6 @@ class TodoScreenTest : public test::AppMainFixture {
     test::await(notifier->loaded());
     return notifier;
   }
-  // Scrolls the nearest flickable around `item` so that the item shows near its top, as a user's wheel would.
-  void scrollIntoView(QQuickItem* item) {
-    ASSERT_NE(item, nullptr);
-    QQuickItem* flickable = item->parentItem();
-    while (flickable != nullptr && !flickable->inherits("QQuickFlickable")) flickable = flickable->parentItem();
-    ASSERT_NE(flickable, nullptr);
-    auto* content = flickable->property("contentItem").value<QQuickItem*>();
-    const double top = item->mapToItem(content, QPointF(0, 0)).y() - 80;
-    const double end = flickable->property("contentHeight").toDouble() - flickable->height();
-    flickable->setProperty("contentY", std::clamp(top, 0.0, std::max(end, 0.0)));
-    settle();
-  }
-  void shoot(const QString& name) {
-    settle(500);
-    test::saveScreenshot(window.grabWindow(), name);
-  }
-  // Drags the pointer on the window from `from` to `to` and rests before letting go, so that it flings nothing.
-  void dragOnWindow(QPoint from, QPoint to) {
-    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
-    constexpr int steps = 6;
-    for (int i = 1; i <= steps; ++i) {
-      QTest::mouseMove(&window, from + (to - from) * i / steps);
-      QTest::qWait(16);
-    }
-    QTest::qWait(80);
-    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
-    QCoreApplication::processEvents();
-  }
-  [[nodiscard]] QRectF sceneRect(QQuickItem* item) const {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-  }
-  void setDark(bool dark) {
-    QQmlEngine* engine = qmlEngine(find("todoPickerModal"));
-    auto* theme = engine->singletonInstance<ThemeProvider*>(qmlTypeId("Vellora", 1, 0, "ThemeProvider"));
-    if (theme->dark() != dark) theme->toggleTheme();
-  }
-
   std::unique_ptr<test::AiTestModels> aiModels;
   std::unique_ptr<AiService> aiService;
 };
@@ -328,18 +235,18 @@ TEST_F(TodoScreenTest, TheEditorRelatesTasksOfEveryProjectThroughThePicker) {
   ASSERT_NO_FATAL_FAILURE(tapNamed("addRelatedTodoButton"));
   ASSERT_NE(waitFor("todoPickerModal"), nullptr);
   // Every project's tasks but the edited one.
-  ASSERT_TRUE(test::waitUntil([&] { return titlesIn("todoPickerModal").size() == 3; }))
-      << titlesIn("todoPickerModal").join(", ").toStdString();
-  EXPECT_FALSE(titlesIn("todoPickerModal").contains("Buy groceries"));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("todoPickerModal").size() == 3; }))
+      << tileTitles("todoPickerModal").join(", ").toStdString();
+  EXPECT_FALSE(tileTitles("todoPickerModal").contains("Buy groceries"));
   EXPECT_EQ(find("todoPickerCount"), nullptr) << "nothing selected yet";
-  ASSERT_NO_FATAL_FAILURE(tap(tileIn("todoPickerModal", "Prepare the board meeting")));
-  ASSERT_NO_FATAL_FAILURE(tap(tileIn("todoPickerModal", "Call the plumber")));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Prepare the board meeting", "todoPickerModal")));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Call the plumber", "todoPickerModal")));
   ASSERT_NE(waitFor("todoPickerCount"), nullptr);
   shoot("todo-picker-desktop-light.png");
   // The picker's search is its own: the page behind it keeps its three cards.
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoPickerSearch"));
   type("plumb");
-  ASSERT_TRUE(test::waitUntil([&] { return titlesIn("todoPickerModal") == QStringList{"Call the plumber"}; }));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("todoPickerModal") == QStringList{"Call the plumber"}; }));
   settle();
   QObject* page = find("todoScreen")->property("model").value<QObject*>();
   EXPECT_EQ(page->property("todos").value<QObject*>()->property("count").toInt(), 3) << pageState().toStdString();
@@ -348,13 +255,13 @@ TEST_F(TodoScreenTest, TheEditorRelatesTasksOfEveryProjectThroughThePicker) {
 
   // Shown in the order of selection; one removed before saving.
   ASSERT_TRUE(test::waitUntil([&] {
-    return titlesIn("relatedTodosSection") == QStringList{"Prepare the board meeting", "Call the plumber"};
-  })) << titlesIn("relatedTodosSection").join(", ").toStdString();
+    return tileTitles("relatedTodosSection") == QStringList{"Prepare the board meeting", "Call the plumber"};
+  })) << tileTitles("relatedTodosSection").join(", ").toStdString();
   shoot("todo-editor-related-desktop-light.png");
-  const qint64 plumber = tileIn("relatedTodosSection", "Call the plumber")->property("todoId").toLongLong();
+  const qint64 plumber = tile("Call the plumber", "relatedTodosSection")->property("todoId").toLongLong();
   ASSERT_NO_FATAL_FAILURE(tapNamed("removeRelatedTodo_" + QString::number(plumber)));
   ASSERT_TRUE(
-      test::waitUntil([&] { return titlesIn("relatedTodosSection") == QStringList{"Prepare the board meeting"}; }));
+      test::waitUntil([&] { return tileTitles("relatedTodosSection") == QStringList{"Prepare the board meeting"}; }));
   const qint64 groceries = find("todoUpdateScreen")->property("todoId").toLongLong();
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
@@ -414,7 +321,7 @@ TEST_F(TodoScreenTest, ThePickerIsATallDraggableSheetThatCreatesOnlyTheTilesInVi
   const auto* rows = qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>());
   ASSERT_NE(rows, nullptr);
   const QString lastTitle = rows->index(rows->rowCount() - 1, 0).data(rows->roleNames().key("title")).toString();
-  QQuickItem* last = tileIn("todoPickerModal", lastTitle);
+  QQuickItem* last = tile(lastTitle, "todoPickerModal");
   ASSERT_NE(last, nullptr) << lastTitle.toStdString();
   EXPECT_LE(sceneRect(last).bottom(), sceneRect(list).bottom() + 1) << "the last task shows in full";
   EXPECT_LT(tilesMade(), 30) << "tiles scrolled out go";
@@ -436,7 +343,7 @@ TEST_F(TodoScreenTest, ThePickerIsATallDraggableSheetThatCreatesOnlyTheTilesInVi
   ASSERT_NO_FATAL_FAILURE(tap(close));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoPickerModal") == nullptr; }));
   settle();
-  EXPECT_TRUE(titlesIn("relatedTodosSection").isEmpty());
+  EXPECT_TRUE(tileTitles("relatedTodosSection").isEmpty());
   QObject* editor = find("todoUpdateScreen")->property("model").value<QObject*>();
   EXPECT_TRUE(editor->property("relatedIds").toList().isEmpty());
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/di/RootContainer.h"
 #include "core/utils/Futures.h"
 #include "features/todo/data/TodoRepository.h"
 
@@ -46,6 +47,13 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::vector<std::function<void()>> heldWrites;
 
   void announce(const TodoRepositoryEvent& event) { emit changed(event); }
+
+  // A container whose task repository is this one (not owned: the test keeps it), so that one override of
+  // `dependProvider` puts it under every task state of a scope.
+  [[nodiscard]] std::shared_ptr<RootContainer> container() {
+    return std::make_shared<RootContainer>(
+        RootContainer{.todoRepository = std::shared_ptr<TodoRepository>(std::shared_ptr<void>(), this)});
+  }
 
   QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) override {
     listQueries.push_back(params);
