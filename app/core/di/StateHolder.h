@@ -44,8 +44,8 @@ class StateHolder : public StateNotifier {
   [[nodiscard]] bool isLoading() const { return pending_ != 0; }
 
  protected:
-  // The current state, for a holder that builds its next state out of this one's parts (moving a large list
-  // rather than copying it) and assigns it right after.
+  // The current state, for a holder that changes it in place (patching a large list rather than copying it)
+  // and then emits stateChanged itself, as assign would.
   [[nodiscard]] State& currentState() { return state_; }
 
   void assign(State state) {

@@ -2,9 +2,12 @@ import QtQuick
 import Vellora
 
 // The entrance of a list item: after clamp(index, 0, 8) x 90 ms it fades in, rises 14 px and grows from 92 %
-// with a slight overshoot. An item whose `key` has entered before in this run of the application appears at once.
+// with a slight overshoot. An item whose `key` has entered before in this run of the application appears at once,
+// and so does one made while `active` is false (which claims no key). Without content it only drives `frame`, for
+// an item that applies the entrance to itself.
 Item {
     id: root
+    property bool active: true
     property string key
     property int index: 0
     default property alias content: holder.data
@@ -16,7 +19,7 @@ Item {
     implicitHeight: holder.childrenRect.height
 
     Component.onCompleted: {
-        if (!KitRules.claimEntrance(key)) {
+        if (!active || !KitRules.claimEntrance(key)) {
             progress = 1
             return
         }

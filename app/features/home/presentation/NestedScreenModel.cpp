@@ -28,14 +28,28 @@ QStringList allViewNames() {
 NestedScreenModel::NestedScreenModel(QObject* parent) : NestedScreenModel(analytics(), parent) {}
 
 NestedScreenModel::NestedScreenModel(BaseAnalytics& analytics, QObject* parent)
-    : QObject(parent), analytics_(analytics), enabled_(allViewNames()) {
+    : QObject(parent),
+      analytics_(analytics),
+      enabled_(allViewNames()),
+      pageModel_({
+          {"id", [](const NestedPageRow& row) { return QVariant(row.page.id); }},
+          {"label", [](const NestedPageRow& row) { return QVariant(row.page.label); }},
+          {"icon", [](const NestedPageRow& row) { return QVariant(row.page.icon); }},
+          {"view", [](const NestedPageRow& row) { return QVariant(row.page.view); }},
+          {"screen", [](const NestedPageRow& row) { return QVariant(row.page.screen); }},
+          {"source", [](const NestedPageRow& row) { return QVariant(row.source); }},
+          {"properties", [](const NestedPageRow& row) { return QVariant(row.properties); }},
+      }) {
   updatePageModel();
 }
 
 void NestedScreenModel::updatePageModel() {
-  QList<QVariantMap> rows;
-  for (const QVariant& page : pages()) rows.append(page.toMap());
-  pageModel_.setRows(rows);
+  std::vector<NestedPageRow> rows;
+  for (const NestedPageItem& page : visiblePages(enabled_)) {
+    RoutePage screen = AppRouter::screen(page.screen);
+    rows.push_back({page, std::move(screen.component), std::move(screen.properties)});
+  }
+  pageModel_.setRows(std::move(rows));
 }
 
 const std::vector<NestedPageItem>& NestedScreenModel::allPages() {
@@ -71,16 +85,7 @@ void NestedScreenModel::setEnabledViews(const QStringList& views) {
 
 QVariantList NestedScreenModel::pages() const {
   QVariantList list;
-  for (const NestedPageItem& page : visiblePages(enabled_)) {
-    const RoutePage screen = AppRouter::screen(page.screen);
-    list.append(QVariantMap{{"id", page.id},
-                            {"label", page.label},
-                            {"icon", page.icon},
-                            {"view", page.view},
-                            {"screen", page.screen},
-                            {"source", screen.component},
-                            {"properties", screen.properties}});
-  }
+  for (int row = 0; row < pageModel_.rowCount(); ++row) list.append(pageModel_.get(row));
   return list;
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/ui/KeyedListModel.h"
+#include "core/ui/KeyedRowsModel.h"
 
 namespace vellora {
 
@@ -24,6 +24,17 @@ struct NestedPageItem {
   QString icon;    // icon name
   QString view;    // a task view's name, or empty
   QString screen;  // the QML component shown as the page
+  friend bool operator==(const NestedPageItem&, const NestedPageItem&) = default;
+};
+
+// A visible page with the component that shows it: the screen's, or the placeholder that names it while the
+// module has none.
+struct NestedPageRow {
+  NestedPageItem page;
+  QUrl source;
+  QVariantMap properties;
+  [[nodiscard]] const QString& id() const { return page.id; }
+  friend bool operator==(const NestedPageRow&, const NestedPageRow&) = default;
 };
 
 // The home shell's state: which pages are visible for the enabled views, which one is current, and which layout
@@ -44,7 +55,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList pages READ pages NOTIFY enabledViewsChanged)
   // The same pages as a list model whose rows are patched on a change of the views, so that the pages that stay
   // (and whatever they opened) keep their state: the same roles.
-  Q_PROPERTY(vellora::KeyedListModel* pageModel READ pageModel CONSTANT)
+  Q_PROPERTY(vellora::KeyedRowsModelBase* pageModel READ pageModel CONSTANT)
   // Index into `pages` of the page shown.
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
   // Logical width of the window; it chooses the layout.
@@ -74,7 +85,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   [[nodiscard]] QStringList enabledViews() const { return enabled_; }
   void setEnabledViews(const QStringList& views);
   [[nodiscard]] QVariantList pages() const;
-  [[nodiscard]] KeyedListModel* pageModel() { return &pageModel_; }
+  [[nodiscard]] KeyedRowsModel<NestedPageRow, &NestedPageRow::id>* pageModel() { return &pageModel_; }
   [[nodiscard]] int currentIndex() const { return currentIndex_; }
   [[nodiscard]] QString currentPageId() const;
   [[nodiscard]] double windowWidth() const { return windowWidth_; }
@@ -107,7 +118,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
 
   BaseAnalytics& analytics_;
   QStringList enabled_;
-  KeyedListModel pageModel_{{"id", "label", "icon", "view", "screen", "source", "properties"}};
+  KeyedRowsModel<NestedPageRow, &NestedPageRow::id> pageModel_;
   int currentIndex_ = 0;
   double windowWidth_ = 0;
   // Counts scheduled switches; only the latest may still run.

@@ -6,7 +6,16 @@
 namespace vellora {
 
 ProjectSelectionModel::ProjectSelectionModel(QObject* parent)
-    : ScopedModel(parent), rows_({"id", "name", "initials", "createdText", "isLast"}) {}
+    : ScopedModel(parent),
+      rows_({
+          {"id", [](const ProjectSelectionRow& row) { return QVariant(qint64(row.project.id)); }},
+          {"name", [](const ProjectSelectionRow& row) { return QVariant(row.project.name); }},
+          {"initials",
+           [](const ProjectSelectionRow& row) { return QVariant(ProjectRules::initials(row.project.name)); }},
+          {"createdText",
+           [](const ProjectSelectionRow& row) { return QVariant(ProjectRules::formatDate(row.project.createdAt)); }},
+          {"isLast", [](const ProjectSelectionRow& row) { return QVariant(row.isLast); }},
+      }) {}
 
 void ProjectSelectionModel::bind(ProviderScope& scope) {
   list_ = scope.readShared(projectListProvider);
@@ -45,22 +54,16 @@ void ProjectSelectionModel::setSearchText(const QString& text) {
 }
 
 void ProjectSelectionModel::refreshRows() {
-  shown_ = loaded() ? ProjectRules::filter(*loaded(), searchText_) : std::vector<Project>();
-  QList<QVariantMap> rows;
-  for (std::size_t i = 0; i < shown_.size(); ++i) {
-    const Project& project = shown_[i];
-    rows.append({{"id", qint64(project.id)},
-                 {"name", project.name},
-                 {"initials", ProjectRules::initials(project.name)},
-                 {"createdText", ProjectRules::formatDate(project.createdAt)},
-                 {"isLast", i + 1 == shown_.size()}});
-  }
-  rows_.setRows(rows);
+  std::vector<ProjectSelectionRow> rows;
+  if (loaded())
+    for (Project& project : ProjectRules::filter(*loaded(), searchText_)) rows.push_back({std::move(project)});
+  if (!rows.empty()) rows.back().isLast = true;
+  rows_.setRows(std::move(rows));
 }
 
 void ProjectSelectionModel::select(int row) {
-  if (row < 0 || row >= int(shown_.size())) return;
-  choose(shown_[std::size_t(row)]);
+  if (row < 0 || row >= rows_.rowCount()) return;
+  choose(rows_.rows()[std::size_t(row)].project);
 }
 
 void ProjectSelectionModel::selectCreated(const QVariantMap& project) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/database/rows/Project.h"
-#include "core/ui/KeyedListModel.h"
+#include "core/ui/KeyedRowsModel.h"
 #include "core/ui/ScopedModel.h"
 #include "core/ui/ScreenStatus.h"
 
@@ -13,6 +13,14 @@ namespace vellora {
 
 class ActiveProjectNotifier;
 class ProjectListNotifier;
+
+// A project the chooser shows, and whether it is the last one shown (its tile draws no divider).
+struct ProjectSelectionRow {
+  Project project;
+  bool isLast = false;
+  [[nodiscard]] std::int64_t id() const { return project.id; }
+  friend bool operator==(const ProjectSelectionRow&, const ProjectSelectionRow&) = default;
+};
 
 // The project chooser: every project, narrowed by the search text, and choosing one as the active project.
 // After a choice the screen opens a fresh home shell (`chosen`).
@@ -29,7 +37,7 @@ class ProjectSelectionModel : public vellora::ScopedModel {
   // Filters the rows as it changes; case is ignored, only names are searched.
   Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
   // The projects shown, in list order. Roles: id, name, initials, createdText (05.03.2025), isLast.
-  Q_PROPERTY(vellora::KeyedListModel* rows READ rows CONSTANT)
+  Q_PROPERTY(vellora::KeyedRowsModelBase* rows READ rows CONSTANT)
   // Why the last choice could not be remembered; empty otherwise.
   Q_PROPERTY(QString chooseError READ chooseError NOTIFY chooseErrorChanged)
 
@@ -41,7 +49,7 @@ class ProjectSelectionModel : public vellora::ScopedModel {
   [[nodiscard]] int totalCount() const;
   [[nodiscard]] QString searchText() const { return searchText_; }
   void setSearchText(const QString& text);
-  [[nodiscard]] KeyedListModel* rows() { return &rows_; }
+  [[nodiscard]] KeyedRowsModel<ProjectSelectionRow, &ProjectSelectionRow::id>* rows() { return &rows_; }
   [[nodiscard]] QString chooseError() const { return chooseError_; }
 
   // Makes the shown project at `row` active; `chosen` follows once it is remembered. A second call while one
@@ -68,8 +76,7 @@ class ProjectSelectionModel : public vellora::ScopedModel {
   std::shared_ptr<ProjectListNotifier> list_;
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
   QString searchText_;
-  std::vector<Project> shown_;
-  KeyedListModel rows_;
+  KeyedRowsModel<ProjectSelectionRow, &ProjectSelectionRow::id> rows_;
   QString chooseError_;
   bool choosing_ = false;
 };

@@ -7,7 +7,13 @@
 namespace vellora {
 
 StatusesSettingsModel::StatusesSettingsModel(QObject* parent)
-    : ScopedModel(parent), rows_({"id", "name", "color", "argb"}) {}
+    : ScopedModel(parent),
+      rows_({
+          {"id", [](const TodoStatusData& status) { return QVariant(qint64(status.id)); }},
+          {"name", [](const TodoStatusData& status) { return QVariant(status.name); }},
+          {"color", [](const TodoStatusData& status) { return QVariant(QColor::fromRgba(QRgb(status.color))); }},
+          {"argb", [](const TodoStatusData& status) { return QVariant(qint64(status.color)); }},
+      }) {}
 
 void StatusesSettingsModel::bind(ProviderScope& scope) {
   connect(&scope, &ProviderScope::invalidated, this, [this, &scope](const void* key) {
@@ -25,16 +31,8 @@ void StatusesSettingsModel::follow(ProviderScope& scope) {
 
 void StatusesSettingsModel::refresh() {
   const TodoStatusesState& state = notifier_->state();
-  QList<QVariantMap> rows;
-  if (const auto* success = std::get_if<TodoStatusesSuccessState>(&state)) {
-    for (const TodoStatusData& status : success->statuses) {
-      rows.append({{"id", qint64(status.id)},
-                   {"name", status.name},
-                   {"color", QColor::fromRgba(QRgb(status.color))},
-                   {"argb", qint64(status.color)}});
-    }
-  }
-  rows_.setRows(rows);
+  const auto* success = std::get_if<TodoStatusesSuccessState>(&state);
+  rows_.setRows(success ? success->statuses : std::vector<TodoStatusData>());
   // The state family's alternatives are in the enum's order.
   const auto status = static_cast<NotifierStatus::Status>(state.index());
   if (status != status_) {

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "core/ui/KeyedListModel.h"
+#include "core/database/rows/TodoStatusData.h"
+#include "core/ui/KeyedRowsModel.h"
 #include "core/ui/ScopedModel.h"
 #include "core/ui/ScreenStatus.h"
 
@@ -21,13 +22,13 @@ class StatusesSettingsModel : public vellora::ScopedModel {
   // Initial (no active project), Loading, Success or Exception.
   Q_PROPERTY(vellora::NotifierStatus::Status status READ status NOTIFY statusChanged)
   // The statuses in project order. Roles: id, name, color (QColor), argb (the stored 32-bit value).
-  Q_PROPERTY(vellora::KeyedListModel* rows READ rows CONSTANT)
+  Q_PROPERTY(vellora::KeyedRowsModelBase* rows READ rows CONSTANT)
 
  public:
   explicit StatusesSettingsModel(QObject* parent = nullptr);
 
   [[nodiscard]] NotifierStatus::Status status() const { return status_; }
-  [[nodiscard]] KeyedListModel* rows() { return &rows_; }
+  [[nodiscard]] KeyedRowsModel<TodoStatusData, &TodoStatusData::id>* rows() { return &rows_; }
 
  signals:
   void statusChanged();
@@ -41,7 +42,7 @@ class StatusesSettingsModel : public vellora::ScopedModel {
 
   std::shared_ptr<TodoStatusesNotifier> notifier_;
   NotifierStatus::Status status_ = NotifierStatus::Initial;
-  KeyedListModel rows_;
+  KeyedRowsModel<TodoStatusData, &TodoStatusData::id> rows_;
 };
 
 }  // namespace vellora

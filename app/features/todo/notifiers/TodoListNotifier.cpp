@@ -33,13 +33,11 @@ void TodoListNotifier::answered() {
 void TodoListNotifier::apply(const TodoRepositoryEvent& event) {
   auto* loaded = std::get_if<TodoListLoadedState>(&currentState());
   if (!loaded) return;
-  // The list moves into the new state rather than being copied: a patch costs a search, not 10,000 copies.
-  std::vector<Todo> todos = std::move(loaded->todos);
-  patch(todos, event, projectId_);
-  lastPatch_ = event;
-  patching_ = true;
-  assign(TodoListLoadedState{std::move(todos)});
-  patching_ = false;
+  // Patched where it stands rather than copied: a patch costs a search, not 10,000 copies. The patched list is
+  // the new state, announced as every state is.
+  patch(loaded->todos, event, projectId_);
+  emit patched(event);
+  emit stateChanged();
 }
 
 bool TodoListNotifier::joins(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId) {

@@ -16,6 +16,8 @@ class TodoRepository;
 // events that arrive while a load runs are applied to that load's answer. The list page owns the shared one
 // (`todoListNotifier`); a screen that searches for its own purpose (a picker, the graph) builds its own.
 class TodoListNotifier : public StateHolder<TodoListState> {
+  Q_OBJECT
+
  public:
   // The repository outlives the notifier.
   explicit TodoListNotifier(TodoRepository& todos, QObject* parent = nullptr);
@@ -30,11 +32,6 @@ class TodoListNotifier : public StateHolder<TodoListState> {
 
   // The project of the newest load, which added tasks must belong to; empty: every project.
   [[nodiscard]] std::optional<std::int64_t> listedProjectId() const { return projectId_; }
-  // Counts the states assigned; `lastPatch` says how the newest one differs from the one before.
-  [[nodiscard]] std::uint64_t revision() const { return revision_; }
-  // The change event the current loaded list was patched with, for a view that follows it row by row; empty
-  // when the current state is a load's answer (or not a list).
-  [[nodiscard]] const std::optional<TodoRepositoryEvent>& lastPatch() const { return lastPatch_; }
 
   // Applies one change event to `todos`: a removed task goes, an updated or re-added one is replaced where it
   // stands (so replaying an event the list has seen changes nothing), and an added task that `joins` comes first.
@@ -43,6 +40,12 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   // True when an added task that is not listed yet comes in: it belongs to the listed project, or the list is of
   // every project.
   [[nodiscard]] static bool joins(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId);
+
+ signals:
+  // The loaded list was patched with `event`: the state already holds the patched list, and stateChanged follows
+  // this signal, so a view that applies the same patch to its rows (TodoRowsModel::apply) need not read the
+  // whole list again. Every other state (a load's answer among them) is announced by stateChanged alone.
+  void patched(const TodoRepositoryEvent& event);
 
  private:
   void apply(const TodoRepositoryEvent& event);
@@ -53,9 +56,6 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   std::optional<std::int64_t> projectId_;
   // Change events that arrived while a load ran, in order; the load's answer may predate them.
   std::vector<TodoRepositoryEvent> missed_;
-  std::uint64_t revision_ = 0;
-  std::optional<TodoRepositoryEvent> lastPatch_;
-  bool patching_ = false;
 };
 
 }  // namespace vellora

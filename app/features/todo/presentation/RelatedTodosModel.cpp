@@ -50,7 +50,7 @@ void RelatedTodosModel::refreshRows() {
     const auto found = std::find_if(loaded_.begin(), loaded_.end(), [id](const Todo& todo) { return todo.id == id; });
     if (found != loaded_.end()) shown.push_back(*found);
   }
-  rows_.setTodos(std::move(shown));
+  rows_.setRows(std::move(shown));
 }
 
 }  // namespace vellora

@@ -26,7 +26,7 @@ class RelatedTodosModel : public vellora::ScopedModel {
   // The related tasks' ids, in display order.
   Q_PROPERTY(QVariantList ids READ ids WRITE setIds NOTIFY idsChanged)
   // The cards: the loaded tasks of the ids, in the ids' order.
-  Q_PROPERTY(vellora::TodoRowsModel* todos READ todos CONSTANT)
+  Q_PROPERTY(vellora::KeyedRowsModelBase* todos READ todos CONSTANT)
 
  public:
   explicit RelatedTodosModel(QObject* parent = nullptr);

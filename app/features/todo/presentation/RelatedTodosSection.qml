@@ -34,30 +34,20 @@ Column {
     }
     Repeater {
         model: related.todos
-        delegate: Row {
+        // The remove button sits 8 px to the right of the card, outside it.
+        delegate: TodoTile {
             id: row
-            required property var model
-            spacing: 8
-            TodoTile {
-                width: section.width - removeButton.width - 8
-                todoId: row.model.todoId
-                title: row.model.title
-                priority: row.model.priority
-                startTime: row.model.startTime
-                endTime: row.model.endTime
-                statusName: row.model.statusName
-                statusColor: row.model.statusColor
-                isUrgent: row.model.isUrgent
-            }
+            width: section.width - removeButton.width - 8
             AppButton {
                 id: removeButton
-                objectName: "removeRelatedTodo_" + row.model.todoId
+                objectName: "removeRelatedTodo_" + row.todoId
+                x: row.width + 8
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "close"
                 isSquare: true
                 type: AppButtonModel.Danger
                 size: AppButtonModel.Small
-                action: () => section.editor.removeRelatedTodo(row.model.todoId)
+                action: () => section.editor.removeRelatedTodo(row.todoId)
             }
         }
     }

@@ -19,32 +19,12 @@ ListView {
     // Cards far off screen are not kept; a card made again for a task it has shown appears without its entrance.
     cacheBuffer: 400
 
-    delegate: Item {
-        id: row
-        required property int index
-        required property var model
-        width: sliver.width
-        height: entrance.implicitHeight
-        AppStaggeredIn {
-            id: entrance
-            x: 16
-            width: row.width - 32
-            key: String(row.model.todoId)
-            index: row.index
-            TodoTile {
-                width: entrance.width
-                todoId: row.model.todoId
-                title: row.model.title
-                priority: row.model.priority
-                startTime: row.model.startTime
-                endTime: row.model.endTime
-                statusName: row.model.statusName
-                statusColor: row.model.statusColor
-                isUrgent: row.model.isUrgent
-                tapAction: sliver.tapAction
-                disableMenu: sliver.disableMenu
-            }
-        }
+    delegate: TodoTile {
+        x: 16
+        width: sliver.width - 32
+        entrance: true
+        tapAction: sliver.tapAction
+        disableMenu: sliver.disableMenu
     }
     footer: Item {
         width: sliver.width

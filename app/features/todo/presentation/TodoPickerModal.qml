@@ -64,37 +64,31 @@ Item {
             visible: !picker.loading
             anchors.fill: parent
             clip: true
-            spacing: 8
+            spacing: 16
             // The sheet drives its scrolling, so that a drag at its start moves the sheet.
             interactive: false
             boundsBehavior: Flickable.StopAtBounds
             model: pickerModel.todos
-            delegate: Rectangle {
-                id: frame
-                required property var model
-                readonly property bool selected: pickerModel.selectedIds.indexOf(model.todoId) >= 0
-                objectName: "todoPickerItem"
-                width: ListView.view.width
-                height: tile.implicitHeight + 8
-                radius: 8
-                color: "transparent"
-                border.width: selected ? 2 : 1
-                border.color: selected ? ThemeProvider.colorScheme.primary : Qt.rgba(0.5, 0.5, 0.5, 0.3)
-                TapHandler { onTapped: pickerModel.toggle(frame.model.todoId) }
-                TodoTile {
-                    id: tile
-                    x: 4
-                    y: 4
-                    width: frame.width - 8
-                    todoId: frame.model.todoId
-                    title: frame.model.title
-                    priority: frame.model.priority
-                    startTime: frame.model.startTime
-                    endTime: frame.model.endTime
-                    statusName: frame.model.statusName
-                    statusColor: frame.model.statusColor
-                    isUrgent: frame.model.isUrgent
-                    tapAction: id => pickerModel.toggle(id)
+            // Each card sits 4 px inside its selection frame: the frame is drawn around the card, and the header,
+            // the footer and the spacing leave the room it takes.
+            header: Item { height: 4 }
+            footer: Item { height: 4 }
+            delegate: TodoTile {
+                id: tile
+                readonly property bool selected: pickerModel.selectedIds.indexOf(tile.todoId) >= 0
+                x: 4
+                width: ListView.view.width - 8
+                tapAction: id => pickerModel.toggle(id)
+                Rectangle {
+                    objectName: "todoPickerItem"
+                    z: -1
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    radius: 8
+                    color: "transparent"
+                    border.width: tile.selected ? 2 : 1
+                    border.color: tile.selected ? ThemeProvider.colorScheme.primary : Qt.rgba(0.5, 0.5, 0.5, 0.3)
+                    TapHandler { onTapped: pickerModel.toggle(tile.todoId) }
                 }
             }
         }

@@ -74,7 +74,7 @@ void TodoPickerModel::refreshList() {
     for (const Todo& todo : loaded->todos)
       if (std::find(excluded_.begin(), excluded_.end(), todo.id) == excluded_.end()) offered.push_back(todo);
   }
-  rows_.setTodos(std::move(offered));
+  rows_.setRows(std::move(offered));
   emit listChanged();
 }
 

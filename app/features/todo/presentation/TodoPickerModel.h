@@ -32,7 +32,7 @@ class TodoPickerModel : public vellora::ScopedModel {
   // Loading, Loaded or Error, after the picker's own list.
   Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY listChanged)
   // The tasks offered, in the repository's order.
-  Q_PROPERTY(vellora::TodoRowsModel* todos READ todos CONSTANT)
+  Q_PROPERTY(vellora::KeyedRowsModelBase* todos READ todos CONSTANT)
 
  public:
   explicit TodoPickerModel(QObject* parent = nullptr);

@@ -1,61 +1,31 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
-
-#include <QAbstractListModel>
+#include <optional>
 #include <vector>
 
 #include "core/database/rows/Todo.h"
 #include "core/database/rows/TodoStatusData.h"
+#include "core/ui/KeyedRowsModel.h"
 #include "features/todo/data/TodoRepositoryEvent.h"
 
 namespace vellora {
 
-// Task cards for QML, one row per task in list order. A new list patches the model where it differs from the
-// old one (one card added, changed or removed is one insert, change or removal), so a change event costs one
-// row, not a reset, and the cards that stay keep their delegates.
-class TodoRowsModel : public QAbstractListModel {
-  Q_OBJECT
-  QML_ANONYMOUS
-  // The number of cards.
-  Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-
+// Task cards for QML, one row per task in list order, keyed by the task's id. Roles: "todoId"; "title";
+// "priority" ("low", "medium" or "high"); "startTime" and "endTime" (HH:mm); "statusName" and "statusColor" (the
+// task's status among the given ones; empty and transparent without one); "isUrgent".
+class TodoRowsModel : public KeyedRowsModel<Todo, &Todo::id> {
  public:
-  enum Role {
-    TodoIdRole = Qt::UserRole + 1,  // "todoId": the task's id
-    TitleRole,                      // "title"
-    PriorityRole,                   // "priority": "low", "medium" or "high"
-    StartTimeRole,                  // "startTime": the start as HH:mm
-    EndTimeRole,                    // "endTime": the end as HH:mm
-    StatusNameRole,                 // "statusName": the task's status among the given ones; empty without one
-    StatusColorRole,                // "statusColor": that status's colour
-    IsUrgentRole,                   // "isUrgent"
-  };
-  Q_ENUM(Role)
-
   explicit TodoRowsModel(QObject* parent = nullptr);
 
-  [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
-  [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
-  [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
-
-  [[nodiscard]] const std::vector<Todo>& todos() const { return todos_; }
-  void setTodos(std::vector<Todo> todos);
-  // Follows one change event the way the task list patches itself, row by row, without comparing the rest.
+  // Follows one change event the way the task list patches itself (TodoListNotifier::patch), row by row,
+  // without comparing the rest of the list.
   void apply(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId);
   // The statuses the cards' badges are looked up in.
   void setStatuses(std::vector<TodoStatusData> statuses);
 
-  // The card at `row` as a map of its roles; empty outside the list.
-  Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const;
-
- signals:
-  void countChanged();
-
  private:
   [[nodiscard]] const TodoStatusData* statusOf(const Todo& todo) const;
 
-  std::vector<Todo> todos_;
   std::vector<TodoStatusData> statuses_;
 };
 

@@ -1,5 +1,7 @@
 #include "features/todo/presentation/TodoScreenModel.h"
 
+#include <utility>
+
 #include "core/di/ProviderScope.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -30,6 +32,7 @@ void TodoScreenModel::bind(ProviderScope& scope) {
   create_ = scope.readShared(todoCreateNotifier);
   activeProject_ = scope.readShared(activeProjectProvider);
   statuses_.bind(scope);
+  connect(list_.get(), &TodoListNotifier::patched, this, &TodoScreenModel::followPatch);
   connect(list_.get(), &StateNotifier::stateChanged, this, &TodoScreenModel::refreshList);
   // Start-up may restore the project after the page's first load; a project chosen later changes the list too.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &TodoScreenModel::fetch);
@@ -53,15 +56,17 @@ QString TodoScreenModel::errorText() const {
   return error ? error->message : QString();
 }
 
+void TodoScreenModel::followPatch(const TodoRepositoryEvent& event) {
+  rows_.apply(event, list_->listedProjectId());
+  patchFollowed_ = true;
+}
+
 void TodoScreenModel::refreshList() {
-  if (const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state())) {
-    // A patch of the list the cards show is followed row by row; anything else is compared whole.
-    if (list_->lastPatch() && shownRevision_ + 1 == list_->revision())
-      rows_.apply(*list_->lastPatch(), list_->listedProjectId());
-    else
-      rows_.setTodos(loaded->todos);
-  }
-  shownRevision_ = list_->revision();
+  // A patch the cards have followed already needs no look at the whole list; any other loaded state (a load's
+  // answer) is compared whole.
+  const bool followed = std::exchange(patchFollowed_, false);
+  if (const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state()); loaded && !followed)
+    rows_.setRows(loaded->todos);
   emit listChanged();
 }
 

@@ -32,7 +32,7 @@ class TodoScreenModel : public vellora::ScopedModel {
   // The load's error text while the status is Error.
   Q_PROPERTY(QString errorText READ errorText NOTIFY listChanged)
   // The cards, in the shared list's order.
-  Q_PROPERTY(vellora::TodoRowsModel* todos READ todos CONSTANT)
+  Q_PROPERTY(vellora::KeyedRowsModelBase* todos READ todos CONSTANT)
   // The active project's statuses ({id, name, color}); empty unless loaded.
   Q_PROPERTY(QVariantList statuses READ statuses NOTIFY statusesChanged)
   // The search field's text, unchanged (spaces count); every change restarts the pause.
@@ -91,6 +91,7 @@ class TodoScreenModel : public vellora::ScopedModel {
 
  private:
   void fetch();
+  void followPatch(const TodoRepositoryEvent& event);
   void refreshList();
   void takeSearch();
   void setCreateState(bool creating, const QString& error);
@@ -100,8 +101,8 @@ class TodoScreenModel : public vellora::ScopedModel {
   // A load waits for the active project to be restored.
   bool fetchDeferred_ = false;
   bool fetched_ = false;
-  // The list notifier's revision that the cards show.
-  std::uint64_t shownRevision_ = 0;
+  // The cards have followed the patch whose stateChanged comes next (TodoListNotifier::patched precedes it).
+  bool patchFollowed_ = false;
   std::shared_ptr<TodoCreateNotifier> create_;
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
   ActiveStatuses statuses_;

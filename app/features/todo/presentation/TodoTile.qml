@@ -3,22 +3,28 @@ import Vellora
 
 // The one task card: the priority bar, the title with the status and urgent badges, and the start and end times.
 // A tap runs `tapAction` with the task's id; a long press (or a right click) opens the Edit and Delete menu
-// unless `disableMenu` is set. Its values come from a TodoRowsModel row:
+// unless `disableMenu` is set. It is a delegate of a TodoRowsModel: its roles are required properties, so a list
+// sets only what is not a role; with `entrance` the card enters with the kit's staggered entrance, once per task
+// id, after its row index.
 //
-//   TodoTile { todoId: model.todoId; title: model.title; priority: model.priority; ...; tapAction: id => open(id) }
+//   ListView { model: page.todos; delegate: TodoTile { width: ListView.view.width; tapAction: id => open(id) } }
 Item {
     id: tile
     objectName: "todoTile"
-    property var todoId: 0
-    property string title
-    property string priority: "low"
-    property string startTime
-    property string endTime
-    property string statusName
-    property color statusColor: "transparent"
-    property bool isUrgent: false
+    required property int index
+    required property var todoId
+    required property string title
+    // "low", "medium" or "high".
+    required property string priority
+    required property string startTime
+    required property string endTime
+    // Empty without a status.
+    required property string statusName
+    required property color statusColor
+    required property bool isUrgent
     property var tapAction: null
     property bool disableMenu: false
+    property bool entrance: false
     readonly property alias menu: preview
 
     implicitHeight: card.implicitHeight
@@ -38,6 +44,24 @@ Item {
         anchor: card
     }
     Component.onDestruction: preview.hide()
+
+    // The entrance moves the whole card; without `entrance` it claims no task id and leaves the card still.
+    AppStaggeredIn {
+        id: entering
+        active: tile.entrance
+        key: String(tile.todoId)
+        index: tile.index
+    }
+    opacity: entering.frame.opacity
+    transform: [
+        Scale {
+            origin.x: tile.width / 2
+            origin.y: tile.height / 2
+            xScale: entering.frame.scale
+            yScale: entering.frame.scale
+        },
+        Translate { y: entering.frame.offsetY }
+    ]
 
     AppCard {
         id: card

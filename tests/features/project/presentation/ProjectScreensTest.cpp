@@ -14,9 +14,9 @@ namespace {
 
 const QString kEmpty = QStringLiteral("Cannot be empty");
 
-QStringList names(const KeyedListModel& rows) {
+QStringList names(const KeyedRowsModelBase& rows) {
   QStringList out;
-  for (const QVariantMap& row : rows.rows()) out << row.value("name").toString();
+  for (int row = 0; row < rows.rowCount(); ++row) out << rows.get(row).value("name").toString();
   return out;
 }
 

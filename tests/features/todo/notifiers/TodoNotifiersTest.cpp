@@ -157,6 +157,34 @@ TEST_F(TodoListNotifierTest, EventsPatchOnlyALoadedList) {
   EXPECT_EQ(changes.count(), 2) << "every event assigns a new loaded state, even an equal one";
 }
 
+// A view that follows `patched` sees the patched list in the state, before the state's watchers hear of it; a
+// load's answer is no patch, but the events it missed are.
+TEST_F(TodoListNotifierTest, AnnouncesEachPatchAfterAssigningItAndBeforeTheStateChange) {
+  QSignalSpy changes(&notifier, &StateNotifier::stateChanged);
+  struct Seen {
+    std::int64_t id;
+    std::vector<std::int64_t> shown;
+    int changesBefore;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  QObject::connect(&notifier, &TodoListNotifier::patched, &notifier, [&](const TodoRepositoryEvent& event) {
+    seen.push_back({event.todo().id, shownIds(), int(changes.count())});
+  });
+  notifier.loadTodos({.projectId = 1});
+  repository.announce(TodoRepositoryAddEvent{task(5, "missed")});
+  answer(0, {task(1, "a")});
+  repository.announce(TodoRepositoryRemoveEvent{task(1, "a")});
+  EXPECT_EQ(seen, (std::vector<Seen>{{5, {5, 1}, 2}, {1, {5}, 3}})) << "loading and the answer came first";
+  EXPECT_EQ(changes.count(), 4);
+
+  notifier.loadTodos({.projectId = 1});
+  repository.lists.at(1).fail("boom");
+  QCoreApplication::processEvents();
+  repository.announce(TodoRepositoryAddEvent{task(6, "ignored")});
+  EXPECT_EQ(seen.size(), 2u) << "no list, no patch";
+}
+
 TEST_F(TodoListNotifierTest, TasksForAYearByStartOrEnd) {
   EXPECT_TRUE(notifier.getTodosForYear(2025).empty()) << "before any load";
   auto spanning = [](std::int64_t id, QDateTime start, QDateTime end) {

@@ -277,6 +277,7 @@ TEST_F(TodoEditorModelsTest, AProposalFillsTheFieldsKeepsAPresetStatusAndNeedsPe
 TEST_F(TodoEditorModelsTest, ThePickerSearchesItsOwnListAndKeepsTheOrderOfSelection) {
   auto shared = std::make_shared<TodoListNotifier>(repository);
   scope.overrideWith(todoListNotifier, shared);
+  QSignalSpy sharedChanges(shared.get(), &StateNotifier::stateChanged);
   TodoPickerModel picker;
   picker.setRepository(&repository);
   picker.setExcludedIds({qint64(2)});
@@ -288,7 +289,7 @@ TEST_F(TodoEditorModelsTest, ThePickerSearchesItsOwnListAndKeepsTheOrderOfSelect
   repository.lists.back().answer({storedTask(1, "A"), storedTask(2, "Edited"), storedTask(3, "C"), storedTask(5, "B")});
   QCoreApplication::processEvents();
   std::vector<std::int64_t> offered;
-  for (const Todo& todo : picker.todos()->todos()) offered.push_back(todo.id);
+  for (const Todo& todo : picker.todos()->rows()) offered.push_back(todo.id);
   EXPECT_EQ(offered, (std::vector<std::int64_t>{1, 3, 5})) << "the edited task is never offered";
 
   struct Step {
@@ -308,7 +309,7 @@ TEST_F(TodoEditorModelsTest, ThePickerSearchesItsOwnListAndKeepsTheOrderOfSelect
 
   picker.setSearchText("pl ");
   EXPECT_EQ(repository.listQueries.back(), GetAllTodosParams{.search = "pl "}) << "at once, untrimmed";
-  EXPECT_EQ(shared->revision(), 0u) << "the list page's state is untouched";
+  EXPECT_EQ(sharedChanges.count(), 0) << "the list page's state is untouched";
 }
 
 }  // namespace

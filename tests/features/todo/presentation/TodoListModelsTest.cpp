@@ -167,19 +167,48 @@ TEST(TodoRowsModelTest, FollowsEachPatchLikeTheWholeList) {
   QAbstractItemModelTester followedTester(&followed, QAbstractItemModelTester::FailureReportingMode::Fatal);
   TodoRowsModel compared;
   QAbstractItemModelTester comparedTester(&compared, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  followed.setTodos(start);
+  followed.setRows(start);
   std::vector<Todo> list = start;
   for (const TodoRepositoryEvent& event : events) {
     followed.apply(event, 1);
     TodoListNotifier::patch(list, event, 1);
-    compared.setTodos(list);
-    EXPECT_EQ(followed.todos(), compared.todos());
+    compared.setRows(list);
+    EXPECT_EQ(followed.rows(), compared.rows());
   }
   EXPECT_EQ(followed.rowCount(), 3);
   EXPECT_EQ(followed.get(0).value("title"), "new");
   EXPECT_EQ(followed.get(1).value("title"), "B");
   EXPECT_EQ(followed.get(1).value("startTime"), "22:00");
   EXPECT_EQ(followed.get(1).value("endTime"), "06:00");
+}
+
+// The page's cards follow each change event with the one row it touches; only a load's answer is compared with
+// the whole list shown.
+TEST_F(TodoModelsTest, AnEventReachesTheCardsRowByRowNotThroughTheWholeList) {
+  ASSERT_NO_FATAL_FAILURE(openPage({card(1, "a", home.id), card(2, "b", home.id), card(3, "c", home.id)}));
+  KeyedRowsModelBase& cards = *page.todos();
+  QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const std::uint64_t diffs = cards.listDiffs();
+  QSignalSpy inserted(&cards, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&cards, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(&cards, &QAbstractItemModel::dataChanged);
+
+  repository.announce(TodoRepositoryAddEvent{card(4, "new", home.id)});
+  repository.announce(TodoRepositoryUpdateEvent{card(2, "B", home.id)});
+  repository.announce(TodoRepositoryRemoveEvent{card(1, "a", home.id)});
+  repository.announce(TodoRepositoryAddEvent{card(5, "elsewhere", home.id + 1)});
+  EXPECT_EQ(cards.listDiffs(), diffs) << "no event compared the whole list";
+  EXPECT_EQ(inserted.count(), 1);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(removed.count(), 1);
+  const auto& listed = std::get<TodoListLoadedState>(scope.readShared(todoListNotifier)->state()).todos;
+  EXPECT_EQ(page.todos()->rows(), listed) << "the cards show the shared list";
+  EXPECT_EQ(cards.get(0).value("title"), "new");
+
+  page.applyFilters({});
+  answerLast({card(3, "c", home.id)});
+  EXPECT_EQ(cards.listDiffs(), diffs + 1) << "a load's answer replaces the list";
+  EXPECT_EQ(cards.rowCount(), 1);
 }
 
 TEST(TodoFilterModelTest, KeepsItsOwnCopiesUntilApply) {
