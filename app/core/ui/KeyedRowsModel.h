@@ -78,7 +78,8 @@ class KeyedRowsModel : public KeyedRowsModelBase {
 
   // Makes the list `rows`, patched from the shown one: a row whose key is gone is removed, a new one inserted
   // where it stands, a kept one changed in place when its value differs; a row that moved goes out and comes back
-  // in at its new place. Costs a pass over both lists with no copying of the rows that stay.
+  // in at its new place. Costs a pass over both lists (key sets only for the rows between the common ends), with
+  // no copying or moving of the rows that stay.
   void setRows(std::vector<Row> rows);
 
   // Inserts `row` at `position` (0 to the count).
@@ -145,19 +146,32 @@ class KeyedRowsModel : public KeyedRowsModelBase {
 template <class Row, auto key>
 void KeyedRowsModel<Row, key>::setRows(std::vector<Row> rows) {
   countedDiff();
-  const int countBefore = int(rows_.size());
+  const int old = int(rows_.size());
+  const int incoming = int(rows.size());
+  // The rows at both ends that keep their keys stay where they are; only the rows between are matched by key.
+  int head = 0;
+  while (head < old && head < incoming && keyOf(rows_[std::size_t(head)]) == keyOf(rows[std::size_t(head)])) ++head;
+  int tail = 0;
+  while (tail < old - head && tail < incoming - head &&
+         keyOf(rows_[std::size_t(old - 1 - tail)]) == keyOf(rows[std::size_t(incoming - 1 - tail)]))
+    ++tail;
+  const int oldEnd = old - tail;
+  const int incomingEnd = incoming - tail;
   QSet<Key> wanted;
-  for (const Row& row : rows) wanted.insert(keyOf(row));
-  // The keys of the old rows not yet passed.
+  for (int i = head; i < incomingEnd; ++i) wanted.insert(keyOf(rows[std::size_t(i)]));
+  // The keys of the old rows between the ends not yet passed.
   QSet<Key> ahead;
-  for (const Row& row : rows_) ahead.insert(keyOf(row));
+  for (int i = head; i < oldEnd; ++i) ahead.insert(keyOf(rows_[std::size_t(i)]));
 
   incoming_ = std::move(rows);
   placed_ = 0;
   taken_ = 0;
-  const int incoming = int(incoming_.size());
-  const int old = int(rows_.size());
   std::vector<int> changed;
+  // Keeps the next `count` old rows, each as the new row of its key.
+  const auto keep = [&](int count) {
+    for (int i = 0; i < count; ++i, ++taken_, ++placed_)
+      if (!(rows_[std::size_t(taken_)] == incoming_[std::size_t(placed_)])) changed.push_back(placed_);
+  };
   // Removes old rows [taken_, taken_ + count) at the boundary, as one removal.
   const auto take = [&](int count) {
     beginRemoveRows({}, placed_, placed_ + count - 1);
@@ -165,39 +179,39 @@ void KeyedRowsModel<Row, key>::setRows(std::vector<Row> rows) {
     taken_ += count;
     endRemoveRows();
   };
-  while (placed_ < incoming) {
+  keep(head);
+  while (placed_ < incomingEnd) {
     const Key next = keyOf(incoming_[std::size_t(placed_)]);
     // A row that left, or one that moved behind this one, goes out (a moved row comes back in at its new
     // place); the row is inserted before the first old row that stays in front of it.
     int leaving = 0;
-    while (taken_ + leaving < old) {
+    while (taken_ + leaving < oldEnd) {
       const Key here = keyOf(rows_[std::size_t(taken_ + leaving)]);
       if (here == next || (wanted.contains(here) && !ahead.contains(next))) break;
       ++leaving;
     }
     if (leaving > 0) take(leaving);
-    if (taken_ < old && keyOf(rows_[std::size_t(taken_)]) == next) {
+    if (taken_ < oldEnd && keyOf(rows_[std::size_t(taken_)]) == next) {
       ahead.remove(next);
-      if (!(rows_[std::size_t(taken_)] == incoming_[std::size_t(placed_)])) changed.push_back(placed_);
-      ++taken_;
-      ++placed_;
+      keep(1);
       continue;
     }
     // New rows up to the next one that is an old row here.
     int arriving = 1;
-    while (placed_ + arriving < incoming && !ahead.contains(keyOf(incoming_[std::size_t(placed_ + arriving)])))
+    while (placed_ + arriving < incomingEnd && !ahead.contains(keyOf(incoming_[std::size_t(placed_ + arriving)])))
       ++arriving;
     beginInsertRows({}, placed_, placed_ + arriving - 1);
     placed_ += arriving;
     endInsertRows();
   }
-  if (taken_ < old) take(old - taken_);
+  if (taken_ < oldEnd) take(oldEnd - taken_);
+  keep(tail);
   rows_ = std::move(incoming_);
   incoming_.clear();
   placed_ = 0;
   taken_ = 0;
   for (int row : changed) emit dataChanged(index(row), index(row));
-  if (int(rows_.size()) != countBefore) emit countChanged();
+  if (int(rows_.size()) != old) emit countChanged();
 }
 
 }  // namespace vellora

@@ -58,6 +58,9 @@ TEST(KeyedRowsModelTest, PatchesInsteadOfResetting) {
       {"abc", "cab", 2, 2},
       {"abcde", "edcba", 4, 4},
       {"abcdefgh", "xyadgz", 3, 5},
+      // The ends that keep their rows stay; only the rows between are matched.
+      {"abcdef", "abxdcf", 2, 2},
+      {"abc", "abxc", 1, 0},
   };
   for (const auto& c : cases) {
     Letters model;
