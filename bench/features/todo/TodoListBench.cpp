@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 
 #include "BenchRunner.h"
-#include "ScriptedTodoRepository.h"
 #include "core/di/ProviderScope.h"
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
+#include "fakes/ScriptedTodoRepository.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoListNotifier.h"
 #include "features/todo/notifiers/TodoProviders.h"
