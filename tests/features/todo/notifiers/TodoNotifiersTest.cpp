@@ -2,8 +2,8 @@
 
 #include <QSignalSpy>
 
-#include "fakes/ScriptedTodoRepository.h"
 #include "TestHelpers.h"
+#include "fakes/ScriptedTodoRepository.h"
 #include "features/todo/notifiers/TodoFromDayNotifier.h"
 #include "features/todo/notifiers/TodoListNotifier.h"
 #include "features/todo/notifiers/TodoWriteNotifiers.h"
