@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "core/di/StatusOf.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
 
 namespace vellora {
@@ -35,8 +36,8 @@ void StatusesSettingsModel::refresh() {
     }
   }
   rows_.setRows(rows);
-  // The state family's alternatives are in the enum's order.
-  const auto status = static_cast<NotifierStatus::Status>(state.index());
+  const auto status = statusOf<NotifierStatus::Status, TodoStatusesInitialState, TodoStatusesLoadingState,
+                               TodoStatusesSuccessState, TodoStatusesExceptionState>(state);
   if (status != status_) {
     status_ = status;
     emit statusChanged();
