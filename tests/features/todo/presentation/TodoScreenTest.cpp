@@ -12,6 +12,7 @@
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
+#include "features/todo/presentation/TodoEditorModel.h"
 
 using namespace vellora;
 
@@ -245,6 +246,18 @@ TEST_F(TodoScreenTest, TheFilterSheetNarrowsTheListOnApplyOnly) {
   QQuickItem* screen = find("todoScreen");
   EXPECT_EQ(screen->property("model").value<QObject*>()->property("filterCount").toInt(), 3);
   shoot("todo-list-filtered-desktop-light.png");
+
+  // The next sheet opens with what was applied.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("filterButton"));
+  ASSERT_NE(waitFor("todoFilterModal"), nullptr);
+  const std::pair<const char*, bool> chips[] = {{"priorityChip_high", true},
+                                                {"priorityChip_medium", true},
+                                                {"priorityChip_low", false},
+                                                {"statusChip_1", true},
+                                                {"urgentChip", false}};
+  for (const auto& [chip, selected] : chips) EXPECT_EQ(waitFor(chip)->property("selected").toBool(), selected) << chip;
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoFilterModal") == nullptr; }));
 }
 
 TEST_F(TodoScreenTest, ATilesMenuDeletesAfterConfirmation) {
@@ -524,7 +537,7 @@ TEST_F(TodoScreenTest, TheCreateFormOffersTheAssistantWhileATaskModelIsReady) {
   QObject* editor = screen->property("model").value<QObject*>();
   ASSERT_NO_FATAL_FAILURE(tapNamed("aiParseButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoTitleField") != nullptr; }, 60000));
-  EXPECT_EQ(editor->property("tab").toString(), "manual");
+  EXPECT_EQ(editor->property("tab").toInt(), TodoEditorModel::ManualTab);
   EXPECT_EQ(find("aiInputFailure"), nullptr);
   EXPECT_NE(fieldText("todoTitleField"), "Draft") << "the proposal's title replaced the typed one";
   ASSERT_NO_FATAL_FAILURE(tap(findText("AI")));
