@@ -310,6 +310,16 @@ TEST_F(TodoScreenTest, TheEditorCreatesEditsAndDeletesTasks) {
   ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Buy bread"));
   ASSERT_NO_FATAL_FAILURE(retype("todoDescriptionField", "Rye"));
   shoot("todo-editor-edit-desktop-light.png");
+  // The priority and the status are picked from their dropdowns.
+  for (const auto& [selector, entry] : {std::pair<QString, QString>{"todoPrioritySelector", "High"},
+                                        std::pair<QString, QString>{"todoStatusSelector", "In Progress"}}) {
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(find(selector)));
+    ASSERT_NO_FATAL_FAILURE(tapNamed(selector));
+    QQuickItem* choice = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (choice = findText(entry)) != nullptr; })) << entry.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap(choice));
+    ASSERT_TRUE(test::waitUntil([&] { return !find(selector)->property("open").toBool(); }));
+  }
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
   ASSERT_TRUE(test::waitUntil([&] { return tile("Buy bread") != nullptr; })) << tileTitles().join(", ").toStdString();
@@ -319,6 +329,13 @@ TEST_F(TodoScreenTest, TheEditorCreatesEditsAndDeletesTasks) {
       test::await(todos.getSingleTodo(tile("Buy bread")->property("todoId").toLongLong()));
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->description, "Rye");
+  EXPECT_EQ(stored->priority, TodoPriority::high);
+  const std::vector<TodoStatusData> statuses = test::await(todos.getTodoStatuses(1));
+  ASSERT_TRUE(stored->statusId.has_value());
+  const auto status = std::find_if(statuses.begin(), statuses.end(),
+                                   [&](const TodoStatusData& s) { return s.id == *stored->statusId; });
+  ASSERT_NE(status, statuses.end());
+  EXPECT_EQ(status->name, "In Progress");
 
   // Delete through the editor's menu: the confirmation deletes the task and the editor closes with it.
   ASSERT_NO_FATAL_FAILURE(tap(tile("Buy bread")));
