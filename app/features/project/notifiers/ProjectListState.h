@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "core/database/rows/Project.h"
+#include "core/di/EmptyState.h"
 
 namespace vellora {
 
 // The first load is running (the state at creation).
-struct ProjectListLoadingState {
-  friend bool operator==(const ProjectListLoadingState&, const ProjectListLoadingState&) = default;
-};
+using ProjectListLoadingState = EmptyState<struct ProjectListLoadingStateTag>;
 // The last load succeeded; the projects in repository order.
 struct ProjectListLoadedState {
   std::vector<Project> projects;

@@ -1,5 +1,6 @@
 #include "features/project/presentation/ProjectSelectionModel.h"
 
+#include "core/di/StatusOf.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/project/presentation/ProjectRules.h"
 
@@ -35,8 +36,8 @@ const std::vector<Project>* ProjectSelectionModel::loaded() const {
 }
 
 LoadStatus::Status ProjectSelectionModel::status() const {
-  if (!list_ || std::holds_alternative<ProjectListLoadingState>(list_->state())) return LoadStatus::Loading;
-  return loaded() ? LoadStatus::Loaded : LoadStatus::Error;
+  return statusOf<LoadStatus::Status, ProjectListLoadingState, ProjectListLoadedState, ProjectListErrorState>(
+      list_.get());
 }
 
 QString ProjectSelectionModel::errorText() const {

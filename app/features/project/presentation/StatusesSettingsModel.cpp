@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "core/di/StatusOf.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
 
 namespace vellora {
@@ -33,8 +34,8 @@ void StatusesSettingsModel::refresh() {
   const TodoStatusesState& state = notifier_->state();
   const auto* success = std::get_if<TodoStatusesSuccessState>(&state);
   rows_.setRows(success ? success->statuses : std::vector<TodoStatusData>());
-  // The state family's alternatives are in the enum's order.
-  const auto status = static_cast<NotifierStatus::Status>(state.index());
+  const auto status = statusOf<NotifierStatus::Status, TodoStatusesInitialState, TodoStatusesLoadingState,
+                               TodoStatusesSuccessState, TodoStatusesExceptionState>(state);
   if (status != status_) {
     status_ = status;
     emit statusChanged();

@@ -5,17 +5,19 @@
 #include <QObject>
 #include <variant>
 
+#include "core/di/EmptyState.h"
 #include "core/di/Provider.h"
+#include "core/di/StatusOf.h"
 
 namespace vellora {
 
 class ReviewServiceImpl;
 struct RootContainer;
 
-struct ReviewInitialState {};
-struct ReviewLoadingState {};
-struct ReviewSuccessState {};
-struct ReviewExceptionState {};
+using ReviewInitialState = EmptyState<struct ReviewInitialStateTag>;
+using ReviewLoadingState = EmptyState<struct ReviewLoadingStateTag>;
+using ReviewSuccessState = EmptyState<struct ReviewSuccessStateTag>;
+using ReviewExceptionState = EmptyState<struct ReviewExceptionStateTag>;
 // The state of one review request run from the settings screen.
 using ReviewState = std::variant<ReviewInitialState, ReviewLoadingState, ReviewSuccessState, ReviewExceptionState>;
 
@@ -36,7 +38,9 @@ class ReviewNotifier : public QObject {
   explicit ReviewNotifier(ReviewServiceImpl& service, QObject* parent = nullptr);
 
   [[nodiscard]] const ReviewState& state() const { return state_; }
-  [[nodiscard]] Status status() const { return static_cast<Status>(state_.index()); }
+  [[nodiscard]] Status status() const {
+    return statusOf<Status, ReviewInitialState, ReviewLoadingState, ReviewSuccessState, ReviewExceptionState>(state_);
+  }
 
   // Loading, then the request (shown only when allowed), then success; exception on any error.
   Q_INVOKABLE void fetch();

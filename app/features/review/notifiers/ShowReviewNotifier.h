@@ -5,19 +5,21 @@
 #include <QObject>
 #include <variant>
 
+#include "core/di/EmptyState.h"
 #include "core/di/Provider.h"
+#include "core/di/StatusOf.h"
 
 namespace vellora {
 
 class ReviewServiceImpl;
 
-struct ShowReviewInitialState {};
-struct ShowReviewLoadingState {};
+using ShowReviewInitialState = EmptyState<struct ShowReviewInitialStateTag>;
+using ShowReviewLoadingState = EmptyState<struct ShowReviewLoadingStateTag>;
 struct ShowReviewSuccessState {
   // The service's canReview answer.
   bool canReview = false;
 };
-struct ShowReviewExceptionState {};
+using ShowReviewExceptionState = EmptyState<struct ShowReviewExceptionStateTag>;
 // Whether the settings screen offers the "Rate this app" row.
 using ShowReviewState =
     std::variant<ShowReviewInitialState, ShowReviewLoadingState, ShowReviewSuccessState, ShowReviewExceptionState>;
@@ -41,7 +43,10 @@ class ShowReviewNotifier : public QObject {
   explicit ShowReviewNotifier(ReviewServiceImpl& service, QObject* parent = nullptr);
 
   [[nodiscard]] const ShowReviewState& state() const { return state_; }
-  [[nodiscard]] Status status() const { return static_cast<Status>(state_.index()); }
+  [[nodiscard]] Status status() const {
+    return statusOf<Status, ShowReviewInitialState, ShowReviewLoadingState, ShowReviewSuccessState,
+                    ShowReviewExceptionState>(state_);
+  }
   [[nodiscard]] bool showsRow() const;
 
   // Loading, then success with the service's canReview answer; exception on any error.

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "core/database/rows/Todo.h"
+#include "core/di/EmptyState.h"
 
 namespace vellora {
 
 // A calendar range that has not been asked for yet (the state at creation).
-struct TodoFromDayInitialState {
-  friend bool operator==(const TodoFromDayInitialState&, const TodoFromDayInitialState&) = default;
-};
-struct TodoFromDayLoadingState {
-  friend bool operator==(const TodoFromDayLoadingState&, const TodoFromDayLoadingState&) = default;
-};
+using TodoFromDayInitialState = EmptyState<struct TodoFromDayInitialStateTag>;
+using TodoFromDayLoadingState = EmptyState<struct TodoFromDayLoadingStateTag>;
 // The project's tasks that start or end between the two days, with the range they were asked for.
 struct TodoFromDayLoadedState {
   std::vector<Todo> todos;

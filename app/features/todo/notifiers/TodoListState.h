@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "core/database/rows/Todo.h"
+#include "core/di/EmptyState.h"
 
 namespace vellora {
 
 // The list is loading (also the state at creation: a screen that watches it before any load shows its loading
 // form).
-struct TodoListLoadingState {
-  friend bool operator==(const TodoListLoadingState&, const TodoListLoadingState&) = default;
-};
+using TodoListLoadingState = EmptyState<struct TodoListLoadingStateTag>;
 // The tasks of the newest load, patched by the change events since.
 struct TodoListLoadedState {
   std::vector<Todo> todos;

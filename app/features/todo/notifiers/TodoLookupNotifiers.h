@@ -6,6 +6,7 @@
 
 #include "core/database/rows/Todo.h"
 #include "core/database/rows/TodoTodoTableData.h"
+#include "core/di/EmptyState.h"
 #include "core/di/StateHolder.h"
 
 namespace vellora {
@@ -15,19 +16,13 @@ class TodoRepository;
 // The task states of the editor and the graph that read one thing once: Initial at creation, then Loading, then
 // the result or an error without text. Only the newest request's answer is shown.
 
-struct TodoByIdInitialState {
-  friend bool operator==(const TodoByIdInitialState&, const TodoByIdInitialState&) = default;
-};
-struct TodoByIdLoadingState {
-  friend bool operator==(const TodoByIdLoadingState&, const TodoByIdLoadingState&) = default;
-};
+using TodoByIdInitialState = EmptyState<struct TodoByIdInitialStateTag>;
+using TodoByIdLoadingState = EmptyState<struct TodoByIdLoadingStateTag>;
 struct TodoByIdLoadedState {
   Todo todo;
   friend bool operator==(const TodoByIdLoadedState&, const TodoByIdLoadedState&) = default;
 };
-struct TodoByIdErrorState {
-  friend bool operator==(const TodoByIdErrorState&, const TodoByIdErrorState&) = default;
-};
+using TodoByIdErrorState = EmptyState<struct TodoByIdErrorStateTag>;
 using TodoByIdState = std::variant<TodoByIdInitialState, TodoByIdLoadingState, TodoByIdLoadedState, TodoByIdErrorState>;
 
 // One task, for the editor.
@@ -42,12 +37,8 @@ class TodoByIdNotifier : public StateHolder<TodoByIdState> {
   TodoRepository& todos_;
 };
 
-struct RelatedTodoInitial {
-  friend bool operator==(const RelatedTodoInitial&, const RelatedTodoInitial&) = default;
-};
-struct RelatedTodoLoading {
-  friend bool operator==(const RelatedTodoLoading&, const RelatedTodoLoading&) = default;
-};
+using RelatedTodoInitial = EmptyState<struct RelatedTodoInitialTag>;
+using RelatedTodoLoading = EmptyState<struct RelatedTodoLoadingTag>;
 // Children first, then parents; a task related both ways is listed twice.
 struct RelatedTodoLoaded {
   std::vector<Todo> todos;
@@ -55,9 +46,7 @@ struct RelatedTodoLoaded {
   [[nodiscard]] std::vector<std::int64_t> todoIds() const;
   friend bool operator==(const RelatedTodoLoaded&, const RelatedTodoLoaded&) = default;
 };
-struct RelatedTodoError {
-  friend bool operator==(const RelatedTodoError&, const RelatedTodoError&) = default;
-};
+using RelatedTodoError = EmptyState<struct RelatedTodoErrorTag>;
 using RelatedTodoState = std::variant<RelatedTodoInitial, RelatedTodoLoading, RelatedTodoLoaded, RelatedTodoError>;
 
 // The tasks related to one task, for the editor.
@@ -71,20 +60,14 @@ class GetRelatedTodoNotifier : public StateHolder<RelatedTodoState> {
   TodoRepository& todos_;
 };
 
-struct RalationsInitial {
-  friend bool operator==(const RalationsInitial&, const RalationsInitial&) = default;
-};
-struct RalationsLoading {
-  friend bool operator==(const RalationsLoading&, const RalationsLoading&) = default;
-};
+using RalationsInitial = EmptyState<struct RalationsInitialTag>;
+using RalationsLoading = EmptyState<struct RalationsLoadingTag>;
 // Every relation row of every project.
 struct RalationsLoaded {
   std::vector<TodoTodoTableData> relations;
   friend bool operator==(const RalationsLoaded&, const RalationsLoaded&) = default;
 };
-struct RalationsError {
-  friend bool operator==(const RalationsError&, const RalationsError&) = default;
-};
+using RalationsError = EmptyState<struct RalationsErrorTag>;
 using RalationsState = std::variant<RalationsInitial, RalationsLoading, RalationsLoaded, RalationsError>;
 
 // Every task relation, for the dependency graph.
@@ -98,20 +81,14 @@ class GetRalationsNotifier : public StateHolder<RalationsState> {
   TodoRepository& todos_;
 };
 
-struct TodosByIdsInitial {
-  friend bool operator==(const TodosByIdsInitial&, const TodosByIdsInitial&) = default;
-};
-struct TodosByIdsLoading {
-  friend bool operator==(const TodosByIdsLoading&, const TodosByIdsLoading&) = default;
-};
+using TodosByIdsInitial = EmptyState<struct TodosByIdsInitialTag>;
+using TodosByIdsLoading = EmptyState<struct TodosByIdsLoadingTag>;
 // Each existing task of the ids once, in ascending id.
 struct TodosByIdsLoaded {
   std::vector<Todo> todos;
   friend bool operator==(const TodosByIdsLoaded&, const TodosByIdsLoaded&) = default;
 };
-struct TodosByIdsError {
-  friend bool operator==(const TodosByIdsError&, const TodosByIdsError&) = default;
-};
+using TodosByIdsError = EmptyState<struct TodosByIdsErrorTag>;
 using TodosByIdsState = std::variant<TodosByIdsInitial, TodosByIdsLoading, TodosByIdsLoaded, TodosByIdsError>;
 
 // The chosen related tasks, for the editor's related-tasks section.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "core/di/EmptyState.h"
 #include "core/di/StateHolder.h"
 #include "features/todo/data/CreateTodoParams.h"
 #include "features/todo/data/UpdateTodoParams.h"
@@ -17,18 +18,10 @@ class TodoRepository;
 // events. The returned future finishes after the state, and fails with the write's error for the screen that
 // shows it.
 
-struct TodoCreateInitialState {
-  friend bool operator==(const TodoCreateInitialState&, const TodoCreateInitialState&) = default;
-};
-struct TodoCreateLoadingState {
-  friend bool operator==(const TodoCreateLoadingState&, const TodoCreateLoadingState&) = default;
-};
-struct TodoCreateSuccessState {
-  friend bool operator==(const TodoCreateSuccessState&, const TodoCreateSuccessState&) = default;
-};
-struct TodoCreateErrorState {
-  friend bool operator==(const TodoCreateErrorState&, const TodoCreateErrorState&) = default;
-};
+using TodoCreateInitialState = EmptyState<struct TodoCreateInitialStateTag>;
+using TodoCreateLoadingState = EmptyState<struct TodoCreateLoadingStateTag>;
+using TodoCreateSuccessState = EmptyState<struct TodoCreateSuccessStateTag>;
+using TodoCreateErrorState = EmptyState<struct TodoCreateErrorStateTag>;
 using TodoCreateState =
     std::variant<TodoCreateInitialState, TodoCreateLoadingState, TodoCreateSuccessState, TodoCreateErrorState>;
 
@@ -43,18 +36,10 @@ class TodoCreateNotifier : public StateHolder<TodoCreateState> {
   TodoRepository& todos_;
 };
 
-struct TodoUpdateInitialState {
-  friend bool operator==(const TodoUpdateInitialState&, const TodoUpdateInitialState&) = default;
-};
-struct TodoUpdateLoadingState {
-  friend bool operator==(const TodoUpdateLoadingState&, const TodoUpdateLoadingState&) = default;
-};
-struct TodoUpdateSuccessState {
-  friend bool operator==(const TodoUpdateSuccessState&, const TodoUpdateSuccessState&) = default;
-};
-struct TodoUpdateErrorState {
-  friend bool operator==(const TodoUpdateErrorState&, const TodoUpdateErrorState&) = default;
-};
+using TodoUpdateInitialState = EmptyState<struct TodoUpdateInitialStateTag>;
+using TodoUpdateLoadingState = EmptyState<struct TodoUpdateLoadingStateTag>;
+using TodoUpdateSuccessState = EmptyState<struct TodoUpdateSuccessStateTag>;
+using TodoUpdateErrorState = EmptyState<struct TodoUpdateErrorStateTag>;
 using TodoUpdateState =
     std::variant<TodoUpdateInitialState, TodoUpdateLoadingState, TodoUpdateSuccessState, TodoUpdateErrorState>;
 
@@ -68,18 +53,10 @@ class TodoUpdateNotifier : public StateHolder<TodoUpdateState> {
   TodoRepository& todos_;
 };
 
-struct TodoDeleteInitialState {
-  friend bool operator==(const TodoDeleteInitialState&, const TodoDeleteInitialState&) = default;
-};
-struct TodoDeleteLoadingState {
-  friend bool operator==(const TodoDeleteLoadingState&, const TodoDeleteLoadingState&) = default;
-};
-struct TodoDeleteSuccessState {
-  friend bool operator==(const TodoDeleteSuccessState&, const TodoDeleteSuccessState&) = default;
-};
-struct TodoDeleteErrorState {
-  friend bool operator==(const TodoDeleteErrorState&, const TodoDeleteErrorState&) = default;
-};
+using TodoDeleteInitialState = EmptyState<struct TodoDeleteInitialStateTag>;
+using TodoDeleteLoadingState = EmptyState<struct TodoDeleteLoadingStateTag>;
+using TodoDeleteSuccessState = EmptyState<struct TodoDeleteSuccessStateTag>;
+using TodoDeleteErrorState = EmptyState<struct TodoDeleteErrorStateTag>;
 using TodoDeleteState =
     std::variant<TodoDeleteInitialState, TodoDeleteLoadingState, TodoDeleteSuccessState, TodoDeleteErrorState>;
 

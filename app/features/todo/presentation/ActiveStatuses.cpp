@@ -1,14 +1,18 @@
 #include "features/todo/presentation/ActiveStatuses.h"
 
 #include <QColor>
-#include <QVariantMap>
 
 #include "core/di/ProviderScope.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
 
 namespace vellora {
 
-ActiveStatuses::ActiveStatuses(QObject* parent) : QObject(parent) {}
+ActiveStatuses::ActiveStatuses(QObject* parent)
+    : TodoStatusRows(
+          {{"statusId", [](const TodoStatusData& status) { return QVariant(qint64(status.id)); }},
+           {"name", [](const TodoStatusData& status) { return QVariant(status.name); }},
+           {"color", [](const TodoStatusData& status) { return QVariant(QColor::fromRgba(QRgb(status.color))); }}},
+          parent) {}
 
 void ActiveStatuses::bind(ProviderScope& scope) {
   connect(&scope, &ProviderScope::invalidated, this, [this, &scope](const void* key) {
@@ -26,19 +30,14 @@ void ActiveStatuses::follow(ProviderScope& scope) {
 
 void ActiveStatuses::refresh() {
   const auto* success = std::get_if<TodoStatusesSuccessState>(&notifier_->state());
-  std::vector<TodoStatusData> statuses = success ? success->statuses : std::vector<TodoStatusData>{};
-  if (statuses == statuses_ && loaded_ == (success != nullptr)) return;
-  statuses_ = std::move(statuses);
-  loaded_ = success != nullptr;
-  emit changed();
+  setStatuses(success ? success->statuses : std::vector<TodoStatusData>{}, success != nullptr);
 }
 
-QVariantList ActiveStatuses::toVariantList() const {
-  QVariantList list;
-  for (const TodoStatusData& status : statuses_)
-    list.append(
-        QVariantMap{{"id", qint64(status.id)}, {"name", status.name}, {"color", QColor::fromRgba(QRgb(status.color))}});
-  return list;
+void ActiveStatuses::setStatuses(std::vector<TodoStatusData> statuses, bool loaded) {
+  if (statuses == rows() && loaded == loaded_) return;
+  loaded_ = loaded;
+  setRows(std::move(statuses));
+  emit changed();
 }
 
 }  // namespace vellora

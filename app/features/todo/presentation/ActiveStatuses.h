@@ -1,21 +1,34 @@
 #pragma once
 
-#include <QObject>
-#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
 #include <memory>
 #include <vector>
 
 #include "core/database/rows/TodoStatusData.h"
+#include "core/ui/KeyedRowsModel.h"
 
 namespace vellora {
 
 class ProviderScope;
 class TodoStatusesNotifier;
 
-// The active project's statuses for a screen model, followed across the notifier's rebuilds (a project change,
-// a status edit). Empty unless the notifier holds its success state.
-class ActiveStatuses : public QObject {
+// The statuses' rows, keyed by id. Roles: "statusId", "name", "color".
+using TodoStatusRows = KeyedRowsModel<TodoStatusData, &TodoStatusData::id>;
+
+// The active project's statuses for a screen model and its QML, followed across the notifier's rebuilds (a
+// project change, a status edit). Empty unless the notifier holds its success state. As a list model it is
+// patched, not reset: an added status is one inserted row, a renamed or recoloured one a changed row.
+//
+//   Repeater { model: filters.statuses; AppChip { required property int statusId; required property string name } }
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class ActiveStatuses : public vellora::TodoStatusRows {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Each screen model serves the statuses it follows")
+  // The number of statuses; it notifies on every change of the list, so a binding that reads it follows a
+  // rename too.
+  Q_PROPERTY(int count READ rowCount NOTIFY changed)
 
  public:
   explicit ActiveStatuses(QObject* parent = nullptr);
@@ -23,11 +36,12 @@ class ActiveStatuses : public QObject {
   // Starts following `scope`'s statuses notifier.
   void bind(ProviderScope& scope);
 
-  [[nodiscard]] const std::vector<TodoStatusData>& statuses() const { return statuses_; }
+  [[nodiscard]] const std::vector<TodoStatusData>& statuses() const { return rows(); }
   // True while the notifier holds the project's statuses (even none).
   [[nodiscard]] bool loaded() const { return loaded_; }
-  // The statuses for QML: {id, name, color} maps, in project order.
-  [[nodiscard]] QVariantList toVariantList() const;
+
+  // Replaces the statuses, patching the rows; what a notifier's new state does.
+  void setStatuses(std::vector<TodoStatusData> statuses, bool loaded);
 
  signals:
   void changed();
@@ -37,7 +51,6 @@ class ActiveStatuses : public QObject {
   void refresh();
 
   std::shared_ptr<TodoStatusesNotifier> notifier_;
-  std::vector<TodoStatusData> statuses_;
   bool loaded_ = false;
 };
 

@@ -2,14 +2,15 @@ import QtQuick
 import Vellora
 
 // The priority dropdown of the task editor: low, medium, high, each drawn as a PriorityTile, bound to a shared
-// value holder of the priority's name.
+// value holder of the priority (a TodoPriorityLevel).
 AppDropdown {
     id: selector
-    items: ["low", "medium", "high"].map(name => ({ value: name, label: LocaleChanger.localizations[name] }))
+    items: [TodoPriorityLevel.Low, TodoPriorityLevel.Medium, TodoPriorityLevel.High].map(
+               priority => ({ value: priority, label: LocaleChanger.localizations[TodoPriorityIcon.name(priority)] }))
     itemDelegate: Component {
         PriorityTile {
             property var entry
-            priority: entry ? entry.value : "low"
+            priority: entry ? entry.value : TodoPriorityLevel.Low
         }
     }
 }

@@ -4,7 +4,8 @@ import Vellora
 // A priority as a row: its icon in its colour, then its localized label.
 Row {
     id: tile
-    property string priority: "low"
+    // A TodoPriorityLevel.
+    property int priority: TodoPriorityLevel.Low
 
     spacing: 8
     AppIcon {
@@ -16,6 +17,6 @@ Row {
     AppText {
         anchors.verticalCenter: parent.verticalCenter
         role: TextRole.Content
-        text: LocaleChanger.localizations[tile.priority]
+        text: LocaleChanger.localizations[TodoPriorityIcon.name(tile.priority)]
     }
 }

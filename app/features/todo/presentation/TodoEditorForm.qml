@@ -20,7 +20,7 @@ Item {
 
     Component.onCompleted: {
         if (initialTask) {
-            editor.tab = "manual"
+            editor.tab = TodoEditorModel.ManualTab
             Qt.callLater(() => editor.fillFromProposal(form.initialTask))
         }
         if (editor.todoId === 0) Qt.callLater(focusFirstField)
@@ -29,7 +29,7 @@ Item {
 
     // A new task's form types into the pane it shows, on opening and on every switch.
     function focusFirstField() {
-        if (assistantShown && editor.tab === "ai") aiPane.item.focusPhrase()
+        if (assistantShown && editor.tab === TodoEditorModel.AiTab) aiPane.item.focusPhrase()
         else titleField.inputItem.forceActiveFocus()
     }
 
@@ -44,7 +44,7 @@ Item {
     // A new task's form offers the assistant's pane while a task model is ready; both panes stay alive, so what
     // is typed in either survives a switch.
     readonly property bool assistantShown: aiPane.item !== null && aiPane.item.model.available
-    readonly property bool fieldsShown: !assistantShown || editor.tab === "manual"
+    readonly property bool fieldsShown: !assistantShown || editor.tab === TodoEditorModel.ManualTab
 
     Column {
         id: body
@@ -54,7 +54,8 @@ Item {
         topPadding: 16
         bottomPadding: 16
         spacing: 16
-        enabled: editor.ready
+        // Disabled while an edited task loads, and for good once it cannot be loaded or is gone.
+        enabled: editor.status !== TodoEditorModel.Loading && editor.status !== TodoEditorModel.Unavailable
 
         AppText {
             objectName: "todoEditorError"
@@ -69,8 +70,8 @@ Item {
             objectName: "todoEditorTabs"
             visible: form.assistantShown
             width: body.width
-            segments: [{ value: "ai", icon: "sparkle", label: form.texts.aiTab },
-                       { value: "manual", icon: "edit", label: form.texts.manualTab }]
+            segments: [{ value: TodoEditorModel.AiTab, icon: "sparkle", label: form.texts.aiTab },
+                       { value: TodoEditorModel.ManualTab, icon: "edit", label: form.texts.manualTab }]
             value: editor.tab
             onValuePicked: value => editor.tab = value
         }
@@ -78,7 +79,7 @@ Item {
         Loader {
             id: aiPane
             active: editor.todoId === 0
-            visible: form.assistantShown && editor.tab === "ai"
+            visible: form.assistantShown && editor.tab === TodoEditorModel.AiTab
             width: body.width
             sourceComponent: AiTaskInput {
                 defaultStart: editor.startedAt.value

@@ -27,12 +27,14 @@ const char* const kLoadFailed = "This task could not be loaded.";
 
 QVariant seconds(std::chrono::seconds value) { return QVariant::fromValue<qint64>(value.count()); }
 
+// The priority as the dropdown holds it: a plain number, as QML hands its enums over.
+QVariant level(TodoPriority priority) { return int(TodoPriorityLevel::fromTodoPriority(priority)); }
+
 }  // namespace
 
-TodoEditorModel::TodoEditorModel(QObject* parent) : ScopedModel(parent), priority_(QStringLiteral("low")) {
+TodoEditorModel::TodoEditorModel(QObject* parent) : ScopedModel(parent), priority_(level(TodoPriority::low)) {
   const QDateTime now = now_();
   resetTimes(now);
-  connect(&statuses_, &ActiveStatuses::changed, this, &TodoEditorModel::statusesChanged);
 }
 
 TodoEditorModel::~TodoEditorModel() = default;
@@ -68,7 +70,7 @@ void TodoEditorModel::setRelatedIds(const QVariantList& ids) {
   emit relatedIdsChanged();
 }
 
-void TodoEditorModel::setTab(const QString& tab) {
+void TodoEditorModel::setTab(Tab tab) {
   if (tab == tab_) return;
   tab_ = tab;
   emit tabChanged();
@@ -90,10 +92,10 @@ void TodoEditorModel::fillFromAi(const TaskDraft& draft) {
   setTitle(draft.title());
   startedAt_.setValue(draft.startedAt());
   completedAt_.setValue(draft.completedAt());
-  priority_.setValue(todoPriorityName(draft.priority()));
+  priority_.setValue(level(draft.priority()));
   setIsUrgent(draft.isUrgent());
   if (draft.statusId()) statusId_.setValue(QVariant::fromValue<qint64>(*draft.statusId()));
-  setTab(QStringLiteral("manual"));
+  setTab(ManualTab);
   if (!draft.notifyBefore()) return;
   NotificationService* notifications = notifications_;
   if (!notifications && scope()) {
@@ -141,8 +143,7 @@ void TodoEditorModel::bind(ProviderScope& scope) {
   if (repository_) {
     connect(repository_, &TodoRepository::changed, this, [this](const TodoRepositoryEvent& event) {
       if (todoId_ == 0 || !event.as<TodoRepositoryRemoveEvent>() || event.todo().id != todoId_) return;
-      removed_ = true;
-      setState(false, saving_, titleError_, errorText_);
+      setStatus(Unavailable, errorText_);
       emit gone();
     });
   }
@@ -155,7 +156,7 @@ void TodoEditorModel::bind(ProviderScope& scope) {
   resetTimes(now_());
   byId_ = scope.readShared(todoByIdNotifier);
   related_ = scope.readShared(relatedTodoNotifierProvider);
-  setState(false, false, {}, {});
+  setStatus(Loading);
   // After the first frame, and only while the editor is still shown.
   QMetaObject::invokeMethod(this, &TodoEditorModel::load, Qt::QueuedConnection);
 }
@@ -163,9 +164,9 @@ void TodoEditorModel::bind(ProviderScope& scope) {
 // The task-by-id and related-task states are shared by every open editor: an answer counts only when it is the
 // notifier's newest and is about this editor's task, otherwise this editor asks again.
 void TodoEditorModel::load() {
-  if (removed_) return;
+  if (status_ == Unavailable) return;
   byId_->fetch(todoId_).then(this, [this] {
-    if (removed_ || byId_->isLoading()) return;
+    if (status_ == Unavailable || byId_->isLoading()) return;
     if (const auto* loaded = std::get_if<TodoByIdLoadedState>(&byId_->state())) {
       if (loaded->todo.id != todoId_) {
         load();
@@ -173,19 +174,19 @@ void TodoEditorModel::load() {
       }
       const Todo todo = loaded->todo;
       related_->getRelatedTodos(todoId_).then(this, [this, todo] {
-        if (removed_ || related_->isLoading()) return;
+        if (status_ == Unavailable || related_->isLoading()) return;
         if (const auto* relations = std::get_if<RelatedTodoLoaded>(&related_->state())) {
           setData(todo);
           relatedIds_ = distinctIds(relations->todoIds());
           emit relatedIdsChanged();
-          setState(true, false, {}, {});
+          setStatus(Ready);
         } else {
-          setState(false, false, {}, QString::fromUtf8(kLoadFailed));
+          setStatus(Unavailable, QString::fromUtf8(kLoadFailed));
         }
       });
       return;
     }
-    setState(false, false, {}, QString::fromUtf8(kLoadFailed));
+    setStatus(Unavailable, QString::fromUtf8(kLoadFailed));
   });
 }
 
@@ -195,7 +196,7 @@ void TodoEditorModel::setData(const Todo& todo) {
   startedAt_.setValue(todo.startedAt);
   completedAt_.setValue(todo.completedAt);
   statusId_.setValue(todo.statusId ? QVariant::fromValue<qint64>(*todo.statusId) : QVariant());
-  priority_.setValue(todoPriorityName(todo.priority));
+  priority_.setValue(level(todo.priority));
   setIsUrgent(todo.isUrgent);
   notifyBefore_.setValue(
       todo.notificationAt ? seconds(std::chrono::seconds(todo.notificationAt->secsTo(todo.startedAt))) : QVariant());
@@ -204,6 +205,12 @@ void TodoEditorModel::setData(const Todo& todo) {
 std::optional<std::chrono::milliseconds> TodoEditorModel::lead() const {
   if (notifyBefore_.value().isNull()) return std::nullopt;
   return std::chrono::seconds(notifyBefore_.value().toLongLong());
+}
+
+TodoPriority TodoEditorModel::chosenPriority() const {
+  const int chosen = priority_.value().toInt();
+  return TodoPriorityLevel::isMember(chosen) ? TodoPriorityLevel::toTodoPriority(TodoPriorityLevel::Value(chosen))
+                                             : TodoPriority::low;
 }
 
 std::optional<std::int64_t> TodoEditorModel::chosenStatusId() const {
@@ -218,7 +225,7 @@ CreateTodoParams TodoEditorModel::createParams() const {
           .startedAt = startedAt_.value().toDateTime(),
           .completedAt = completedAt_.value().toDateTime(),
           .notifyBefore = lead(),
-          .priority = todoPriorityFromName(priority_.value().toString()).value_or(TodoPriority::low),
+          .priority = chosenPriority(),
           .isUrgent = isUrgent_,
           .statusId = chosenStatusId(),
           .projectId = project ? std::optional<std::int64_t>(project->id) : std::nullopt,
@@ -239,33 +246,43 @@ UpdateTodoParams TodoEditorModel::updateParams() const {
           .relatedTodoIds = form.relatedTodoIds};
 }
 
+bool TodoEditorModel::canSave() const { return status_ == Ready || status_ == SaveFailed; }
+
 void TodoEditorModel::save() {
-  if (saving_ || !ready_ || !create_) return;
+  if (!canSave() || !create_) return;
   if (const QString error = TodoRules::titleError(title_, emptyMessage_); !error.isEmpty()) {
-    setState(ready_, false, error, {});
+    setStatus(Ready);
+    setTitleError(error);
     // The message shows under the field, on the manual pane.
-    setTab(QStringLiteral("manual"));
+    setTab(ManualTab);
     return;
   }
-  setState(ready_, true, {}, {});
+  setTitleError({});
+  setStatus(Saving);
   QFuture<void> written = todoId_ == 0 ? create_->createTodo(createParams()) : update_->updateTodo(updateParams());
   written
       .then(this,
             [this] {
-              setState(ready_, false, {}, {});
+              // A task deleted meanwhile keeps its form unavailable.
+              if (status_ == Saving) setStatus(Ready);
               emit saved();
             })
-      .onFailed(this,
-                [this](const std::exception& error) { setState(ready_, false, {}, QString::fromUtf8(error.what())); });
+      .onFailed(this, [this](const std::exception& error) {
+        if (status_ == Saving) setStatus(SaveFailed, QString::fromUtf8(error.what()));
+      });
 }
 
-void TodoEditorModel::setState(bool ready, bool saving, const QString& titleError, const QString& errorText) {
-  if (ready == ready_ && saving == saving_ && titleError == titleError_ && errorText == errorText_) return;
-  ready_ = ready;
-  saving_ = saving;
-  titleError_ = titleError;
+void TodoEditorModel::setStatus(Status status, const QString& errorText) {
+  if (status == status_ && errorText == errorText_) return;
+  status_ = status;
   errorText_ = errorText;
-  emit stateChanged();
+  emit statusChanged();
+}
+
+void TodoEditorModel::setTitleError(const QString& error) {
+  if (error == titleError_) return;
+  titleError_ = error;
+  emit titleErrorChanged();
 }
 
 }  // namespace vellora

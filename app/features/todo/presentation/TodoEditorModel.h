@@ -17,6 +17,7 @@
 #include "features/todo/data/UpdateTodoParams.h"
 #include "features/todo/presentation/ActiveStatuses.h"
 #include "features/todo/presentation/TodoIdList.h"
+#include "features/todo/presentation/TodoPriorityLevel.h"
 
 namespace vellora {
 
@@ -52,7 +53,7 @@ class TodoEditorModel : public vellora::ScopedModel {
   // The start and the planned end (QDateTime), shared with the date-time pickers.
   Q_PROPERTY(vellora::ObservableValue* startedAt READ startedAt CONSTANT)
   Q_PROPERTY(vellora::ObservableValue* completedAt READ completedAt CONSTANT)
-  // The priority's name: "low", "medium" or "high".
+  // The priority, a TodoPriorityLevel.
   Q_PROPERTY(vellora::ObservableValue* priority READ priority CONSTANT)
   // The status id, or null for none.
   Q_PROPERTY(vellora::ObservableValue* statusId READ statusId CONSTANT)
@@ -61,20 +62,35 @@ class TodoEditorModel : public vellora::ScopedModel {
   Q_PROPERTY(bool isUrgent READ isUrgent WRITE setIsUrgent NOTIFY isUrgentChanged)
   // The related tasks' ids, in order, each once.
   Q_PROPERTY(QVariantList relatedIds READ relatedIds WRITE setRelatedIds NOTIFY relatedIdsChanged)
-  // The active project's statuses ({id, name, color}); empty unless loaded.
-  Q_PROPERTY(QVariantList statuses READ statuses NOTIFY statusesChanged)
-  // False while an existing task loads (and for good once it failed to load or is gone).
-  Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
-  Q_PROPERTY(bool saving READ saving NOTIFY stateChanged)
+  // The active project's statuses; empty unless loaded.
+  Q_PROPERTY(vellora::ActiveStatuses* statuses READ statuses CONSTANT)
+  // Where the form stands: loading, editable, saving, after a failed save, or unavailable for good.
+  Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+  // Why the task did not load (Unavailable) or the last save failed (SaveFailed); empty otherwise.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
   // The title's message after a refused save; empty otherwise.
-  Q_PROPERTY(QString titleError READ titleError NOTIFY stateChanged)
-  // Why the task did not load or the last save failed; empty otherwise.
-  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-  // The create form's pane: "ai" (the assistant's phrase) or "manual" (the fields). A refused save, a proposal
-  // and the user's pick change it.
-  Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
+  Q_PROPERTY(QString titleError READ titleError NOTIFY titleErrorChanged)
+  // The create form's pane. A refused save, a proposal and the user's pick change it.
+  Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
 
  public:
+  enum Status {
+    // An existing task is being read; the form is disabled so that nothing typed is overwritten.
+    Loading,
+    // The form can be edited and saved (also after a save refused for its title).
+    Ready,
+    // A save runs; further saves do nothing.
+    Saving,
+    // The last save failed with `errorText`; the form keeps what was typed for another try.
+    SaveFailed,
+    // The task could not be loaded (`errorText` says so) or was deleted; the form stays disabled.
+    Unavailable,
+  };
+  Q_ENUM(Status)
+  // The create form's panes: the assistant's phrase or the fields.
+  enum Tab { AiTab, ManualTab };
+  Q_ENUM(Tab)
+
   explicit TodoEditorModel(QObject* parent = nullptr);
   ~TodoEditorModel() override;
 
@@ -93,13 +109,12 @@ class TodoEditorModel : public vellora::ScopedModel {
   void setIsUrgent(bool urgent);
   [[nodiscard]] QVariantList relatedIds() const { return toIdList(relatedIds_); }
   void setRelatedIds(const QVariantList& ids);
-  [[nodiscard]] QVariantList statuses() const { return statuses_.toVariantList(); }
-  [[nodiscard]] bool ready() const { return ready_; }
-  [[nodiscard]] bool saving() const { return saving_; }
-  [[nodiscard]] QString titleError() const { return titleError_; }
+  [[nodiscard]] ActiveStatuses* statuses() { return &statuses_; }
+  [[nodiscard]] Status status() const { return status_; }
   [[nodiscard]] QString errorText() const { return errorText_; }
-  [[nodiscard]] QString tab() const { return tab_; }
-  void setTab(const QString& tab);
+  [[nodiscard]] QString titleError() const { return titleError_; }
+  [[nodiscard]] Tab tab() const { return tab_; }
+  void setTab(Tab tab);
 
   // Validates the title, then creates or updates the task; `saved` follows its success.
   Q_INVOKABLE void save();
@@ -138,9 +153,9 @@ class TodoEditorModel : public vellora::ScopedModel {
   void descriptionChanged();
   void isUrgentChanged();
   void relatedIdsChanged();
-  void statusesChanged();
   void tabChanged();
-  void stateChanged();
+  void statusChanged();
+  void titleErrorChanged();
   // The save succeeded: close the editor.
   void saved();
   // The edited task no longer exists: close the editor.
@@ -152,8 +167,12 @@ class TodoEditorModel : public vellora::ScopedModel {
  private:
   void resetTimes(const QDateTime& start);
   void load();
-  void setState(bool ready, bool saving, const QString& titleError, const QString& errorText);
+  void setStatus(Status status, const QString& errorText = {});
+  void setTitleError(const QString& error);
+  // The form can be saved: loaded, and not unavailable or already saving.
+  [[nodiscard]] bool canSave() const;
   [[nodiscard]] std::optional<std::chrono::milliseconds> lead() const;
+  [[nodiscard]] TodoPriority chosenPriority() const;
   [[nodiscard]] std::optional<std::int64_t> chosenStatusId() const;
 
   qint64 todoId_ = 0;
@@ -170,13 +189,11 @@ class TodoEditorModel : public vellora::ScopedModel {
   bool isUrgent_ = false;
   std::vector<std::int64_t> relatedIds_;
   ActiveStatuses statuses_;
-  bool ready_ = true;
-  bool saving_ = false;
-  bool removed_ = false;
-  QString titleError_;
-  QString tab_ = QStringLiteral("ai");
-  NotificationService* notifications_ = nullptr;
+  Status status_ = Ready;
   QString errorText_;
+  QString titleError_;
+  Tab tab_ = AiTab;
+  NotificationService* notifications_ = nullptr;
   std::shared_ptr<TodoCreateNotifier> create_;
   std::shared_ptr<TodoUpdateNotifier> update_;
   std::shared_ptr<TodoByIdNotifier> byId_;

@@ -1,13 +1,13 @@
 import QtQuick
 import Vellora
 
-// The list page's filter sheet (TodoModals.openFilters): priority, status and urgent chips over its own copies of
-// the page's filters; Apply closes it with them, any other way out closes it with nothing.
+// The list page's filter sheet (TodoModals.openFilters): priority, status and urgent chips over its own copy of
+// the page's filters (a todoFilterResult); Apply closes it with that value, any other way out with nothing.
 Item {
     id: sheet
     objectName: "todoFilterModal"
     property ModalRoute modalRoute: null
-    property alias initial: filters.initial
+    property alias initial: filters.result
     readonly property alias model: filters
     readonly property var texts: LocaleChanger.localizations
 
@@ -36,29 +36,31 @@ Item {
         ChipGroup {
             title: sheet.texts.priorityLabel
             chips: Repeater {
-                model: ["low", "medium", "high"]
+                model: [TodoPriorityLevel.Low, TodoPriorityLevel.Medium, TodoPriorityLevel.High]
                 AppChip {
-                    required property string modelData
-                    objectName: "priorityChip_" + modelData
-                    label: sheet.texts[modelData]
-                    selected: filters.priorities.indexOf(modelData) >= 0
+                    required property int modelData
+                    readonly property string priorityName: TodoPriorityIcon.name(modelData)
+                    objectName: "priorityChip_" + priorityName
+                    label: sheet.texts[priorityName]
+                    selected: filters.result.hasPriority(modelData)
                     tapAction: () => filters.togglePriority(modelData)
                     deleteAction: () => filters.togglePriority(modelData)
                 }
             }
         }
         ChipGroup {
-            visible: filters.statuses.length > 0
+            visible: filters.statuses.count > 0
             title: sheet.texts.status
             chips: Repeater {
                 model: filters.statuses
                 AppChip {
-                    required property var modelData
-                    objectName: "statusChip_" + modelData.id
-                    label: modelData.name
-                    selected: filters.statusIds.indexOf(modelData.id) >= 0
-                    tapAction: () => filters.toggleStatus(modelData.id)
-                    deleteAction: () => filters.toggleStatus(modelData.id)
+                    required property int statusId
+                    required property string name
+                    objectName: "statusChip_" + statusId
+                    label: name
+                    selected: filters.result.hasStatus(statusId)
+                    tapAction: () => filters.toggleStatus(statusId)
+                    deleteAction: () => filters.toggleStatus(statusId)
                 }
             }
         }
@@ -67,7 +69,7 @@ Item {
             chips: AppChip {
                 objectName: "urgentChip"
                 label: sheet.texts.urgent
-                selected: filters.isUrgent
+                selected: filters.result.isUrgent
                 tapAction: () => filters.toggleUrgent()
                 deleteAction: () => filters.toggleUrgent()
             }
@@ -77,7 +79,7 @@ Item {
             width: body.width - 32
             text: "Apply"
             size: AppButtonModel.Large
-            action: () => sheet.modalRoute.pop(filters.result())
+            action: () => sheet.modalRoute.pop(filters.result)
         }
     }
 
@@ -92,7 +94,7 @@ Item {
             text: sheet.texts.reset
             type: AppButtonModel.Ghost
             size: AppButtonModel.Small
-            action: filters.canReset ? () => filters.reset() : null
+            action: filters.result.isEmpty ? null : () => filters.reset()
         }
     }
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/di/ProviderScope.h"
+#include "core/di/StatusOf.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoIdList.h"
-#include "features/todo/presentation/TodoListStatus.h"
 
 namespace vellora {
 
@@ -66,7 +66,9 @@ void TodoPickerModel::fetch() {
   if (list_) list_->loadTodos(GetAllTodosParams{.search = searchText_});
 }
 
-LoadStatus::Status TodoPickerModel::status() const { return listStatus(list_.get()); }
+LoadStatus::Status TodoPickerModel::status() const {
+  return statusOf<LoadStatus::Status, TodoListLoadingState, TodoListLoadedState, TodoListErrorState>(list_.get());
+}
 
 void TodoPickerModel::refreshList() {
   std::vector<Todo> offered;

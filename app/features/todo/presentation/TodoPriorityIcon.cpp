@@ -2,16 +2,36 @@
 
 namespace vellora {
 
-QColor TodoPriorityIcon::color(const QString& priority) {
-  if (priority == QLatin1String("high")) return QColor::fromRgba(0xFFF44336);
-  if (priority == QLatin1String("medium")) return QColor::fromRgba(0xFFFF9800);
+QColor TodoPriorityIcon::color(TodoPriorityLevel::Value priority) {
+  switch (priority) {
+    case TodoPriorityLevel::High:
+      return QColor::fromRgba(0xFFF44336);
+    case TodoPriorityLevel::Medium:
+      return QColor::fromRgba(0xFFFF9800);
+    case TodoPriorityLevel::Low:
+      break;
+  }
   return QColor::fromRgba(0xFF4CAF50);
 }
 
-QString TodoPriorityIcon::icon(const QString& priority) {
-  if (priority == QLatin1String("high")) return QStringLiteral("arrow_up");
-  if (priority == QLatin1String("medium")) return QStringLiteral("dash");
+QString TodoPriorityIcon::icon(TodoPriorityLevel::Value priority) {
+  switch (priority) {
+    case TodoPriorityLevel::High:
+      return QStringLiteral("arrow_up");
+    case TodoPriorityLevel::Medium:
+      return QStringLiteral("dash");
+    case TodoPriorityLevel::Low:
+      break;
+  }
   return QStringLiteral("arrow_down");
+}
+
+QString TodoPriorityIcon::name(TodoPriorityLevel::Value priority) {
+  return todoPriorityName(TodoPriorityLevel::toTodoPriority(priority));
+}
+
+TodoPriorityLevel::Value TodoPriorityIcon::fromName(const QString& name) {
+  return TodoPriorityLevel::fromTodoPriority(todoPriorityFromName(name).value_or(TodoPriority::low));
 }
 
 }  // namespace vellora

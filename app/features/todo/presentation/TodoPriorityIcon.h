@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QObject>
 
+#include "features/todo/presentation/TodoPriorityLevel.h"
+
 namespace vellora {
 
 // How a priority is drawn wherever it shows: one fixed colour each (high red 0xFFF44336, medium orange
@@ -18,9 +20,12 @@ class TodoPriorityIcon : public QObject {
  public:
   using QObject::QObject;
 
-  // By the priority's stored name; an unknown name is drawn as low.
-  Q_INVOKABLE [[nodiscard]] static QColor color(const QString& priority);
-  Q_INVOKABLE [[nodiscard]] static QString icon(const QString& priority);
+  Q_INVOKABLE [[nodiscard]] static QColor color(vellora::TodoPriorityLevel::Value priority);
+  Q_INVOKABLE [[nodiscard]] static QString icon(vellora::TodoPriorityLevel::Value priority);
+  // The stored name, "low", "medium" or "high", which is also the key of its label's message.
+  Q_INVOKABLE [[nodiscard]] static QString name(vellora::TodoPriorityLevel::Value priority);
+  // The priority with that stored name (a task card's role); any other text reads as low.
+  Q_INVOKABLE [[nodiscard]] static vellora::TodoPriorityLevel::Value fromName(const QString& name);
 };
 
 }  // namespace vellora

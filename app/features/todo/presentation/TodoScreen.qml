@@ -14,9 +14,7 @@ Item {
     TodoScreenModel { id: page }
 
     function openFilters() {
-        const route = TodoModals.openFilters({
-            priorities: page.priorities, statusIds: page.statusIds, isUrgent: page.isUrgent
-        })
+        const route = TodoModals.openFilters(page.filters)
         if (route) route.closed.connect(result => { if (result) page.applyFilters(result) })
     }
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/di/ProviderScope.h"
+#include "core/di/StatusOf.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
-#include "features/todo/presentation/TodoListStatus.h"
 #include "features/todo/presentation/TodoRules.h"
 
 namespace vellora {
@@ -21,10 +21,7 @@ TodoScreenModel::TodoScreenModel(QObject* parent) : ScopedModel(parent) {
   searchPause_.setSingleShot(true);
   searchPause_.setInterval(kSearchPauseMs);
   connect(&searchPause_, &QTimer::timeout, this, &TodoScreenModel::takeSearch);
-  connect(&statuses_, &ActiveStatuses::changed, this, [this] {
-    rows_.setStatuses(statuses_.statuses());
-    emit statusesChanged();
-  });
+  connect(&statuses_, &ActiveStatuses::changed, this, [this] { rows_.setStatuses(statuses_.statuses()); });
 }
 
 void TodoScreenModel::bind(ProviderScope& scope) {
@@ -49,7 +46,9 @@ void TodoScreenModel::bind(ProviderScope& scope) {
       Qt::QueuedConnection);
 }
 
-LoadStatus::Status TodoScreenModel::status() const { return listStatus(list_.get()); }
+LoadStatus::Status TodoScreenModel::status() const {
+  return statusOf<LoadStatus::Status, TodoListLoadingState, TodoListLoadedState, TodoListErrorState>(list_.get());
+}
 
 QString TodoScreenModel::errorText() const {
   const auto* error = list_ ? std::get_if<TodoListErrorState>(&list_->state()) : nullptr;
@@ -81,24 +80,14 @@ void TodoScreenModel::setSearchText(const QString& text) {
 void TodoScreenModel::searchEdited() { searchPause_.start(); }
 
 void TodoScreenModel::takeSearch() {
-  query_ = filters_;
-  query_.search = searchText_;
+  query_ = filters_.query(searchText_);
   fetch();
 }
 
-void TodoScreenModel::applyFilters(const QVariantMap& result) {
-  GetAllTodosParams filters;
-  for (const QString& name : result.value(QStringLiteral("priorities")).toStringList())
-    if (const std::optional<TodoPriority> priority = todoPriorityFromName(name)) filters.priorities.insert(*priority);
-  for (const QVariant& id : result.value(QStringLiteral("statusIds")).toList())
-    filters.statusIds.insert(id.toLongLong());
-  // The urgent filter is true or not set, never false.
-  if (result.value(QStringLiteral("isUrgent")).toBool()) filters.isUrgent = true;
-  filters_ = filters;
+void TodoScreenModel::applyFilters(const TodoFilterResult& result) {
+  filters_ = result;
   emit filtersChanged();
-  query_ = filters_;
-  query_.search = searchText_;
-  fetch();
+  takeSearch();
 }
 
 void TodoScreenModel::fetch() {
@@ -113,22 +102,6 @@ void TodoScreenModel::fetch() {
 std::optional<std::int64_t> TodoScreenModel::activeProjectId() const {
   if (!activeProject_ || !activeProject_->state()) return std::nullopt;
   return activeProject_->state()->id;
-}
-
-QStringList TodoScreenModel::priorities() const {
-  QStringList names;
-  for (TodoPriority priority : filters_.priorities) names << todoPriorityName(priority);
-  return names;
-}
-
-QVariantList TodoScreenModel::statusIds() const {
-  QVariantList ids;
-  for (std::int64_t id : filters_.statusIds) ids << qint64(id);
-  return ids;
-}
-
-int TodoScreenModel::filterCount() const {
-  return static_cast<int>(filters_.priorities.size() + filters_.statusIds.size());
 }
 
 void TodoScreenModel::quickCreate() {

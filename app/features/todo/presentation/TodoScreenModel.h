@@ -11,6 +11,7 @@
 #include "core/ui/ScreenStatus.h"
 #include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/presentation/ActiveStatuses.h"
+#include "features/todo/presentation/TodoFilterResult.h"
 #include "features/todo/presentation/TodoRowsModel.h"
 
 namespace vellora {
@@ -33,14 +34,10 @@ class TodoScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(QString errorText READ errorText NOTIFY listChanged)
   // The cards, in the shared list's order.
   Q_PROPERTY(vellora::KeyedRowsModelBase* todos READ todos CONSTANT)
-  // The active project's statuses ({id, name, color}); empty unless loaded.
-  Q_PROPERTY(QVariantList statuses READ statuses NOTIFY statusesChanged)
   // The search field's text, unchanged (spaces count); every change restarts the pause.
   Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-  // The filter sheet's last result: priority names, status ids, and the urgent filter (true, or not set).
-  Q_PROPERTY(QStringList priorities READ priorities NOTIFY filtersChanged)
-  Q_PROPERTY(QVariantList statusIds READ statusIds NOTIFY filtersChanged)
-  Q_PROPERTY(bool isUrgent READ isUrgent NOTIFY filtersChanged)
+  // The filter sheet's last result, which the sheet opens with next time.
+  Q_PROPERTY(vellora::TodoFilterResult filters READ filters NOTIFY filtersChanged)
   // The filter button's badge: selected priorities plus selected statuses (the urgent filter does not count).
   Q_PROPERTY(int filterCount READ filterCount NOTIFY filtersChanged)
   // A quick create is being stored; further taps do nothing.
@@ -56,20 +53,17 @@ class TodoScreenModel : public vellora::ScopedModel {
   [[nodiscard]] LoadStatus::Status status() const;
   [[nodiscard]] QString errorText() const;
   [[nodiscard]] TodoRowsModel* todos() { return &rows_; }
-  [[nodiscard]] QVariantList statuses() const { return statuses_.toVariantList(); }
   [[nodiscard]] QString searchText() const { return searchText_; }
   void setSearchText(const QString& text);
-  [[nodiscard]] QStringList priorities() const;
-  [[nodiscard]] QVariantList statusIds() const;
-  [[nodiscard]] bool isUrgent() const { return filters_.isUrgent.value_or(false); }
-  [[nodiscard]] int filterCount() const;
+  [[nodiscard]] const TodoFilterResult& filters() const { return filters_; }
+  [[nodiscard]] int filterCount() const { return filters_.count(); }
   [[nodiscard]] bool creating() const { return creating_; }
   [[nodiscard]] QString createError() const { return createError_; }
 
   // The cursor or selection moved: searches again after the pause, with the same text.
   Q_INVOKABLE void searchEdited();
-  // Takes the filter sheet's result ({priorities, statusIds, isUrgent}) and loads at once.
-  Q_INVOKABLE void applyFilters(const QVariantMap& result);
+  // Takes the filter sheet's result and loads at once.
+  Q_INVOKABLE void applyFilters(const vellora::TodoFilterResult& result);
   // Creates a task titled with the search text as it stands, starting now and lasting a day, in the active
   // project; the search field is cleared once it is stored.
   Q_INVOKABLE void quickCreate();
@@ -81,7 +75,6 @@ class TodoScreenModel : public vellora::ScopedModel {
 
  signals:
   void listChanged();
-  void statusesChanged();
   void searchTextChanged();
   void filtersChanged();
   void createChanged();
@@ -109,8 +102,7 @@ class TodoScreenModel : public vellora::ScopedModel {
   TodoRowsModel rows_;
   QTimer searchPause_;
   QString searchText_;
-  // The filter sheet's last result (its search text unused).
-  GetAllTodosParams filters_;
+  TodoFilterResult filters_;
   GetAllTodosParams query_;
   bool creating_ = false;
   QString createError_;

@@ -1,13 +1,20 @@
 import QtQuick
 import Vellora
 
-// The status dropdown of the task editor: the given statuses ({id, name, color}) in list order, each name in its
-// status colour at medium weight; a held id that matches none shows "None".
+// The status dropdown of the task editor: the given statuses in list order, each name in its status colour at
+// medium weight; a held id that matches none shows "None".
 AppDropdown {
     id: selector
-    property var statuses: []
-    items: [{ value: null, label: LocaleChanger.localizations.none }].concat(
-               statuses.map(status => ({ value: status.id, label: status.name, color: status.color })))
+    property ActiveStatuses statuses: null
+    items: {
+        const entries = [{ value: null, label: LocaleChanger.localizations.none }]
+        // Reading the count follows every change of the list, a rename too.
+        for (let row = 0; statuses && row < statuses.count; ++row) {
+            const status = statuses.get(row)
+            entries.push({ value: status.statusId, label: status.name, color: status.color })
+        }
+        return entries
+    }
     itemDelegate: Component {
         AppText {
             property var entry

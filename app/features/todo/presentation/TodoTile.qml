@@ -82,7 +82,7 @@ Item {
                 width: 4
                 height: parent.height - 20
                 radius: 4
-                color: TodoPriorityIcon.color(tile.priority)
+                color: TodoPriorityIcon.color(TodoPriorityIcon.fromName(tile.priority))
                 // The priority's name on hover; the bar is thin, so the hover area is wider.
                 MouseArea {
                     anchors.centerIn: parent

@@ -87,7 +87,7 @@ TEST_F(TodoEditorModelsTest, ANewTaskStartsAtOneOClockOfItsDayForAnHourWithTheOp
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto editor = open(0, c.selectedDate, c.statusId);
-    EXPECT_TRUE(editor->ready());
+    EXPECT_EQ(editor->status(), TodoEditorModel::Ready);
     const CreateTodoParams params = editor->createParams();
     EXPECT_EQ(params.startedAt, c.start);
     EXPECT_EQ(params.completedAt, c.start.addSecs(3600));
@@ -121,7 +121,8 @@ TEST_F(TodoEditorModelsTest, TheTitleIsRefusedOnlyWhenEmptyAndAnEmptyDescription
     QCoreApplication::processEvents();
     ASSERT_EQ(repository.created.size(), c.stored ? 1u : 0u);
     EXPECT_EQ(saved.count(), c.stored ? 1 : 0);
-    EXPECT_EQ(editor->tab(), c.stored ? "ai" : "manual") << "a refused save shows the fields";
+    EXPECT_EQ(editor->tab(), c.stored ? TodoEditorModel::AiTab : TodoEditorModel::ManualTab)
+        << "a refused save shows the fields";
     EXPECT_EQ(editor->titleError(), c.stored ? "" : "Cannot be empty");
     if (c.stored) {
       EXPECT_EQ(repository.created[0].title, c.title) << "neither trimmed nor refused";
@@ -137,7 +138,7 @@ TEST_F(TodoEditorModelsTest, ASecondSaveWhileTheFirstRunsDoesNothingAndAFailureK
   repository.holdWrites = true;
   editor->save();
   editor->save();
-  EXPECT_TRUE(editor->saving());
+  EXPECT_EQ(editor->status(), TodoEditorModel::Saving);
   repository.releaseWrites();
   QCoreApplication::processEvents();
   EXPECT_EQ(repository.created.size(), 1u) << "one task, not two";
@@ -150,7 +151,7 @@ TEST_F(TodoEditorModelsTest, ASecondSaveWhileTheFirstRunsDoesNothingAndAFailureK
   EXPECT_EQ(saved.count(), 1) << "the editor stays open";
   EXPECT_EQ(editor->errorText(), "Failed to create todo");
   EXPECT_EQ(editor->title(), "Call Anna");
-  EXPECT_FALSE(editor->saving());
+  EXPECT_EQ(editor->status(), TodoEditorModel::SaveFailed);
 }
 
 TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelationsOnce) {
@@ -168,11 +169,11 @@ TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelatio
   editor->setRepository(&repository);
   editor->setTodoId(7);
   editor->setScope(scope);
-  EXPECT_FALSE(editor->ready()) << "disabled until the task is in";
+  EXPECT_EQ(editor->status(), TodoEditorModel::Loading) << "disabled until the task is in";
   editor->save();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  ASSERT_TRUE(editor->ready());
+  ASSERT_EQ(editor->status(), TodoEditorModel::Ready);
   EXPECT_TRUE(repository.updated.empty()) << "a save before the load does nothing";
 
   EXPECT_EQ(editor->title(), "Dentist");
@@ -197,21 +198,56 @@ TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelatio
 TEST_F(TodoEditorModelsTest, AMissingOrDeletedTaskIsNeverSaved) {
   // Missing at open: the form stays disabled with the load's message.
   const auto missing = open(9);
-  EXPECT_FALSE(missing->ready());
+  EXPECT_EQ(missing->status(), TodoEditorModel::Unavailable);
   EXPECT_FALSE(missing->errorText().isEmpty());
 
   repository.stored[7] = storedTask(7, "Dentist");
   const auto editor = open(7);
-  ASSERT_TRUE(editor->ready());
+  ASSERT_EQ(editor->status(), TodoEditorModel::Ready);
   QSignalSpy gone(editor.get(), &TodoEditorModel::gone);
   // Another task's deletion changes nothing; this one's closes the editor.
   repository.announce(TodoRepositoryRemoveEvent{storedTask(8, "Other")});
   EXPECT_EQ(gone.count(), 0);
   repository.announce(TodoRepositoryRemoveEvent{storedTask(7, "Dentist")});
   EXPECT_EQ(gone.count(), 1);
+  EXPECT_EQ(editor->status(), TodoEditorModel::Unavailable);
   editor->save();
   QCoreApplication::processEvents();
   EXPECT_TRUE(repository.updated.empty());
+}
+
+// The form's status through a whole edit, one change signal per step: what the fields' enabling, the error line
+// and the save button follow.
+TEST_F(TodoEditorModelsTest, TheStatusFollowsLoadSaveFailureAndDeletion) {
+  repository.stored[7] = storedTask(7, "Dentist");
+  std::vector<TodoEditorModel::Status> seen;
+  auto editor = std::make_unique<TodoEditorModel>();
+  editor->setRepository(&repository);
+  editor->setTodoId(7);
+  editor->setProperty("emptyMessage", "Cannot be empty");
+  QObject::connect(editor.get(), &TodoEditorModel::statusChanged, [&] { seen.push_back(editor->status()); });
+  editor->setScope(scope);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+
+  repository.writeError = "Failed to update todo";
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->errorText(), "Failed to update todo");
+  repository.writeError.reset();
+  editor->setTitle("");
+  editor->save();
+  EXPECT_EQ(editor->errorText(), "") << "a refused save clears the write's error";
+  EXPECT_EQ(editor->titleError(), "Cannot be empty");
+  editor->setTitle("Dentist at 10");
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->titleError(), "");
+  repository.announce(TodoRepositoryRemoveEvent{storedTask(7, "Dentist")});
+
+  using S = TodoEditorModel::Status;
+  EXPECT_EQ(seen, (std::vector<S>{S::Loading, S::Ready, S::Saving, S::SaveFailed, S::Ready, S::Saving, S::Ready,
+                                  S::Unavailable}));
 }
 
 TEST(TodoEditorNearestPreset, TiesKeepTheShorterPreset) {
@@ -250,7 +286,7 @@ TEST_F(TodoEditorModelsTest, AProposalFillsTheFieldsKeepsAPresetStatusAndNeedsPe
     editor->fillFromAi(
         TaskDraft("Call Peter", std::nullopt, at(4, 10), at(4, 11), TodoPriority::medium, true, c.draftStatus, 20min));
     QCoreApplication::processEvents();
-    EXPECT_EQ(editor->tab(), "manual");
+    EXPECT_EQ(editor->tab(), TodoEditorModel::ManualTab);
     const CreateTodoParams params = editor->createParams();
     EXPECT_EQ(params.title, "Call Peter");
     EXPECT_EQ(params.startedAt, at(4, 10));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QColor>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,8 +14,10 @@
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
+#include "features/todo/presentation/ActiveStatuses.h"
 #include "features/todo/presentation/DeleteTodoModel.h"
 #include "features/todo/presentation/TodoFilterModel.h"
+#include "features/todo/presentation/TodoFilterResult.h"
 #include "features/todo/presentation/TodoScreenModel.h"
 
 namespace vellora::test {
@@ -79,7 +82,7 @@ TEST_F(TodoModelsTest, TheFirstLoadWaitsForTheStoredProjectInsteadOfListingEvery
 
 TEST_F(TodoModelsTest, TypingSearchesOnceAfterThePauseWithTheUntrimmedTextAndTheFilters) {
   ASSERT_NO_FATAL_FAILURE(openPage());
-  page.applyFilters({{"priorities", QStringList{"high", "low"}}, {"statusIds", QVariantList{7}}});
+  page.applyFilters({.priorities = {TodoPriority::high, TodoPriority::low}, .statusIds = {7}});
   EXPECT_EQ(repository.listQueries.size(), 2u) << "applying the sheet loads at once";
   EXPECT_EQ(page.filterCount(), 3);
 
@@ -101,10 +104,10 @@ TEST_F(TodoModelsTest, TypingSearchesOnceAfterThePauseWithTheUntrimmedTextAndThe
 
 TEST_F(TodoModelsTest, TheBadgeCountsPrioritiesAndStatusesNotUrgency) {
   ASSERT_NO_FATAL_FAILURE(openPage());
-  page.applyFilters({{"isUrgent", true}});
+  page.applyFilters({.isUrgent = true});
   EXPECT_EQ(page.filterCount(), 0);
   EXPECT_EQ(repository.listQueries.back().isUrgent, true);
-  page.applyFilters({{"priorities", QStringList{"medium"}}, {"isUrgent", false}});
+  page.applyFilters({.priorities = {TodoPriority::medium}, .isUrgent = false});
   EXPECT_EQ(page.filterCount(), 1);
   EXPECT_EQ(repository.listQueries.back().isUrgent, std::nullopt) << "the urgent filter is true or not set";
 }
@@ -211,26 +214,95 @@ TEST_F(TodoModelsTest, AnEventReachesTheCardsRowByRowNotThroughTheWholeList) {
   EXPECT_EQ(cards.rowCount(), 1);
 }
 
+// The statuses every task form offers: an added status is one inserted row and an edited one a changed row, so
+// chips and dropdown entries of the others stay; another project's list replaces the rows, never by a reset.
+TEST(ActiveStatusesTest, PatchesAddedAndEditedStatusesAndReplacesAnotherProjects) {
+  const auto status = [](std::int64_t id, const char* name, std::int64_t color = 0xFFFFC300) {
+    return TodoStatusData{.id = id, .name = QString::fromUtf8(name), .color = color, .projectId = 1};
+  };
+  struct Case {
+    const char* name;
+    std::vector<TodoStatusData> next;
+    int inserted, removed, changed, resets;
+  };
+  const Case cases[] = {
+      {"added at the end", {status(1, "Pending"), status(2, "Done"), status(3, "Review")}, 1, 0, 0, 0},
+      {"renamed", {status(1, "Waiting"), status(2, "Done")}, 0, 0, 1, 0},
+      {"recoloured", {status(1, "Pending"), status(2, "Done", 0xFF6BCB77)}, 0, 0, 1, 0},
+      {"emptied", {}, 0, 1, 0, 0},
+      {"another project's", {status(7, "Open"), status(8, "Closed")}, 1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActiveStatuses statuses;
+    QAbstractItemModelTester tester(&statuses, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    statuses.setStatuses({status(1, "Pending"), status(2, "Done")}, true);
+    QSignalSpy inserted(&statuses, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&statuses, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&statuses, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&statuses, &QAbstractItemModel::modelReset);
+    QSignalSpy notices(&statuses, &ActiveStatuses::changed);
+    statuses.setStatuses(c.next, true);
+    EXPECT_EQ(statuses.statuses(), c.next);
+    EXPECT_EQ(inserted.count(), c.inserted);
+    EXPECT_EQ(removed.count(), c.removed);
+    EXPECT_EQ(changed.count(), c.changed);
+    EXPECT_EQ(resets.count(), c.resets);
+    EXPECT_EQ(notices.count(), 1);
+  }
+
+  ActiveStatuses statuses;
+  statuses.setStatuses({status(4, "Pending", 0xFF4FC3F7)}, true);
+  EXPECT_EQ(statuses.get(0),
+            (QVariantMap{{"statusId", qint64(4)}, {"name", "Pending"}, {"color", QColor::fromRgba(0xFF4FC3F7)}}));
+  EXPECT_TRUE(statuses.get(1).isEmpty());
+}
+
 TEST(TodoFilterModelTest, KeepsItsOwnCopiesUntilApply) {
   TodoFilterModel sheet;
   QSignalSpy changes(&sheet, &TodoFilterModel::changed);
-  sheet.setInitial({{"priorities", QStringList{"high"}}, {"statusIds", QVariantList{3, 9}}});
-  EXPECT_TRUE(sheet.canReset());
-  sheet.togglePriority("low");
-  sheet.togglePriority("high");
+  sheet.setResult({.priorities = {TodoPriority::high}, .statusIds = {3, 9}});
+  EXPECT_FALSE(sheet.result().isEmpty());
+  sheet.togglePriority(TodoPriorityLevel::Low);
+  sheet.togglePriority(TodoPriorityLevel::High);
+  sheet.togglePriority(TodoPriorityLevel::Value(7));
   sheet.toggleStatus(3);
-  EXPECT_EQ(sheet.result(), (QVariantMap{{"priorities", QStringList{"low"}}, {"statusIds", QVariantList{9}}}))
-      << "no urgent key while it is not set; status ids not offered now stay";
+  EXPECT_EQ(sheet.result(), (TodoFilterResult{.priorities = {TodoPriority::low}, .statusIds = {9}}))
+      << "status ids not offered now stay; a number that is no priority changes nothing";
+  EXPECT_TRUE(sheet.result().hasPriority(TodoPriorityLevel::Low));
+  EXPECT_FALSE(sheet.result().hasPriority(TodoPriorityLevel::High));
 
   sheet.toggleUrgent();
-  EXPECT_EQ(sheet.result().value("isUrgent"), QVariant(true));
+  EXPECT_TRUE(sheet.result().isUrgent);
   sheet.toggleUrgent();
-  EXPECT_FALSE(sheet.result().contains("isUrgent")) << "twice: not set, never false";
+  EXPECT_EQ(sheet.result().query({}).isUrgent, std::nullopt) << "twice: not set, never false";
 
   sheet.reset();
-  EXPECT_FALSE(sheet.canReset());
-  EXPECT_EQ(sheet.result(), (QVariantMap{{"priorities", QStringList{}}, {"statusIds", QVariantList{}}}));
+  EXPECT_TRUE(sheet.result().isEmpty());
+  EXPECT_EQ(sheet.result(), TodoFilterResult{});
   EXPECT_EQ(changes.count(), 7);
+}
+
+// The sheet's result reaches the page through the meta-object calls QML makes, as the value it was, and the page's
+// filters open the next sheet with the same choice.
+TEST_F(TodoModelsTest, TheFilterResultMakesTheRoundTripUnchanged) {
+  ASSERT_NO_FATAL_FAILURE(openPage());
+  TodoFilterModel sheet;
+  sheet.setResult(page.filters());
+  sheet.togglePriority(TodoPriorityLevel::Medium);
+  sheet.toggleStatus(4);
+  sheet.toggleUrgent();
+  const QVariant carried = sheet.property("result");
+  ASSERT_TRUE(QMetaObject::invokeMethod(&page, "applyFilters",
+                                        Q_ARG(vellora::TodoFilterResult, carried.value<TodoFilterResult>())));
+  EXPECT_EQ(repository.listQueries.back(),
+            (GetAllTodosParams{
+                .priorities = {TodoPriority::medium}, .statusIds = {4}, .projectId = home.id, .isUrgent = true}));
+  EXPECT_EQ(page.filterCount(), 2);
+
+  TodoFilterModel next;
+  next.setProperty("result", page.property("filters"));
+  EXPECT_EQ(next.result(), sheet.result());
 }
 
 TEST_F(TodoModelsTest, TheDeleteDialogClosesOnItsOwnSuccessAndShowsAFailure) {

@@ -12,6 +12,7 @@
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/todo/data/TodoRepository.h"
+#include "features/todo/presentation/TodoEditorModel.h"
 
 using namespace vellora;
 
@@ -152,6 +153,20 @@ TEST_F(TodoScreenTest, TheFilterSheetNarrowsTheListOnApplyOnly) {
   QQuickItem* screen = find("todoScreen");
   EXPECT_EQ(screen->property("model").value<QObject*>()->property("filterCount").toInt(), 3);
   shoot("todo-list-filtered-desktop-light.png");
+
+  // The next sheet opens with what was applied.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("filterButton"));
+  ASSERT_NE(waitFor("todoFilterModal"), nullptr);
+  const std::pair<const char*, bool> chips[] = {{"priorityChip_high", true},
+                                                {"priorityChip_medium", true},
+                                                {"priorityChip_low", false},
+                                                {"statusChip_1", true},
+                                                {"urgentChip", false}};
+  for (const auto& [chip, selected] : chips) EXPECT_EQ(waitFor(chip)->property("selected").toBool(), selected) << chip;
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoFilterModal") == nullptr; }));
+  // The closing animations end before the window goes.
+  settle();
 }
 
 TEST_F(TodoScreenTest, ATilesMenuDeletesAfterConfirmation) {
@@ -202,6 +217,16 @@ TEST_F(TodoScreenTest, TheEditorCreatesEditsAndDeletesTasks) {
   ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Buy bread"));
   ASSERT_NO_FATAL_FAILURE(retype("todoDescriptionField", "Rye"));
   shoot("todo-editor-edit-desktop-light.png");
+  // The priority and the status are picked from their dropdowns.
+  for (const auto& [selector, entry] : {std::pair<QString, QString>{"todoPrioritySelector", "High"},
+                                        std::pair<QString, QString>{"todoStatusSelector", "In Progress"}}) {
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(find(selector)));
+    ASSERT_NO_FATAL_FAILURE(tapNamed(selector));
+    QQuickItem* choice = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (choice = findText(entry)) != nullptr; })) << entry.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap(choice));
+    ASSERT_TRUE(test::waitUntil([&] { return !find(selector)->property("open").toBool(); }));
+  }
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
   ASSERT_TRUE(test::waitUntil([&] { return tile("Buy bread") != nullptr; })) << tileTitles().join(", ").toStdString();
@@ -211,6 +236,13 @@ TEST_F(TodoScreenTest, TheEditorCreatesEditsAndDeletesTasks) {
       test::await(todos.getSingleTodo(tile("Buy bread")->property("todoId").toLongLong()));
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->description, "Rye");
+  EXPECT_EQ(stored->priority, TodoPriority::high);
+  const std::vector<TodoStatusData> statuses = test::await(todos.getTodoStatuses(1));
+  ASSERT_TRUE(stored->statusId.has_value());
+  const auto status = std::find_if(statuses.begin(), statuses.end(),
+                                   [&](const TodoStatusData& s) { return s.id == *stored->statusId; });
+  ASSERT_NE(status, statuses.end());
+  EXPECT_EQ(status->name, "In Progress");
 
   // Delete through the editor's menu: the confirmation deletes the task and the editor closes with it.
   ASSERT_NO_FATAL_FAILURE(tap(tile("Buy bread")));
@@ -431,7 +463,7 @@ TEST_F(TodoScreenTest, TheCreateFormOffersTheAssistantWhileATaskModelIsReady) {
   QObject* editor = screen->property("model").value<QObject*>();
   ASSERT_NO_FATAL_FAILURE(tapNamed("aiParseButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoTitleField") != nullptr; }, 60000));
-  EXPECT_EQ(editor->property("tab").toString(), "manual");
+  EXPECT_EQ(editor->property("tab").toInt(), TodoEditorModel::ManualTab);
   EXPECT_EQ(find("aiInputFailure"), nullptr);
   EXPECT_NE(fieldText("todoTitleField"), "Draft") << "the proposal's title replaced the typed one";
   ASSERT_NO_FATAL_FAILURE(tap(findText("AI")));
