@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -11,7 +12,7 @@ AppButton {
     isSquare: true
     size: AppButtonModel.Medium
     type: selected ? AppButtonModel.Primary : AppButtonModel.Ghost
-    action: () => navItem.tap()
+    onClicked: navItem.tap()
     content: Component {
         ShellIcon { name: navItem.icon; color: navItem.contentColor; size: 18 }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -51,7 +52,7 @@ Rectangle {
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
             tooltip: screen.texts.add
-            action: () => screen.openAddModal()
+            onClicked: screen.openAddModal()
         }
     }
 

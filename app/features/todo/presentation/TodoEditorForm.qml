@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -28,8 +29,8 @@ Item {
     onAssistantShownChanged: focusFirstField()
 
     // A new task's form types into the pane it shows, on opening and on every switch.
-    function focusFirstField() {
-        if (assistantShown && editor.tab === "ai") aiPane.item.focusPhrase()
+    function focusFirstField(): void {
+        if (assistantShown && editor.tab === "ai") assistant.focusPhrase()
         else titleField.inputItem.forceActiveFocus()
     }
 
@@ -43,7 +44,8 @@ Item {
 
     // A new task's form offers the assistant's pane while a task model is ready; both panes stay alive, so what
     // is typed in either survives a switch.
-    readonly property bool assistantShown: aiPane.item !== null && aiPane.item.model.available
+    readonly property AiTaskInput assistant: aiPane.item as AiTaskInput
+    readonly property bool assistantShown: assistant !== null && assistant.model.available
     readonly property bool fieldsShown: !assistantShown || editor.tab === "manual"
 
     Column {
@@ -102,7 +104,7 @@ Item {
                     maxLines: 1
                     text: editor.title
                     errorText: editor.titleError
-                    tapOutsideAction: () => {}
+                    keepsFocusOnTapOutside: true
                     onTextChanged: editor.title = text
                     onAccepted: editor.save()
                 }
@@ -116,7 +118,7 @@ Item {
                     hint: form.texts.description
                     maxLines: 3
                     text: editor.description
-                    tapOutsideAction: () => {}
+                    keepsFocusOnTapOutside: true
                     onTextChanged: editor.description = text
                 }
             }
@@ -218,8 +220,8 @@ Item {
             isSquare: true
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
-            action: () => editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
-                                           action: () => TodoModals.confirmDelete(editor.todoId) }])
+            onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
+                                        action: () => TodoModals.confirmDelete(editor.todoId) }])
         }
         AppButton {
             objectName: "todoSaveButton"
@@ -227,7 +229,7 @@ Item {
             isSquare: true
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
-            action: () => editor.save()
+            onClicked: editor.save()
         }
     }
 }

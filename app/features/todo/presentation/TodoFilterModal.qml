@@ -42,8 +42,8 @@ Item {
                     objectName: "priorityChip_" + modelData
                     label: sheet.texts[modelData]
                     selected: filters.priorities.indexOf(modelData) >= 0
-                    tapAction: () => filters.togglePriority(modelData)
-                    deleteAction: () => filters.togglePriority(modelData)
+                    onTapped: filters.togglePriority(modelData)
+                    onDeleteClicked: filters.togglePriority(modelData)
                 }
             }
         }
@@ -57,8 +57,8 @@ Item {
                     objectName: "statusChip_" + modelData.id
                     label: modelData.name
                     selected: filters.statusIds.indexOf(modelData.id) >= 0
-                    tapAction: () => filters.toggleStatus(modelData.id)
-                    deleteAction: () => filters.toggleStatus(modelData.id)
+                    onTapped: filters.toggleStatus(modelData.id)
+                    onDeleteClicked: filters.toggleStatus(modelData.id)
                 }
             }
         }
@@ -68,8 +68,8 @@ Item {
                 objectName: "urgentChip"
                 label: sheet.texts.urgent
                 selected: filters.isUrgent
-                tapAction: () => filters.toggleUrgent()
-                deleteAction: () => filters.toggleUrgent()
+                onTapped: filters.toggleUrgent()
+                onDeleteClicked: filters.toggleUrgent()
             }
         }
         AppButton {
@@ -77,7 +77,7 @@ Item {
             width: body.width - 32
             text: "Apply"
             size: AppButtonModel.Large
-            action: () => sheet.modalRoute.pop(filters.result())
+            onClicked: sheet.modalRoute.pop(filters.result())
         }
     }
 
@@ -92,7 +92,8 @@ Item {
             text: sheet.texts.reset
             type: AppButtonModel.Ghost
             size: AppButtonModel.Small
-            action: filters.canReset ? () => filters.reset() : null
+            enabled: filters.canReset
+            onClicked: filters.reset()
         }
     }
 }

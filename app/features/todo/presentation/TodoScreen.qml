@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -13,7 +14,7 @@ Item {
 
     TodoScreenModel { id: page }
 
-    function openFilters() {
+    function openFilters(): void {
         const route = TodoModals.openFilters({
             priorities: page.priorities, statusIds: page.statusIds, isUrgent: page.isUrgent
         })
@@ -70,7 +71,7 @@ Item {
                 objectName: "emptyCreateButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: screen.texts.createTodoTitle
-                action: () => TodoModals.openCreate()
+                onClicked: TodoModals.openCreate()
             }
         }
     }
@@ -103,7 +104,7 @@ Item {
                     width: parent.width - filterBadge.width - addButton.width - 16
                     hint: screen.texts.search
                     maxLines: 1
-                    tapOutsideAction: () => {}
+                    keepsFocusOnTapOutside: true
                     suffix: Component { AppIcon { name: "search"; size: 18; color: ThemeProvider.hint } }
                     onTextChanged: page.searchText = text
                     onAccepted: page.searchEdited()
@@ -126,7 +127,7 @@ Item {
                         isSquare: true
                         type: AppButtonModel.Secondary
                         tooltip: "Filters"
-                        action: () => screen.openFilters()
+                        onClicked: screen.openFilters()
                     }
                 }
                 AppButton {
@@ -136,7 +137,7 @@ Item {
                     icon: "add"
                     isSquare: true
                     tooltip: screen.texts.createTodoTitle
-                    action: () => TodoModals.openCreate()
+                    onClicked: TodoModals.openCreate()
                 }
             }
             AppButton {
@@ -145,7 +146,7 @@ Item {
                 width: parent.width
                 text: screen.texts.createTodoTitle + " \"" + page.searchText + "\""
                 isLoading: page.creating
-                action: () => page.quickCreate()
+                onClicked: page.quickCreate()
             }
             AppText {
                 objectName: "quickCreateError"
