@@ -13,7 +13,7 @@ struct ReceiverProbe : QObject {
 
 }  // namespace
 
-bool KitSignals::hasHandler(const QObject* object, const QString& signal) {
+bool KitSignals::hasHandler(QObject* object, const QString& signal) {
   if (object == nullptr) return false;
   const QByteArray name = signal.toUtf8();
   const QMetaObject* meta = object->metaObject();

@@ -25,7 +25,7 @@ class KitSignals : public QObject {
 
   // True when the signal named `signal` (declared in C++ or in QML) of `object` has at least one receiver; false
   // for a null object or a name that is no signal of it.
-  Q_INVOKABLE static bool hasHandler(const QObject* object, const QString& signal);
+  Q_INVOKABLE static bool hasHandler(QObject* object, const QString& signal);
 };
 
 }  // namespace vellora
