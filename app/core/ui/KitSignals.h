@@ -13,8 +13,8 @@ namespace vellora {
 // chip without a `deleteClicked` handler shows no cross. A connection made after the control completed does not
 // change it.
 //
-//   AppButton { id: root; signal clicked(); Component.onCompleted: hasHandler = KitSignals.hasHandler(root, "clicked")
-//   }
+//   Item { id: root; signal clicked(); property bool handled
+//          Component.onCompleted: handled = KitSignals.hasHandler(root, "clicked") }
 class KitSignals : public QObject {
   Q_OBJECT
   QML_ELEMENT
