@@ -14,8 +14,8 @@ namespace vellora {
 
 // Everything AppButton draws, from its settings and the theme's style of its type.
 //
-//   AppButtonModel { id: model; type: "danger"; size: "small"; hasAction: !!root.onTap
-//                    style: ThemeProvider.buttons[type] }
+//   AppButtonModel { id: model; type: AppButtonModel.Danger; size: AppButtonModel.Small; hasAction: root.actionable
+//                    style: ThemeProvider.buttons[nameOfType(type)] }
 class AppButtonModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -24,7 +24,8 @@ class AppButtonModel : public QObject {
   Q_PROPERTY(Type type READ qmlType WRITE setQmlType NOTIFY changed)
   // "large", "medium" or "small"; another name draws as medium.
   Q_PROPERTY(Size size READ qmlSize WRITE setQmlSize NOTIFY changed)
-  // Whether the caller gave a tap action; without one the button is disabled.
+  // Whether a tap does something (AppButton: a `clicked` handler was given and the button is enabled); without
+  // one the button is disabled.
   Q_PROPERTY(bool hasAction READ hasAction WRITE setHasAction NOTIFY changed)
   // A spinner replaces the content and taps are ignored, at full opacity.
   Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY changed)

@@ -16,7 +16,8 @@ class PressFeedback : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  // Whether the control takes presses and taps (for buttons: an action is set and nothing is loading).
+  // Whether the control takes presses and taps (for buttons: it has a `clicked` handler, is enabled and nothing
+  // is loading).
   Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
   // Whether the control's shadow colour is visible at all (alpha above 0).
   Q_PROPERTY(bool hasShadow READ hasShadow WRITE setHasShadow NOTIFY changed)

@@ -2,7 +2,7 @@ import QtQuick
 import Vellora
 
 // A centred alert over a dimmed window: a title, a message and a row of actions (its children, side by side). A
-// tap outside it closes nothing; Escape runs `escapeAction` when one is given. Create it on the overlay layer, so
+// tap outside it closes nothing; Escape emits `escapePressed`. Create it on the overlay layer, so
 // that it covers every page and modal, and destroy it to close it:
 //
 //   const alert = confirmComponent.createObject(ModalPresenter.host, { todoId: 7 })
@@ -10,7 +10,7 @@ Item {
     id: root
     property string title
     property string message
-    property var escapeAction: null
+    signal escapePressed()
     default property alias actions: actionRow.data
     // The width of each action, for actions that share the row evenly.
     readonly property real actionWidth: (actionRow.width - actionRow.spacing * (actionRow.children.length - 1))
@@ -20,7 +20,7 @@ Item {
     z: 1001
     focus: true
     Component.onCompleted: forceActiveFocus()
-    Keys.onEscapePressed: if (typeof escapeAction === "function") escapeAction()
+    Keys.onEscapePressed: root.escapePressed()
 
     Rectangle {
         anchors.fill: parent

@@ -28,6 +28,6 @@ Item {
         isSquare: true
         icon: root.route && root.route.isPage ? "arrow_back" : "close"
         tooltip: root.route && root.route.isPage ? root.backTooltip : root.closeTooltip
-        action: () => root.route.maybePop()
+        onClicked: root.route.maybePop()
     }
 }

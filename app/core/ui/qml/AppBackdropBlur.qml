@@ -14,10 +14,10 @@ Item {
     // The part of `source` behind this item, in the source's coordinates.
     property rect sourceArea: Qt.rect(0, 0, 0, 0)
 
-    function updateSourceArea() {
+    function updateSourceArea(): void {
         sourceArea = source ? mapToItem(source, 0, 0, width, height) : Qt.rect(0, 0, 0, 0)
     }
-    function scheduleUpdate() { Qt.callLater(updateSourceArea) }
+    function scheduleUpdate(): void { Qt.callLater(updateSourceArea) }
     onXChanged: scheduleUpdate()
     onYChanged: scheduleUpdate()
     onWidthChanged: scheduleUpdate()

@@ -1,19 +1,21 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// The pressable button: a label and/or icon in one of four styles and three sizes. Without an `action` it is
-// disabled (drawn at 45 % opacity); while `isLoading` a spinner replaces the content and taps are ignored.
+// The pressable button: a label and/or icon in one of four styles and three sizes. It emits `clicked` on a
+// completed tap. Without an `onClicked` handler, or while `enabled` is false, it is disabled (drawn at 45 %
+// opacity); while `isLoading` a spinner replaces the content and taps are ignored.
 //
-//   AppButton { text: "Save"; type: AppButtonModel.Primary; size: AppButtonModel.Large; action: () => form.save() }
-//   AppButton { icon: "close"; isSquare: true; type: AppButtonModel.Secondary; tooltip: "Close"; action: () => close() }
+//   AppButton { text: "Save"; type: AppButtonModel.Primary; size: AppButtonModel.Large; onClicked: form.save() }
+//   AppButton { text: "Reset"; enabled: filters.canReset; onClicked: filters.reset() }
 Item {
     id: root
     property string text
     property string icon
     // A component drawn instead of text and icon; it can read `contentColor` and `contentFontSize` of the button.
     property Component content: null
-    // Called on a completed tap; null disables the button.
-    property var action: null
+    // A completed tap (or Space, Enter, an accessibility press) while the button is enabled.
+    signal clicked()
     // AppButtonModel.Primary, Secondary, Ghost or Danger.
     property int type: AppButtonModel.Primary
     // AppButtonModel.Large, Medium or Small.
@@ -27,6 +29,8 @@ Item {
     readonly property bool pressed: model.press.pressed
     readonly property bool hovered: model.press.hovered
     readonly property bool tooltipShown: tip.visible
+    // Whether the button does something: a `clicked` handler was given and it is enabled.
+    readonly property bool actionable: handlers.clicked && enabled
     readonly property Item tooltipBubble: tooltipView.bubble
 
     // The content's own width, from its parts' natural widths (the label may be squeezed below its own).
@@ -41,24 +45,31 @@ Item {
     implicitWidth: naturalWidth
     implicitHeight: model.bodyHeight + model.press.pressDistance
     opacity: model.opacity
-    // Reached with Tab while it has an action; Space or Enter taps it.
-    activeFocusOnTab: typeof action === "function" && !isLoading
+    // Reached with Tab while it does something; Space or Enter taps it.
+    activeFocusOnTab: actionable && !isLoading
     Keys.onSpacePressed: model.press.tap()
     Keys.onReturnPressed: model.press.tap()
     Keys.onEnterPressed: model.press.tap()
+
+    // Read once the button is completed: a handler given later does not enable it.
+    QtObject {
+        id: handlers
+        property bool clicked: false
+    }
+    Component.onCompleted: handlers.clicked = KitSignals.hasHandler(root, "clicked")
 
     AppButtonModel {
         id: model
         type: root.type
         size: root.size
-        hasAction: typeof root.action === "function"
+        hasAction: root.actionable
         isLoading: root.isLoading
         isSquare: root.isSquare
         style: ThemeProvider.buttons[model.nameOfType(root.type)]
     }
     Connections {
         target: model.press
-        function onTapped() { root.action() }
+        function onTapped() { root.clicked() }
     }
 
     // The hard shadow, 4 px below the body at rest; it disappears while the body is pressed onto it.

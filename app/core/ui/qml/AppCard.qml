@@ -1,11 +1,11 @@
 import QtQuick
 import Vellora
 
-// The card surface with the kit's hard shadow. With a `tapAction` or `longPressAction` it is pressable: the click
-// cursor, and the body moves down onto its shadow while pressed. A transparent `shadowColor` never moves.
+// The card surface with the kit's hard shadow. With an `onTapped` or `onLongPressed` handler it is pressable: the
+// click cursor, and the body moves down onto its shadow while pressed. A transparent `shadowColor` never moves.
 // Every card keeps 4 px below (or, pressed, above) its body.
 //
-//   AppCard { tapAction: () => open(todo); AppText { text: todo.title } }
+//   AppCard { onTapped: open(todo); AppText { text: todo.title } }
 Item {
     id: root
     default property alias content: inner.data
@@ -15,15 +15,27 @@ Item {
     property var color: undefined
     property real padding: 8
     property real radius: 18
-    property var tapAction: null
-    property var longPressAction: null
+    // A tap on the card, and a long press (which cancels the tap).
+    signal tapped()
+    signal longPressed()
 
     readonly property color effectiveShadow: shadowColor === undefined ? ThemeProvider.secondaryForeground : shadowColor
-    readonly property bool interactive: typeof tapAction === "function" || typeof longPressAction === "function"
+    readonly property bool interactive: (handlers.tapped || handlers.longPressed) && enabled
     readonly property bool pressed: press.pressed
 
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding + press.pressDistance
+
+    // Read once the card is completed: a handler given later does not make it pressable.
+    QtObject {
+        id: handlers
+        property bool tapped: false
+        property bool longPressed: false
+    }
+    Component.onCompleted: {
+        handlers.tapped = KitSignals.hasHandler(root, "tapped")
+        handlers.longPressed = KitSignals.hasHandler(root, "longPressed")
+    }
 
     PressFeedback {
         id: press
@@ -66,10 +78,10 @@ Item {
         onPressed: press.pointerDown()
         onReleased: press.pointerUp()
         onCanceled: press.pointerCancel()
-        onClicked: if (typeof root.tapAction === "function") root.tapAction()
+        onClicked: root.tapped()
         onPressAndHold: {
             press.pointerCancel()
-            if (typeof root.longPressAction === "function") root.longPressAction()
+            root.longPressed()
         }
     }
 }

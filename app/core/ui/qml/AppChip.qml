@@ -1,17 +1,24 @@
 import QtQuick
 import Vellora
 
-// A selectable chip. Selected chips are filled with the foreground colour; with a `deleteAction` a selected chip
-// shows a cross that runs only that action.
+// A selectable chip: a tap emits `tapped`. Selected chips are filled with the foreground colour; with an
+// `onDeleteClicked` handler a selected chip shows a cross, whose tap emits only `deleteClicked`.
 Rectangle {
     id: root
     property string label
     property bool selected: false
-    property var tapAction: null
-    property var deleteAction: null
+    signal tapped()
+    signal deleteClicked()
 
     readonly property color textColor: selected ? ThemeProvider.background : ThemeProvider.foreground
-    readonly property bool showsDelete: selected && typeof deleteAction === "function"
+    readonly property bool showsDelete: selected && handlers.deleteClicked
+
+    // Read once the chip is completed: a handler given later shows no cross.
+    QtObject {
+        id: handlers
+        property bool deleteClicked: false
+    }
+    Component.onCompleted: handlers.deleteClicked = KitSignals.hasHandler(root, "deleteClicked")
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 16
@@ -22,7 +29,7 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: if (typeof root.tapAction === "function") root.tapAction()
+        onClicked: root.tapped()
     }
     Row {
         id: row
@@ -44,7 +51,7 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: -4
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.deleteAction()
+                onClicked: root.deleteClicked()
             }
         }
     }

@@ -20,12 +20,12 @@ Item {
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 32
 
-    function inWindow(d) {
+    function inWindow(d: date): bool {
         const day = new Date(d.getFullYear(), d.getMonth(), d.getDate())
         return day >= new Date(firstDate.getFullYear(), firstDate.getMonth(), firstDate.getDate())
             && day <= new Date(lastDate.getFullYear(), lastDate.getMonth(), lastDate.getDate())
     }
-    function shift(months) {
+    function shift(months: int): void {
         const next = new Date(year, month + months, 1)
         const lastOfNext = new Date(next.getFullYear(), next.getMonth() + 1, 0)
         if (lastOfNext < firstDate || next > lastDate) return
@@ -46,7 +46,7 @@ Item {
         Item {
             width: parent.width
             height: 40
-            AppButton { icon: "arrow_back"; isSquare: true; type: AppButtonModel.Ghost; size: AppButtonModel.Small; action: () => root.shift(-1) }
+            AppButton { icon: "arrow_back"; isSquare: true; type: AppButtonModel.Ghost; size: AppButtonModel.Small; onClicked: root.shift(-1) }
             AppText {
                 role: TextRole.PickerHeader
                 anchors.centerIn: parent
@@ -58,7 +58,7 @@ Item {
                 type: AppButtonModel.Ghost
                 size: AppButtonModel.Small
                 content: Component { AppIcon { name: "arrow_back"; rotation: 180; size: 17; color: ThemeProvider.foreground } }
-                action: () => root.shift(1)
+                onClicked: root.shift(1)
             }
         }
         Basic.DayOfWeekRow {
@@ -78,6 +78,7 @@ Item {
             month: root.month
             year: root.year
             delegate: Rectangle {
+                id: dayCell
                 required property var model
                 readonly property bool chosen: model.date.getFullYear() === root.selected.getFullYear()
                     && model.date.getMonth() === root.selected.getMonth() && model.date.getDate() === root.selected.getDate()
@@ -89,7 +90,7 @@ Item {
                 AppText {
                     role: TextRole.BodyMedium
                     anchors.centerIn: parent
-                    text: model.day
+                    text: dayCell.model.day
                     color: parent.chosen ? ThemeProvider.background
                          : parent.enabledDay ? ThemeProvider.textColor : ThemeProvider.hint
                 }
@@ -99,8 +100,8 @@ Item {
         Row {
             anchors.right: parent.right
             spacing: 8
-            AppButton { text: root.cancelText; type: AppButtonModel.Ghost; action: () => root.modalRoute.dismiss() }
-            AppButton { text: root.okText; type: AppButtonModel.Primary; action: () => root.modalRoute.pop(root.selected) }
+            AppButton { text: root.cancelText; type: AppButtonModel.Ghost; onClicked: root.modalRoute.dismiss() }
+            AppButton { text: root.okText; type: AppButtonModel.Primary; onClicked: root.modalRoute.pop(root.selected) }
         }
     }
 }

@@ -34,13 +34,13 @@ Item {
     // The item that had the keyboard before the list opened; it gets it back when the list closes.
     property Item focusBefore: null
 
-    function show() {
+    function show(): void {
         if (entry) return
         focusBefore = root.Window.activeFocusItem
         entry = listComponent.createObject(ModalPresenter.host || root.Window.contentItem)
         entry.forceActiveFocus()
     }
-    function hide() {
+    function hide(): void {
         if (!entry) return
         entry.destroy()
         entry = null

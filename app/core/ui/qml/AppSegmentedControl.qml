@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -40,6 +41,7 @@ Rectangle {
         Repeater {
             model: root.segments
             Item {
+                id: segment
                 required property var modelData
                 width: root.segmentWidth
                 height: root.height - 4
@@ -47,22 +49,22 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 6
                     AppIcon {
-                        name: modelData.icon || ""
-                        visible: !!modelData.icon
+                        name: segment.modelData.icon || ""
+                        visible: !!segment.modelData.icon
                         size: 18
                         color: ThemeProvider.foreground
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     AppText {
                         role: TextRole.ButtonMedium
-                        text: modelData.label || ""
+                        text: segment.modelData.label || ""
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: if (modelData.value !== undefined && modelData.value !== null) root.valuePicked(modelData.value)
+                    onClicked: if (segment.modelData.value !== undefined && segment.modelData.value !== null) root.valuePicked(segment.modelData.value)
                 }
             }
         }

@@ -80,7 +80,7 @@ Column {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             preventStealing: true
-            function report(x) { root.moved(KitRules.sliderValueAt(x, root.min, root.max, root.divisions, track.width)) }
+            function report(x: real): void { root.moved(KitRules.sliderValueAt(x, root.min, root.max, root.divisions, track.width)) }
             onPressed: (mouse) => report(mouse.x)
             onPositionChanged: (mouse) => { if (pressed) report(mouse.x) }
         }

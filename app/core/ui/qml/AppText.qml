@@ -24,7 +24,7 @@ Text {
     textFormat: Text.PlainText
     onTextFormatChanged: keepPlain()
     Component.onCompleted: keepPlain()
-    function keepPlain() {
+    function keepPlain(): void {
         if (textFormat === Text.PlainText) return
         textFormat = Text.PlainText
         throw new Error("AppText shows plain text only")

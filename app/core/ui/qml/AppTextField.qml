@@ -1,23 +1,23 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
 // The filled text field of every form and search box. Without `maxLines` it grows with its text; with
-// `maxLines: 1` it stays one line. A tap outside the focused field drops the focus, unless the caller gives its
-// own `tapOutsideAction`. `validator` (text -> message or null) runs on validate(); its message shows below.
+// `maxLines: 1` it stays one line. A tap on the field emits `tapped` (a read-only field with an `onTapped` handler
+// opens a picker that way). A tap outside the focused field emits `tappedOutside` and drops the focus, unless
+// `keepsFocusOnTapOutside`. A form's model checks the text and sets `errorText`, which shows below.
 // The text scrolls to keep the cursor in view. Enter in a one-line field emits `accepted` (the form submits);
 // Tab and Shift+Tab move the focus to the next or previous control.
 //
-//   AppTextField { id: title; hint: "Title"; maxLines: 1; validator: t => t.length ? null : "Required"
-//                  onAccepted: form.submit() }
+//   AppTextField { id: title; hint: "Title"; maxLines: 1; errorText: form.titleError; onAccepted: form.submit() }
 Column {
     id: root
     property alias text: input.text
     property string hint
     property int maxLines: 0
-    property var validator: null
     property bool readOnly: false
-    property var tapAction: null
-    property var tapOutsideAction: null
+    // Whether the focus stays when the user taps outside the field (the on-screen keyboard stays open).
+    property bool keepsFocusOnTapOutside: false
     property Component suffix: null
     property Component prefixIcon: null
     readonly property alias inputItem: input
@@ -25,18 +25,23 @@ Column {
     property string errorText
     // Enter was pressed in a one-line field.
     signal accepted()
+    // A tap on the field, and a tap elsewhere in the window while the field has the focus.
+    signal tapped()
+    signal tappedOutside()
+
+    // Read once the field is completed: with an `onTapped` handler the field's area takes the taps.
+    QtObject {
+        id: handlers
+        property bool tapped: false
+    }
+    Component.onCompleted: handlers.tapped = KitSignals.hasHandler(root, "tapped")
 
     // A field that is given an error takes the focus, so typing goes on where the fault is.
     onErrorTextChanged: if (errorText !== "") input.forceActiveFocus()
 
-    // Runs the validator and shows its message; true when the text is valid.
-    function validate() {
-        errorText = typeof validator === "function" ? (validator(input.text) || "") : ""
-        return errorText === ""
-    }
-    function forceActiveFocus() { input.forceActiveFocus() }
+    function forceActiveFocus(): void { input.forceActiveFocus() }
     // A text edit would take Tab as text; in a form it moves between the controls.
-    function moveFocus(event, forward) {
+    function moveFocus(event: KeyEvent, forward: bool): void {
         const next = input.nextItemInFocusChain(forward)
         if (next && next !== input) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
         event.accepted = true
@@ -79,7 +84,7 @@ Column {
                 interactive: false
                 clip: true
                 // Scrolls just enough to show the cursor (the text, not the pointer, moves the view).
-                function ensureVisible(r) {
+                function ensureVisible(r: rect): void {
                     if (contentX >= r.x) contentX = r.x
                     else if (contentX + width <= r.x + r.width) contentX = r.x + r.width - width
                     if (contentY >= r.y) contentY = r.y
@@ -120,11 +125,11 @@ Column {
                 FontMetrics { id: fontMetrics; font: input.font }
                 MouseArea {
                     anchors.fill: parent
-                    enabled: root.readOnly || typeof root.tapAction === "function"
+                    enabled: root.readOnly || handlers.tapped
                     cursorShape: Qt.IBeamCursor
                     onClicked: {
                         input.forceActiveFocus()
-                        if (typeof root.tapAction === "function") root.tapAction()
+                        root.tapped()
                     }
                 }
             }
@@ -147,8 +152,8 @@ Column {
         target: box
         active: input.activeFocus
         onTappedOutside: {
-            if (typeof root.tapOutsideAction === "function") root.tapOutsideAction()
-            else input.focus = false
+            if (!root.keepsFocusOnTapOutside) input.focus = false
+            root.tappedOutside()
         }
     }
 }

@@ -56,11 +56,11 @@ Item {
         Row {
             anchors.right: parent.right
             spacing: 8
-            AppButton { text: root.cancelText; type: AppButtonModel.Ghost; action: () => root.modalRoute.dismiss() }
+            AppButton { text: root.cancelText; type: AppButtonModel.Ghost; onClicked: root.modalRoute.dismiss() }
             AppButton {
                 text: root.okText
                 type: AppButtonModel.Primary
-                action: () => root.modalRoute.pop({ hour: hours.currentIndex, minute: minutes.currentIndex })
+                onClicked: root.modalRoute.pop({ hour: hours.currentIndex, minute: minutes.currentIndex })
             }
         }
     }

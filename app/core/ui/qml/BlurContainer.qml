@@ -2,11 +2,11 @@ import QtQuick
 import Vellora
 
 // A frosted container (the mobile navigation bar): a rounded box over a blurred view of `backdrop`, with a thin
-// border; tapping it runs `tapAction`.
+// border. With an `onTapped` handler it takes taps and emits `tapped`; without one, taps reach what lies below.
 Item {
     id: root
     default property alias content: inner.data
-    property var tapAction: null
+    signal tapped()
     property real padding: 8
     property real margin: 0
     property color color: Qt.rgba(1, 1, 1, 0.6)
@@ -15,6 +15,13 @@ Item {
     property real blurSigma: 20
     // What lies behind the container and shows blurred through it.
     property Item backdrop: null
+
+    // Read once the container is completed: a handler given later takes no taps.
+    QtObject {
+        id: handlers
+        property bool tapped: false
+    }
+    Component.onCompleted: handlers.tapped = KitSignals.hasHandler(root, "tapped")
 
     implicitWidth: inner.childrenRect.width + 2 * (padding + margin)
     implicitHeight: inner.childrenRect.height + 2 * (padding + margin)
@@ -46,8 +53,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             z: -1
-            enabled: typeof root.tapAction === "function"
-            onClicked: root.tapAction()
+            enabled: handlers.tapped
+            onClicked: root.tapped()
         }
     }
 }

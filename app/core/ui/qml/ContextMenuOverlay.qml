@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -6,19 +7,19 @@ import Vellora
 // closes the menu, then runs the row's action; a tap elsewhere only closes it.
 //
 //   ContextMenuOverlay { id: more; anchor: moreButton }
-//   AppButton { id: moreButton; icon: "more_vert"; action: () => more.show([{icon: "delete", label: "Delete",
-//                                                                      action: () => remove()}]) }
+//   AppButton { id: moreButton; icon: "more_vert"; onClicked: more.show([{icon: "delete", label: "Delete",
+//                                                                   action: () => remove()}]) }
 Item {
     id: menu
     property Item anchor: null
     property Item entry: null
     readonly property bool open: entry !== null
 
-    function show(items) {
+    function show(items: var): void {
         if (entry || !anchor) return
         entry = entryComponent.createObject(ModalPresenter.host || anchor.Window.contentItem, { items: items })
     }
-    function hide() {
+    function hide(): void {
         if (!entry) return
         entry.destroy()
         entry = null

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -38,10 +39,10 @@ Item {
         hint: root.selectDateText
         readOnly: true
         maxLines: 1
-        tapAction: () => root.pickDate()
+        onTapped: root.pickDate()
     }
 
-    function pickDate() {
+    function pickDate(): void {
         const host = ModalPresenter.host
         if (!host) return
         picker.refresh()
@@ -51,7 +52,7 @@ Item {
         })
         route.closed.connect(date => { if (date) root.pickTime(date) })
     }
-    function pickTime(date) {
+    function pickTime(date: date): void {
         const time = picker.initialTime()
         const route = ModalPresenter.host.showAppModal(timeDialog, {
             title: root.selectTimeText, hour: time.getHours(), minute: time.getMinutes(),

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -7,7 +8,7 @@ import Vellora
 // runs its action (a row may carry a `color`, e.g. red for delete); a tap on the backdrop only closes it.
 //
 //   PreviewContextMenuOverlay { id: preview; anchor: tile; previewComponent: Component { TodoTile { ... } } }
-//   AppCard { id: tile; longPressAction: () => preview.show([{label: "Edit", icon: "edit", action: edit}], 8) }
+//   AppCard { id: tile; onLongPressed: preview.show([{label: "Edit", icon: "edit", action: edit}], 8) }
 Item {
     id: menu
     property Item anchor: null
@@ -18,7 +19,7 @@ Item {
     // The placement of the last show(), including its one-line diagnostics.
     property var placement: null
 
-    function show(items, borderRadius) {
+    function show(items: var, borderRadius: real): void {
         if (entry || !anchor) return
         const layer = ModalPresenter.host || anchor.Window.contentItem
         const at = anchor.mapToItem(layer, 0, 0)
@@ -30,7 +31,7 @@ Item {
             items: items, radius: borderRadius === undefined ? 8 : borderRadius
         })
     }
-    function hide() {
+    function hide(): void {
         if (!entry) return
         entry.destroy()
         entry = null

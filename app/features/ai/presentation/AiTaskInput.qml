@@ -16,8 +16,8 @@ Item {
     implicitHeight: inputModel.available ? column.implicitHeight : 0
     visible: inputModel.available
 
-    function parse() { inputModel.parse(phraseField.text) }
-    function focusPhrase() { phraseField.inputItem.forceActiveFocus() }
+    function parse(): void { inputModel.parse(phraseField.text) }
+    function focusPhrase(): void { phraseField.inputItem.forceActiveFocus() }
 
     AiTaskInputModel {
         id: inputModel
@@ -41,7 +41,7 @@ Item {
                 hint: input.texts.aiDescribeTaskHint
                 maxLines: 2
                 readOnly: inputModel.busy
-                tapOutsideAction: () => {}
+                keepsFocusOnTapOutside: true
                 suffix: Component {
                     Item {
                         implicitWidth: inputModel.busy ? 26 : parseButton.width + 6
@@ -61,7 +61,7 @@ Item {
                             isSquare: true
                             type: AppButtonModel.Secondary
                             size: AppButtonModel.Medium
-                            action: () => input.parse()
+                            onClicked: input.parse()
                         }
                     }
                 }

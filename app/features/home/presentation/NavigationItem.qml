@@ -11,7 +11,7 @@ AppButton {
     isSquare: true
     size: AppButtonModel.Medium
     type: selected ? AppButtonModel.Primary : AppButtonModel.Ghost
-    action: () => navItem.tap()
+    onClicked: navItem.tap()
     content: Component {
         ShellIcon { name: navItem.icon; color: navItem.contentColor; size: 18 }
     }

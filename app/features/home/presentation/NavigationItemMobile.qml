@@ -13,7 +13,7 @@ BlurContainer {
     blurSigma: 0
     color: selected ? ThemeProvider.background : "transparent"
     borderColor: selected ? ThemeProvider.foreground : "transparent"
-    tapAction: () => pill.tap()
+    onTapped: pill.tap()
 
     AppText {
         role: TextRole.ButtonSmall

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -64,7 +65,7 @@ Item {
                 }
             }
             // The current page's pill scrolls into view, also when pills come or go around it.
-            function showCurrentPill() {
+            function showCurrentPill(): void {
                 const pill = pillRepeater.itemAt(root.model.currentIndex)
                 if (!pill) return
                 if (pill.x < pills.contentX) pills.contentX = pill.x

@@ -7,7 +7,7 @@ Loader {
     property real size: 64
     property url source
 
-    width: item ? item.width : size
+    width: item ? (item as Item).width : size
     height: size
     sourceComponent: slot.source.toString() !== "" ? real : standIn
 

@@ -16,7 +16,7 @@ AppAlert {
         width: root.actionWidth
         text: LocaleChanger.localizations.dontAllow
         type: AppButtonModel.Secondary
-        action: () => root.controller.dontAllow()
+        onClicked: root.controller.dontAllow()
     }
     AppButton {
         objectName: "allowButton"
@@ -24,6 +24,6 @@ AppAlert {
         text: LocaleChanger.localizations.allow
         type: AppButtonModel.Primary
         isLoading: root.controller.requesting
-        action: () => root.controller.allow()
+        onClicked: root.controller.allow()
     }
 }

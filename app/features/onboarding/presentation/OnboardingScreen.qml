@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -13,7 +14,7 @@ Item {
         onCompleted: screen.showProjectSelection()
     }
 
-    function showProjectSelection() { Navigator.replaceAll("/project-selection", {}, Navigator.Fade) }
+    function showProjectSelection(): void { Navigator.replaceAll("/project-selection", {}, Navigator.Fade) }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 
@@ -23,10 +24,10 @@ Item {
         id: stage
         anchors.fill: parent
         clip: true
-        property Item current: null
+        property OnboardingStepContent current: null
 
-        function show(step) {
-            if (current) current.leave()
+        function show(step: string): void {
+            if (current) current.leaving()
             current = stepComponent.createObject(stage, { step: step })
         }
         Component.onCompleted: show(onboarding.stepName)
@@ -42,7 +43,7 @@ Item {
                 width: stage.width
                 height: stage.height
                 opacity: 0
-                function leave() { enter.stop(); exit.start() }
+                onLeaving: { enter.stop(); exit.start() }
                 Component.onCompleted: enter.start()
                 ParallelAnimation {
                     id: enter
@@ -98,7 +99,7 @@ Item {
                 type: AppButtonModel.Secondary
                 size: AppButtonModel.Large
                 text: screen.texts.back
-                action: () => onboarding.back()
+                onClicked: onboarding.back()
             }
         }
         AppButton {
@@ -108,7 +109,7 @@ Item {
             size: AppButtonModel.Large
             text: onboarding.asksPermission ? "Enable Notifications" : screen.texts.continue_button
             isLoading: onboarding.busy
-            action: () => onboarding.asksPermission ? onboarding.requestNotificationPermission() : onboarding.goToNextStep()
+            onClicked: onboarding.asksPermission ? onboarding.requestNotificationPermission() : onboarding.goToNextStep()
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -7,6 +8,8 @@ Item {
     id: content
     // "welcome", "features", "permissions" or "getStarted".
     property string step
+    // The screen has moved on to another step; this one plays its exit and goes.
+    signal leaving()
     readonly property var texts: LocaleChanger.localizations
     readonly property var copy: ({
         welcome: [texts.onboarding_welcome_title, texts.onboarding_welcome_description],
@@ -47,6 +50,7 @@ Item {
                     { icon: "show_chart", tint: "#FFFF9800", opacity: 0.6, x: 70, y: 45, size: 64 }
                 ] : []
                 Disc {
+                    id: disc
                     required property var modelData
                     size: modelData.size
                     x: parent.width / 2 + modelData.x - size / 2
@@ -55,10 +59,10 @@ Item {
                     border.color: Qt.rgba(Qt.color(modelData.tint).r, Qt.color(modelData.tint).g, Qt.color(modelData.tint).b, 0.3)
                     ShellIcon {
                         anchors.centerIn: parent
-                        name: modelData.icon
+                        name: disc.modelData.icon
                         size: parent.size * 0.42
                         color: ThemeProvider.foreground
-                        opacity: modelData.opacity
+                        opacity: disc.modelData.opacity
                     }
                 }
             }

@@ -26,7 +26,7 @@ Column {
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
             isLoading: formModel.saving
-            action: () => formModel.submit()
+            onClicked: formModel.submit()
         }
     }
     Item { width: 1; height: 16 }
@@ -37,7 +37,7 @@ Column {
         width: form.width - 32
         hint: form.texts.projectName
         maxLines: 1
-        tapOutsideAction: () => {}
+        keepsFocusOnTapOutside: true
         errorText: formModel.errorText
         onTextChanged: formModel.name = text
         onAccepted: formModel.submit()

@@ -26,7 +26,7 @@ Rectangle {
         id: createForm
         CreateProjectModal {}
     }
-    function openCreateForm() {
+    function openCreateForm(): var {
         const route = ModalPresenter.host.view(createForm, {})
         route.closed.connect(result => { if (result) selection.selectCreated(result) })
         return route
@@ -82,7 +82,7 @@ Rectangle {
                     icon: "add"
                     text: screen.texts.createNewProject
                     size: AppButtonModel.Large
-                    action: () => screen.openCreateForm()
+                    onClicked: screen.openCreateForm()
                 }
             }
 
@@ -92,7 +92,7 @@ Rectangle {
                 width: pageColumn.width
                 hint: screen.texts.search
                 maxLines: 1
-                tapOutsideAction: () => {}
+                keepsFocusOnTapOutside: true
                 prefixIcon: Component { AppIcon { name: "search"; size: 18; color: ThemeProvider.hint } }
                 onTextChanged: selection.searchText = text
                 Connections {
@@ -122,7 +122,7 @@ Rectangle {
         icon: "add"
         text: screen.texts.createNewProject
         size: AppButtonModel.Large
-        action: () => screen.openCreateForm()
+        onClicked: screen.openCreateForm()
     }
 
     Component {

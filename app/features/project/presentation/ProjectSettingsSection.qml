@@ -16,14 +16,14 @@ GroupedSettingsTile {
         leading: IconContainer { color: "#FF3F51B5"; AppIcon { anchors.centerIn: parent; name: "folder"; size: 24; color: "white" } }
         title: activeProject.hasProject ? activeProject.projectName : section.texts.notSelected
         trailing: AppIcon { name: "chevron_right"; color: ThemeProvider.hint }
-        tapAction: () => Navigator.push("/project-selection")
+        onTapped: Navigator.push("/project-selection")
     }
     SettingDivider {}
     SettingsTile {
         objectName: "statusesTile"
         leading: IconContainer { color: "#FF009688"; AppIcon { anchors.centerIn: parent; name: "label"; size: 24; color: "white" } }
         title: section.texts.status
-        tapAction: () => section.showStatuses()
+        onTapped: section.showStatuses()
     }
 
     Component { id: statusesDialog; StatusesSettingsScreen {} }
@@ -40,7 +40,7 @@ GroupedSettingsTile {
     }
     // The statuses: a dialog on the desktop breakpoint, a full page on mobile. Returns the dialog's route or the
     // page.
-    function showStatuses() {
+    function showStatuses(): var {
         const host = ModalPresenter.host
         if (ThemeProvider.isDesktop(host.width)) return host.present(statusesDialog, {}, 400, 500)
         return statusesPage.createObject(host)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -32,7 +33,7 @@ Column {
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
             isLoading: formModel.saving
-            action: () => formModel.submit()
+            onClicked: formModel.submit()
         }
     }
     Item { width: 1; height: 16 }

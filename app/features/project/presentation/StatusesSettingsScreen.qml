@@ -51,7 +51,7 @@ Rectangle {
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
             tooltip: screen.texts.add
-            action: () => screen.openAddModal()
+            onClicked: screen.openAddModal()
         }
     }
 

@@ -14,13 +14,13 @@ GroupedSettingsTile {
     }
     LanguageView { id: languageView }
 
-    function changeLocale() {
+    function changeLocale(): void {
         settings.openLanguageSelection()
         languageView.view()
     }
     // Declared here, not made on the fly: a component must live as long as the modal made from it.
     Component { id: viewsModal; TodoViewsModal {} }
-    function openViews() { ModalPresenter.host.present(viewsModal, {}, 480, 0) }
+    function openViews(): void { ModalPresenter.host.present(viewsModal, {}, 480, 0) }
 
     SettingsTile {
         objectName: "themeRow"
@@ -31,20 +31,20 @@ GroupedSettingsTile {
             tone: TextTone.Secondary
             text: ThemeProvider.dark ? section.texts.dark : section.texts.light
         }
-        tapAction: () => settings.toggleTheme()
+        onTapped: settings.toggleTheme()
     }
     SettingDivider {}
     SettingsTile {
         objectName: "languageRow"
         leading: SettingsIcon { glyph: "language"; color: "#FF3F7CE0" }
         title: section.texts.language
-        tapAction: () => section.changeLocale()
+        onTapped: section.changeLocale()
     }
     SettingDivider {}
     SettingsTile {
         objectName: "viewsRow"
         leading: SettingsIcon { glyph: "view_quilt_outlined"; color: "#FF8E5BD9" }
         title: section.texts.views
-        tapAction: () => section.openViews()
+        onTapped: section.openViews()
     }
 }

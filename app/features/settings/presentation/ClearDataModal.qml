@@ -9,8 +9,8 @@ AppModalBody {
     readonly property ClearDataModel model: clear
     // Set by the modal host.
     property ModalRoute modalRoute: null
-    // Called once everything is cleared, before the modal closes.
-    property var clearedAction: null
+    // Everything is cleared; emitted before the modal closes.
+    signal cleared()
     property int holdDuration: 10000
 
     title: texts.clearData
@@ -18,7 +18,7 @@ AppModalBody {
     ClearDataModel {
         id: clear
         onCleared: {
-            if (typeof modal.clearedAction === "function") modal.clearedAction()
+            modal.cleared()
             if (modal.modalRoute) modal.modalRoute.pop(true)
         }
     }
@@ -74,6 +74,7 @@ AppModalBody {
         type: AppButtonModel.Ghost
         size: AppButtonModel.Large
         text: modal.texts.cancel
-        action: clear.loading ? null : () => { if (modal.modalRoute) modal.modalRoute.dismiss() }
+        enabled: !clear.loading
+        onClicked: { if (modal.modalRoute) modal.modalRoute.dismiss() }
     }
 }

@@ -5,18 +5,18 @@ import Vellora
 GroupedSettingsTile {
     id: section
     readonly property color danger: "#FFD93A2E"
-    // Opens the project selection as the only page; given by the screen.
-    property var clearedAction: null
+    // Everything was cleared; the screen opens the project selection as the only page.
+    signal cleared()
     title: LocaleChanger.localizations.dangerZone
     titleColor: danger
 
-    Component { id: clearDataModal; ClearDataModal {} }
+    Component { id: clearDataModal; ClearDataModal { onCleared: section.cleared() } }
 
     SettingsTile {
         objectName: "clearDataRow"
         leading: SettingsIcon { glyph: "delete_forever_outlined"; color: section.danger }
         title: LocaleChanger.localizations.clearData
         titleColor: section.danger
-        tapAction: () => ModalPresenter.host.showAppModal(clearDataModal, { clearedAction: section.clearedAction })
+        onTapped: ModalPresenter.host.showAppModal(clearDataModal, {})
     }
 }

@@ -15,13 +15,13 @@ GroupedSettingsTile {
     SettingsTile {
         leading: SettingsIcon { glyph: "support_agent"; color: "#FF2FA866" }
         title: section.texts.support
-        tapAction: () => settings.openLink("support", LocaleChanger.locale)
+        onTapped: settings.openLink("support", LocaleChanger.locale)
     }
     SettingDivider {}
     SettingsTile {
         leading: SettingsIcon { glyph: "privacy_tip"; color: "#FF5C6BC0" }
         title: section.texts.privacyPolicy
-        tapAction: () => settings.openLink("privacyPolicy", LocaleChanger.locale)
+        onTapped: settings.openLink("privacyPolicy", LocaleChanger.locale)
     }
     SettingDivider { visible: general.showNotificationRow }
     SettingsTile {
@@ -29,7 +29,7 @@ GroupedSettingsTile {
         visible: general.showNotificationRow
         leading: SettingsIcon { glyph: "notifications_outlined"; color: "#FFFF9800" }
         title: section.texts.notification
-        tapAction: () => general.permissionNotification()
+        onTapped: general.permissionNotification()
     }
     SettingDivider { visible: general.showRateRow }
     SettingsTile {
@@ -37,6 +37,6 @@ GroupedSettingsTile {
         visible: general.showRateRow
         leading: SettingsIcon { glyph: "star_rounded"; color: "#FFFFB300" }
         title: section.texts.rateThisApp
-        tapAction: () => general.rateApp()
+        onTapped: general.rateApp()
     }
 }

@@ -12,18 +12,18 @@ GroupedSettingsTile {
     SettingsTile {
         leading: SettingsIcon { glyph: "web"; color: "#FF00897B" }
         title: section.texts.web
-        tapAction: () => settings.openLink("web", LocaleChanger.locale)
+        onTapped: settings.openLink("web", LocaleChanger.locale)
     }
     SettingDivider {}
     SettingsTile {
         leading: SettingsIcon { glyph: "apple"; color: ThemeProvider.foreground; iconColor: ThemeProvider.background }
         title: section.texts.apple
-        tapAction: () => settings.openLink("apple", LocaleChanger.locale)
+        onTapped: settings.openLink("apple", LocaleChanger.locale)
     }
     SettingDivider {}
     SettingsTile {
         leading: SettingsIcon { glyph: "computer"; color: ThemeProvider.foreground; iconColor: ThemeProvider.background }
         title: section.texts.macos
-        tapAction: () => settings.openLink("macos", LocaleChanger.locale)
+        onTapped: settings.openLink("macos", LocaleChanger.locale)
     }
 }

@@ -11,7 +11,7 @@ Item {
 
     SettingsScreenModel { id: settings }
 
-    function showProjectSelection() { Navigator.replaceAll("/project-selection") }
+    function showProjectSelection(): void { Navigator.replaceAll("/project-selection") }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 
@@ -36,7 +36,7 @@ Item {
             GeneralSettingsSection { width: content.width }
             OtherPlatformsSettings { width: content.width }
             SocialSettingsSection { width: content.width }
-            DangerZoneSection { width: content.width; clearedAction: () => screen.showProjectSelection() }
+            DangerZoneSection { width: content.width; onCleared: screen.showProjectSelection() }
             // 20 px above the version line: the column's spacing and these 8.
             AppText {
                 objectName: "versionText"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -7,7 +8,7 @@ import Vellora
 //   SettingsTile {
 //       leading: SettingsIcon { icon: "language"; color: "#FF3F7CE0" }
 //       title: LocaleChanger.localizations.language
-//       tapAction: () => openLanguages()
+//       onTapped: openLanguages()
 //   }
 AppListRow {
     id: tile
@@ -17,16 +18,14 @@ AppListRow {
     property color titleColor: ThemeProvider.textColor
     // Shown at the row's end when set.
     property Component trailing: null
-    property var tapAction: null
 
     implicitHeight: 56
     implicitWidth: 280
-    // Reached with Tab when it does something; Space or Enter taps it.
-    interactive: typeof tapAction === "function"
+    // Pressable, and reached with Tab, when it does something: an `onTapped` handler was given.
+    Component.onCompleted: interactive = KitSignals.hasHandler(tile, "tapped")
     highlightInset: 4
     highlightRadius: 14
     accessibleName: title
-    onTapped: tile.tapAction()
 
     Row {
         id: row

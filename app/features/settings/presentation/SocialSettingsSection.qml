@@ -12,12 +12,12 @@ GroupedSettingsTile {
     SettingsTile {
         leading: SettingsIcon { glyph: "send"; color: "#FF2AABEE" }
         title: section.texts.telegram
-        tapAction: () => settings.openLink("telegram", LocaleChanger.locale)
+        onTapped: settings.openLink("telegram", LocaleChanger.locale)
     }
     SettingDivider {}
     SettingsTile {
         leading: SettingsIcon { glyph: "code"; color: "#FF546E7A" }
         title: section.texts.developers
-        tapAction: () => settings.openLink("developers", LocaleChanger.locale)
+        onTapped: settings.openLink("developers", LocaleChanger.locale)
     }
 }

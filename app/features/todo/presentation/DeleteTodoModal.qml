@@ -13,7 +13,7 @@ AppAlert {
     title: texts.delete
     message: model.errorText !== "" ? texts.delete_todo_confirmation + "\n\n" + model.errorText
                                     : texts.delete_todo_confirmation
-    escapeAction: () => dialog.destroy()
+    onEscapePressed: dialog.destroy()
 
     DeleteTodoModel {
         id: model
@@ -25,7 +25,7 @@ AppAlert {
         width: dialog.actionWidth
         text: dialog.texts.cancel
         type: AppButtonModel.Secondary
-        action: () => dialog.destroy()
+        onClicked: dialog.destroy()
     }
     AppButton {
         objectName: "confirmDeleteButton"
@@ -33,6 +33,6 @@ AppAlert {
         text: dialog.texts.delete
         type: AppButtonModel.Danger
         isLoading: model.deleting
-        action: () => model.confirm()
+        onClicked: model.confirm()
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -17,7 +18,7 @@ Column {
         ids: section.editor ? section.editor.relatedIds : []
     }
 
-    function openPicker() {
+    function openPicker(): void {
         if (!ModalPresenter.host || !editor) return
         const picker = Qt.createComponent("qrc:/Vellora/TodoPickerModal.qml")
         const route = ModalPresenter.host.showDraggableSheet(picker, {
@@ -47,7 +48,7 @@ Column {
                 isSquare: true
                 type: AppButtonModel.Danger
                 size: AppButtonModel.Small
-                action: () => section.editor.removeRelatedTodo(row.todoId)
+                onClicked: section.editor.removeRelatedTodo(row.todoId)
             }
         }
     }
@@ -56,6 +57,6 @@ Column {
         width: section.width
         text: section.texts.add
         size: AppButtonModel.Large
-        action: () => section.openPicker()
+        onClicked: section.openPicker()
     }
 }

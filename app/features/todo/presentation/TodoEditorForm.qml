@@ -28,8 +28,8 @@ Item {
     onAssistantShownChanged: focusFirstField()
 
     // A new task's form types into the pane it shows, on opening and on every switch.
-    function focusFirstField() {
-        if (assistantShown && editor.tab === TodoEditorModel.AiTab) aiPane.item.focusPhrase()
+    function focusFirstField(): void {
+        if (assistantShown && editor.tab === TodoEditorModel.AiTab) assistant.focusPhrase()
         else titleField.inputItem.forceActiveFocus()
     }
 
@@ -43,7 +43,8 @@ Item {
 
     // A new task's form offers the assistant's pane while a task model is ready; both panes stay alive, so what
     // is typed in either survives a switch.
-    readonly property bool assistantShown: aiPane.item !== null && aiPane.item.model.available
+    readonly property AiTaskInput assistant: aiPane.item as AiTaskInput
+    readonly property bool assistantShown: assistant !== null && assistant.model.available
     readonly property bool fieldsShown: !assistantShown || editor.tab === TodoEditorModel.ManualTab
 
     Column {
@@ -103,7 +104,7 @@ Item {
                     maxLines: 1
                     text: editor.title
                     errorText: editor.titleError
-                    tapOutsideAction: () => {}
+                    keepsFocusOnTapOutside: true
                     onTextChanged: editor.title = text
                     onAccepted: editor.save()
                 }
@@ -117,7 +118,7 @@ Item {
                     hint: form.texts.description
                     maxLines: 3
                     text: editor.description
-                    tapOutsideAction: () => {}
+                    keepsFocusOnTapOutside: true
                     onTextChanged: editor.description = text
                 }
             }
@@ -219,8 +220,8 @@ Item {
             isSquare: true
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
-            action: () => editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
-                                           action: () => TodoModals.confirmDelete(editor.todoId) }])
+            onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
+                                        action: () => TodoModals.confirmDelete(editor.todoId) }])
         }
         AppButton {
             objectName: "todoSaveButton"
@@ -228,7 +229,7 @@ Item {
             isSquare: true
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
-            action: () => editor.save()
+            onClicked: editor.save()
         }
     }
 }

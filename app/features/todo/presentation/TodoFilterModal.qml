@@ -43,8 +43,8 @@ Item {
                     objectName: "priorityChip_" + priorityName
                     label: sheet.texts[priorityName]
                     selected: filters.result.hasPriority(modelData)
-                    tapAction: () => filters.togglePriority(modelData)
-                    deleteAction: () => filters.togglePriority(modelData)
+                    onTapped: filters.togglePriority(modelData)
+                    onDeleteClicked: filters.togglePriority(modelData)
                 }
             }
         }
@@ -59,8 +59,8 @@ Item {
                     objectName: "statusChip_" + statusId
                     label: name
                     selected: filters.result.hasStatus(statusId)
-                    tapAction: () => filters.toggleStatus(statusId)
-                    deleteAction: () => filters.toggleStatus(statusId)
+                    onTapped: filters.toggleStatus(statusId)
+                    onDeleteClicked: filters.toggleStatus(statusId)
                 }
             }
         }
@@ -70,8 +70,8 @@ Item {
                 objectName: "urgentChip"
                 label: sheet.texts.urgent
                 selected: filters.result.isUrgent
-                tapAction: () => filters.toggleUrgent()
-                deleteAction: () => filters.toggleUrgent()
+                onTapped: filters.toggleUrgent()
+                onDeleteClicked: filters.toggleUrgent()
             }
         }
         AppButton {
@@ -79,7 +79,7 @@ Item {
             width: body.width - 32
             text: "Apply"
             size: AppButtonModel.Large
-            action: () => sheet.modalRoute.pop(filters.result)
+            onClicked: sheet.modalRoute.pop(filters.result)
         }
     }
 
@@ -94,7 +94,8 @@ Item {
             text: sheet.texts.reset
             type: AppButtonModel.Ghost
             size: AppButtonModel.Small
-            action: filters.result.isEmpty ? null : () => filters.reset()
+            enabled: !filters.result.isEmpty
+            onClicked: filters.reset()
         }
     }
 }

@@ -2,8 +2,8 @@ import QtQuick
 import Vellora
 
 // The one list of task cards, in the order of its model (a TodoRowsModel), 8 px apart, 16 px from either side,
-// each card entering once per task id; after the last card 12 px and, with a `createAction`, a large "Create
-// Todo" button. It scrolls on its own; a screen that places it inside its own scrolling content sets
+// each card entering once per task id; after the last card 12 px and, with an `onCreateClicked` handler, a large
+// "Create Todo" button. It scrolls on its own; a screen that places it inside its own scrolling content sets
 // `interactive: false` and `height: contentHeight`.
 //
 //   TodoListSliver { model: page.todos; tapAction: id => TodoModals.openEditor(id) }
@@ -11,7 +11,8 @@ ListView {
     id: sliver
     objectName: "todoListSliver"
     property var tapAction: null
-    property var createAction: null
+    // The "Create Todo" button after the last card was tapped.
+    signal createClicked()
     property bool disableMenu: false
 
     spacing: 8
@@ -32,13 +33,13 @@ ListView {
         AppButton {
             id: createButton
             objectName: "sliverCreateButton"
-            visible: typeof sliver.createAction === "function"
+            visible: KitSignals.hasHandler(sliver, "createClicked")
             x: 16
             y: 12
             width: parent.width - 32
             text: LocaleChanger.localizations.createTodo
             size: AppButtonModel.Large
-            action: sliver.createAction
+            onClicked: sliver.createClicked()
         }
     }
 }

@@ -113,7 +113,8 @@ Item {
             width: footer.width
             text: picker.texts.select
             size: AppButtonModel.Large
-            action: pickerModel.selectedIds.length > 0 ? () => picker.modalRoute.pop(pickerModel.selectedIds) : null
+            enabled: pickerModel.selectedIds.length > 0
+            onClicked: picker.modalRoute.pop(pickerModel.selectedIds)
         }
     }
 }

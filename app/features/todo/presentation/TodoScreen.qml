@@ -13,7 +13,7 @@ Item {
 
     TodoScreenModel { id: page }
 
-    function openFilters() {
+    function openFilters(): void {
         const route = TodoModals.openFilters(page.filters)
         if (route) route.closed.connect(result => { if (result) page.applyFilters(result) })
     }
@@ -68,7 +68,7 @@ Item {
                 objectName: "emptyCreateButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: screen.texts.createTodoTitle
-                action: () => TodoModals.openCreate()
+                onClicked: TodoModals.openCreate()
             }
         }
     }
@@ -101,7 +101,7 @@ Item {
                     width: parent.width - filterBadge.width - addButton.width - 16
                     hint: screen.texts.search
                     maxLines: 1
-                    tapOutsideAction: () => {}
+                    keepsFocusOnTapOutside: true
                     suffix: Component { AppIcon { name: "search"; size: 18; color: ThemeProvider.hint } }
                     onTextChanged: page.searchText = text
                     onAccepted: page.searchEdited()
@@ -124,7 +124,7 @@ Item {
                         isSquare: true
                         type: AppButtonModel.Secondary
                         tooltip: "Filters"
-                        action: () => screen.openFilters()
+                        onClicked: screen.openFilters()
                     }
                 }
                 AppButton {
@@ -134,7 +134,7 @@ Item {
                     icon: "add"
                     isSquare: true
                     tooltip: screen.texts.createTodoTitle
-                    action: () => TodoModals.openCreate()
+                    onClicked: TodoModals.openCreate()
                 }
             }
             AppButton {
@@ -143,7 +143,7 @@ Item {
                 width: parent.width
                 text: screen.texts.createTodoTitle + " \"" + page.searchText + "\""
                 isLoading: page.creating
-                action: () => page.quickCreate()
+                onClicked: page.quickCreate()
             }
             AppText {
                 objectName: "quickCreateError"

@@ -68,8 +68,8 @@ Item {
         width: tile.width
         padding: 0
         color: ThemeProvider.dark ? undefined : "white"
-        tapAction: () => { if (typeof tile.tapAction === "function") tile.tapAction(tile.todoId) }
-        longPressAction: () => tile.showMenu()
+        onTapped: { if (typeof tile.tapAction === "function") tile.tapAction(tile.todoId) }
+        onLongPressed: tile.showMenu()
 
         Item {
             width: card.width

@@ -45,15 +45,15 @@ Rectangle {
                 id: typeButtons
                 model: ["primary", "secondary", "ghost", "danger"]
                 // The four looks in the enum's order.
-                AppButton { required property string modelData; required property int index; text: modelData; type: index; action: () => {} }
+                AppButton { required property string modelData; required property int index; text: modelData; type: index; onClicked: {} }
             }
-            AppButton { text: "Large"; size: AppButtonModel.Large; action: () => {} }
-            AppButton { text: "Small"; size: AppButtonModel.Small; type: AppButtonModel.Secondary; action: () => {} }
+            AppButton { text: "Large"; size: AppButtonModel.Large; onClicked: {} }
+            AppButton { text: "Small"; size: AppButtonModel.Small; type: AppButtonModel.Secondary; onClicked: {} }
             AppButton { text: "Disabled" }
-            AppButton { text: "Loading"; isLoading: true; action: () => {} }
-            AppButton { id: squareButton; icon: "add"; isSquare: true; tooltip: "Add a task"; action: () => {} }
-            AppButton { icon: "delete"; text: "Delete"; type: AppButtonModel.Danger; size: AppButtonModel.Small; action: () => {} }
-            AppButton { id: moreButton; icon: "more_vert"; isSquare: true; type: AppButtonModel.Secondary; action: () => menu.show(menuItems) }
+            AppButton { text: "Loading"; isLoading: true; onClicked: {} }
+            AppButton { id: squareButton; icon: "add"; isSquare: true; tooltip: "Add a task"; onClicked: {} }
+            AppButton { icon: "delete"; text: "Delete"; type: AppButtonModel.Danger; size: AppButtonModel.Small; onClicked: {} }
+            AppButton { id: moreButton; icon: "more_vert"; isSquare: true; type: AppButtonModel.Secondary; onClicked: menu.show(menuItems) }
             AppHoldButton { id: holdButton; width: 260; label: "Hold to clear all data"; holdDuration: 2000 }
             AppHoldButton { width: 120; label: "x"; isLoading: true }
 
@@ -61,8 +61,8 @@ Rectangle {
             AppCard {
                 id: tile
                 width: 220
-                tapAction: () => {}
-                longPressAction: () => preview.show(previewItems, 8)
+                onTapped: {}
+                onLongPressed: preview.show(previewItems, 8)
                 Column {
                     spacing: 6
                     Text { text: "<b>Plan the week</b>"; textFormat: Text.PlainText; color: ThemeProvider.textColor; font.pixelSize: 15 }
@@ -71,12 +71,12 @@ Rectangle {
             }
             AppCard { width: 160; shadowColor: "transparent"; Text { text: "No shadow"; color: ThemeProvider.textColor } }
             AppCard { width: 160; color: "#FF2FA866"; Text { text: "Coloured"; color: "white" } }
-            AppChip { label: "Selected"; selected: true; deleteAction: () => {} }
-            AppChip { label: "Chip"; tapAction: () => {} }
+            AppChip { label: "Selected"; selected: true; onDeleteClicked: {} }
+            AppChip { label: "Chip"; onTapped: {} }
             AppBadge { label: "Green"; color: "#FF2FA866" }
             AppBadge { label: "Orange"; color: "#FFFF9800" }
-            AppCountBadge { count: 3; AppButton { icon: "calendar"; isSquare: true; type: AppButtonModel.Secondary; action: () => {} } }
-            AppCountBadge { count: 0; AppButton { icon: "calendar"; isSquare: true; type: AppButtonModel.Secondary; action: () => {} } }
+            AppCountBadge { count: 3; AppButton { icon: "calendar"; isSquare: true; type: AppButtonModel.Secondary; onClicked: {} } }
+            AppCountBadge { count: 0; AppButton { icon: "calendar"; isSquare: true; type: AppButtonModel.Secondary; onClicked: {} } }
             IconContainer { icon: "settings"; color: "#FF2FA866" }
             IconContainer { icon: "palette"; color: "#FFFF9800" }
             LinearMultiColorProgress { width: 200; colors: ["#FF4CAF50", "#FFFF9800", "#FFF44336"] }
@@ -112,8 +112,7 @@ Rectangle {
                 id: invalid
                 width: Math.min(flow.width, 300)
                 hint: "Project name"
-                validator: t => t.length ? null : "Enter a name"
-                Component.onCompleted: validate()
+                errorText: "Enter a name"
             }
             Column {
                 width: Math.min(flow.width, 300)
@@ -176,14 +175,14 @@ Rectangle {
         AppModalBody {
             title: "Delete this task? It cannot be restored afterwards, not even from the archive"
             Text { text: "The task and its reminders go away."; color: ThemeProvider.textColor; wrapMode: Text.Wrap; textFormat: Text.PlainText }
-            AppButton { text: "Delete"; type: AppButtonModel.Danger; size: AppButtonModel.Large; action: () => {} }
-            AppButton { text: "Cancel"; type: AppButtonModel.Secondary; size: AppButtonModel.Large; action: () => {} }
+            AppButton { text: "Delete"; type: AppButtonModel.Danger; size: AppButtonModel.Large; onClicked: {} }
+            AppButton { text: "Cancel"; type: AppButtonModel.Secondary; size: AppButtonModel.Large; onClicked: {} }
         }
     }
     Component {
         id: editor
         Column {
-            AppModalAppBar { width: parent.width; title: "New task"; AppButton { text: "Save"; size: AppButtonModel.Small; action: () => {} } }
+            AppModalAppBar { width: parent.width; title: "New task"; AppButton { text: "Save"; size: AppButtonModel.Small; onClicked: {} } }
             Item { width: 1; height: 12 }
             AppTextField { x: 16; width: parent.width - 32; hint: "Title"; maxLines: 1 }
             Item { width: 1; height: 16 }

@@ -16,15 +16,15 @@ Item {
         width: 900
         height: 800
 
-        AppButton { id: primary; x: 20; y: 20; text: "Go"; action: () => root.taps++ }
+        AppButton { id: primary; x: 20; y: 20; text: "Go"; onClicked: root.taps++ }
         AppButton { id: disabled; x: 120; y: 20; text: "Off" }
-        AppButton { id: ghost; x: 220; y: 20; text: "Ghost"; type: AppButtonModel.Ghost; action: () => root.taps++ }
-        AppButton { id: plainText; x: 320; y: 20; text: "<b>bold</b>"; action: () => {} }
-        AppButton { id: tipped; x: 600; y: 20; icon: "add"; isSquare: true; tooltip: "Add a task"; action: () => root.taps++ }
+        AppButton { id: ghost; x: 220; y: 20; text: "Ghost"; type: AppButtonModel.Ghost; onClicked: root.taps++ }
+        AppButton { id: plainText; x: 320; y: 20; text: "<b>bold</b>"; onClicked: {} }
+        AppButton { id: tipped; x: 600; y: 20; icon: "add"; isSquare: true; tooltip: "Add a task"; onClicked: root.taps++ }
         AppBackButton { id: rootBack; x: 500; y: 20 }
         AppSwitchTile { id: toggle; x: 20; y: 100; width: 300; label: "Reminders"; value: true; onChanged: v => root.log.push(v) }
         AppTextField { id: field; x: 20; y: 170; width: 300; hint: "Title"; maxLines: 1 }
-        AppTextField { id: keeper; x: 20; y: 240; width: 300; hint: "Keeps focus"; maxLines: 1; tapOutsideAction: () => {} }
+        AppTextField { id: keeper; x: 20; y: 240; width: 300; hint: "Keeps focus"; maxLines: 1; keepsFocusOnTapOutside: true }
         AppSegmentedControl {
             id: segments
             x: 20; y: 320; width: 300
@@ -39,8 +39,8 @@ Item {
             valueNotifier: shared
             items: [{ value: null, label: "None" }, { value: 5, label: "5" }, { value: 15, label: "15" }]
         }
-        AppButton { id: leftMore; x: 20; y: 400; icon: "more_vert"; isSquare: true; action: () => {} }
-        AppButton { id: lowMore; x: 700; y: 760; icon: "more_vert"; isSquare: true; action: () => {} }
+        AppButton { id: leftMore; x: 20; y: 400; icon: "more_vert"; isSquare: true; onClicked: {} }
+        AppButton { id: lowMore; x: 700; y: 760; icon: "more_vert"; isSquare: true; onClicked: {} }
         ContextMenuOverlay { id: leftMenu; anchor: leftMore }
         ContextMenuOverlay { id: lowMenu; anchor: lowMore }
     }
@@ -66,7 +66,7 @@ Item {
             property ModalRoute modalRoute
             title: "Confirm"
             AppBackButton { objectName: "modalBack" }
-            AppButton { objectName: "okButton"; text: "OK"; action: () => modalRoute.pop("ok") }
+            AppButton { objectName: "okButton"; text: "OK"; onClicked: modalRoute.pop("ok") }
         }
     }
 

@@ -98,7 +98,7 @@ Item {
             keyClick(Qt.Key_Escape)
             verify(route.open)
             const cancel = findChild(modal, "cancelButton")
-            verify(cancel.action === null)
+            verify(!cancel.actionable)
 
             clearGate.release()
             tryCompare(route, "open", false)

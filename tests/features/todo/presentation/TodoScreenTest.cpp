@@ -132,7 +132,7 @@ TEST_F(TodoScreenTest, TheFilterSheetNarrowsTheListOnApplyOnly) {
   ASSERT_NO_FATAL_FAILURE(tapNamed("filterButton"));
   ASSERT_NE(waitFor("todoFilterModal"), nullptr);
   QQuickItem* reset = waitFor("resetFiltersButton");
-  EXPECT_EQ(reset->property("action").toString(), "") << "nothing to reset yet";
+  EXPECT_FALSE(reset->property("actionable").toBool()) << "nothing to reset yet";
   ASSERT_NO_FATAL_FAILURE(tapNamed("priorityChip_high"));
   ASSERT_NO_FATAL_FAILURE(tapNamed("statusChip_1"));
   shoot("todo-filter-sheet-desktop-light.png");
