@@ -18,9 +18,7 @@ GroupedSettingsTile {
         settings.openLanguageSelection()
         languageView.view()
     }
-    // Declared here, not made on the fly: a component must live as long as the modal made from it.
-    Component { id: viewsModal; TodoViewsModal {} }
-    function openViews() { ModalPresenter.host.present(viewsModal, {}, 480, 0) }
+    function openViews() { Navigator.showModal("/settings/views") }
 
     SettingsTile {
         objectName: "themeRow"

@@ -10,13 +10,18 @@ GroupedSettingsTile {
     title: LocaleChanger.localizations.dangerZone
     titleColor: danger
 
-    Component { id: clearDataModal; ClearDataModal {} }
+    function openClearData() {
+        const route = Navigator.showModal("/settings/clear-data")
+        if (route) route.closed.connect(cleared => {
+            if (cleared && typeof section.clearedAction === "function") section.clearedAction()
+        })
+    }
 
     SettingsTile {
         objectName: "clearDataRow"
         leading: SettingsIcon { glyph: "delete_forever_outlined"; color: section.danger }
         title: LocaleChanger.localizations.clearData
         titleColor: section.danger
-        tapAction: () => ModalPresenter.host.showAppModal(clearDataModal, { clearedAction: section.clearedAction })
+        tapAction: () => section.openClearData()
     }
 }

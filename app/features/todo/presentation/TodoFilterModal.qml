@@ -1,7 +1,7 @@
 import QtQuick
 import Vellora
 
-// The list page's filter sheet (TodoModals.openFilters): priority, status and urgent chips over its own copies of
+// The list page's filter sheet (the route "/todos/filters"): priority, status and urgent chips over its own copies of
 // the page's filters; Apply closes it with them, any other way out closes it with nothing.
 Item {
     id: sheet

@@ -4,15 +4,21 @@ import Vellora
 // The one list of task cards, in the order of its model (a TodoRowsModel), 8 px apart, 16 px from either side,
 // each card entering once per task id; after the last card 12 px and, with a `createAction`, a large "Create
 // Todo" button. It scrolls on its own; a screen that places it inside its own scrolling content sets
-// `interactive: false` and `height: contentHeight`.
+// `interactive: false` and `height: contentHeight`. Its cards' taps and menu choices come out as its own signals;
+// the page decides what they open.
 //
-//   TodoListSliver { model: page.todos; tapAction: id => TodoModals.openEditor(id) }
+//   TodoListSliver { model: page.todos; onTodoTapped: id => Navigator.showModal("/todos/" + id) }
 ListView {
     id: sliver
     objectName: "todoListSliver"
-    property var tapAction: null
     property var createAction: null
     property bool disableMenu: false
+
+    // A card was tapped.
+    signal todoTapped(int todoId)
+    // A card's menu asked to edit or to delete its task.
+    signal editRequested(int todoId)
+    signal deleteRequested(int todoId)
 
     spacing: 8
     boundsBehavior: Flickable.DragAndOvershootBounds
@@ -41,8 +47,10 @@ ListView {
                 statusName: row.model.statusName
                 statusColor: row.model.statusColor
                 isUrgent: row.model.isUrgent
-                tapAction: sliver.tapAction
                 disableMenu: sliver.disableMenu
+                onTapped: todoId => sliver.todoTapped(todoId)
+                onEditRequested: todoId => sliver.editRequested(todoId)
+                onDeleteRequested: todoId => sliver.deleteRequested(todoId)
             }
         }
     }

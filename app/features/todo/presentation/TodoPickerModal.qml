@@ -94,7 +94,9 @@ Item {
                     statusName: frame.model.statusName
                     statusColor: frame.model.statusColor
                     isUrgent: frame.model.isUrgent
-                    tapAction: id => pickerModel.toggle(id)
+                    onTapped: todoId => pickerModel.toggle(todoId)
+                    onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
+                    onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
                 }
             }
         }

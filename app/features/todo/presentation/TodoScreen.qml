@@ -14,11 +14,12 @@ Item {
     TodoScreenModel { id: page }
 
     function openFilters() {
-        const route = TodoModals.openFilters({
-            priorities: page.priorities, statusIds: page.statusIds, isUrgent: page.isUrgent
+        const route = Navigator.showModal("/todos/filters", {
+            initial: { priorities: page.priorities, statusIds: page.statusIds, isUrgent: page.isUrgent }
         })
         if (route) route.closed.connect(result => { if (result) page.applyFilters(result) })
     }
+    function openCreate() { Navigator.showModal("/todos/create") }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 
@@ -27,7 +28,9 @@ Item {
         anchors.fill: parent
         model: page.todos
         visible: page.status === LoadStatus.Loaded && page.todos.count > 0
-        tapAction: todoId => TodoModals.openEditor(todoId)
+        onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
+        onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
+        onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
         header: Item { width: 1; height: titleBar.height + searchHeader.height + 8 }
         // Room for the on-screen keyboard and, on the mobile layout, the floating page bar.
         bottomMargin: Qt.inputMethod.keyboardRectangle.height + (screen.desktop ? 0 : 88)
@@ -70,7 +73,7 @@ Item {
                 objectName: "emptyCreateButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: screen.texts.createTodoTitle
-                action: () => TodoModals.openCreate()
+                action: () => screen.openCreate()
             }
         }
     }
@@ -136,7 +139,7 @@ Item {
                     icon: "add"
                     isSquare: true
                     tooltip: screen.texts.createTodoTitle
-                    action: () => TodoModals.openCreate()
+                    action: () => screen.openCreate()
                 }
             }
             AppButton {

@@ -2,10 +2,11 @@ import QtQuick
 import Vellora
 
 // The one task card: the priority bar, the title with the status and urgent badges, and the start and end times.
-// A tap runs `tapAction` with the task's id; a long press (or a right click) opens the Edit and Delete menu
-// unless `disableMenu` is set. Its values come from a TodoRowsModel row:
+// A tap emits `tapped`; a long press (or a right click) opens the Edit and Delete menu unless `disableMenu` is
+// set, whose entries emit `editRequested` and `deleteRequested`. The card opens nothing itself: the page that
+// shows it decides. Its values come from a TodoRowsModel row:
 //
-//   TodoTile { todoId: model.todoId; title: model.title; priority: model.priority; ...; tapAction: id => open(id) }
+//   TodoTile { todoId: model.todoId; title: model.title; ...; onTapped: id => Navigator.showModal("/todos/" + id) }
 Item {
     id: tile
     objectName: "todoTile"
@@ -17,9 +18,15 @@ Item {
     property string statusName
     property color statusColor: "transparent"
     property bool isUrgent: false
-    property var tapAction: null
     property bool disableMenu: false
     readonly property alias menu: preview
+
+    // The card was tapped.
+    signal tapped(int todoId)
+    // The menu's Edit entry was chosen.
+    signal editRequested(int todoId)
+    // The menu's Delete entry was chosen.
+    signal deleteRequested(int todoId)
 
     implicitHeight: card.implicitHeight
     Accessible.role: Accessible.Button
@@ -28,8 +35,8 @@ Item {
     function showMenu() {
         if (disableMenu) return
         preview.show([
-            { label: "Edit", icon: "edit", action: () => TodoModals.openEditor(tile.todoId) },
-            { label: "Delete", icon: "delete", color: "#F44336", action: () => TodoModals.confirmDelete(tile.todoId) }
+            { label: "Edit", icon: "edit", action: () => tile.editRequested(tile.todoId) },
+            { label: "Delete", icon: "delete", color: "#F44336", action: () => tile.deleteRequested(tile.todoId) }
         ], 8)
     }
 
@@ -44,7 +51,7 @@ Item {
         width: tile.width
         padding: 0
         color: ThemeProvider.dark ? undefined : "white"
-        tapAction: () => { if (typeof tile.tapAction === "function") tile.tapAction(tile.todoId) }
+        tapAction: () => tile.tapped(tile.todoId)
         longPressAction: () => tile.showMenu()
 
         Item {
