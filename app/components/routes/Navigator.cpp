@@ -1,7 +1,6 @@
 #include "components/routes/Navigator.h"
 
 #include <QDebug>
-#include <QQmlComponent>
 #include <QQmlEngine>
 
 #include "components/routes/AppRouter.h"
@@ -61,11 +60,7 @@ ModalRoute* Navigator::showModal(const QString& name, const QVariantMap& argumen
   auto* presenter =
       engine ? engine->singletonInstance<ModalPresenter*>(qmlTypeId("Vellora", 1, 0, "ModalPresenter")) : nullptr;
   if (!presenter || !presenter->host()) return nullptr;
-  auto* component = new QQmlComponent(engine, modal.page.component);
-  if (component->isError()) qWarning().noquote() << component->errorString();
-  ModalRoute* route = presenter->show(modal.presentation, component, modal.page.properties, modal.name);
-  if (!route) delete component;
-  return route;
+  return presenter->show(modal.presentation, modal.page.component, modal.page.properties, modal.name);
 }
 
 }  // namespace vellora

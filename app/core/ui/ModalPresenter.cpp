@@ -10,15 +10,30 @@ void ModalPresenter::setHost(QQuickItem* host) {
   emit hostChanged();
 }
 
-ModalRoute* ModalPresenter::show(const ModalPresentation& presentation, QQmlComponent* component,
-                                 const QVariantMap& properties, const QString& name) {
+ModalRoute* ModalPresenter::open(const ModalPresentation& presentation, const QString& name) {
   if (!host_) {
     qWarning().noquote() << "No overlay layer to open the modal" << name << "in";
     return nullptr;
   }
   auto* route = new ModalRoute(presentation, host_->width(), host_);
   route->setName(name);
+  return route;
+}
+
+ModalRoute* ModalPresenter::show(const ModalPresentation& presentation, QQmlComponent* component,
+                                 const QVariantMap& properties, const QString& name) {
+  ModalRoute* route = open(presentation, name);
+  if (!route) return nullptr;
   route->setContent(component, properties);
+  emit modalRequested(route);
+  return route;
+}
+
+ModalRoute* ModalPresenter::show(const ModalPresentation& presentation, const QUrl& source,
+                                 const QVariantMap& properties, const QString& name) {
+  ModalRoute* route = open(presentation, name);
+  if (!route) return nullptr;
+  route->setContent(source, properties);
   emit modalRequested(route);
   return route;
 }

@@ -35,6 +35,9 @@ class ModalPresenter : public QObject {
   // empty) and owned by the overlay layer. Null while there is no layer.
   ModalRoute* show(const ModalPresentation& presentation, QQmlComponent* component, const QVariantMap& properties,
                    const QString& name = {});
+  // The same for the screen of the module at `source`.
+  ModalRoute* show(const ModalPresentation& presentation, const QUrl& source, const QVariantMap& properties,
+                   const QString& name);
 
   // A dialog at most 420 px wide on the desktop breakpoint, a bottom sheet on mobile.
   Q_INVOKABLE vellora::ModalRoute* showAppModal(QQmlComponent* component, const QVariantMap& properties = {});
@@ -53,6 +56,9 @@ class ModalPresenter : public QObject {
   void modalRequested(vellora::ModalRoute* route);
 
  private:
+  // A new route over the layer's width, or null without a layer.
+  ModalRoute* open(const ModalPresentation& presentation, const QString& name);
+
   QPointer<QQuickItem> host_;
 };
 

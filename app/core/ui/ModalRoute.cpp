@@ -49,6 +49,11 @@ void ModalRoute::setContent(QQmlComponent* component, QVariantMap properties) {
   properties_ = std::move(properties);
 }
 
+void ModalRoute::setContent(QUrl source, QVariantMap properties) {
+  source_ = std::move(source);
+  properties_ = std::move(properties);
+}
+
 void ModalRoute::open(Form form, const QSizeF& dialogSize) {
   form_ = form;
   if (form == Form::dialog) {

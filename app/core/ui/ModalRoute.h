@@ -7,6 +7,7 @@
 #include <QPromise>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -33,8 +34,10 @@ class ModalRoute : public vellora::KitRoute {
 
   // "dialog", "bottomSheet", "draggableSheet", "alert" or "page".
   Q_PROPERTY(QString form READ formName CONSTANT)
-  // What the modal shows, and the properties it is created with.
+  // What the modal shows: a component, or the address of a screen of the module that the overlay layer loads; and
+  // the properties it is created with.
   Q_PROPERTY(QQmlComponent* component READ component CONSTANT)
+  Q_PROPERTY(QUrl source READ source CONSTANT)
   Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
   // The dialog's corner radius; 0: the theme's.
   Q_PROPERTY(double dialogRadius READ dialogRadius CONSTANT)
@@ -66,11 +69,14 @@ class ModalRoute : public vellora::KitRoute {
 
   [[nodiscard]] Form form() const { return form_; }
   [[nodiscard]] QQmlComponent* component() const { return component_; }
+  [[nodiscard]] const QUrl& source() const { return source_; }
   [[nodiscard]] const QVariantMap& properties() const { return properties_; }
   [[nodiscard]] double dialogRadius() const { return dialogRadius_; }
   // Gives the route what it shows; done by its presenter before anyone sees it. The route owns `component` from
   // then on when it has no parent of its own.
   void setContent(QQmlComponent* component, QVariantMap properties);
+  // The same for a screen of the module, which the overlay layer loads in its own context, as screens are.
+  void setContent(QUrl source, QVariantMap properties);
   [[nodiscard]] const QString& name() const { return name_; }
   // Names the route; done by its presenter before anyone sees it.
   void setName(QString name) { name_ = std::move(name); }
@@ -99,6 +105,7 @@ class ModalRoute : public vellora::KitRoute {
   Form form_ = Form::bottomSheet;
   QString name_;
   QPointer<QQmlComponent> component_;
+  QUrl source_;
   QVariantMap properties_;
   double dialogRadius_ = 0;
   double maxWidth_ = 0;

@@ -35,7 +35,10 @@ Item {
 
     function attach(route) {
         const kind = frameFor(route)
-        const frameProperties = { route: route, contentComponent: route.component, contentProperties: route.properties }
+        // A screen of the module loads here, in the layer's context, and goes with its frame.
+        const loaded = route.component ? null : Qt.createComponent(route.source, Component.PreferSynchronous, host)
+        const frameProperties = { route: route, contentComponent: route.component || loaded,
+                                  contentProperties: route.properties }
         if (kind === frameComponent) frameProperties.dialogRadius = route.dialogRadius || ThemeProvider.dialogRadius
         const frame = kind.createObject(host, frameProperties)
         frames = frames.concat([frame])
@@ -43,6 +46,7 @@ Item {
             const wasTop = frames[frames.length - 1] === frame
             frames = frames.filter(f => f !== frame)
             frame.destroy()
+            if (loaded) loaded.destroy()
             // The keyboard goes back to the modal below, so Escape closes it next.
             if (wasTop && frames.length > 0) frames[frames.length - 1].forceActiveFocus()
         })

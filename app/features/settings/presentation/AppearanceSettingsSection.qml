@@ -18,7 +18,10 @@ GroupedSettingsTile {
         settings.openLanguageSelection()
         languageView.view()
     }
-    function openViews() { Navigator.showModal("/settings/views") }
+    // Declared here, not loaded by its route name: an open views modal made from a component of the module's own
+    // address crashes the process when the window closes while one of its switches still animates.
+    Component { id: viewsModal; TodoViewsModal {} }
+    function openViews() { ModalPresenter.present(viewsModal, {}, 480, 0) }
 
     SettingsTile {
         objectName: "themeRow"

@@ -352,6 +352,8 @@ TEST_F(TodoScreenTest, DeletingARelatedTaskFromItsEditorLeavesTheLowerEditorSava
   ASSERT_TRUE(test::waitUntil([&] { return tile("Pack the bags") != nullptr; }));
   ASSERT_NO_FATAL_FAILURE(tap(tile("Pack the bags")));
   ASSERT_TRUE(test::waitUntil([&] { return titlesIn("relatedTodosSection") == QStringList{"Call the plumber"}; }));
+  // The editor has come to rest before the card is held.
+  settle(600);
   ASSERT_NO_FATAL_FAILURE(longPress(tileIn("relatedTodosSection", "Call the plumber")));
   QQuickItem* edit = nullptr;
   ASSERT_TRUE(test::waitUntil([&] { return (edit = findText("Edit")) != nullptr; }));
