@@ -2,69 +2,62 @@ import QtQuick
 import QtQuick.Controls
 import Vellora
 
-// The application's navigation stack: every named route goes through the route table. Pages below the top keep
-// their state while they are covered. Screens do not call it: they use Navigator, where the stack registers
-// itself when it is created.
+// The application's navigation stack: it carries out the page requests of Navigator, which resolves every name
+// through the route table. Pages below the top keep their state while they are covered. Screens do not call it:
+// they use Navigator, where the stack registers itself when it is created (the newest stack carries out the
+// requests, so one on its way out takes none).
 StackView {
     id: stack
 
     // The route the stack opens with.
     property string initialRouteName: "/"
-    // Full paths of the routes on the stack, bottom first; only the stack's own functions change them.
+    // Full paths of the routes on the stack, bottom first; only the stack's own handlers change them.
     property var routeNames: []
     readonly property string currentRouteName: routeNames.length > 0 ? routeNames[routeNames.length - 1] : ""
 
-    // A name that the route table does not know; nothing was pushed.
-    signal routeFailed(string message)
-
-    function routeFor(name, routeArguments) {
-        try {
-            return RouteFactory.generateRoute(name, routeArguments)
-        } catch (error) {
-            console.error(error.message)
-            stack.routeFailed(error.message)
-            return null
-        }
-    }
     // Whether a Navigator transition skips the stack's own animation.
     function immediate(transition) { return transition === Navigator.Immediate || transition === Navigator.Fade }
     function arrive(page, transition) {
         if (page && transition === Navigator.Fade) fadeIn.createObject(page, { target: page }).start()
-        return page
     }
     Component { id: fadeIn; NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
 
-    function pushNamed(name, routeArguments, transition) {
-        const route = routeFor(name, routeArguments)
-        if (!route)
-            return null
-        const page = immediate(transition) ? stack.push(route.component, route.properties, StackView.Immediate)
-                                           : stack.push(route.component, route.properties)
-        stack.routeNames = stack.routeNames.concat([route.name])
-        return arrive(page, transition)
-    }
+    readonly property bool active: Navigator.stack === stack
 
-    // Opens the route as the only page, removing every other one.
-    function pushNamedAndRemoveAll(name, routeArguments, transition) {
-        const route = routeFor(name, routeArguments)
-        if (!route)
-            return null
-        const page = immediate(transition) ? stack.replace(null, route.component, route.properties, StackView.Immediate)
-                                           : stack.replace(null, route.component, route.properties)
-        stack.routeNames = [route.name]
-        return arrive(page, transition)
+    Connections {
+        target: Navigator
+        enabled: stack.active
+        function onPushRequested(name, component, properties, transition) {
+            const page = stack.immediate(transition) ? stack.push(component, properties, StackView.Immediate)
+                                                     : stack.push(component, properties)
+            stack.routeNames = stack.routeNames.concat([name])
+            stack.arrive(page, transition)
+        }
+        function onReplaceAllRequested(name, component, properties, transition) {
+            const page = stack.immediate(transition) ? stack.replace(null, component, properties, StackView.Immediate)
+                                                     : stack.replace(null, component, properties)
+            stack.routeNames = [name]
+            stack.arrive(page, transition)
+        }
+        function onPopRequested(transition) {
+            if (stack.depth <= 1)
+                return
+            stack.routeNames = stack.routeNames.slice(0, stack.routeNames.length - 1)
+            if (stack.immediate(transition)) stack.pop(StackView.Immediate)
+            else stack.pop()
+        }
     }
-
-    function popRoute(transition) {
-        if (stack.depth <= 1)
-            return null
-        stack.routeNames = stack.routeNames.slice(0, stack.routeNames.length - 1)
-        return immediate(transition) ? stack.pop(StackView.Immediate) : stack.pop()
+    Binding {
+        target: Navigator
+        property: "currentRouteName"
+        value: stack.currentRouteName
+        when: stack.active
+        restoreMode: Binding.RestoreNone
     }
 
     Component.onCompleted: {
         Navigator.stack = stack
-        pushNamed(initialRouteName)
+        Navigator.push(initialRouteName)
     }
     Component.onDestruction: if (Navigator.stack === stack) Navigator.stack = null
 }

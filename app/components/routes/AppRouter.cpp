@@ -11,6 +11,13 @@ std::shared_ptr<SafeRoute> screenRoute(const QString& path, const QString& scree
   return std::make_shared<SafeRoute>(path, [screenName](const QVariant&) { return AppRouter::screen(screenName); });
 }
 
+std::shared_ptr<ModalRouteNode> modalRoute(const QString& path, const QString& screenName,
+                                           ModalPresentation presentation) {
+  return std::make_shared<ModalRouteNode>(path, screenName, presentation);
+}
+
+using Kind = ModalPresentation::Kind;
+
 }  // namespace
 
 std::vector<std::shared_ptr<SafeRoute>> AppRouter::routes() {
@@ -23,10 +30,30 @@ std::vector<std::shared_ptr<SafeRoute>> AppRouter::routes() {
   };
 }
 
+std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
+  // The status forms are dialogs of their own shape: at most 480 px wide, corners rounded 24.
+  const ModalPresentation statusForm{Kind::sized, {480, 0}, 24};
+  return {
+      modalRoute(RouteNames::todoCreate, "TodoCreateScreenImpl", {Kind::selfPresenting}),
+      modalRoute("/todos/filters", "TodoFilterModal", {Kind::appModal}),
+      modalRoute("/todos/picker", "TodoPickerModal", {Kind::draggableSheet}),
+      modalRoute("/todos/:todoId", "TodoUpdateScreenImpl", {Kind::selfPresenting}),
+      modalRoute("/todos/:todoId/delete", "DeleteTodoModal", {Kind::alert}),
+      modalRoute("/projects/create", "CreateProjectModal", {Kind::selfPresenting}),
+      modalRoute("/settings/statuses", "StatusesSettingsScreen", {Kind::dialogOrPage, {400, 500}}),
+      modalRoute("/settings/statuses/add", "AddStatusModal", statusForm),
+      modalRoute("/settings/statuses/edit", "UpdateStatusModal", statusForm),
+      modalRoute("/settings/language", "LanguagePicker", {Kind::sized, {400, 300}}),
+      modalRoute("/settings/clear-data", "ClearDataModal", {Kind::appModal}),
+      modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
+  };
+}
+
 SafeRouter& AppRouter::router() {
   if (!router_) {
     router_ = std::make_unique<SafeRouter>();
     router_->registerAll(routes());
+    router_->registerModals(modalRoutes());
   }
   return *router_;
 }
@@ -43,5 +70,7 @@ AppRouter& appRouter() {
 }
 
 QString RouteNames::todoDetail(qint64 id) { return QStringLiteral("/todos/") + QString::number(id); }
+
+QString RouteNames::todoDelete(qint64 id) { return todoDetail(id) + QStringLiteral("/delete"); }
 
 }  // namespace vellora

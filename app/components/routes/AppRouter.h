@@ -6,13 +6,16 @@
 
 namespace vellora {
 
-// The application's named full-screen pages.
+// The application's named full-screen pages and modals.
 class AppRouter {
  public:
   // "/" home shell, "/onboarding", "/settings", "/graph", "/project-selection", in this order.
   [[nodiscard]] static std::vector<std::shared_ptr<SafeRoute>> routes();
+  // The modals: the task editor ("/todos/create", "/todos/<id>"), the delete confirmation, the task list's
+  // filter sheet, the related-task picker, the project and status forms and the settings' modals.
+  [[nodiscard]] static std::vector<std::shared_ptr<ModalRouteNode>> modalRoutes();
 
-  // The router with the five routes, built on first use.
+  // The router with the five page routes and the modal routes, built on first use.
   [[nodiscard]] SafeRouter& router();
 
   // The page of a screen of the QML module: its own component once the module has one, until then a
@@ -26,11 +29,13 @@ class AppRouter {
 // The application's one router, created on first use.
 AppRouter& appRouter();
 
-// Names of the task modals, which are not in the table.
+// Names of the task modals, which the page routes do not hold.
 namespace RouteNames {
 inline const QString todoCreate = QStringLiteral("/todos/create");
 // "/todos/" followed by the decimal id.
 [[nodiscard]] QString todoDetail(qint64 id);
+// The delete confirmation of a task: "/todos/<id>/delete".
+[[nodiscard]] QString todoDelete(qint64 id);
 }  // namespace RouteNames
 
 }  // namespace vellora

@@ -1,48 +1,66 @@
 #include "components/routes/Navigator.h"
 
+#include <QDebug>
+#include <QQmlEngine>
+
 #include "components/routes/AppRouter.h"
+#include "core/ui/ModalPresenter.h"
 
 namespace vellora {
 
 void Navigator::setStack(QQuickItem* stack) {
   if (stack == stack_) return;
-  disconnect(routeWatch_);
   stack_ = stack;
-  if (stack_) routeWatch_ = connect(stack_, SIGNAL(currentRouteNameChanged()), this, SIGNAL(currentRouteNameChanged()));
   emit stackChanged();
+}
+
+void Navigator::setCurrentRouteName(const QString& name) {
+  if (name == currentRouteName_) return;
+  currentRouteName_ = name;
   emit currentRouteNameChanged();
 }
 
-QString Navigator::currentRouteName() const {
-  return stack_ ? stack_->property("currentRouteName").toString() : QString();
+bool Navigator::request(bool replace, const QString& name, const QVariant& arguments, Transition transition) {
+  PageRoute route;
+  try {
+    route = appRouter().router().onGenerateRoute({name, arguments});
+  } catch (const RouteNotFoundError& error) {
+    qWarning().noquote() << error.what();
+    emit routeFailed(QString::fromStdString(error.what()));
+    return false;
+  }
+  if (replace) {
+    emit replaceAllRequested(route.name, route.page.component, route.page.properties, transition);
+  } else {
+    emit pushRequested(route.name, route.page.component, route.page.properties, transition);
+  }
+  return true;
 }
 
-QObject* Navigator::call(const char* function, const QString& name, const QVariant& arguments, Transition transition) {
-  if (!stack_) return nullptr;
-  QVariant page;
-  QMetaObject::invokeMethod(stack_, function, Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, name),
-                            Q_ARG(QVariant, arguments), Q_ARG(QVariant, static_cast<int>(transition)));
-  return page.value<QObject*>();
+bool Navigator::push(const QString& name, const QVariant& arguments, Transition transition) {
+  return request(false, name, arguments, transition);
 }
 
-QObject* Navigator::push(const QString& name, const QVariant& arguments, Transition transition) {
-  return call("pushNamed", name, arguments, transition);
+bool Navigator::replaceAll(const QString& name, const QVariant& arguments, Transition transition) {
+  return request(true, name, arguments, transition);
 }
 
-QObject* Navigator::replaceAll(const QString& name, const QVariant& arguments, Transition transition) {
-  return call("pushNamedAndRemoveAll", name, arguments, transition);
-}
+void Navigator::pop(Transition transition) { emit popRequested(transition); }
 
-void Navigator::pop(Transition transition) {
-  if (!stack_) return;
-  QVariant page;
-  QMetaObject::invokeMethod(stack_, "popRoute", Q_RETURN_ARG(QVariant, page),
-                            Q_ARG(QVariant, static_cast<int>(transition)));
-}
-
-QVariantMap Navigator::screen(const QString& name) {
-  const RoutePage page = AppRouter::screen(name);
-  return {{QStringLiteral("source"), page.component}, {QStringLiteral("properties"), page.properties}};
+ModalRoute* Navigator::showModal(const QString& name, const QVariantMap& arguments) {
+  ModalPage modal;
+  try {
+    modal = appRouter().router().modal(name, arguments);
+  } catch (const RouteNotFoundError& error) {
+    qWarning().noquote() << error.what();
+    emit routeFailed(QString::fromStdString(error.what()));
+    return nullptr;
+  }
+  QQmlEngine* engine = qmlEngine(this);
+  auto* presenter =
+      engine ? engine->singletonInstance<ModalPresenter*>(qmlTypeId("Vellora", 1, 0, "ModalPresenter")) : nullptr;
+  if (!presenter || !presenter->host()) return nullptr;
+  return presenter->show(modal.presentation, modal.page.component, modal.page.properties, modal.name);
 }
 
 }  // namespace vellora

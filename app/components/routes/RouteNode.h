@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/ui/ModalPresentation.h"
+
 namespace vellora {
 
 // What a route shows: a QML component and the initial properties it is created with.
@@ -56,6 +58,31 @@ class SafeRoute final : public RouteNode {
 
  private:
   Builder builder_;
+};
+
+// What a modal route opens: its name, its component with the properties it is created with, and how it shows.
+struct ModalPage {
+  QString name;
+  RoutePage page;
+  ModalPresentation presentation;
+};
+
+// A named modal of the route table. Its path may hold one segment of the form ":property", which a decimal id
+// fills: "/todos/:todoId" opens "/todos/42" with the property todoId = 42.
+class ModalRouteNode final : public RouteNode {
+ public:
+  ModalRouteNode(QString path, QString screen, ModalPresentation presentation)
+      : RouteNode(std::move(path)), screen_(std::move(screen)), presentation_(presentation) {}
+
+  // The properties that `name` gives through the path's id segment, or none when `name` is not this route's.
+  [[nodiscard]] std::optional<QVariantMap> match(const QString& name) const;
+  // The modal named `name` (which matches), created with the path's properties and then `arguments`.
+  [[nodiscard]] ModalPage build(const QString& name, const QVariantMap& arguments) const;
+  [[nodiscard]] const QString& screen() const { return screen_; }
+
+ private:
+  QString screen_;
+  ModalPresentation presentation_;
 };
 
 }  // namespace vellora

@@ -6,6 +6,17 @@ void SafeRouter::registerAll(const std::vector<std::shared_ptr<SafeRoute>>& rout
   for (const auto& route : routes) routes_.insert_or_assign(route->path(), route);
 }
 
+void SafeRouter::registerModals(const std::vector<std::shared_ptr<ModalRouteNode>>& routes) {
+  modals_.insert(modals_.end(), routes.begin(), routes.end());
+}
+
+ModalPage SafeRouter::modal(const QString& name, const QVariantMap& arguments) const {
+  for (const auto& route : modals_) {
+    if (route->match(name)) return route->build(name, arguments);
+  }
+  throw RouteNotFoundError("Route not found: " + name.toStdString());
+}
+
 const SafeRoute& SafeRouter::find(const std::optional<QString>& name) const {
   if (!name) throw RouteNotFoundError("Route name is null");
   const auto it = routes_.find(*name);

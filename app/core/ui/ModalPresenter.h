@@ -3,16 +3,20 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 
 #include "core/ui/ModalRoute.h"
 
 namespace vellora {
 
-// Opens modal routes, choosing each one's form from the window width at that moment, and knows the application's
-// overlay layer: the AppModalHost placed once at the window's root, above every page, that draws modals,
-// dropdown lists and menus. Screens open modals through it:
+// The one way modals open: each call makes an open ModalRoute, its form chosen from the overlay layer's width at
+// that moment, and hands it to that layer (modalRequested), which draws it until the route closes. The layer is
+// the AppModalHost placed once at the window's root, above every page; it also holds the kit's dropdown lists and
+// menus. Named modals of the application open through Navigator.showModal, which comes here; the kit's own small
+// modals (the date and time pickers) and components of a test open directly:
 //
-//   ModalPresenter.host.showAppModal(editorComponent, { todoId: 7 }).closed.connect(result => ...)
+//   ModalPresenter.showAppModal(confirmComponent, { todoId: 7 }).closed.connect(result => ...)
 class ModalPresenter : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -25,35 +29,36 @@ class ModalPresenter : public QObject {
   using QObject::QObject;
 
   [[nodiscard]] QQuickItem* host() const { return host_; }
-  void setHost(QQuickItem* host) {
-    if (host == host_) return;
-    host_ = host;
-    emit hostChanged();
-  }
+  void setHost(QQuickItem* host);
 
-  // A new open route owned by `owner`, named `name` (may be empty); `selfPresenting` gives the wider dialog of
-  // AppModalBottomSheet.view.
-  Q_INVOKABLE vellora::ModalRoute* open(QObject* owner, double windowWidth, bool selfPresenting,
-                                        const QString& name = {}) const {
-    auto* route = new ModalRoute(
-        windowWidth, selfPresenting ? ModalRoute::Kind::selfPresenting : ModalRoute::Kind::component, owner);
-    route->setName(name);
-    return route;
-  }
-  // A new open route for a modal whose dialog is `dialogWidth` wide and `dialogHeight` high (0: as its content).
-  Q_INVOKABLE vellora::ModalRoute* openSized(QObject* owner, double windowWidth, double dialogWidth,
-                                             double dialogHeight) const {
-    return new ModalRoute(windowWidth, QSizeF(dialogWidth, dialogHeight), owner);
-  }
-  // A new open route for a sheet on every layout, whatever the window width (AppModalHost.showDraggableSheet).
-  Q_INVOKABLE vellora::ModalRoute* openSheet(QObject* owner) const {
-    return new ModalRoute(ModalRoute::Form::bottomSheet, owner);
-  }
+  // Presents `component`, created with `properties`, as `presentation` gives; the route is named `name` (may be
+  // empty) and owned by the overlay layer. Null while there is no layer.
+  ModalRoute* show(const ModalPresentation& presentation, QQmlComponent* component, const QVariantMap& properties,
+                   const QString& name = {});
+  // The same for the screen of the module at `source`.
+  ModalRoute* show(const ModalPresentation& presentation, const QUrl& source, const QVariantMap& properties,
+                   const QString& name);
+
+  // A dialog at most 420 px wide on the desktop breakpoint, a bottom sheet on mobile.
+  Q_INVOKABLE vellora::ModalRoute* showAppModal(QQmlComponent* component, const QVariantMap& properties = {});
+  // The same for a modal that presents itself: its dialog may be 600 px wide.
+  Q_INVOKABLE vellora::ModalRoute* view(QQmlComponent* component, const QVariantMap& properties = {});
+  // A dialog `dialogWidth` wide and `dialogHeight` high (0: as its content), corners rounded `dialogRadius` (0:
+  // the theme's); a bottom sheet on mobile all the same.
+  Q_INVOKABLE vellora::ModalRoute* present(QQmlComponent* component, const QVariantMap& properties, double dialogWidth,
+                                           double dialogHeight = 0, double dialogRadius = 0);
+  // A sheet at the bottom on every layout that the user drags taller or shorter (AppDraggableSheet).
+  Q_INVOKABLE vellora::ModalRoute* showDraggableSheet(QQmlComponent* component, const QVariantMap& properties = {});
 
  signals:
   void hostChanged();
+  // A route to draw, from now until it closes.
+  void modalRequested(vellora::ModalRoute* route);
 
  private:
+  // A new route over the layer's width, or null without a layer.
+  ModalRoute* open(const ModalPresentation& presentation, const QString& name);
+
   QPointer<QQuickItem> host_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/ui/ModalRoute.h"
 
+#include <QQmlComponent>
 #include <algorithm>
 
 #include "core/theme/AppTheme.h"
@@ -7,24 +8,50 @@
 
 namespace vellora {
 
-ModalRoute::ModalRoute(double windowWidth, Kind kind, QObject* parent)
+ModalRoute::ModalRoute(const ModalPresentation& presentation, double windowWidth, QObject* parent)
     : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
-  open(windowWidth, {kind == Kind::selfPresenting ? kSelfPresentingDialogMaxWidth : kComponentDialogMaxWidth, 0});
+  using Presented = ModalPresentation::Kind;
+  const bool wide = isWide(ResponsiveBreakpointTheme<MyBreakpoints>::of(*lightTheme(), windowWidth));
+  dialogRadius_ = presentation.dialogRadius;
+  switch (presentation.kind) {
+    case Presented::appModal:
+      open(wide ? Form::dialog : Form::bottomSheet, {kComponentDialogMaxWidth, 0});
+      break;
+    case Presented::selfPresenting:
+      open(wide ? Form::dialog : Form::bottomSheet, {kSelfPresentingDialogMaxWidth, 0});
+      break;
+    case Presented::sized:
+      open(wide ? Form::dialog : Form::bottomSheet, presentation.dialogSize);
+      break;
+    case Presented::dialogOrPage:
+      open(wide ? Form::dialog : Form::page, presentation.dialogSize);
+      break;
+    case Presented::draggableSheet:
+      open(Form::draggableSheet, {});
+      break;
+    case Presented::alert:
+      open(Form::alert, {});
+      break;
+  }
 }
+
+ModalRoute::ModalRoute(double windowWidth, Kind kind, QObject* parent)
+    : ModalRoute(
+          {kind == Kind::selfPresenting ? ModalPresentation::Kind::selfPresenting : ModalPresentation::Kind::appModal},
+          windowWidth, parent) {}
 
 ModalRoute::ModalRoute(double windowWidth, const QSizeF& dialogSize, QObject* parent)
-    : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
-  open(windowWidth, dialogSize);
+    : ModalRoute({ModalPresentation::Kind::sized, dialogSize}, windowWidth, parent) {}
+
+void ModalRoute::setContent(QQmlComponent* component, QVariantMap properties) {
+  component_ = component;
+  if (component && !component->parent()) component->setParent(this);
+  properties_ = std::move(properties);
 }
 
-ModalRoute::ModalRoute(Form form, QObject* parent)
-    : KitRoute(parent), promise_(std::make_unique<QPromise<QVariant>>()) {
-  open(form, {});
-}
-
-void ModalRoute::open(double windowWidth, const QSizeF& dialogSize) {
-  const bool wide = isWide(ResponsiveBreakpointTheme<MyBreakpoints>::of(*lightTheme(), windowWidth));
-  open(wide ? Form::dialog : Form::bottomSheet, dialogSize);
+void ModalRoute::setContent(QUrl source, QVariantMap properties) {
+  source_ = std::move(source);
+  properties_ = std::move(properties);
 }
 
 void ModalRoute::open(Form form, const QSizeF& dialogSize) {
@@ -33,7 +60,8 @@ void ModalRoute::open(Form form, const QSizeF& dialogSize) {
     maxWidth_ = dialogSize.width();
     dialogHeight_ = std::max(0.0, dialogSize.height());
   }
-  setIsPage(false);
+  // A full page shows the back arrow of a page.
+  setIsPage(form == Form::page);
   setCanPop(true);
   promise_->start();
   future_ = promise_->future();
@@ -48,7 +76,19 @@ ModalRoute::~ModalRoute() {
 }
 
 QString ModalRoute::formName() const {
-  return form_ == Form::dialog ? QStringLiteral("dialog") : QStringLiteral("bottomSheet");
+  switch (form_) {
+    case Form::dialog:
+      return QStringLiteral("dialog");
+    case Form::bottomSheet:
+      return QStringLiteral("bottomSheet");
+    case Form::draggableSheet:
+      return QStringLiteral("draggableSheet");
+    case Form::alert:
+      return QStringLiteral("alert");
+    case Form::page:
+      return QStringLiteral("page");
+  }
+  return {};
 }
 
 void ModalRoute::pop(const QVariant& value) { finish(value); }

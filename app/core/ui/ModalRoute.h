@@ -3,28 +3,44 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QFuture>
+#include <QPointer>
 #include <QPromise>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
 #include <utility>
 
 #include "core/ui/KitRoute.h"
+#include "core/ui/ModalPresentation.h"
+
+class QQmlComponent;
 
 namespace vellora {
 
-// One open modal. Its form is fixed when it opens, from the window width at that moment: a centred dialog of
-// bounded width on the wide layout, a bottom sheet across the window on the narrow one; resizing the window later
-// does not change it. It closes once, with the value it pops with or with none when dismissed.
+// One open modal: the component it shows with the properties that component is created with, and its form. The
+// form is fixed when it opens, from the window width at that moment: a centred dialog of bounded width on the wide
+// layout, a bottom sheet across the window on the narrow one (or a full page, for a modal presented so); resizing
+// the window later does not change it. Draggable sheets and alerts have one form on every layout. It closes once,
+// through its own pop() or dismiss(), with the value it pops with or with none when dismissed; AppModalHost then
+// takes it down.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class ModalRoute : public vellora::KitRoute {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Modal routes are opened through AppModalHost")
 
-  // "dialog" or "bottomSheet".
+  // "dialog", "bottomSheet", "draggableSheet", "alert" or "page".
   Q_PROPERTY(QString form READ formName CONSTANT)
+  // What the modal shows: a component, or the address of a screen of the module that the overlay layer loads; and
+  // the properties it is created with.
+  Q_PROPERTY(QQmlComponent* component READ component CONSTANT)
+  Q_PROPERTY(QUrl source READ source CONSTANT)
+  Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
+  // The dialog's corner radius; 0: the theme's.
+  Q_PROPERTY(double dialogRadius READ dialogRadius CONSTANT)
   // The route's name ("/todos/create"); empty for a modal without one.
   Q_PROPERTY(QString name READ name CONSTANT)
   // The dialog's maximum content width (420, or 600 for a self-presenting modal); 0 for a sheet.
@@ -36,23 +52,31 @@ class ModalRoute : public vellora::KitRoute {
   Q_PROPERTY(QVariant result READ result NOTIFY closed)
 
  public:
-  enum class Form { dialog, bottomSheet };
+  enum class Form { dialog, bottomSheet, draggableSheet, alert, page };
   // A component presented by showAppModal, or a modal that presents itself (AppModalBottomSheet.view).
   enum class Kind { component, selfPresenting };
 
   static constexpr double kComponentDialogMaxWidth = 420;
   static constexpr double kSelfPresentingDialogMaxWidth = 600;
 
+  // The form and size of `presentation` for a window width, as decided when a modal opens.
+  ModalRoute(const ModalPresentation& presentation, double windowWidth, QObject* parent = nullptr);
   // The form and width for a window width, as decided when a modal opens.
   ModalRoute(double windowWidth, Kind kind, QObject* parent = nullptr);
   // A modal whose dialog has a size of its own (a height of 0: as high as its content); a sheet all the same.
   ModalRoute(double windowWidth, const QSizeF& dialogSize, QObject* parent = nullptr);
-  // A modal of one form on every layout (a draggable sheet is a sheet on the desktop too); a dialog of it is as
-  // high as its content, with no width of its own.
-  explicit ModalRoute(Form form, QObject* parent = nullptr);
   ~ModalRoute() override;
 
   [[nodiscard]] Form form() const { return form_; }
+  [[nodiscard]] QQmlComponent* component() const { return component_; }
+  [[nodiscard]] const QUrl& source() const { return source_; }
+  [[nodiscard]] const QVariantMap& properties() const { return properties_; }
+  [[nodiscard]] double dialogRadius() const { return dialogRadius_; }
+  // Gives the route what it shows; done by its presenter before anyone sees it. The route owns `component` from
+  // then on when it has no parent of its own.
+  void setContent(QQmlComponent* component, QVariantMap properties);
+  // The same for a screen of the module, which the overlay layer loads in its own context, as screens are.
+  void setContent(QUrl source, QVariantMap properties);
   [[nodiscard]] const QString& name() const { return name_; }
   // Names the route; done by its presenter before anyone sees it.
   void setName(QString name) { name_ = std::move(name); }
@@ -76,11 +100,14 @@ class ModalRoute : public vellora::KitRoute {
  private:
   void finish(const QVariant& value);
 
-  void open(double windowWidth, const QSizeF& dialogSize);
   void open(Form form, const QSizeF& dialogSize);
 
   Form form_ = Form::bottomSheet;
   QString name_;
+  QPointer<QQmlComponent> component_;
+  QUrl source_;
+  QVariantMap properties_;
+  double dialogRadius_ = 0;
   double maxWidth_ = 0;
   double dialogHeight_ = 0;
   bool open_ = true;

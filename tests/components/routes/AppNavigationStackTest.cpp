@@ -38,11 +38,8 @@ class AppNavigationStackTest : public ::testing::Test {
     window.resize(400, 300);
     window.show();
   }
-  QVariant call(const char* function, const QVariant& name) {
-    QVariant result;
-    QMetaObject::invokeMethod(stack.get(), function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, name),
-                              Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
-    return result;
+  [[nodiscard]] Navigator* navigator() {
+    return engine.singletonInstance<Navigator*>(qmlTypeId("Vellora", 1, 0, "Navigator"));
   }
   [[nodiscard]] int depth() const { return stack->property("depth").toInt(); }
   [[nodiscard]] QString current() const { return stack->property("currentRouteName").toString(); }
@@ -67,11 +64,11 @@ TEST_F(AppNavigationStackTest, OpensOnItsInitialRouteAndPushesNamedRoutes) {
   EXPECT_EQ(current(), "/graph");
   EXPECT_EQ(currentPageName(), "GraphScreen");
 
-  call("pushNamed", "/settings");
+  EXPECT_TRUE(navigator()->push("/settings"));
   EXPECT_EQ(depth(), 2);
   EXPECT_EQ(current(), "/settings");
 
-  call("pushNamedAndRemoveAll", "/project-selection");
+  EXPECT_TRUE(navigator()->replaceAll("/project-selection"));
   ASSERT_TRUE(test::waitUntil([&] { return depth() == 1; }));
   EXPECT_EQ(current(), "/project-selection");
   EXPECT_EQ(stack->property("routeNames").toStringList(), QStringList{"/project-selection"});
@@ -79,8 +76,9 @@ TEST_F(AppNavigationStackTest, OpensOnItsInitialRouteAndPushesNamedRoutes) {
 
 TEST_F(AppNavigationStackTest, AnUnknownNameIsReportedAndPushesNothing) {
   ASSERT_NO_FATAL_FAILURE(open("/"));
-  QSignalSpy failures(stack.get(), SIGNAL(routeFailed(QString)));
-  EXPECT_FALSE(call("pushNamed", "/todos/create").value<QObject*>());
+  QSignalSpy failures(navigator(), &Navigator::routeFailed);
+  // A modal's name is no page.
+  EXPECT_FALSE(navigator()->push("/todos/create"));
   ASSERT_EQ(failures.count(), 1);
   EXPECT_EQ(failures.at(0).at(0).toString(), "Route not found: /todos/create");
   EXPECT_EQ(depth(), 1);
@@ -89,12 +87,13 @@ TEST_F(AppNavigationStackTest, AnUnknownNameIsReportedAndPushesNothing) {
 
 TEST_F(AppNavigationStackTest, ScreensNavigateThroughTheNavigatorOfTheirEngine) {
   ASSERT_NO_FATAL_FAILURE(open("/onboarding"));
-  auto* navigator = engine.singletonInstance<Navigator*>(qmlTypeId("Vellora", 1, 0, "Navigator"));
+  Navigator* navigator = this->navigator();
   ASSERT_NE(navigator, nullptr);
   EXPECT_EQ(navigator->stack(), stack.get());
   EXPECT_EQ(navigator->currentRouteName(), "/onboarding");
 
-  auto* page = qobject_cast<QQuickItem*>(navigator->replaceAll("/project-selection", {}, Navigator::Fade));
+  EXPECT_TRUE(navigator->replaceAll("/project-selection", {}, Navigator::Fade));
+  auto* page = stack->property("currentItem").value<QQuickItem*>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(depth(), 1);
   EXPECT_EQ(navigator->currentRouteName(), "/project-selection");

@@ -57,6 +57,56 @@ TEST(SafeRouterTest, UnknownOrMissingNamesFailWithTheRoutersMessage) {
   EXPECT_THROW((void)router.onGenerateRoute({QString("/nowhere"), {}}), RouteNotFoundError);
 }
 
+TEST(SafeRouterTest, ModalNamesOpenTheirScreenWithThePathsIdAndTheArguments) {
+  using Kind = ModalPresentation::Kind;
+  struct Case {
+    QString name;
+    const char* screen;
+    Kind kind;
+    QVariantMap properties;
+  };
+  const Case cases[] = {
+      {RouteNames::todoCreate, "TodoCreateScreenImpl", Kind::selfPresenting, {}},
+      {RouteNames::todoDetail(42), "TodoUpdateScreenImpl", Kind::selfPresenting, {{"todoId", 42}}},
+      {RouteNames::todoDelete(42), "DeleteTodoModal", Kind::alert, {{"todoId", 42}}},
+      {"/todos/filters", "TodoFilterModal", Kind::appModal, {}},
+      {"/todos/picker", "TodoPickerModal", Kind::draggableSheet, {}},
+      {"/projects/create", "CreateProjectModal", Kind::selfPresenting, {}},
+      {"/settings/statuses", "StatusesSettingsScreen", Kind::dialogOrPage, {}},
+      {"/settings/statuses/edit", "UpdateStatusModal", Kind::sized, {}},
+      {"/settings/language", "LanguagePicker", Kind::sized, {}},
+      {"/notifications/permission", "AlertRequestNotification", Kind::alert, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    QVariantMap arguments{{"extra", "x"}};
+    const ModalPage modal = appRouter().router().modal(c.name, arguments);
+    EXPECT_EQ(modal.name, c.name);
+    EXPECT_EQ(modal.page.component, AppRouter::screen(c.screen).component);
+    EXPECT_EQ(modal.presentation.kind, c.kind);
+    QVariantMap expected = AppRouter::screen(c.screen).properties;
+    expected.insert(c.properties);
+    expected.insert("extra", "x");
+    EXPECT_EQ(modal.page.properties, expected);
+  }
+  const ModalPage status = appRouter().router().modal("/settings/statuses/add");
+  EXPECT_EQ(status.presentation.dialogSize, QSizeF(480, 0));
+  EXPECT_EQ(status.presentation.dialogRadius, 24);
+}
+
+TEST(SafeRouterTest, OnlyTheDecimalIdOfAKnownTaskRouteNamesAModal) {
+  for (const char* name :
+       {"/todos/", "/todos/x", "/todos/04", "/todos/+4", "/todos/4/edit", "/todos", "/graph", "/todos/4/delete/now"}) {
+    SCOPED_TRACE(name);
+    try {
+      (void)appRouter().router().modal(name);
+      ADD_FAILURE() << "opened";
+    } catch (const RouteNotFoundError& error) {
+      EXPECT_EQ(error.what(), "Route not found: " + std::string(name));
+    }
+  }
+}
+
 TEST(SafeRouterTest, ALaterRouteWithTheSamePathReplacesTheEarlierOne) {
   SafeRouter router;
   const auto page = [](const char* url) { return [url](const QVariant&) { return RoutePage{QUrl(url), {}}; }; };

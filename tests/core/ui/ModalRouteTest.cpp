@@ -41,6 +41,33 @@ TEST(ModalRouteTest, AModalWithASizeOfItsOwnKeepsItInTheDialogOnly) {
   EXPECT_EQ(sheet.dialogHeight(), 0);
 }
 
+TEST(ModalRouteTest, EachPresentationHasItsFormOnEitherLayout) {
+  using Kind = ModalPresentation::Kind;
+  const struct {
+    Kind kind;
+    double width;
+    const char* form;
+    bool isPage;
+  } cases[] = {{Kind::draggableSheet, 1280, "draggableSheet", false},
+               {Kind::draggableSheet, 400, "draggableSheet", false},
+               {Kind::alert, 1280, "alert", false},
+               {Kind::alert, 400, "alert", false},
+               {Kind::dialogOrPage, 900, "dialog", false},
+               {Kind::dialogOrPage, 899, "page", true},
+               {Kind::sized, 899, "bottomSheet", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form + std::to_string(c.width));
+    const ModalRoute route({c.kind, {400, 500}, 24}, c.width);
+    EXPECT_EQ(route.formName(), c.form);
+    EXPECT_EQ(route.isPage(), c.isPage);
+    EXPECT_TRUE(route.canPop());
+    EXPECT_EQ(route.dialogRadius(), 24);
+  }
+  const ModalRoute page({Kind::dialogOrPage, {400, 500}}, 900);
+  EXPECT_EQ(page.maxWidth(), 400);
+  EXPECT_EQ(page.dialogHeight(), 500);
+}
+
 TEST(ModalRouteTest, DismissingCompletesWithNoneAndPoppingWithTheValue) {
   ModalRoute dismissed(1000, ModalRoute::Kind::component);
   QSignalSpy closed(&dismissed, &ModalRoute::closed);

@@ -2,10 +2,10 @@ import QtQuick
 import Vellora
 
 // A centred alert over a dimmed window: a title, a message and a row of actions (its children, side by side). A
-// tap outside it closes nothing; Escape emits `escapePressed`. Create it on the overlay layer, so
-// that it covers every page and modal, and destroy it to close it:
+// tap outside it closes nothing; Escape emits `escapePressed`. It is the content of a modal route presented as
+// an alert (the overlay layer puts it above every page and modal) and closes through that route:
 //
-//   const alert = confirmComponent.createObject(ModalPresenter.host, { todoId: 7 })
+//   Navigator.showModal("/todos/7/delete")
 Item {
     id: root
     property string title

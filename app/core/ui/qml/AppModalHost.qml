@@ -1,15 +1,14 @@
 import QtQuick
 import Vellora
 
-// The application's overlay layer: place one above the pages at the window's root. It presents modals (a centred
-// dialog on the desktop breakpoint, a bottom sheet on mobile, chosen when each opens; or a draggable sheet on
-// every layout) and hosts the dropdown lists and menus of the kit. It registers itself as ModalPresenter.host.
+// The application's overlay layer: place one above the pages at the window's root. It draws every route that
+// ModalPresenter opens, in the form the route was given (a centred dialog or a bottom sheet, a draggable sheet, an
+// alert or a full page), until the route closes, and hosts the dropdown lists and menus of the kit. It registers
+// itself as ModalPresenter.host. Screens never call it: they open routes (Navigator.showModal("/todos/7")) and
+// close them through the route (`modalRoute.pop(value)`, `modalRoute.dismiss()`).
 //
 //   Item { id: pages; anchors.fill: parent }
 //   AppModalHost { anchors.fill: parent; backdrop: pages }
-//   ...
-//   const route = ModalPresenter.host.showAppModal(confirmComponent, { todoId: 7 })
-//   route.closed.connect(result => { if (result) remove(7) })
 Item {
     id: host
     // What lies below the layer, for the preview menu's blur.
@@ -23,43 +22,34 @@ Item {
     Component.onCompleted: ModalPresenter.host = host
     Component.onDestruction: if (ModalPresenter.host === host) ModalPresenter.host = null
 
-    // Presents `component` (created with `properties`) in a dialog at most 420 px wide or a bottom sheet.
-    function showAppModal(component, properties) { return open(component, properties, false) }
-    // The same for a modal that presents itself; its dialog may be 600 px wide. `name` names its route
-    // (ModalRoute.name: "/todos/create").
-    function view(component, properties, name) { return open(component, properties, true, name) }
-
-    // The same for a modal with a dialog size of its own (a height of 0: as high as its content) and, optionally,
-    // a corner radius of its own; on the mobile breakpoint it is a bottom sheet all the same.
-    function present(component, properties, dialogWidth, dialogHeight, dialogRadius) {
-        return attach(ModalPresenter.openSized(host, host.width, dialogWidth, dialogHeight || 0), component, properties,
-                      dialogRadius)
+    Connections {
+        target: ModalPresenter
+        function onModalRequested(route) { host.attach(route) }
     }
 
-    // Presents `component` in a sheet at the bottom on every layout that the user drags taller or shorter
-    // (AppDraggableSheet); a `sheetList` of the component is scrolled by that drag. It closes with the value it is
-    // popped with, or with none when dismissed or dragged away.
-    function showDraggableSheet(component, properties) {
-        return attach(ModalPresenter.openSheet(host), component, properties, 0, draggableSheetComponent)
+    function frameFor(route) {
+        if (route.form === "draggableSheet") return draggableSheetComponent
+        if (route.form === "alert" || route.form === "page") return coverComponent
+        return frameComponent
     }
 
-    function open(component, properties, selfPresenting, name) {
-        return attach(ModalPresenter.open(host, host.width, selfPresenting, name || ""), component, properties)
-    }
-
-    function attach(route, component, properties, dialogRadius, frameKind) {
-        const kind = frameKind || frameComponent
-        const frameProperties = { route: route, contentComponent: component, contentProperties: properties || {} }
-        if (kind === frameComponent) frameProperties.dialogRadius = dialogRadius || ThemeProvider.dialogRadius
+    function attach(route) {
+        const kind = frameFor(route)
+        // A screen of the module loads here, in the layer's context, and goes with its frame.
+        const loaded = route.component ? null : Qt.createComponent(route.source, Component.PreferSynchronous, host)
+        const frameProperties = { route: route, contentComponent: route.component || loaded,
+                                  contentProperties: route.properties }
+        if (kind === frameComponent) frameProperties.dialogRadius = route.dialogRadius || ThemeProvider.dialogRadius
         const frame = kind.createObject(host, frameProperties)
         frames = frames.concat([frame])
         route.popRequested.connect(() => {
+            const wasTop = frames[frames.length - 1] === frame
             frames = frames.filter(f => f !== frame)
             frame.destroy()
+            if (loaded) loaded.destroy()
             // The keyboard goes back to the modal below, so Escape closes it next.
-            if (frames.length > 0) frames[frames.length - 1].forceActiveFocus()
+            if (wasTop && frames.length > 0) frames[frames.length - 1].forceActiveFocus()
         })
-        return route
     }
 
     Component {
@@ -69,5 +59,31 @@ Item {
     Component {
         id: draggableSheetComponent
         AppDraggableSheet { anchors.fill: parent }
+    }
+    // An alert or a full page: the content covers the whole layer and draws its own backdrop.
+    Component {
+        id: coverComponent
+        FocusScope {
+            id: cover
+            property ModalRoute route
+            property Component contentComponent
+            property var contentProperties: ({})
+            property Item content: null
+            anchors.fill: parent
+            focus: true
+            RouteScope.route: cover.route
+            Component.onCompleted: {
+                content = contentComponent.createObject(cover, contentProperties)
+                if (content) {
+                    if ("modalRoute" in content) content.modalRoute = route
+                    // An alert fills its parent by itself.
+                    if (!content.anchors.fill) {
+                        content.width = Qt.binding(() => cover.width)
+                        content.height = Qt.binding(() => cover.height)
+                    }
+                }
+                forceActiveFocus()
+            }
+        }
     }
 }

@@ -43,22 +43,20 @@ Item {
     }
 
     function pickDate(): void {
-        const host = ModalPresenter.host
-        if (!host) return
         picker.refresh()
-        const route = host.showAppModal(dateDialog, {
+        const route = ModalPresenter.showAppModal(dateDialog, {
             title: root.selectDateText, firstDate: picker.firstDate(), lastDate: picker.lastDate(),
             initialDate: picker.initialDate(), okText: root.okText, cancelText: root.cancelText
         })
-        route.closed.connect(date => { if (date) root.pickTime(date) })
+        if (route) route.closed.connect(date => { if (date) root.pickTime(date) })
     }
     function pickTime(date: date): void {
         const time = picker.initialTime()
-        const route = ModalPresenter.host.showAppModal(timeDialog, {
+        const route = ModalPresenter.showAppModal(timeDialog, {
             title: root.selectTimeText, hour: time.getHours(), minute: time.getMinutes(),
             okText: root.okText, cancelText: root.cancelText
         })
-        route.closed.connect(picked => { if (picked) picker.commit(date, picked.hour, picked.minute) })
+        if (route) route.closed.connect(picked => { if (picked) picker.commit(date, picked.hour, picked.minute) })
     }
 
     Component { id: dateDialog; AppDatePickerDialog {} }

@@ -1,7 +1,7 @@
 import QtQuick
 import Vellora
 
-// The new-project form, presented through ModalPresenter.host.view. It closes with the created project
+// The new-project form, the route "/projects/create". It closes with the created project
 // ({id, name, createdAt}) once it is created and listed; closing it otherwise gives nothing.
 Column {
     id: form

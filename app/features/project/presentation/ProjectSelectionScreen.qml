@@ -22,13 +22,9 @@ Rectangle {
     // The search text belongs to the layout: crossing the breakpoint starts the other layout with an empty search.
     onDesktopChanged: selection.searchText = ""
 
-    Component {
-        id: createForm
-        CreateProjectModal {}
-    }
-    function openCreateForm(): var {
-        const route = ModalPresenter.host.view(createForm, {})
-        route.closed.connect(result => { if (result) selection.selectCreated(result) })
+    function openCreateForm(): void {
+        const route = Navigator.showModal("/projects/create")
+        if (route) route.closed.connect(result => { if (result) selection.selectCreated(result) })
         return route
     }
 

@@ -26,23 +26,6 @@ GroupedSettingsTile {
         onTapped: section.showStatuses()
     }
 
-    Component { id: statusesDialog; StatusesSettingsScreen {} }
-    Component {
-        id: statusesPage
-        // A full page over the window, closed by its back arrow.
-        Item {
-            id: page
-            anchors.fill: parent
-            KitRoute { id: pageRoute; isPage: true; canPop: true; onPopRequested: page.destroy() }
-            RouteScope.route: pageRoute
-            StatusesSettingsScreen { anchors.fill: parent }
-        }
-    }
-    // The statuses: a dialog on the desktop breakpoint, a full page on mobile. Returns the dialog's route or the
-    // page.
-    function showStatuses(): var {
-        const host = ModalPresenter.host
-        if (ThemeProvider.isDesktop(host.width)) return host.present(statusesDialog, {}, 400, 500)
-        return statusesPage.createObject(host)
-    }
+    // The statuses: a 400 x 500 dialog on the desktop breakpoint, a full page on mobile. Returns its route.
+    function showStatuses(): ModalRoute { return Navigator.showModal("/settings/statuses") }
 }

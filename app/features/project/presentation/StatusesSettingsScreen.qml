@@ -2,7 +2,7 @@ import QtQuick
 import Vellora
 
 // The statuses of the active project, where they are added and edited (not deleted or reordered).
-// ProjectSettingsSection.showStatuses opens it: a 400 x 500 dialog on the desktop breakpoint, a full page on mobile.
+// The route "/settings/statuses": a 400 x 500 dialog on the desktop breakpoint, a full page on mobile.
 Rectangle {
     id: screen
     objectName: "statusesSettingsScreen"
@@ -16,11 +16,9 @@ Rectangle {
 
     StatusesSettingsModel { id: statuses }
 
-    Component { id: addForm; AddStatusModal {} }
-    Component { id: updateForm; UpdateStatusModal {} }
     // The status forms are dialogs of their own shape: at most 480 px wide, corners rounded 24.
-    function openAddModal() { return ModalPresenter.host.present(addForm, {}, 480, 0, 24) }
-    function openUpdateModal(status) { return ModalPresenter.host.present(updateForm, { status: status }, 480, 0, 24) }
+    function openAddModal() { return Navigator.showModal("/settings/statuses/add") }
+    function openUpdateModal(status) { return Navigator.showModal("/settings/statuses/edit", { status: status }) }
 
     Flickable {
         id: flick

@@ -18,9 +18,10 @@ GroupedSettingsTile {
         settings.openLanguageSelection()
         languageView.view()
     }
-    // Declared here, not made on the fly: a component must live as long as the modal made from it.
+    // Declared here, not loaded by its route name: an open views modal made from a component of the module's own
+    // address crashes the process when the window closes while one of its switches still animates.
     Component { id: viewsModal; TodoViewsModal {} }
-    function openViews(): void { ModalPresenter.host.present(viewsModal, {}, 480, 0) }
+    function openViews(): void { ModalPresenter.present(viewsModal, {}, 480, 0) }
 
     SettingsTile {
         objectName: "themeRow"

@@ -1,26 +1,22 @@
 import QtQuick
 import Vellora
 
-// Clearing all data: a warning, then a button that must be held for ten seconds. While the clear runs nothing
-// closes the modal; a failed clear shows its error, keeps the data and offers the hold again.
+// Clearing all data (the route "/settings/clear-data"): a warning, then a button that must be held for ten seconds.
+// While the clear runs nothing closes the modal; a failed clear shows its error, keeps the data and offers the hold
+// again. Once everything is cleared it closes with true.
 AppModalBody {
     id: modal
     readonly property var texts: LocaleChanger.localizations
     readonly property ClearDataModel model: clear
     // Set by the modal host.
     property ModalRoute modalRoute: null
-    // Everything is cleared; emitted before the modal closes.
-    signal cleared()
     property int holdDuration: 10000
 
     title: texts.clearData
 
     ClearDataModel {
         id: clear
-        onCleared: {
-            modal.cleared()
-            if (modal.modalRoute) modal.modalRoute.pop(true)
-        }
+        onCleared: if (modal.modalRoute) modal.modalRoute.pop(true)
     }
     Binding {
         target: modal.modalRoute

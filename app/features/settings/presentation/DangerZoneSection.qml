@@ -10,13 +10,16 @@ GroupedSettingsTile {
     title: LocaleChanger.localizations.dangerZone
     titleColor: danger
 
-    Component { id: clearDataModal; ClearDataModal { onCleared: section.cleared() } }
+    function openClearData(): void {
+        const route = Navigator.showModal("/settings/clear-data")
+        if (route) route.closed.connect(cleared => { if (cleared) section.cleared() })
+    }
 
     SettingsTile {
         objectName: "clearDataRow"
         leading: SettingsIcon { glyph: "delete_forever_outlined"; color: section.danger }
         title: LocaleChanger.localizations.clearData
         titleColor: section.danger
-        onTapped: ModalPresenter.host.showAppModal(clearDataModal, {})
+        onTapped: section.openClearData()
     }
 }

@@ -4,7 +4,7 @@ import Vellora
 
 // The editor's related tasks: a card per related task with a button that removes it, and Add, which opens the
 // picker in a draggable sheet (without the edited task) preselected with the current ids and takes its selection
-// as the new list.
+// as the new list. A card's menu opens that task's editor over this one, or its delete confirmation.
 Column {
     id: section
     objectName: "relatedTodosSection"
@@ -19,13 +19,12 @@ Column {
     }
 
     function openPicker(): void {
-        if (!ModalPresenter.host || !editor) return
-        const picker = Qt.createComponent("qrc:/Vellora/TodoPickerModal.qml")
-        const route = ModalPresenter.host.showDraggableSheet(picker, {
+        if (!editor) return
+        const route = Navigator.showModal("/todos/picker", {
             excludedIds: editor.todoId !== 0 ? [editor.todoId] : [],
             preselectedIds: editor.relatedIds
         })
-        route.closed.connect(ids => { if (ids && section.editor) section.editor.relatedIds = ids })
+        if (route) route.closed.connect(ids => { if (ids && section.editor) section.editor.relatedIds = ids })
     }
 
     AppText {
@@ -39,6 +38,8 @@ Column {
         delegate: TodoTile {
             id: row
             width: section.width - removeButton.width - 8
+            onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
+            onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
             AppButton {
                 id: removeButton
                 objectName: "removeRelatedTodo_" + row.todoId

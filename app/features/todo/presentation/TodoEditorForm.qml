@@ -1,7 +1,7 @@
 import QtQuick
 import Vellora
 
-// The task editor's form, shared by the create and the edit screen (TodoModals.openCreate / openEditor): title,
+// The task editor's form, shared by the create and the edit screen (routes "/todos/create", "/todos/<id>"): title,
 // description, start and end, reminder, priority and status, urgency, related tasks. The check button saves;
 // the editor closes on the success of its own save, or when the edited task is deleted. Until an edited task
 // has loaded the form is disabled; a load or save error shows above the fields, which keep what was typed.
@@ -221,7 +221,7 @@ Item {
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
             onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
-                                        action: () => TodoModals.confirmDelete(editor.todoId) }])
+                                        action: () => Navigator.showModal("/todos/" + editor.todoId + "/delete") }])
         }
         AppButton {
             objectName: "todoSaveButton"

@@ -129,6 +129,15 @@ void TodoEditorModel::removeRelatedTodo(qint64 id) {
   emit relatedIdsChanged();
 }
 
+void TodoEditorModel::taskRemoved(std::int64_t id) {
+  // A related task that is gone would fail the next save; it leaves the relations as if its card's remove button
+  // had been pressed.
+  removeRelatedTodo(id);
+  if (todoId_ == 0 || id != todoId_) return;
+  setStatus(Unavailable, errorText_);
+  emit gone();
+}
+
 void TodoEditorModel::resetTimes(const QDateTime& start) {
   startedAt_.setValue(start);
   completedAt_.setValue(start.addSecs(kTaskSeconds));
@@ -142,9 +151,7 @@ void TodoEditorModel::bind(ProviderScope& scope) {
   if (!repository_) repository_ = findTodoRepository(scope);
   if (repository_) {
     connect(repository_, &TodoRepository::changed, this, [this](const TodoRepositoryEvent& event) {
-      if (todoId_ == 0 || !event.as<TodoRepositoryRemoveEvent>() || event.todo().id != todoId_) return;
-      setStatus(Unavailable, errorText_);
-      emit gone();
+      if (event.as<TodoRepositoryRemoveEvent>()) taskRemoved(event.todo().id);
     });
   }
   if (todoId_ == 0) {

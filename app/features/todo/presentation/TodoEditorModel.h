@@ -35,7 +35,8 @@ struct Todo;
 // or update notifier. The editor closes on the success of its own save only; a failed save keeps the form as it
 // is and shows the write's error. While a save runs further saves do nothing. An existing task's form stays
 // disabled until the task has loaded, so nothing typed is overwritten by the load, and it closes when the task is
-// deleted (by the delete confirmation or an outside agent) rather than saving a task that is gone.
+// deleted (by the delete confirmation or an outside agent) rather than saving a task that is gone; a deleted
+// related task drops out of the relations, so the form can still be saved.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoEditorModel : public vellora::ScopedModel {
   Q_OBJECT
@@ -166,6 +167,8 @@ class TodoEditorModel : public vellora::ScopedModel {
 
  private:
   void resetTimes(const QDateTime& start);
+  // Any deletion of a task, from whatever source: the edited task closes the editor, a related one leaves it.
+  void taskRemoved(std::int64_t id);
   void load();
   void setStatus(Status status, const QString& errorText = {});
   void setTitleError(const QString& error);

@@ -1,7 +1,7 @@
 import QtQuick
 import Vellora
 
-// The list page's filter sheet (TodoModals.openFilters): priority, status and urgent chips over its own copy of
+// The list page's filter sheet (the route "/todos/filters"): priority, status and urgent chips over its own copy of
 // the page's filters (a todoFilterResult); Apply closes it with that value, any other way out with nothing.
 Item {
     id: sheet

@@ -14,7 +14,8 @@ namespace vellora {
 // The filters of the task list page, as the filter sheet opens with them and hands them back on Apply: a value,
 // copied across QML, that the list page turns into its query. An empty set filters nothing.
 //
-//   TodoModals.openFilters(page.filters).closed.connect(result => { if (result) page.applyFilters(result) })
+//   Navigator.showModal("/todos/filters", { initial: page.filters }).closed.connect(result => { if (result)
+//   page.applyFilters(result) })
 struct TodoFilterResult {
   Q_GADGET
   QML_VALUE_TYPE(todoFilterResult)

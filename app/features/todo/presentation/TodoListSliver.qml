@@ -4,16 +4,22 @@ import Vellora
 // The one list of task cards, in the order of its model (a TodoRowsModel), 8 px apart, 16 px from either side,
 // each card entering once per task id; after the last card 12 px and, with an `onCreateClicked` handler, a large
 // "Create Todo" button. It scrolls on its own; a screen that places it inside its own scrolling content sets
-// `interactive: false` and `height: contentHeight`.
+// `interactive: false` and `height: contentHeight`. Its cards' taps and menu choices come out as its own signals;
+// the page decides what they open.
 //
-//   TodoListSliver { model: page.todos; tapAction: id => TodoModals.openEditor(id) }
+//   TodoListSliver { model: page.todos; onTodoTapped: id => Navigator.showModal("/todos/" + id) }
 ListView {
     id: sliver
     objectName: "todoListSliver"
-    property var tapAction: null
     // The "Create Todo" button after the last card was tapped.
     signal createClicked()
     property bool disableMenu: false
+
+    // A card was tapped.
+    signal todoTapped(int todoId)
+    // A card's menu asked to edit or to delete its task.
+    signal editRequested(int todoId)
+    signal deleteRequested(int todoId)
 
     spacing: 8
     boundsBehavior: Flickable.DragAndOvershootBounds
@@ -24,8 +30,10 @@ ListView {
         x: 16
         width: sliver.width - 32
         entrance: true
-        tapAction: sliver.tapAction
         disableMenu: sliver.disableMenu
+        onTapped: todoId => sliver.todoTapped(todoId)
+        onEditRequested: todoId => sliver.editRequested(todoId)
+        onDeleteRequested: todoId => sliver.deleteRequested(todoId)
     }
     footer: Item {
         width: sliver.width

@@ -78,7 +78,9 @@ Item {
                 readonly property bool selected: pickerModel.selectedIds.indexOf(tile.todoId) >= 0
                 x: 4
                 width: ListView.view.width - 8
-                tapAction: id => pickerModel.toggle(id)
+                onTapped: todoId => pickerModel.toggle(todoId)
+                onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
+                onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
                 Rectangle {
                     objectName: "todoPickerItem"
                     z: -1

@@ -14,9 +14,10 @@ Item {
     TodoScreenModel { id: page }
 
     function openFilters(): void {
-        const route = TodoModals.openFilters(page.filters)
+        const route = Navigator.showModal("/todos/filters", { initial: page.filters })
         if (route) route.closed.connect(result => { if (result) page.applyFilters(result) })
     }
+    function openCreate(): void { Navigator.showModal("/todos/create") }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 
@@ -25,7 +26,9 @@ Item {
         anchors.fill: parent
         model: page.todos
         visible: page.status === LoadStatus.Loaded && page.todos.count > 0
-        tapAction: todoId => TodoModals.openEditor(todoId)
+        onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
+        onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
+        onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
         header: Item { width: 1; height: titleBar.height + searchHeader.height + 8 }
         // Room for the on-screen keyboard and, on the mobile layout, the floating page bar.
         bottomMargin: Qt.inputMethod.keyboardRectangle.height + (screen.desktop ? 0 : 88)
@@ -68,7 +71,7 @@ Item {
                 objectName: "emptyCreateButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: screen.texts.createTodoTitle
-                onClicked: TodoModals.openCreate()
+                onClicked: screen.openCreate()
             }
         }
     }
@@ -134,7 +137,7 @@ Item {
                     icon: "add"
                     isSquare: true
                     tooltip: screen.texts.createTodoTitle
-                    onClicked: TodoModals.openCreate()
+                    onClicked: screen.openCreate()
                 }
             }
             AppButton {

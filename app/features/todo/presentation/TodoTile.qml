@@ -2,12 +2,13 @@ import QtQuick
 import Vellora
 
 // The one task card: the priority bar, the title with the status and urgent badges, and the start and end times.
-// A tap runs `tapAction` with the task's id; a long press (or a right click) opens the Edit and Delete menu
-// unless `disableMenu` is set. It is a delegate of a TodoRowsModel: its roles are required properties, so a list
-// sets only what is not a role; with `entrance` the card enters with the kit's staggered entrance, once per task
-// id, after its row index.
+// A tap emits `tapped`; a long press (or a right click) opens the Edit and Delete menu unless `disableMenu` is
+// set, whose entries emit `editRequested` and `deleteRequested`. The card opens nothing itself: the page that
+// shows it decides. It is a delegate of a TodoRowsModel: its roles are required properties, so a list sets only
+// what is not a role; with `entrance` the card enters with the kit's staggered entrance, once per task id, after
+// its row index.
 //
-//   ListView { model: page.todos; delegate: TodoTile { width: ListView.view.width; tapAction: id => open(id) } }
+//   ListView { model: page.todos; delegate: TodoTile { onTapped: id => Navigator.showModal("/todos/" + id) } }
 Item {
     id: tile
     objectName: "todoTile"
@@ -22,10 +23,16 @@ Item {
     required property string statusName
     required property color statusColor
     required property bool isUrgent
-    property var tapAction: null
     property bool disableMenu: false
     property bool entrance: false
     readonly property alias menu: preview
+
+    // The card was tapped.
+    signal tapped(int todoId)
+    // The menu's Edit entry was chosen.
+    signal editRequested(int todoId)
+    // The menu's Delete entry was chosen.
+    signal deleteRequested(int todoId)
 
     implicitHeight: card.implicitHeight
     Accessible.role: Accessible.Button
@@ -34,8 +41,8 @@ Item {
     function showMenu() {
         if (disableMenu) return
         preview.show([
-            { label: "Edit", icon: "edit", action: () => TodoModals.openEditor(tile.todoId) },
-            { label: "Delete", icon: "delete", color: "#F44336", action: () => TodoModals.confirmDelete(tile.todoId) }
+            { label: "Edit", icon: "edit", action: () => tile.editRequested(tile.todoId) },
+            { label: "Delete", icon: "delete", color: "#F44336", action: () => tile.deleteRequested(tile.todoId) }
         ], 8)
     }
 
@@ -68,7 +75,7 @@ Item {
         width: tile.width
         padding: 0
         color: ThemeProvider.dark ? undefined : "white"
-        onTapped: { if (typeof tile.tapAction === "function") tile.tapAction(tile.todoId) }
+        onTapped: tile.tapped(tile.todoId)
         onLongPressed: tile.showMenu()
 
         Item {

@@ -1,7 +1,7 @@
 import QtQuick
 import Vellora
 
-// The editor of the task with `todoId` (TodoModals.openEditor), with its menu that deletes the task.
+// The editor of the task with `todoId` (the route "/todos/<id>"), with its menu that deletes the task.
 TodoEditorForm {
     objectName: "todoUpdateScreen"
 }

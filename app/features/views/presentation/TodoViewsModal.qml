@@ -2,7 +2,7 @@ import QtQuick
 import Vellora
 
 // The views settings: a switch per task view. A switch flips once the new set of views is stored, and the home
-// shell adds or removes the page at the same moment. Opened with ModalPresenter.host.present(..., 480, 0).
+// shell adds or removes the page at the same moment. Opened as a dialog 480 px wide.
 Column {
     id: modal
     property ModalRoute modalRoute: null

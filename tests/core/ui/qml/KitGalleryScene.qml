@@ -191,12 +191,12 @@ Rectangle {
     Component { id: datePicker; AppDatePickerDialog {} }
     Component { id: timePicker; AppTimePickerDialog {} }
     function openDatePicker() {
-        return host.showAppModal(datePicker, { title: "Select date", firstDate: new Date(2021, 5, 11),
+        return ModalPresenter.showAppModal(datePicker, { title: "Select date", firstDate: new Date(2021, 5, 11),
             lastDate: new Date(2031, 5, 9), initialDate: new Date(2026, 5, 10), okText: "OK", cancelText: "Cancel" })
     }
     function openTimePicker() {
-        return host.showAppModal(timePicker, { title: "Select time", hour: 14, minute: 30, okText: "OK", cancelText: "Cancel" })
+        return ModalPresenter.showAppModal(timePicker, { title: "Select time", hour: 14, minute: 30, okText: "OK", cancelText: "Cancel" })
     }
-    function openConfirm() { return host.showAppModal(confirm, {}) }
-    function openEditor() { return host.view(editor, {}) }
+    function openConfirm() { return ModalPresenter.showAppModal(confirm, {}) }
+    function openEditor() { return ModalPresenter.view(editor, {}) }
 }

@@ -164,7 +164,7 @@ Item {
         }
         function test_modalFormIsChosenWhenItOpens(data) {
             host.width = data.width
-            const route = data.selfPresenting ? host.view(sheetContent, {}) : host.showAppModal(sheetContent, {})
+            const route = data.selfPresenting ? ModalPresenter.view(sheetContent, {}) : ModalPresenter.showAppModal(sheetContent, {})
             compare(route.form, data.form)
             compare(route.maxWidth, data.maxWidth)
             // Widening or narrowing the window keeps the form of an open modal.
@@ -175,14 +175,14 @@ Item {
 
         function test_dismissingGivesNoResultAndPoppingGivesTheValue() {
             let results = []
-            const dismissed = host.showAppModal(sheetContent, {})
+            const dismissed = ModalPresenter.showAppModal(sheetContent, {})
             dismissed.closed.connect(r => results.push(r))
             mouseClick(host, 5, 5)  // the barrier
             compare(dismissed.open, false)
             compare(results.length, 1)
             verify(results[0] === undefined || results[0] === null)
 
-            const confirmed = host.showAppModal(sheetContent, {})
+            const confirmed = ModalPresenter.showAppModal(sheetContent, {})
             confirmed.closed.connect(r => results.push(r))
             waitForRendering(host)
             const ok = findChild(host.frames[0], "okButton")
@@ -194,7 +194,7 @@ Item {
 
         function test_neitherTheWheelNorHoveringReachesThePageBehindAModal() {
             const page = createTemporaryObject(pageScroller, stage)
-            const route = host.showAppModal(sheetContent, {})
+            const route = ModalPresenter.showAppModal(sheetContent, {})
             waitForRendering(host)
             mouseMove(host, 5, 400)
             mouseMove(host, 8, 420)
@@ -211,7 +211,7 @@ Item {
 
         function test_backButtonShowsNothingAtTheRootAndACrossInAModal() {
             compare(rootBack.implicitWidth, 0)
-            const route = host.showAppModal(sheetContent, {})
+            const route = ModalPresenter.showAppModal(sheetContent, {})
             waitForRendering(host)
             const back = findChild(host.frames[0], "modalBack")
             verify(back.shown)
@@ -346,7 +346,7 @@ Item {
 
         function test_sheetClosesWhenDraggedPastHalfAndSettlesOtherwise() {
             host.width = 899
-            const route = host.showAppModal(sheetContent, {})
+            const route = ModalPresenter.showAppModal(sheetContent, {})
             waitForRendering(host)
             const panel = findChild(host.frames[0], "modalPanel")
             // The sheet slides in; its top corners show and the rest of its rounding lies below the window.
@@ -371,7 +371,7 @@ Item {
 
             // A dialog does not move when dragged.
             host.width = 900
-            const dialog = host.showAppModal(sheetContent, {})
+            const dialog = ModalPresenter.showAppModal(sheetContent, {})
             waitForRendering(host)
             const dialogPanel = findChild(host.frames[0], "modalPanel")
             const dialogY = dialogPanel.y
@@ -391,8 +391,8 @@ Item {
 
         function test_draggableSheetStandsAtTheBottomOnEveryLayoutAndClosesLikeAModal() {
             host.width = 900
-            const route = host.showDraggableSheet(listSheetContent, {})
-            compare(route.form, "bottomSheet")
+            const route = ModalPresenter.showDraggableSheet(listSheetContent, {})
+            compare(route.form, "draggableSheet")
             const sheet = findChild(host.frames[0], "draggableSheet")
             tryCompare(sheet, "height", 0.9 * 800)
             compare(sheet.y, 800 - sheet.height)
@@ -401,14 +401,14 @@ Item {
             keyClick(Qt.Key_Escape)
             compare(route.open, false)
 
-            const tapped = host.showDraggableSheet(listSheetContent, {})
+            const tapped = ModalPresenter.showDraggableSheet(listSheetContent, {})
             mouseClick(host, 5, 5)  // above the sheet: the barrier
             compare(tapped.open, false)
             verify(tapped.result === undefined || tapped.result === null)
         }
 
         function test_draggableSheetGrowsBeforeItsListScrollsAndShrinksAfter() {
-            const route = host.showDraggableSheet(listSheetContent, {})
+            const route = ModalPresenter.showDraggableSheet(listSheetContent, {})
             const sheet = findChild(host.frames[0], "draggableSheet")
             const rows = findChild(host.frames[0], "sheetRows")
             tryCompare(sheet, "height", 720)

@@ -84,7 +84,7 @@ Item {
             shoot("create-project-" + data.tag)
             route.dismiss()
 
-            const statuses = host.present(statusesComponent, {}, 400, 500)
+            const statuses = ModalPresenter.present(statusesComponent, {}, 400, 500)
             tryVerify(() => host.frames.length === 1 && host.frames[0].content !== null)
             const screen = host.frames[0].content
             tryCompare(screen.model, "status", NotifierStatus.Success)
@@ -103,7 +103,7 @@ Item {
             update.dismiss()
             statuses.dismiss()
 
-            const views = host.present(viewsComponent, {}, 480, 0)
+            const views = ModalPresenter.present(viewsComponent, {}, 480, 0)
             tryVerify(() => host.frames.length === 1 && host.frames[0].content !== null)
             wait(50)
             shoot("views-" + data.tag)

@@ -250,6 +250,26 @@ TEST_F(TodoEditorModelsTest, TheStatusFollowsLoadSaveFailureAndDeletion) {
                                   S::Unavailable}));
 }
 
+TEST_F(TodoEditorModelsTest, ADeletedRelatedTaskLeavesTheRelationsOfEveryOpenForm) {
+  repository.stored[7] = storedTask(7, "Dentist");
+  const auto edited = open(7);
+  const auto created = open();
+  ASSERT_EQ(edited->status(), TodoEditorModel::Ready);
+  for (TodoEditorModel* form : {edited.get(), created.get()}) form->setRelatedIds({3, 5, 4});
+  QSignalSpy gone(edited.get(), &TodoEditorModel::gone);
+  QSignalSpy relations(edited.get(), &TodoEditorModel::relatedIdsChanged);
+
+  // However it was deleted (an outside agent here), the task goes from the relations and nothing else closes.
+  repository.announce(TodoRepositoryRemoveEvent{storedTask(5, "Gone")});
+  EXPECT_EQ(gone.count(), 0);
+  EXPECT_EQ(relations.count(), 1);
+  EXPECT_EQ(edited->updateParams().relatedTodoIds, (std::vector<std::int64_t>{3, 4}));
+  EXPECT_EQ(created->createParams().relatedTodoIds, (std::vector<std::int64_t>{3, 4}));
+  // A task that was not related changes nothing.
+  repository.announce(TodoRepositoryRemoveEvent{storedTask(8, "Other")});
+  EXPECT_EQ(relations.count(), 1);
+}
+
 TEST(TodoEditorNearestPreset, TiesKeepTheShorterPreset) {
   using namespace std::chrono_literals;
   struct Case {

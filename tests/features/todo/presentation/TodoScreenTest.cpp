@@ -258,6 +258,68 @@ TEST_F(TodoScreenTest, TheEditorCreatesEditsAndDeletesTasks) {
   EXPECT_TRUE(test::waitUntil([&] { return tile("Buy bread") == nullptr; }));
 }
 
+// Deleting a task closes what shows it and nothing else: its editor opened over another editor closes, the lower
+// editor stays, loses the task's card and its id, and still saves.
+TEST_F(TodoScreenTest, DeletingARelatedTaskFromItsEditorLeavesTheLowerEditorSavable) {
+  ASSERT_NO_FATAL_FAILURE(openListPage(1280, 1100));
+  TodoRepository& todos = *app->started().container->todoRepository;
+  const qint64 plumber = tile("Call the plumber")->property("todoId").toLongLong();
+  const qint64 bags = test::await(todos.createTodo({.title = "Pack the bags",
+                                                    .startedAt = today(7),
+                                                    .completedAt = today(8),
+                                                    .projectId = 1,
+                                                    .relatedTodoIds = {plumber}}))
+                          .id;
+  const auto editors = [&] {
+    std::vector<QQuickItem*> found;
+    (void)findWhere([&](QQuickItem* item) {
+      if (item->objectName() == "todoUpdateScreen") found.push_back(item);
+      return false;
+    });
+    return found;
+  };
+  // The item named `objectName` inside the editor of `todoId`.
+  const auto inEditor = [&](qint64 todoId, const QString& objectName) -> QQuickItem* {
+    return findWhere([&](QQuickItem* item) {
+      if (item->objectName() != objectName) return false;
+      for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+        if (parent->objectName() == "todoUpdateScreen") return parent->property("todoId").toLongLong() == todoId;
+      return false;
+    });
+  };
+
+  ASSERT_TRUE(test::waitUntil([&] { return tile("Pack the bags") != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Pack the bags")));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("relatedTodosSection") == QStringList{"Call the plumber"}; }));
+  // The editor has come to rest before the card is held.
+  settle(600);
+  ASSERT_NO_FATAL_FAILURE(longPress(tile("Call the plumber", "relatedTodosSection")));
+  QQuickItem* edit = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (edit = findText("Edit")) != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tap(edit));
+  ASSERT_TRUE(test::waitUntil([&] { return editors().size() == 2; }));
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* title = inEditor(plumber, "todoTitleField");
+    return title && title->property("text").toString() == "Call the plumber";
+  }));
+
+  ASSERT_NO_FATAL_FAILURE(tap(inEditor(plumber, "todoMenuButton")));
+  QQuickItem* remove = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (remove = findText("Delete Todo")) != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tap(remove));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("confirmDeleteButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("deleteTodoModal") == nullptr && editors().size() == 1; }));
+  EXPECT_EQ(editors().front()->property("todoId").toLongLong(), bags);
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("relatedTodosSection").isEmpty(); }));
+  QObject* form = editors().front()->property("model").value<QObject*>();
+  EXPECT_TRUE(form->property("relatedIds").toList().isEmpty());
+
+  ASSERT_NO_FATAL_FAILURE(tap(inEditor(bags, "todoSaveButton")));
+  ASSERT_TRUE(test::waitUntil([&] { return editors().empty(); }))
+      << form->property("errorText").toString().toStdString();
+  EXPECT_TRUE(test::waitUntil([&] { return tile("Call the plumber") == nullptr; }));
+}
+
 TEST_F(TodoScreenTest, TheEditorRelatesTasksOfEveryProjectThroughThePicker) {
   // Tall enough for the whole form with two related tasks.
   ASSERT_NO_FATAL_FAILURE(openListPage(1280, 1100));
