@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# The lint gate itself: it refuses calls it cannot resolve on the fixtures, and allows the still-pending modal
-# host calls unless it lints strictly.
+# The lint gate itself: it refuses calls and reads it cannot resolve on the fixtures.
 #   lint-gate-test.sh <qmllint> <Qt's QML folder> <build qml folder>
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -12,7 +11,4 @@ out="$("${gate[@]}" "$here/fixtures/refused" 2>&1)" && fail "untyped calls passe
 grep -q 'UntypedCall.qml:9:.*"present" not found on type "QQuickItem"' <<<"$out" || fail "no fault for target.present: $out"
 grep -q 'UntypedCall.qml:10:.*"callback" is a variant property' <<<"$out" || fail "no fault for the var callback: $out"
 
-"${gate[@]}" "$here/fixtures/pending" >/dev/null 2>&1 || fail "a pending modal host call was refused"
-out="$(VELLORA_QMLLINT_STRICT=1 "${gate[@]}" "$here/fixtures/pending" 2>&1)" && fail "strict lint passed a modal host call"
-grep -q 'PendingRoute.qml:6:.*"present" not found' <<<"$out" || fail "strict lint names no fault: $out"
 exit "$status"

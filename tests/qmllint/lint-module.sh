@@ -2,7 +2,7 @@
 # Lints every QML file of the application with qmllint against the built module, and fails when a warning is
 # about one of our own types: a property, method or attached scope qmllint cannot find on them, a binding to a
 # property they lack, a type it cannot resolve. It also fails on calls and reads it cannot resolve through an
-# object typed only as a plain QObject or Item (where our objects hide: `ModalPresenter.host.present(...)`, a
+# object typed only as a plain QObject or Item (where our objects hide: `ModalPresenter.host.backdrop`, a
 # Loader's `item`), and on calls through a `var` property that may or may not hold a function. Warnings about
 # Qt's own value types (maps, lists, colours, urls) only print.
 #   lint-module.sh <qmllint> <Qt's QML folder> <build qml folder> <folder of QML sources>...
@@ -26,16 +26,6 @@ untyped='not found on type "(QObject|QQuickItem)"|is a variant property\. It may
 # Sites qmllint cannot resolve that are allowed to stay, matched against the source line of the warning (Perl
 # regular expressions). Qt's own: 6.4 describes Qt.inputMethod as a plain QObject.
 allowed=('Qt\.inputMethod\.')
-# Still untyped until the modal host and the navigator get typed routes, and the task tile reports taps with a
-# signal: remove these once they have them (VELLORA_QMLLINT_STRICT=1 lints as if they were gone).
-pending=(
-  'ModalPresenter\.host'
-  '\bhost\.(present|view|showAppModal)\('
-  'TodoModals\.'
-  'Navigator\.'
-  'tile\.tapAction'
-)
-if [ "${VELLORA_QMLLINT_STRICT:-0}" != "1" ]; then allowed+=("${pending[@]}"); fi
 allowed_pattern="$(IFS='|'; echo "${allowed[*]}")"
 
 output="$("$qmllint" -I "$import_dir" -I "$qt_qml" "${files[@]}" 2>&1 || true)"

@@ -18,7 +18,7 @@ StackView {
     // Whether a Navigator transition skips the stack's own animation.
     function immediate(transition) { return transition === Navigator.Immediate || transition === Navigator.Fade }
     function arrive(page, transition) {
-        if (page && transition === Navigator.Fade) fadeIn.createObject(page, { target: page }).start()
+        if (page && transition === Navigator.Fade) (fadeIn.createObject(page, { target: page }) as NumberAnimation).start()
     }
     Component { id: fadeIn; NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
 

@@ -43,6 +43,7 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/settings/statuses", "StatusesSettingsScreen", {Kind::dialogOrPage, {400, 500}}),
       modalRoute("/settings/statuses/add", "AddStatusModal", statusForm),
       modalRoute("/settings/statuses/edit", "UpdateStatusModal", statusForm),
+      modalRoute("/settings/views", "TodoViewsModal", {Kind::sized, {480, 0}}),
       modalRoute("/settings/language", "LanguagePicker", {Kind::sized, {400, 300}}),
       modalRoute("/settings/clear-data", "ClearDataModal", {Kind::appModal}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),

@@ -52,7 +52,7 @@ Item {
 
             AnimatedBlur {
                 anchors.fill: parent
-                source: ModalPresenter.host ? ModalPresenter.host.backdrop : null
+                source: ModalPresenter.host ? (ModalPresenter.host as AppModalHost).backdrop : null
                 sigma: 18
                 duration: 300
                 MouseArea {

@@ -18,10 +18,7 @@ GroupedSettingsTile {
         settings.openLanguageSelection()
         languageView.view()
     }
-    // Declared here, not loaded by its route name: an open views modal made from a component of the module's own
-    // address crashes the process when the window closes while one of its switches still animates.
-    Component { id: viewsModal; TodoViewsModal {} }
-    function openViews(): void { ModalPresenter.present(viewsModal, {}, 480, 0) }
+    function openViews(): void { Navigator.showModal("/settings/views") }
 
     SettingsTile {
         objectName: "themeRow"
