@@ -59,9 +59,13 @@ SafeRouter& AppRouter::router() {
   return *router_;
 }
 
-RoutePage AppRouter::screen(const QString& name) {
+QUrl AppRouter::componentSource(const QString& name) {
   const QString file = QStringLiteral(":/Vellora/%1.qml").arg(name);
-  if (QFile::exists(file)) return {QUrl(QStringLiteral("qrc") + file), {}};
+  return QFile::exists(file) ? QUrl(QStringLiteral("qrc") + file) : QUrl();
+}
+
+RoutePage AppRouter::screen(const QString& name) {
+  if (QUrl source = componentSource(name); !source.isEmpty()) return {std::move(source), {}};
   return {QUrl(QStringLiteral("qrc:/Vellora/RoutePlaceholderPage.qml")), {{QStringLiteral("pageName"), name}}};
 }
 

@@ -21,6 +21,9 @@ class AppRouter {
   // The page of a screen of the QML module: its own component once the module has one, until then a
   // placeholder that names the screen.
   [[nodiscard]] static RoutePage screen(const QString& name);
+  // The module's QML component of that name, or an empty address while the module has none: for optional parts
+  // (the voice button) that show nothing until they exist. The one place that knows where components live.
+  [[nodiscard]] static QUrl componentSource(const QString& name);
 
  private:
   std::unique_ptr<SafeRouter> router_;

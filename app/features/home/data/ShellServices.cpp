@@ -1,6 +1,5 @@
 #include "features/home/data/ShellServices.h"
 
-#include <QFile>
 #include <QPromise>
 #include <exception>
 
@@ -46,11 +45,6 @@ const Provider<ShellServices> shellServicesProvider([](ProviderScope& scope) {
   services->buildNumber = container.packageInfo.buildNumber;
   return services;
 });
-
-QUrl moduleComponentSource(const QString& name) {
-  const QString file = QStringLiteral(":/Vellora/%1.qml").arg(name);
-  return QFile::exists(file) ? QUrl(QStringLiteral("qrc") + file) : QUrl();
-}
 
 QFuture<void> askForNotifications(const std::function<QFuture<bool>()>& checkPermission,
                                   const std::function<QFuture<void>(QObject*)>& showDialog, QObject* context) {

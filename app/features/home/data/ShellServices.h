@@ -44,11 +44,6 @@ struct ShellServices {
 // Built on first read from the scope's container; what the container lacks stays empty.
 extern const Provider<ShellServices> shellServicesProvider;
 
-// The module's QML component of that name (qrc:/Vellora/<name>.qml), or an empty address while the module has
-// none: for optional parts (the voice button) that show nothing until they exist. Screens resolve through
-// AppRouter::screen, which gives a placeholder instead.
-[[nodiscard]] QUrl moduleComponentSource(const QString& name);
-
 // Asks `checkPermission` and, when notifications are not permitted (or the check failed), shows `showDialog`
 // over `context`; completes when that is over, bound to `context` (dropped if it goes first). Never fails:
 // problems go to the debug log. A missing check counts as permitted, a missing dialog as closed at once.

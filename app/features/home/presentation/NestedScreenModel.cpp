@@ -109,7 +109,9 @@ bool NestedScreenModel::showsVoiceButton() const { return currentPageId() != kCh
 
 double NestedScreenModel::pillRowRightInset() const { return showsVoiceButton() ? 48 : 4; }
 
-QUrl NestedScreenModel::voiceButtonSource() const { return moduleComponentSource(QStringLiteral("AiVoiceButton")); }
+QUrl NestedScreenModel::voiceButtonSource() const {
+  return AppRouter::componentSource(QStringLiteral("AiVoiceButton"));
+}
 
 void NestedScreenModel::onIndexChanged(int index) {
   // A switch made now supersedes one still waiting for the end of the frame.
