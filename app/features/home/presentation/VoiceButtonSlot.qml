@@ -11,7 +11,7 @@ AppSlot {
     width: item ? (item as Item).width : size
     height: size
     fillHeight: true
-    sourceComponent: slot.source.toString() !== "" ? real : standIn
+    sourceComponent: String(slot.source) !== "" ? real : standIn
 
     Component {
         id: real
