@@ -102,9 +102,8 @@ Item {
             anchors.centerIn: parent
             spacing: 6
             visible: !root.isLoading
-            Loader {
+            AppSlot {
                 id: contentLoader
-                active: root.content !== null
                 sourceComponent: root.content
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -67,12 +68,14 @@ Item {
         color: ThemeProvider.background
         border.width: 1
         border.color: ThemeProvider.hint
-        Loader {
+        AppSlot {
+            id: shownEntry
             x: 12
             width: parent.width - 24 - arrow.width - 12
+            fillWidth: true
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: choice.currentIndex >= 0 ? (root.itemDelegate || entryDelegate) : root.placeholder
-            onLoaded: if (choice.currentIndex >= 0) item.entry = Qt.binding(() => root.items[choice.currentIndex])
+            onLoaded: if (choice.currentIndex >= 0) shownEntry.item.entry = Qt.binding(() => root.items[choice.currentIndex])
         }
         AppIcon {
             id: arrow
@@ -129,12 +132,14 @@ Item {
                         required property int index
                         width: ListView.view.width
                         height: 45
-                        Loader {
+                        AppSlot {
+                            id: rowEntry
                             x: 12
                             width: row.width - 24
+                            fillWidth: true
                             anchors.verticalCenter: parent.verticalCenter
                             sourceComponent: root.itemDelegate || entryDelegate
-                            onLoaded: item.entry = row.modelData
+                            onLoaded: rowEntry.item.entry = row.modelData
                         }
                         Rectangle {
                             visible: row.index > 0

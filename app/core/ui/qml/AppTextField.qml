@@ -66,16 +66,15 @@ Column {
             y: 12
             width: box.width - 24
             spacing: 8
-            Loader {
+            AppSlot {
                 id: prefix
-                active: root.prefixIcon !== null
                 sourceComponent: root.prefixIcon
                 anchors.verticalCenter: parent.verticalCenter
             }
             Flickable {
                 id: viewport
-                width: row.width - (prefix.active ? prefix.width + row.spacing : 0)
-                       - (suffixLoader.active ? suffixLoader.width + row.spacing : 0)
+                width: row.width - (root.prefixIcon !== null ? prefix.width + row.spacing : 0)
+                       - (root.suffix !== null ? suffixLoader.width + row.spacing : 0)
                 height: root.maxLines > 0
                         ? Math.min(Math.max(input.contentHeight, fontMetrics.height), root.maxLines * fontMetrics.height)
                         : Math.max(input.contentHeight, fontMetrics.height)
@@ -133,9 +132,8 @@ Column {
                     }
                 }
             }
-            Loader {
+            AppSlot {
                 id: suffixLoader
-                active: root.suffix !== null
                 sourceComponent: root.suffix
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -34,20 +34,19 @@ Item {
         width: root.width
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
-        Loader {
+        AppSlot {
             id: iconLoader
-            active: root.icon !== null
             sourceComponent: root.icon
             anchors.verticalCenter: parent.verticalCenter
         }
         AppText {
             role: TextRole.RowTitle
-            width: row.width - (iconLoader.active ? iconLoader.width + row.spacing : 0) - controlLoader.width - row.spacing
+            width: row.width - (root.icon !== null ? iconLoader.width + row.spacing : 0) - controlLoader.width - row.spacing
             text: root.label
             wrapMode: Text.Wrap
             anchors.verticalCenter: parent.verticalCenter
         }
-        Loader {
+        AppSlot {
             id: controlLoader
             sourceComponent: root.control
             anchors.verticalCenter: parent.verticalCenter

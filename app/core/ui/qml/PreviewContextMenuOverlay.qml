@@ -74,11 +74,12 @@ Item {
                     radius: overlay.radius
                     color: ThemeProvider.scaffoldBackground
                     clip: true
-                    Loader {
-                        active: menu.previewComponent !== null
+                    AppSlot {
                         sourceComponent: menu.previewComponent
                         width: parent.width
                         height: parent.height
+                        fillWidth: true
+                        fillHeight: true
                     }
                     ShaderEffectSource {
                         visible: menu.previewComponent === null

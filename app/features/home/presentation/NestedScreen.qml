@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -27,7 +28,7 @@ Item {
 
         Repeater {
             model: shell.pageModel
-            Loader {
+            AppSlot {
                 id: page
                 required property var model
                 required property int index
@@ -36,9 +37,10 @@ Item {
                 onCurrentChanged: if (current) shownOnce = true
                 Component.onCompleted: if (current) shownOnce = true
                 anchors.fill: parent
+                fillWidth: true
+                fillHeight: true
                 visible: current
-                active: shownOnce
-                sourceComponent: screenPage
+                sourceComponent: shownOnce ? screenPage : null
                 Component {
                     id: screenPage
                     Loader { Component.onCompleted: setSource(page.model.source, page.model.properties) }

@@ -1,15 +1,17 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
 // Where the dictation button goes: the real one once the module has it, until then a round stand-in that names it.
-Loader {
+AppSlot {
     id: slot
     property real size: 64
     property url source
 
     width: item ? (item as Item).width : size
     height: size
-    sourceComponent: slot.source.toString() !== "" ? real : standIn
+    fillHeight: true
+    sourceComponent: String(slot.source) !== "" ? real : standIn
 
     Component {
         id: real

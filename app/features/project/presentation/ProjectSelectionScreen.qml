@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -97,8 +98,9 @@ Rectangle {
                 }
             }
 
-            Loader {
+            AppSlot {
                 width: pageColumn.width
+                fillWidth: true
                 sourceComponent: selection.status === LoadStatus.Loading ? loadingBody
                                : selection.status === LoadStatus.Error ? messageBody
                                : selection.rows.count === 0 ? messageBody

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -27,9 +28,10 @@ Rectangle {
         contentHeight: Math.max(body.implicitHeight, height + 1)
         boundsBehavior: Flickable.DragOverBounds
 
-        Loader {
+        AppSlot {
             id: body
             width: flick.width
+            fillWidth: true
             sourceComponent: statuses.status === NotifierStatus.Initial ? null
                            : statuses.status === NotifierStatus.Loading ? loading
                            : statuses.status === NotifierStatus.Exception ? message

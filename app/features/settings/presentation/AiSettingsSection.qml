@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The assistant's settings section. The assistant's settings do not exist yet, so the section takes no room and

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
@@ -36,10 +37,10 @@ AppModalBody {
         horizontalAlignment: Text.AlignHCenter
     }
     // A new button after each failed clear: a completed hold stays full for the life of its button.
-    Loader {
+    AppSlot {
         id: holdSlot
         readonly property int attempts: clear.failedAttempts
-        onAttemptsChanged: { active = false; active = true }
+        onAttemptsChanged: rebuild()
         sourceComponent: AppHoldButton {
             objectName: "holdButton"
             width: holdSlot.width

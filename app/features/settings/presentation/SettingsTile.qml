@@ -33,10 +33,9 @@ AppListRow {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, tile.width - 24)
         spacing: 12
-        Loader {
+        AppSlot {
             id: leadingSlot
             anchors.verticalCenter: parent.verticalCenter
-            active: tile.leading !== null
             sourceComponent: tile.leading
         }
         Text {
@@ -50,10 +49,9 @@ AppListRow {
             font.pixelSize: 15
             font.weight: Font.DemiBold
         }
-        Loader {
+        AppSlot {
             id: trailingSlot
             anchors.verticalCenter: parent.verticalCenter
-            active: tile.trailing !== null
             sourceComponent: tile.trailing
         }
     }
