@@ -21,7 +21,7 @@ struct ModalPresentation {
     dialogOrPage,
   };
   Kind kind = Kind::appModal;
-  QSizeF dialogSize;
+  QSizeF dialogSize{};
   // The dialog's corner radius; 0: the theme's.
   double dialogRadius = 0;
 };
