@@ -165,8 +165,6 @@ TEST_F(TodoScreenTest, TheFilterSheetNarrowsTheListOnApplyOnly) {
   for (const auto& [chip, selected] : chips) EXPECT_EQ(waitFor(chip)->property("selected").toBool(), selected) << chip;
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("todoFilterModal") == nullptr; }));
-  // The closing animations end before the window goes.
-  settle();
 }
 
 TEST_F(TodoScreenTest, ATilesMenuDeletesAfterConfirmation) {
