@@ -180,7 +180,10 @@ const QSet<QString> kBrazilianOwn{"aiCreatingTask",
                                   "settings",
                                   "showLabels",
                                   "status",
+                                  "todoDeleteFailed",
+                                  "todoDeletedElsewhere",
                                   "todoListEmpty",
+                                  "todoSaveFailed",
                                   "views"};
 
 const QSet<QString> kCatFromRussian{"aiChatActions",
@@ -252,7 +255,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 208);
+  ASSERT_EQ(kMessageKeyCount, 215);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -267,23 +270,23 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 208);
-  EXPECT_EQ(own["ru"], 208);
-  EXPECT_EQ(own["es"], 178);
-  EXPECT_EQ(own["kk"], 178);
-  EXPECT_EQ(own["pt"], 178);
-  EXPECT_EQ(own["pt_BR"], 37);
-  EXPECT_EQ(own["ru_CAT"], 151);
+  EXPECT_EQ(own["en"], 215);
+  EXPECT_EQ(own["ru"], 215);
+  EXPECT_EQ(own["es"], 185);
+  EXPECT_EQ(own["kk"], 185);
+  EXPECT_EQ(own["pt"], 185);
+  EXPECT_EQ(own["pt_BR"], 40);
+  EXPECT_EQ(own["ru_CAT"], 158);
 }
 
-TEST(FallbackTest, TwelveFormattingKeysAndKeysFoundByName) {
+TEST(FallbackTest, ThirteenFormattingKeysAndKeysFoundByName) {
   int formatting = 0;
   for (int i = 0; i < kMessageKeyCount; ++i) {
     const MessageKey key = MessageKey(i);
     formatting += AppLocalizations::isFormatting(key) ? 1 : 0;
     EXPECT_EQ(AppLocalizations::keyNamed(AppLocalizations::keyName(key)), key);
   }
-  EXPECT_EQ(formatting, 12);
+  EXPECT_EQ(formatting, 13);
   EXPECT_EQ(AppLocalizations::keyNamed(u"delete"), MessageKey::delete_);
   EXPECT_FALSE(AppLocalizations::keyNamed(u"Delete").has_value());
   EXPECT_FALSE(AppLocalizations::keyNamed(u"").has_value());

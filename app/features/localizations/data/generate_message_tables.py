@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 196
+PLAIN_KEY_COUNT = 202
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -45,6 +45,7 @@ OPERATIONS = {
     "id_number": [("id", "int64")],
     "mcpAddToFile": [("file", "text")],
     "selected": [("count", "int")],
+    "titleTooLong": [("max", "int")],
     "today_time": [("time", "text")],
     "tomorrow_time": [("time", "text")],
     "yesterday_time": [("time", "text")],
@@ -70,7 +71,8 @@ BRAZILIAN_OWN = {
     "delete_todo_confirmation", "developers", "display", "noProjectsYet", "noTodosAvailable",
     "onboarding_features_description", "onboarding_features_title", "onboarding_get_started_description",
     "onboarding_permissions_title", "onboarding_welcome_description", "onboarding_welcome_title", "rateThisApp",
-    "reset", "search", "selectTime", "settings", "showLabels", "status", "todoListEmpty", "views",
+    "reset", "search", "selectTime", "settings", "showLabels", "status", "todoDeleteFailed", "todoDeletedElsewhere", "todoListEmpty",
+    "todoSaveFailed", "views",
 }
 
 # The keys the cat-speak table takes from Russian; it has its own text for all the others.
