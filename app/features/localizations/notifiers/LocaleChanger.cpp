@@ -100,6 +100,11 @@ std::optional<AppLocale> LocaleChanger::ofLocale(const QObject* context) {
   return changer->locale();
 }
 
+std::shared_ptr<const AppLocalizations> LocaleChanger::textsOf(const QObject* context) {
+  if (auto table = AppLocalizations::of(context)) return table;
+  return lookupAppLocalizations(AppLocale::parse(QStringLiteral("en")));
+}
+
 void LocaleChanger::changeLocale(const QObject* context, const AppLocale& locale) {
   if (LocaleChanger* changer = of(context)) changer->changeLocale(locale);
 }

@@ -59,6 +59,9 @@ class LocaleChanger : public QObject {
   [[nodiscard]] static LocaleChanger* of(const QObject* context);
   // The current locale of the scope of `context`, or none.
   [[nodiscard]] static std::optional<AppLocale> ofLocale(const QObject* context);
+  // The message table of the scope of `context`, the English one when there is none (a model outside any
+  // screen, as in tests), so a C++ model always has words for what it reports.
+  [[nodiscard]] static std::shared_ptr<const AppLocalizations> textsOf(const QObject* context);
   // Switches the scope of `context`; does nothing when there is none.
   static void changeLocale(const QObject* context, const AppLocale& locale);
 

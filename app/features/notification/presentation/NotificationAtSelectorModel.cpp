@@ -8,7 +8,7 @@
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
 #include "features/localizations/data/AppLocale.h"
-#include "features/localizations/data/AppLocalizationsDelegate.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
 
 namespace vellora {
@@ -98,8 +98,7 @@ QString NotificationAtSelectorModel::formatDateTime(const AppLocalizations& tabl
 }
 
 QString NotificationAtSelectorModel::formatDateTime(const QObject* context, std::optional<seconds> offset) {
-  if (const auto table = AppLocalizations::of(context)) return formatDateTime(*table, offset);
-  return formatDateTime(*lookupAppLocalizations(AppLocale::parse(QStringLiteral("en"))), offset);
+  return formatDateTime(*LocaleChanger::textsOf(context), offset);
 }
 
 }  // namespace vellora

@@ -35,7 +35,6 @@ Item {
 
     TodoEditorModel {
         id: editor
-        emptyMessage: form.texts.cannot_be_empty
         onTabChanged: if (todoId === 0) form.focusFirstField()
         onSaved: if (form.modalRoute) form.modalRoute.pop(true)
         onGone: if (form.modalRoute) form.modalRoute.dismiss()

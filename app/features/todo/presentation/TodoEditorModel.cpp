@@ -8,6 +8,7 @@
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/notification/presentation/NotificationAtSelectorModel.h"
 #include "features/project/notifiers/ProjectProviders.h"
@@ -257,7 +258,7 @@ bool TodoEditorModel::canSave() const { return status_ == Ready || status_ == Sa
 
 void TodoEditorModel::save() {
   if (!canSave() || !create_) return;
-  if (const QString error = TodoRules::titleError(title_, emptyMessage_); !error.isEmpty()) {
+  if (const QString error = TodoRules::titleError(title_, *LocaleChanger::textsOf(this)); !error.isEmpty()) {
     setStatus(Ready);
     setTitleError(error);
     // The message shows under the field, on the manual pane.

@@ -47,8 +47,6 @@ class TodoEditorModel : public vellora::ScopedModel {
   Q_PROPERTY(QDate selectedDate MEMBER selectedDate_ NOTIFY presetChanged)
   // A new task's status (null: none).
   Q_PROPERTY(QVariant initialStatusId MEMBER initialStatusId_ NOTIFY presetChanged)
-  // The message under an empty title.
-  Q_PROPERTY(QString emptyMessage MEMBER emptyMessage_ NOTIFY presetChanged)
   Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
   Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
   // The start and the planned end (QDateTime), shared with the date-time pickers.
@@ -181,7 +179,6 @@ class TodoEditorModel : public vellora::ScopedModel {
   qint64 todoId_ = 0;
   QDate selectedDate_;
   QVariant initialStatusId_;
-  QString emptyMessage_;
   QString title_;
   QString description_;
   ObservableValue startedAt_;

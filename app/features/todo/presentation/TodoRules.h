@@ -4,13 +4,15 @@
 
 namespace vellora {
 
+class AppLocalizations;
+
 // The checks a task form runs before it writes.
 struct TodoRules {
   // The longest title the task table accepts, in UTF-16 code units.
   [[nodiscard]] static int titleMaxLength();
-  // The message for a title that cannot be stored, or an empty text: `emptyMessage` for no text at all (spaces
-  // are a title), the table's own wording for a title over the limit.
-  [[nodiscard]] static QString titleError(const QString& title, const QString& emptyMessage);
+  // Why a title cannot be stored, in `texts`' words, or an empty text when it can: a title of nothing but
+  // spaces is as empty as no text, and a title over the limit says the limit.
+  [[nodiscard]] static QString titleError(const QString& title, const AppLocalizations& texts);
 };
 
 }  // namespace vellora

@@ -4,6 +4,7 @@
 
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoRules.h"
@@ -108,7 +109,7 @@ void TodoScreenModel::quickCreate() {
   // Without text there is no quick-create button.
   if (creating_ || !create_ || searchText_.isEmpty()) return;
   const QString title = searchText_;
-  if (const QString error = TodoRules::titleError(title, {}); !error.isEmpty()) {
+  if (const QString error = TodoRules::titleError(title, *LocaleChanger::textsOf(this)); !error.isEmpty()) {
     setCreateState(false, error);
     return;
   }

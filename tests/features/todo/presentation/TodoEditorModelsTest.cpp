@@ -52,7 +52,6 @@ class TodoEditorModelsTest : public ::testing::Test {
     editor->setTodoId(todoId);
     editor->setProperty("selectedDate", selectedDate);
     editor->setProperty("initialStatusId", statusId);
-    editor->setProperty("emptyMessage", "Cannot be empty");
     editor->setScope(scope);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -98,7 +97,7 @@ TEST_F(TodoEditorModelsTest, ANewTaskStartsAtOneOClockOfItsDayForAnHourWithTheOp
   }
 }
 
-TEST_F(TodoEditorModelsTest, TheTitleIsRefusedOnlyWhenEmptyAndAnEmptyDescriptionIsNone) {
+TEST_F(TodoEditorModelsTest, TheTitleIsRefusedOnlyWhenBlankAndAnEmptyDescriptionIsNone) {
   struct Case {
     QString title;
     QString description;
@@ -107,7 +106,8 @@ TEST_F(TodoEditorModelsTest, TheTitleIsRefusedOnlyWhenEmptyAndAnEmptyDescription
   };
   const Case cases[] = {
       {"", "", false, std::nullopt},
-      {" ", "", true, std::nullopt},
+      {" \t ", "", false, std::nullopt},
+      {" Plan ", "", true, std::nullopt},
       {"Plan", "  ", true, QString("  ")},
   };
   for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST_F(TodoEditorModelsTest, TheTitleIsRefusedOnlyWhenEmptyAndAnEmptyDescription
         << "a refused save shows the fields";
     EXPECT_EQ(editor->titleError(), c.stored ? "" : "Cannot be empty");
     if (c.stored) {
-      EXPECT_EQ(repository.created[0].title, c.title) << "neither trimmed nor refused";
+      EXPECT_EQ(repository.created[0].title, c.title) << "stored as typed";
       EXPECT_EQ(repository.created[0].description, c.storedDescription);
     }
   }
@@ -224,7 +224,6 @@ TEST_F(TodoEditorModelsTest, TheStatusFollowsLoadSaveFailureAndDeletion) {
   auto editor = std::make_unique<TodoEditorModel>();
   editor->setRepository(&repository);
   editor->setTodoId(7);
-  editor->setProperty("emptyMessage", "Cannot be empty");
   QObject::connect(editor.get(), &TodoEditorModel::statusChanged, [&] { seen.push_back(editor->status()); });
   editor->setScope(scope);
   QCoreApplication::processEvents();

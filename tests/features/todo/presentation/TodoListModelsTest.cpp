@@ -114,16 +114,16 @@ TEST_F(TodoModelsTest, TheBadgeCountsPrioritiesAndStatusesNotUrgency) {
 
 TEST_F(TodoModelsTest, QuickCreateStoresTheTextAsItStandsThenClearsTheField) {
   ASSERT_NO_FATAL_FAILURE(openPage());
-  page.setSearchText(" ");
+  page.setSearchText(" Call ");
   repository.holdWrites = true;
   page.quickCreate();
   page.quickCreate();
   EXPECT_TRUE(page.creating());
   ASSERT_EQ(repository.created.size(), 1u) << "a second tap while it runs creates nothing";
-  EXPECT_EQ(page.searchText(), " ") << "kept until stored";
+  EXPECT_EQ(page.searchText(), " Call ") << "kept until stored";
   const CreateTodoParams& params = repository.created.front();
   const QDateTime now(QDate(2025, 5, 3), QTime(9, 30), Qt::LocalTime);
-  EXPECT_EQ(params, (CreateTodoParams{.title = " ",
+  EXPECT_EQ(params, (CreateTodoParams{.title = " Call ",
                                       .description = QString(),
                                       .startedAt = now,
                                       .completedAt = now.addSecs(86400),
@@ -134,8 +134,11 @@ TEST_F(TodoModelsTest, QuickCreateStoresTheTextAsItStandsThenClearsTheField) {
   EXPECT_EQ(page.createError(), "");
 }
 
-TEST_F(TodoModelsTest, QuickCreateRefusesALongTitleAndShowsAFailedWrite) {
+TEST_F(TodoModelsTest, QuickCreateRefusesABlankOrLongTitleAndShowsAFailedWrite) {
   ASSERT_NO_FATAL_FAILURE(openPage());
+  page.setSearchText("   ");
+  page.quickCreate();
+  EXPECT_EQ(page.createError(), "Cannot be empty") << "spaces are no title";
   page.setSearchText(QString(256, 'x'));
   page.quickCreate();
   EXPECT_TRUE(repository.created.empty()) << "checked before writing";
