@@ -12,7 +12,6 @@ Column {
 
     CreateProjectFormModel {
         id: formModel
-        emptyMessage: form.texts.cannot_be_empty
         onCreated: project => { if (form.modalRoute) form.modalRoute.pop(project) }
     }
 

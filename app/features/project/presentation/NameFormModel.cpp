@@ -1,5 +1,6 @@
 #include "features/project/presentation/NameFormModel.h"
 
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/presentation/NameRules.h"
 
 namespace vellora {
@@ -14,7 +15,7 @@ void NameFormModel::setName(const QString& name) {
 
 void NameFormModel::submit() {
   if (saving_ || !scope()) return;
-  const QString error = NameRules::validate(name_, maxLength_, emptyMessage_);
+  const QString error = NameRules::validate(name_, maxLength_, *LocaleChanger::textsOf(this));
   setErrorText(error);
   if (!error.isEmpty()) return;
   saving_ = true;

@@ -21,8 +21,6 @@ class NameFormModel : public vellora::ScopedModel {
   Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   // True while the save runs; submitting again meanwhile does nothing.
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-  // The localized text for an empty name; the screen binds it to the message table.
-  Q_PROPERTY(QString emptyMessage MEMBER emptyMessage_)
 
  public:
   // `maxLength` is the longest trimmed name the table accepts.
@@ -58,7 +56,6 @@ class NameFormModel : public vellora::ScopedModel {
   int maxLength_;
   QString name_;
   QString errorText_;
-  QString emptyMessage_;
   bool saving_ = false;
 };
 

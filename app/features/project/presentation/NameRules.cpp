@@ -2,6 +2,7 @@
 
 #include "core/database/rows/Project.h"
 #include "core/database/rows/TodoStatusData.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -9,11 +10,10 @@ int NameRules::projectNameMaxLength() { return kMaxProjectNameLength; }
 
 int NameRules::statusNameMaxLength() { return kMaxStatusNameLength; }
 
-QString NameRules::validate(const QString& text, int maxLength, const QString& emptyMessage) {
+QString NameRules::validate(const QString& text, int maxLength, const AppLocalizations& texts) {
   const QString name = text.trimmed();
-  if (name.isEmpty()) return emptyMessage;
-  // The same words the table uses when it refuses a name, so a form and a direct write say the same thing.
-  if (name.size() > maxLength) return QStringLiteral("Must at most be %1 characters long.").arg(maxLength);
+  if (name.isEmpty()) return texts.cannot_be_empty();
+  if (name.size() > maxLength) return texts.titleTooLong(maxLength);
   return {};
 }
 

@@ -18,7 +18,6 @@ Column {
         statusId: form.status ? form.status.id : 0
         statusColor: form.status ? form.status.argb : 0
         name: form.status ? form.status.name : ""
-        emptyMessage: form.texts.cannot_be_empty
         onSaved: { if (form.modalRoute) form.modalRoute.pop({ name: formModel.name.trim(), color: formModel.swatches[formModel.selectedIndex] }) }
     }
 

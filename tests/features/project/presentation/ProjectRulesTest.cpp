@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/project/presentation/NameRules.h"
 #include "features/project/presentation/ProjectRules.h"
 #include "features/project/presentation/StatusPalette.h"
@@ -70,9 +71,13 @@ TEST(NameRulesTest, NamesAreTrimmedAndLimitedLikeTheirTables) {
       {QString(100, u'a'), 100, ""},
       {QString(101, u'a'), 100, "Must at most be 100 characters long."},
   };
+  const auto english = lookupAppLocalizations(AppLocale::parse(QStringLiteral("en")));
   for (const auto& c : cases) {
-    EXPECT_EQ(NameRules::validate(c.text, c.maxLength, empty), c.message) << c.text.size() << " / " << c.maxLength;
+    EXPECT_EQ(NameRules::validate(c.text, c.maxLength, *english), c.message) << c.text.size() << " / " << c.maxLength;
   }
+  const auto russian = lookupAppLocalizations(AppLocale::parse(QStringLiteral("ru")));
+  EXPECT_EQ(NameRules::validate(QString(101, u'a'), 100, *russian), "Не более 100 символов.");
+  EXPECT_EQ(NameRules::validate(" ", 100, *russian), "Не может быть пустым");
 }
 
 TEST(StatusPaletteTest, PreselectionKeepsAColourOfItsOwn) {

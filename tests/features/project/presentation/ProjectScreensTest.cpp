@@ -82,7 +82,6 @@ TEST_F(CreateProjectFormTest, ANameIsCheckedBeforeAnythingIsWritten) {
   };
   for (const auto& c : cases) {
     CreateProjectFormModel form;
-    form.setProperty("emptyMessage", kEmpty);
     form.setScope(scope);
     form.setName(c.name);
     form.submit();
@@ -155,7 +154,6 @@ TEST_F(StatusSettingsTest, AStatusIsAppendedAndTheListReloads) {
   list.setScope(scope);
   TodoStatusesNotifier* before = &scope.read(todoStatusesNotifierProvider);
   StatusFormModel form;
-  form.setProperty("emptyMessage", kEmpty);
   form.setScope(scope);
   QSignalSpy saved(&form, &StatusFormModel::saved);
   EXPECT_EQ(form.selectedColor(), 0xFFFFC300);
@@ -221,7 +219,6 @@ TEST_F(StatusSettingsTest, AFailedSaveKeepsTheFormOpenWithItsError) {
 TEST_F(StatusSettingsTest, ANameIsCheckedAndANewStatusWithoutProjectIsDropped) {
   project("Home");
   StatusFormModel form;
-  form.setProperty("emptyMessage", kEmpty);
   form.setScope(scope);
   QSignalSpy saved(&form, &StatusFormModel::saved);
   for (const QString& bad : {QString("   "), QString(101, u's')}) {
