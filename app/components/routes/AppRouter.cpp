@@ -31,13 +31,14 @@ std::vector<std::shared_ptr<SafeRoute>> AppRouter::routes() {
 }
 
 std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
-  // The status forms are dialogs of their own shape: at most 480 px wide, corners rounded 24.
+  // The status forms are dialogs of their own shape: at most 480 px wide, corners rounded 24, as is the task edit
+  // dialog.
   const ModalPresentation statusForm{Kind::sized, {480, 0}, 24};
   return {
       modalRoute(RouteNames::todoCreate, "TodoCreateScreenImpl", {Kind::selfPresenting}),
       modalRoute("/todos/filters", "TodoFilterModal", {Kind::appModal}),
       modalRoute("/todos/picker", "TodoPickerModal", {Kind::draggableSheet}),
-      modalRoute("/todos/:todoId", "TodoUpdateScreenImpl", {Kind::selfPresenting}),
+      modalRoute("/todos/:todoId", "TodoUpdateScreenImpl", {Kind::selfPresenting, {}, 24}),
       modalRoute("/todos/:todoId/delete", "DeleteTodoModal", {Kind::alert}),
       modalRoute("/projects/create", "CreateProjectModal", {Kind::selfPresenting}),
       modalRoute("/settings/statuses", "StatusesSettingsScreen", {Kind::dialogOrPage, {400, 500}}),

@@ -43,8 +43,11 @@ void installAppFonts() {
   // Both files share the typographic family, so the regular family finds the semi-bold face for the kit's
   // DemiBold texts; the semi-bold family goes to the family of that face alone, so its texts never fall back
   // to the regular face.
-  QFont::insertSubstitution(regularFontFace().family, regular.first());
-  QFont::insertSubstitution(semiBoldFontFace().family, semiBold.last());
+  // The emoji family comes next in both, so that a glyph Inter lacks is looked for there before fontconfig
+  // offers its own fallbacks (a monochrome symbol font, or none).
+  const QString emoji = QString::fromLatin1(kEmojiFontFamily);
+  QFont::insertSubstitutions(regularFontFace().family, {regular.first(), emoji});
+  QFont::insertSubstitutions(semiBoldFontFace().family, {semiBold.last(), emoji});
 
   QFont defaultFont = QGuiApplication::font();
   defaultFont.setFamilies({regularFontFace().family});

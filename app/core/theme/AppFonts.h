@@ -14,8 +14,14 @@ struct AppFontFace {
 [[nodiscard]] const AppFontFace& regularFontFace();
 [[nodiscard]] const AppFontFace& semiBoldFontFace();
 
+// The colour emoji family that the theme's families fall back to where Inter has no glyph (an emoji in a task
+// title), from the distribution's package fonts-noto-color-emoji. Without that font installed the fallback is
+// fontconfig's own choice, which draws emoji as boxes on a bare system.
+inline constexpr const char* kEmojiFontFamily = "Noto Color Emoji";
+
 // Registers both faces with the application's font database, makes the theme's family names resolve to them and
 // makes the regular family the application's default font, so that a text without a family is drawn the same.
+// Both families fall back to kEmojiFontFamily before any other font.
 // Needs a QGuiApplication. Runs once per process; later calls do nothing. A face that cannot be loaded is a
 // broken build: it throws std::runtime_error naming the file.
 void installAppFonts();

@@ -2,18 +2,26 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// A blurred view of whatever part of `source` lies behind this item. The blur is a copy drawn small, kept as a
-// small layer and drawn back at full size with smoothing, which the software renderer supports as well; `sigma`
-// sets how small. `source` must not contain this item. The part copied is found again whenever this item, the
-// window or the source changes size or place, after the layout has settled.
+// A blurred view of whatever part of `source` lies behind this item, with no shader of its own, so the software
+// renderer draws it as well. The part is copied at full size, then sampled down to a small texture `sigma / 2`
+// times smaller four times over, each copy shifted by half a small pixel, and the copies are drawn back at full
+// size with smoothing and averaged. Sampling the full-size copy through its mipmaps averages every pixel it
+// shrinks (drawing the scene straight into a small texture would pick single pixels and smear colours), and
+// averaging the shifted copies hides the grid of the small texture (one copy drawn large shows blocks).
+// `source` must not contain this item. The part copied is found again whenever this item, the window or the
+// source changes size or place, after the layout has settled.
 Item {
     id: root
     property Item source: null
     property real sigma: 0
 
     readonly property real factor: Math.max(1, sigma / 2)
+    readonly property bool blurring: source !== null && sigma > 0
     // The part of `source` behind this item, in the source's coordinates.
     property rect sourceArea: Qt.rect(0, 0, 0, 0)
+    // The size of the small textures.
+    readonly property size smallSize: Qt.size(Math.max(1, Math.ceil(width / factor)),
+                                              Math.max(1, Math.ceil(height / factor)))
 
     function updateSourceArea(): void {
         sourceArea = source ? mapToItem(source, 0, 0, width, height) : Qt.rect(0, 0, 0, 0)
@@ -39,20 +47,40 @@ Item {
     }
 
     clip: true
-    Item {
-        id: small
-        visible: root.source !== null && root.sigma > 0
-        width: Math.ceil(root.width / root.factor)
-        height: Math.ceil(root.height / root.factor)
-        layer.enabled: visible
-        layer.smooth: true
-        transform: Scale { xScale: root.factor; yScale: root.factor }
+    // The full-size copy, hidden by the small copies that read it. It reaches a little past this item on every
+    // side, so the shifted copies find what lies just outside rather than nothing.
+    readonly property real margin: Math.ceil(factor)
+    ShaderEffectSource {
+        id: copy
+        x: -root.margin
+        y: -root.margin
+        width: root.width + 2 * root.margin
+        height: root.height + 2 * root.margin
+        visible: root.blurring
+        sourceItem: root.blurring ? root.source : null
+        sourceRect: Qt.rect(root.sourceArea.x - root.margin, root.sourceArea.y - root.margin,
+                            root.sourceArea.width + 2 * root.margin, root.sourceArea.height + 2 * root.margin)
+        live: true
+        smooth: true
+        mipmap: true
+    }
+    Repeater {
+        // Shifts of half a small pixel, towards each corner.
+        model: [Qt.point(-0.5, -0.5), Qt.point(0.5, -0.5), Qt.point(-0.5, 0.5), Qt.point(0.5, 0.5)]
         ShaderEffectSource {
+            required property point modelData
+            required property int index
             anchors.fill: parent
-            sourceItem: root.source
+            visible: root.blurring
+            sourceItem: root.blurring ? copy : null
+            hideSource: true
+            // Drawn over the copies before it, the n-th copy at 1/n leaves their average.
+            opacity: 1 / (index + 1)
+            sourceRect: Qt.rect(root.margin + modelData.x * root.factor, root.margin + modelData.y * root.factor,
+                                root.width, root.height)
+            textureSize: root.smallSize
             live: true
             smooth: true
-            sourceRect: root.sourceArea
         }
     }
 }

@@ -132,6 +132,8 @@ Item {
                                     }
                                     AppIcon {
                                         id: icon
+                                        objectName: "previewMenuIcon"
+                                        size: 20
                                         anchors.right: parent.right
                                         anchors.rightMargin: 16
                                         anchors.verticalCenter: parent.verticalCenter

@@ -64,6 +64,34 @@ Item {
                     }
                 }
             }
+            // Pills past either end of the row fade out into the bar, so a row that holds more pages than it
+            // shows says that it scrolls; the pill cut at the edge shows through the fade. The fade ends in the
+            // colour the bar shows over a plain page, so that no seam shows where it meets the bar.
+            readonly property color fadeColor: Qt.tint(ThemeProvider.background, bar.color)
+            readonly property color clearColor: Qt.rgba(fadeColor.r, fadeColor.g, fadeColor.b, 0)
+            Rectangle {
+                objectName: "pillFadeStart"
+                visible: pills.contentX > 0.5
+                width: 36
+                height: pills.height
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: pillRow.fadeColor }
+                    GradientStop { position: 1; color: pillRow.clearColor }
+                }
+            }
+            Rectangle {
+                objectName: "pillFadeEnd"
+                visible: pills.contentX + pills.width < pills.contentWidth - 0.5
+                x: pills.width - width
+                width: 36
+                height: pills.height
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: pillRow.clearColor }
+                    GradientStop { position: 1; color: pillRow.fadeColor }
+                }
+            }
             // The current page's pill scrolls into view, also when pills come or go around it.
             function showCurrentPill(): void {
                 const pill = pillRepeater.itemAt(root.model.currentIndex)
