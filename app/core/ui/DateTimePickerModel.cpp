@@ -109,7 +109,8 @@ QDate DateTimePickerModel::initialDate() const {
 }
 
 QTime DateTimePickerModel::initialTime() const {
-  const QTime time = now().time();
+  const QDateTime current = value();
+  const QTime time = current.isValid() ? current.time() : now().time();
   return QTime(time.hour(), time.minute());
 }
 

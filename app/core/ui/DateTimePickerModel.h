@@ -18,8 +18,8 @@ namespace vellora {
 // the caller's label functions (each receives the time as "HH:mm" and returns the whole label, e.g. the
 // "today_time" message), and any other day as "yyyy.MM.dd HH:mm". Tomorrow and yesterday are the calendar days
 // of now plus and minus 86 400 s. The date picker offers now ± 1825 days (157 680 000 s each way) and opens
-// at the present value (kept inside that window); the time picker opens at the present time of day, not the
-// value's. Time comes from an injected clock of local date-times.
+// at the present value (kept inside that window); the time picker opens at the value's time of day (the clock's
+// without a value). Time comes from an injected clock of local date-times.
 //
 //   DateTimePickerModel { id: picker; valueNotifier: start; todayTime: t => Strings.todayTime(t) ... }
 class DateTimePickerModel : public QObject {

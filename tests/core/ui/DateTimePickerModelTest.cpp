@@ -88,7 +88,9 @@ TEST_F(DateTimePickerModelTest, PickerWindowAndInitialValues) {
   EXPECT_EQ(model.firstDate(), QDate(2021, 6, 11));
   EXPECT_EQ(model.lastDate(), QDate(2031, 6, 9));
   EXPECT_EQ(model.initialDate(), QDate(2026, 8, 1));
-  // The time picker opens at the present time, not at the value's.
+  // The time picker opens at the value's time of day, not the clock's; without a value at the clock's minute.
+  EXPECT_EQ(model.initialTime(), QTime(9, 0));
+  value.setValue(QVariant());
   EXPECT_EQ(model.initialTime(), QTime(12, 34));
   // A value outside the window opens the picker at the nearest bound.
   value.setValue(local(2040, 1, 1, 9, 0));

@@ -30,6 +30,8 @@ FocusScope {
         forceActiveFocus()
     }
     Keys.onEscapePressed: route.dismiss()
+    // Tab stays inside the modal; once it closes the keyboard goes back to what opened it.
+    FocusTrap { target: frame; restoresFocus: true }
 
     DraggableSheetModel {
         id: sheetModel

@@ -6,8 +6,10 @@ import Vellora
 // `itemDelegate`, when given, draws an entry and receives it as `entry`. The field shows the entry matching the
 // shared `valueNotifier`, or `initialValue` without one; a tap opens the list over the field, upward when it
 // would pass the window's bottom. While open the list follows the field (a scrolled page, a resized window) and
-// keeps that rule. A pick writes the shared value, then emits `picked(value)`. Escape or a tap outside closes the
-// list without a pick.
+// keeps that rule; the current choice carries a check mark. A pick writes the shared value, then emits
+// `picked(value)`. Escape or a tap outside closes the list without a pick. From the keyboard: Tab reaches the
+// field, Enter, Space or Down opens the list at the current choice, Up, Down and Tab move through it, Enter or
+// Space picks; the keyboard then goes back to the field.
 //
 //   AppDropdown { items: [{value: "low", label: "Low"}, ...]; valueNotifier: priority; onPicked: v => save(v) }
 Item {
@@ -32,21 +34,23 @@ Item {
         onPicked: (value) => root.picked(value)
     }
 
-    // The item that had the keyboard before the list opened; it gets it back when the list closes.
-    property Item focusBefore: null
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.show()
+    Keys.onEnterPressed: root.show()
+    Keys.onSpacePressed: root.show()
+    Keys.onDownPressed: root.show()
 
     function show(): void {
         if (entry) return
-        focusBefore = root.Window.activeFocusItem
         entry = listComponent.createObject(ModalPresenter.host || root.Window.contentItem)
         entry.forceActiveFocus()
     }
     function hide(): void {
         if (!entry) return
+        // The keyboard goes back to where it was (the field) now, not once the list is gone.
+        entry.trapping = false
         entry.destroy()
         entry = null
-        if (focusBefore) focusBefore.forceActiveFocus()
-        focusBefore = null
     }
     // The list goes with its field (a form closed while the list is open).
     Component.onDestruction: hide()
@@ -90,18 +94,24 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: root.show()
         }
+        AppFocusRing {
+            shown: root.activeFocus
+            cornerRadius: field.radius
+        }
     }
 
     Component {
         id: listComponent
-        Item {
+        FocusScope {
             id: overlay
             // Offset from the field, width and height, recomputed whenever the field or the layer moves.
             readonly property rect geometry: choice.listGeometry(link.rect, link.layerSize.height)
+            property alias trapping: trap.active
             anchors.fill: parent
             z: 10
             // Escape closes the list, not the modal below it.
             Keys.onEscapePressed: root.hide()
+            FocusTrap { id: trap; target: overlay; restoresFocus: true }
             OverlayAnchor { id: link; target: root; layer: overlay.parent }
             // Taps outside the list close it and do nothing else.
             MouseArea {
@@ -122,24 +132,56 @@ Item {
                 border.color: ThemeProvider.secondaryForeground
                 clip: true
                 ListView {
+                    id: rows
                     anchors.fill: parent
                     anchors.margins: 1
                     model: root.items
                     boundsBehavior: Flickable.StopAtBounds
+                    focus: true
                     delegate: Item {
                         id: row
+                        objectName: "dropdownRow"
                         required property var modelData
                         required property int index
+                        readonly property bool current: index === choice.currentIndex
                         width: ListView.view.width
                         height: 45
+                        // The list opens with the keyboard on the current choice (the first entry without one).
+                        focus: index === Math.max(0, choice.currentIndex)
+                        activeFocusOnTab: true
+                        onActiveFocusChanged: if (activeFocus) rows.positionViewAtIndex(index, ListView.Contain)
+                        Keys.onUpPressed: trap.moveFocus(false)
+                        Keys.onDownPressed: trap.moveFocus(true)
+                        Keys.onReturnPressed: row.pick()
+                        Keys.onEnterPressed: row.pick()
+                        Keys.onSpacePressed: row.pick()
+                        function pick(): void {
+                            choice.pick(row.index)
+                            root.hide()
+                        }
                         AppSlot {
                             id: rowEntry
                             x: 12
-                            width: row.width - 24
+                            width: row.width - 24 - (row.current ? currentMark.width + 8 : 0)
                             fillWidth: true
                             anchors.verticalCenter: parent.verticalCenter
                             sourceComponent: root.itemDelegate || entryDelegate
                             onLoaded: rowEntry.item.entry = row.modelData
+                        }
+                        AppIcon {
+                            id: currentMark
+                            objectName: "dropdownCurrentMark"
+                            visible: row.current
+                            name: "check"
+                            color: ThemeProvider.foreground
+                            anchors.right: parent.right
+                            anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        AppFocusRing {
+                            shown: row.activeFocus
+                            spread: -3
+                            cornerRadius: 11
                         }
                         Rectangle {
                             visible: row.index > 0
@@ -150,10 +192,7 @@ Item {
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: {
-                                choice.pick(row.index)
-                                root.hide()
-                            }
+                            onClicked: row.pick()
                         }
                     }
                 }

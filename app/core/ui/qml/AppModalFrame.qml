@@ -13,6 +13,8 @@ FocusScope {
     property var contentProperties: ({})
     property real dialogRadius: ThemeProvider.dialogRadius
     readonly property bool isDialog: route && route.form === "dialog"
+    // The most height the panel gives its content; content with an `availableHeight` is told it, so it can fit.
+    readonly property real contentLimit: isDialog ? height - 48 : height * 9 / 16
     property Item content: null
     readonly property alias scroller: scroller
 
@@ -23,10 +25,13 @@ FocusScope {
             if ("modalRoute" in content) content.modalRoute = route
             content.width = Qt.binding(() => scroller.width)
             content.height = Qt.binding(() => Math.max(content.implicitHeight, scroller.height))
+            if ("availableHeight" in content) content.availableHeight = Qt.binding(() => frame.contentLimit)
         }
         forceActiveFocus()
     }
     Keys.onEscapePressed: route.dismiss()
+    // Tab stays inside the modal; once it closes the keyboard goes back to what opened it.
+    FocusTrap { target: frame; restoresFocus: true }
 
     AppModalBarrier {
         anchors.fill: parent
@@ -39,8 +44,8 @@ FocusScope {
         readonly property real contentHeight: frame.content ? frame.content.implicitHeight : 0
         width: frame.isDialog ? Math.min(frame.route.maxWidth, frame.width - 80) : frame.width
         height: frame.isDialog ? Math.min(frame.route.dialogHeight > 0 ? frame.route.dialogHeight : contentHeight,
-                                          frame.height - 48)
-                               : Math.min(contentHeight, frame.height * 9 / 16) + ThemeProvider.bottomSheetRadius
+                                          frame.contentLimit)
+                               : Math.min(contentHeight, frame.contentLimit) + ThemeProvider.bottomSheetRadius
         x: (frame.width - width) / 2
         // A sheet's panel reaches one radius below the window, so only its top corners show rounded.
         y: frame.isDialog ? (frame.height - height) / 2

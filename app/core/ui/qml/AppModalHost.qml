@@ -73,6 +73,7 @@ Item {
             anchors.fill: parent
             focus: true
             RouteScope.route: cover.route
+            FocusTrap { target: cover; restoresFocus: true }
             Component.onCompleted: {
                 content = contentComponent.createObject(cover, contentProperties)
                 if (content) {

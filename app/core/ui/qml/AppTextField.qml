@@ -7,7 +7,8 @@ import Vellora
 // opens a picker that way). A tap outside the focused field emits `tappedOutside` and drops the focus, unless
 // `keepsFocusOnTapOutside`. A form's model checks the text and sets `errorText`, which shows below.
 // The text scrolls to keep the cursor in view. Enter in a one-line field emits `accepted` (the form submits);
-// Tab and Shift+Tab move the focus to the next or previous control.
+// in a read-only field with an `onTapped` handler Enter and Space emit `tapped` (the picker opens from the
+// keyboard). Tab and Shift+Tab move the focus to the next or previous control.
 //
 //   AppTextField { id: title; hint: "Title"; maxLines: 1; errorText: form.titleError; onAccepted: form.submit() }
 Column {
@@ -40,6 +41,13 @@ Column {
     onErrorTextChanged: if (errorText !== "") input.forceActiveFocus()
 
     function forceActiveFocus(): void { input.forceActiveFocus() }
+    // A read-only field that answers taps opens a picker: Enter and Space open it as a tap does.
+    readonly property bool opensPicker: root.readOnly && handlers.tapped
+    function confirm(event: KeyEvent): void {
+        event.accepted = root.opensPicker || root.maxLines === 1
+        if (root.opensPicker) root.tapped()
+        else if (event.accepted) root.accepted()
+    }
     // A text edit would take Tab as text; in a form it moves between the controls.
     function moveFocus(event: KeyEvent, forward: bool): void {
         const next = input.nextItemInFocusChain(forward)
@@ -102,13 +110,11 @@ Column {
                     selectionColor: ThemeProvider.colorScheme.primary
                     font.family: ThemeProvider.fontFamily
                     font.pixelSize: 16
-                    Keys.onReturnPressed: (event) => {
-                        event.accepted = root.maxLines === 1
-                        if (event.accepted) root.accepted()
-                    }
-                    Keys.onEnterPressed: (event) => {
-                        event.accepted = root.maxLines === 1
-                        if (event.accepted) root.accepted()
+                    Keys.onReturnPressed: (event) => root.confirm(event)
+                    Keys.onEnterPressed: (event) => root.confirm(event)
+                    Keys.onSpacePressed: (event) => {
+                        event.accepted = root.opensPicker
+                        if (event.accepted) root.tapped()
                     }
                     Keys.onTabPressed: (event) => root.moveFocus(event, true)
                     Keys.onBacktabPressed: (event) => root.moveFocus(event, false)

@@ -4,8 +4,11 @@ import QtQuick.Controls.Basic as Basic
 import Vellora
 
 // Hours and minutes on two wheels; it closes its modal route with {hour, minute}, or without a result on cancel.
+// A wheel turns by a drag, by the mouse wheel (one entry per notch) and, once Tab has reached it, by Up and Down;
+// both wrap around.
 Item {
     id: root
+    objectName: "timePickerDialog"
     property ModalRoute modalRoute
     property string title
     property int hour: 0
@@ -17,9 +20,26 @@ Item {
     implicitHeight: column.implicitHeight + 32
 
     component Wheel: Basic.Tumbler {
+        id: wheel
         width: 72
         height: 150
         visibleItemCount: 3
+        focusPolicy: Qt.StrongFocus
+        Keys.onUpPressed: wheel.turn(-1)
+        Keys.onDownPressed: wheel.turn(1)
+        function turn(steps: int): void {
+            if (steps !== 0 && count > 0) currentIndex = ((currentIndex + steps) % count + count) % count
+        }
+        WheelStepCounter { id: notches }
+        WheelHandler {
+            target: null
+            onWheel: (event) => wheel.turn(notches.add(event.angleDelta.y))
+        }
+        AppFocusRing {
+            shown: wheel.activeFocus
+            spread: 0
+            cornerRadius: 12
+        }
         delegate: Component {
             AppText {
                 required property int modelData
@@ -46,19 +66,20 @@ Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            Wheel { id: hours; model: 24; currentIndex: root.hour }
+            Wheel { id: hours; objectName: "hourWheel"; model: 24; currentIndex: root.hour }
             AppText {
                 role: TextRole.HeadlineSmall
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
             }
-            Wheel { id: minutes; model: 60; currentIndex: root.minute }
+            Wheel { id: minutes; objectName: "minuteWheel"; model: 60; currentIndex: root.minute }
         }
         Row {
             anchors.right: parent.right
             spacing: 8
-            AppButton { text: root.cancelText; type: AppButtonModel.Ghost; onClicked: root.modalRoute.dismiss() }
+            AppButton { objectName: "timePickerCancel"; text: root.cancelText; type: AppButtonModel.Ghost; onClicked: root.modalRoute.dismiss() }
             AppButton {
+                objectName: "timePickerOk"
                 text: root.okText
                 type: AppButtonModel.Primary
                 onClicked: root.modalRoute.pop({ hour: hours.currentIndex, minute: minutes.currentIndex })

@@ -3,8 +3,9 @@ import QtQuick
 import Vellora
 
 // The field for a date with a time of day. It shows the shared `valueNotifier`'s value in words for today,
-// yesterday and tomorrow (through the caller's label functions) and as "yyyy.MM.dd HH:mm" otherwise. A tap opens
-// the date picker, then the time picker; cancelling either leaves the value as it was.
+// yesterday and tomorrow (through the caller's label functions) and as "yyyy.MM.dd HH:mm" otherwise. A tap (or
+// Enter or Space on the focused field) opens the date picker at the value's day, then the time picker at its time
+// of day; cancelling either leaves the value as it was.
 //
 //   DateTimePicker { valueNotifier: startsAt; selectDateText: Strings.selectDate; selectTimeText: Strings.selectTime
 //                    todayTime: t => Strings.todayTime(t); yesterdayTime: ...; tomorrowTime: ...
@@ -48,7 +49,12 @@ Item {
             title: root.selectDateText, firstDate: picker.firstDate(), lastDate: picker.lastDate(),
             initialDate: picker.initialDate(), okText: root.okText, cancelText: root.cancelText
         })
-        if (route) route.closed.connect(date => { if (date) root.pickTime(date) })
+        if (route) route.closed.connect(date => {
+            if (!date) return
+            // The time picker hands the keyboard back to the field, not to the closing date picker.
+            field.forceActiveFocus()
+            root.pickTime(date)
+        })
     }
     function pickTime(date: date): void {
         const time = picker.initialTime()

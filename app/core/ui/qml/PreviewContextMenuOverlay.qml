@@ -5,7 +5,9 @@ import Vellora
 // The long-press menu of a task tile: everything behind is blurred and darkened, a copy of the tile stays in place
 // and a panel of label-and-icon rows opens 8 px under it. When the panel would end under the on-screen keyboard or
 // the window's bottom, copy and panel rise together by the missing height. A tap on a row closes the menu, then
-// runs its action (a row may carry a `color`, e.g. red for delete); a tap on the backdrop only closes it.
+// runs its action (a row may carry a `color`, e.g. red for delete); a tap on the backdrop only closes it. While
+// open the menu has the keyboard: Down, Up and Tab move through the rows, Enter or Space runs one, Escape closes
+// the menu; the focus then goes back to where it was (the tile).
 //
 //   PreviewContextMenuOverlay { id: preview; anchor: tile; previewComponent: Component { TodoTile { ... } } }
 //   AppCard { id: tile; onLongPressed: preview.show([{label: "Edit", icon: "edit", action: edit}], 8) }
@@ -30,18 +32,25 @@ Item {
         entry = entryComponent.createObject(layer, {
             items: items, radius: borderRadius === undefined ? 8 : borderRadius
         })
+        entry.forceActiveFocus()
     }
     function hide(): void {
         if (!entry) return
+        entry.trapping = false
         entry.destroy()
         entry = null
     }
 
     Component {
         id: entryComponent
-        Item {
+        FocusScope {
             id: overlay
             property var items: []
+            property alias trapping: trap.active
+            Keys.onEscapePressed: menu.hide()
+            Keys.onDownPressed: trap.moveFocus(true)
+            Keys.onUpPressed: trap.moveFocus(false)
+            FocusTrap { id: trap; target: overlay; restoresFocus: true }
             // The copy and the panel stay with the tile should the window be resized while the menu is open.
             readonly property real anchorX: link.rect.x
             readonly property real anchorY: link.rect.y
@@ -115,11 +124,26 @@ Item {
                                 model: overlay.items
                                 Item {
                                     id: row
+                                    objectName: "previewMenuRow"
                                     required property var modelData
                                     required property int index
                                     readonly property color tint: row.modelData.color || ThemeProvider.foreground
                                     width: rows.width
                                     height: label.implicitHeight + 25
+                                    activeFocusOnTab: true
+                                    Keys.onReturnPressed: row.run()
+                                    Keys.onEnterPressed: row.run()
+                                    Keys.onSpacePressed: row.run()
+                                    function run(): void {
+                                        const action = row.modelData.action
+                                        menu.hide()
+                                        if (typeof action === "function") action()
+                                    }
+                                    AppFocusRing {
+                                        shown: row.activeFocus
+                                        spread: -3
+                                        cornerRadius: 8
+                                    }
                                     AppText {
                                         id: label
                                         role: TextRole.RowLabel
@@ -150,11 +174,7 @@ Item {
                                     MouseArea {
                                         anchors.fill: parent
                                         cursorShape: Qt.PointingHandCursor
-                                        onClicked: {
-                                            const action = row.modelData.action
-                                            menu.hide()
-                                            if (typeof action === "function") action()
-                                        }
+                                        onClicked: row.run()
                                     }
                                 }
                             }

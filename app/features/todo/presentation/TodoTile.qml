@@ -4,7 +4,8 @@ import Vellora
 
 // The one task card: the priority bar, the title with the status and urgent badges, and the start and end times.
 // A tap emits `tapped`; a long press (or a right click) opens the Edit and Delete menu unless `disableMenu` is
-// set, whose entries emit `editRequested` and `deleteRequested`. The card opens nothing itself: the page that
+// set, whose entries emit `editRequested` and `deleteRequested`. Tab reaches the card: Enter or Space taps it,
+// the menu key (or Shift+F10) opens its menu. The card opens nothing itself: the page that
 // shows it decides. It is a delegate of a TodoRowsModel: its roles are required properties, so a list sets only
 // what is not a role; with `entrance` the card enters with the kit's staggered entrance, once per task id, after
 // its row index.
@@ -38,6 +39,17 @@ Item {
     implicitHeight: card.implicitHeight
     Accessible.role: Accessible.Button
     Accessible.name: title
+
+    activeFocusOnTab: true
+    Keys.onReturnPressed: tile.tapped(tile.todoId)
+    Keys.onEnterPressed: tile.tapped(tile.todoId)
+    Keys.onSpacePressed: tile.tapped(tile.todoId)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+            tile.showMenu()
+            event.accepted = true
+        }
+    }
 
     function showMenu() {
         if (disableMenu) return
@@ -160,5 +172,9 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
         onClicked: tile.showMenu()
+    }
+    AppFocusRing {
+        shown: tile.activeFocus
+        cornerRadius: 18
     }
 }

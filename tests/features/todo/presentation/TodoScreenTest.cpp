@@ -446,7 +446,11 @@ TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
   ASSERT_NO_FATAL_FAILURE(longPress(tile("Call the plumber")));
   ASSERT_TRUE(test::waitUntil([&] { return findText("Edit") != nullptr; }));
   shoot("todo-tile-menu-mobile-dark.png");
+  // Escape closes the menu; opened again, its Edit entry opens the editor.
   press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return findText("Edit") == nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(longPress(tile("Call the plumber")));
+  ASSERT_TRUE(test::waitUntil([&] { return findText("Edit") != nullptr; }));
   ASSERT_NO_FATAL_FAILURE(tap(findText("Edit")));
   QQuickItem* editor = waitFor("todoUpdateScreen");
   ASSERT_NE(editor, nullptr);
