@@ -46,7 +46,7 @@ TEST_F(PreviewMenuBlurTest, TheBackdropIsSmoothWithoutBlocksOrSpecks) {
   ASSERT_NO_FATAL_FAILURE(longPress(last));
   settle(500);  // the blur grows over 300 ms
   const QImage shot = window.grabWindow().convertToFormat(QImage::Format_RGB32);
-  shoot("preview-menu-blur");
+  shoot("preview-menu-blur.png");
   const qreal ratio = shot.devicePixelRatio();
   // Behind the menu: the two tiles above the pressed one and the page around them, text and edges included.
   const QRectF above(tiles.left() - 40, tiles.top() - 60, tiles.width() + 80, sceneRect(last).top() - tiles.top());

@@ -60,7 +60,7 @@ TEST_F(ShellLookTest, TheTaskEditDialogAndTheTileMenuHaveTheirOwnSizes) {
   QQuickItem* panel = waitFor("modalPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->property("radius").toDouble(), 24);
-  shoot("shell-look-edit-dialog");
+  shoot("shell-look-edit-dialog.png");
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("modalPanel") == nullptr; }));
 
@@ -79,7 +79,7 @@ TEST_F(ShellLookTest, TheTaskEditDialogAndTheTileMenuHaveTheirOwnSizes) {
     EXPECT_EQ(icon->width(), 20);
     EXPECT_EQ(icon->height(), 20);
   }
-  shoot("shell-look-tile-menu");
+  shoot("shell-look-tile-menu.png");
 }
 
 TEST_F(ShellLookTest, ThePageTitleBarSnapsAllTheWayWhenAScrollStops) {
@@ -132,7 +132,7 @@ TEST_F(ShellLookTest, ThePillBarFadesAtAClippedEdgeOnlyWhileItsPillsOverflow) {
 
   // Eight pills do not fit: the row fades out at its end, where the next pill is cut off.
   EXPECT_EQ(fades(), std::pair(false, true));
-  shoot("shell-look-pill-bar-overflowing");
+  shoot("shell-look-pill-bar-overflowing.png");
 
   // Scrolled to its end, the row fades at its start instead.
   QQuickItem* bar = waitFor("pillBar");
@@ -142,7 +142,7 @@ TEST_F(ShellLookTest, ThePillBarFadesAtAClippedEdgeOnlyWhileItsPillsOverflow) {
   dragOnWindow({static_cast<int>(area.right()) - 80, y}, {static_cast<int>(area.left()) + 10, y});
   dragOnWindow({static_cast<int>(area.right()) - 80, y}, {static_cast<int>(area.left()) + 10, y});
   ASSERT_TRUE(test::waitUntil([&] { return fades() == std::pair(true, false); }));
-  shoot("shell-look-pill-bar-scrolled");
+  shoot("shell-look-pill-bar-scrolled.png");
 
   // With only the list and the settings pages the pills fit, and neither edge fades.
   TodoViewNotifier& views = app->scope().read(todoViewNotifier);
@@ -181,7 +181,7 @@ TEST_F(ShellLookTest, AnEmojiInATitleIsDrawnByTheColourEmojiFont) {
     EXPECT_EQ(families.size(), 1) << c.part << ": " << families.join(", ").toStdString();
     EXPECT_EQ(families.value(0).toLower().toStdString(), c.family.toLower().toStdString()) << c.part;
   }
-  shoot("shell-look-emoji-title");
+  shoot("shell-look-emoji-title.png");
 }
 
 }  // namespace
