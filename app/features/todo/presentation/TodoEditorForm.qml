@@ -151,27 +151,30 @@ Item {
                     property alias errorText: timeError.text
                     property alias errorName: timeError.objectName
                     width: (body.width - 12) / 2
-                    DateTimePicker {
-                        id: picker
+                    Column {
                         width: timeField.width
-                        selectDateText: form.texts.selectDate
-                        selectTimeText: form.texts.selectTime
-                        okText: form.texts.ok
-                        cancelText: form.texts.cancel
-                        todayTime: t => form.texts.today_time(t)
-                        yesterdayTime: t => form.texts.yesterday_time(t)
-                        tomorrowTime: t => form.texts.tomorrow_time(t)
-                    }
-                    // Placed as a text field's own message is, under the field.
-                    AppText {
-                        id: timeError
-                        visible: text !== ""
-                        x: 12
-                        y: picker.height + 4
-                        width: timeField.width - 12
-                        role: TextRole.BodySmall
-                        tone: TextTone.Error
-                        wrapMode: Text.Wrap
+                        spacing: 4
+                        DateTimePicker {
+                            id: picker
+                            width: timeField.width
+                            selectDateText: form.texts.selectDate
+                            selectTimeText: form.texts.selectTime
+                            okText: form.texts.ok
+                            cancelText: form.texts.cancel
+                            todayTime: t => form.texts.today_time(t)
+                            yesterdayTime: t => form.texts.yesterday_time(t)
+                            tomorrowTime: t => form.texts.tomorrow_time(t)
+                        }
+                        // Placed as a text field's own message is, under the field; without a message it takes no room.
+                        AppText {
+                            id: timeError
+                            visible: text !== ""
+                            x: 12
+                            width: timeField.width - 12
+                            role: TextRole.BodySmall
+                            tone: TextTone.Error
+                            wrapMode: Text.Wrap
+                        }
                     }
                 }
                 TimeField {
