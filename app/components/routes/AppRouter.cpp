@@ -40,6 +40,7 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/todos/picker", "TodoPickerModal", {Kind::draggableSheet}),
       modalRoute("/todos/:todoId", "TodoUpdateScreenImpl", {Kind::selfPresenting, {}, 24}),
       modalRoute("/todos/:todoId/delete", "DeleteTodoModal", {Kind::alert}),
+      modalRoute("/todos/:todoId/deleted", "TodoDeletedAlert", {Kind::alert}),
       modalRoute("/projects/create", "CreateProjectModal", {Kind::selfPresenting}),
       modalRoute("/settings/statuses", "StatusesSettingsScreen", {Kind::dialogOrPage, {400, 500}}),
       modalRoute("/settings/statuses/add", "AddStatusModal", statusForm),

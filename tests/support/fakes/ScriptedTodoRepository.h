@@ -41,6 +41,9 @@ class ScriptedTodoRepository final : public TodoRepository {
   // What getSingleTodo and getRelatedByTodo answer, by task id (nothing and no tasks for other ids).
   std::map<std::int64_t, Todo> stored;
   std::map<std::int64_t, std::vector<Todo>> relatedOf;
+  // While set, getRelatedByTodo waits in `relatedReads` for the test's answer instead.
+  bool holdRelated = false;
+  std::deque<Pending<std::vector<Todo>>> relatedReads;
   // Writes wait for `releaseWrites` while set.
   bool holdWrites = false;
   std::optional<std::string> writeError;
@@ -87,6 +90,7 @@ class ScriptedTodoRepository final : public TodoRepository {
     return readyFuture(found == stored.end() ? std::optional<Todo>() : found->second);
   }
   QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) override {
+    if (holdRelated) return open(relatedReads);
     const auto found = relatedOf.find(id);
     return readyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
   }

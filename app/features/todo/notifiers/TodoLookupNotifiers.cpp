@@ -29,7 +29,9 @@ GetRelatedTodoNotifier::GetRelatedTodoNotifier(TodoRepository& todos, QObject* p
 QFuture<void> GetRelatedTodoNotifier::getRelatedTodos(std::int64_t id) {
   return load(
       RelatedTodoLoading{}, todos_.getRelatedByTodo(id),
-      [](std::vector<Todo> todos) -> RelatedTodoState { return RelatedTodoLoaded{std::move(todos)}; },
+      [id](std::vector<Todo> todos) -> RelatedTodoState {
+        return RelatedTodoLoaded{std::move(todos), id};
+      },
       [](const QString&) -> RelatedTodoState { return RelatedTodoError{}; });
 }
 

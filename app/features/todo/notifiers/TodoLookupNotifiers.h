@@ -42,6 +42,8 @@ using RelatedTodoLoading = EmptyState<struct RelatedTodoLoadingTag>;
 // Children first, then parents; a task related both ways is listed twice.
 struct RelatedTodoLoaded {
   std::vector<Todo> todos;
+  // The task whose relations these are: the state is shared, so a reader checks it is the one it asked about.
+  std::int64_t todoId = 0;
   // The tasks' ids in list order.
   [[nodiscard]] std::vector<std::int64_t> todoIds() const;
   friend bool operator==(const RelatedTodoLoaded&, const RelatedTodoLoaded&) = default;

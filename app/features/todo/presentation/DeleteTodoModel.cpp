@@ -1,28 +1,41 @@
 #include "features/todo/presentation/DeleteTodoModel.h"
 
 #include "core/di/ProviderScope.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/todo/notifiers/TodoProviders.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
 void DeleteTodoModel::bind(ProviderScope& scope) {
   notifier_ = scope.readShared(todoDeleteNotifier);
   connect(notifier_.get(), &StateNotifier::stateChanged, this, &DeleteTodoModel::stateChanged);
+  // The message follows a switch of the screen's language.
+  if (LocaleChanger* changer = LocaleChanger::of(this))
+    connect(changer, &LocaleChanger::localeChanged, this, &DeleteTodoModel::errorTextChanged);
 }
 
 bool DeleteTodoModel::deleting() const {
   return notifier_ && std::holds_alternative<TodoDeleteLoadingState>(notifier_->state());
 }
 
+QString DeleteTodoModel::errorText() const {
+  return failed_ ? LocaleChanger::textsOf(this)->todoDeleteFailed() : QString();
+}
+
 void DeleteTodoModel::confirm() {
   if (!notifier_ || deleting()) return;
-  errorText_.clear();
+  setFailed(false);
   notifier_->deleteTodo(todoId_)
       .then(this, [this] { emit deleted(); })
-      .onFailed(this, [this](const std::exception& error) {
-        errorText_ = QString::fromUtf8(error.what());
-        emit stateChanged();
-      });
+      // The notifier has written the repository's words to the debug log.
+      .onFailed(this, [this](const std::exception&) { setFailed(true); });
+}
+
+void DeleteTodoModel::setFailed(bool failed) {
+  if (failed == failed_) return;
+  failed_ = failed;
+  emit errorTextChanged();
 }
 
 }  // namespace vellora

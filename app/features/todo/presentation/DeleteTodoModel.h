@@ -11,7 +11,8 @@ namespace vellora {
 class TodoDeleteNotifier;
 
 // The delete confirmation of one task. It closes on the success of its own deletion only (`deleted`), so a
-// deletion left running by an earlier, cancelled dialog never closes this one.
+// deletion left running by an earlier, cancelled dialog never closes this one. A failure is told in the screen's
+// language (the repository's own words go to the debug log).
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class DeleteTodoModel : public vellora::ScopedModel {
   Q_OBJECT
@@ -20,14 +21,14 @@ class DeleteTodoModel : public vellora::ScopedModel {
   Q_PROPERTY(qint64 todoId MEMBER todoId_ NOTIFY todoIdChanged)
   // A deletion runs (this dialog's or another's): the destructive action waits.
   Q_PROPERTY(bool deleting READ deleting NOTIFY stateChanged)
-  // Why this dialog's last deletion failed; empty otherwise.
-  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  // That this dialog's last deletion failed, in the screen's language; empty otherwise.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
  public:
   using ScopedModel::ScopedModel;
 
   [[nodiscard]] bool deleting() const;
-  [[nodiscard]] QString errorText() const { return errorText_; }
+  [[nodiscard]] QString errorText() const;
 
   // Deletes the task; `deleted` follows its success, a failure shows in `errorText`.
   Q_INVOKABLE void confirm();
@@ -35,6 +36,7 @@ class DeleteTodoModel : public vellora::ScopedModel {
  signals:
   void todoIdChanged();
   void stateChanged();
+  void errorTextChanged();
   // The task is gone: close the dialog.
   void deleted();
 
@@ -43,8 +45,10 @@ class DeleteTodoModel : public vellora::ScopedModel {
 
  private:
   std::shared_ptr<TodoDeleteNotifier> notifier_;
+  void setFailed(bool failed);
+
   qint64 todoId_ = 0;
-  QString errorText_;
+  bool failed_ = false;
 };
 
 }  // namespace vellora

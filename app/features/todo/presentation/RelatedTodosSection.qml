@@ -58,6 +58,8 @@ Column {
         width: section.width
         text: section.texts.add
         size: AppButtonModel.Large
+        // The picker starts from the task's relations, so it waits until they are in.
+        enabled: !section.editor || !section.editor.relationsLoading
         onClicked: section.openPicker()
     }
 }

@@ -3,8 +3,9 @@ import Vellora
 
 // The task editor's form, shared by the create and the edit screen (routes "/todos/create", "/todos/<id>"): title,
 // description, start and end, reminder, priority and status, urgency, related tasks. The check button saves;
-// the editor closes on the success of its own save, or when the edited task is deleted. Until an edited task
-// has loaded the form is disabled; a load or save error shows above the fields, which keep what was typed.
+// the editor closes on the success of its own save, or when the edited task is deleted (after an alert when the
+// deletion came from elsewhere). Until an edited task has loaded the form is disabled; a load or save error shows
+// above the fields, which keep what was typed.
 Item {
     id: form
     property ModalRoute modalRoute: null
@@ -37,7 +38,25 @@ Item {
         id: editor
         onTabChanged: if (todoId === 0) form.focusFirstField()
         onSaved: if (form.modalRoute) form.modalRoute.pop(true)
-        onGone: if (form.modalRoute) form.modalRoute.dismiss()
+        onGone: form.close()
+        onDeletedElsewhere: {
+            const alert = Navigator.showModal("/todos/" + editor.todoId + "/deleted")
+            if (alert) alert.closed.connect(form.close)
+            else form.close()
+        }
+    }
+
+    function close(): void { if (modalRoute) modalRoute.dismiss() }
+    // The confirmation closes with true once it has deleted the task, which closes this editor too, whichever of
+    // the two the editor hears of first.
+    function confirmDeletion(): void {
+        const confirmation = Navigator.showModal("/todos/" + editor.todoId + "/delete")
+        if (!confirmation) return
+        editor.confirmingDeletion = true
+        confirmation.closed.connect(result => {
+            if (result === true) form.close()
+            else editor.confirmingDeletion = false
+        })
     }
 
     // A new task's form offers the assistant's pane while a task model is ready; both panes stay alive, so what
@@ -55,7 +74,8 @@ Item {
         bottomPadding: 16
         spacing: 16
         // Disabled while an edited task loads, and for good once it cannot be loaded or is gone.
-        enabled: editor.status !== TodoEditorModel.Loading && editor.status !== TodoEditorModel.Unavailable
+        enabled: editor.status !== TodoEditorModel.Loading && editor.status !== TodoEditorModel.LoadFailed
+                 && editor.status !== TodoEditorModel.Unavailable
 
         AppText {
             objectName: "todoEditorError"
@@ -128,17 +148,33 @@ Item {
                     id: timeField
                     property alias valueNotifier: picker.valueNotifier
                     property alias pickerName: picker.objectName
+                    property alias errorText: timeError.text
+                    property alias errorName: timeError.objectName
                     width: (body.width - 12) / 2
-                    DateTimePicker {
-                        id: picker
+                    Column {
                         width: timeField.width
-                        selectDateText: form.texts.selectDate
-                        selectTimeText: form.texts.selectTime
-                        okText: form.texts.ok
-                        cancelText: form.texts.cancel
-                        todayTime: t => form.texts.today_time(t)
-                        yesterdayTime: t => form.texts.yesterday_time(t)
-                        tomorrowTime: t => form.texts.tomorrow_time(t)
+                        spacing: 4
+                        DateTimePicker {
+                            id: picker
+                            width: timeField.width
+                            selectDateText: form.texts.selectDate
+                            selectTimeText: form.texts.selectTime
+                            okText: form.texts.ok
+                            cancelText: form.texts.cancel
+                            todayTime: t => form.texts.today_time(t)
+                            yesterdayTime: t => form.texts.yesterday_time(t)
+                            tomorrowTime: t => form.texts.tomorrow_time(t)
+                        }
+                        // Placed as a text field's own message is, under the field; without a message it takes no room.
+                        AppText {
+                            id: timeError
+                            visible: text !== ""
+                            x: 12
+                            width: timeField.width - 12
+                            role: TextRole.BodySmall
+                            tone: TextTone.Error
+                            wrapMode: Text.Wrap
+                        }
                     }
                 }
                 TimeField {
@@ -150,6 +186,8 @@ Item {
                     title: form.texts.completedAt
                     pickerName: "todoEndPicker"
                     valueNotifier: editor.completedAt
+                    errorName: "todoEndError"
+                    errorText: editor.endError
                 }
             }
             WithTitle {
@@ -220,7 +258,7 @@ Item {
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
             onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
-                                        action: () => Navigator.showModal("/todos/" + editor.todoId + "/delete") }])
+                                        action: () => form.confirmDeletion() }])
         }
         AppButton {
             objectName: "todoSaveButton"

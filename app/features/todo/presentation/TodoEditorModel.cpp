@@ -16,6 +16,7 @@
 #include "features/todo/data/TodoRepository.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoRules.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -23,19 +24,38 @@ namespace {
 
 constexpr qint64 kTaskSeconds = 3600;
 constexpr int kDefaultStartHour = 13;
-// The task-by-id state carries no text of its own.
-const char* const kLoadFailed = "This task could not be loaded.";
 
 QVariant seconds(std::chrono::seconds value) { return QVariant::fromValue<qint64>(value.count()); }
 
 // The priority as the dropdown holds it: a plain number, as QML hands its enums over.
 QVariant level(TodoPriority priority) { return int(TodoPriorityLevel::fromTodoPriority(priority)); }
 
+// Runs `ask` on the next turn of the event loop once `notifier` has no load running. The task-by-id and
+// related-task states are shared by every open editor; an editor whose answer was dropped for another editor's
+// newer request asks again only after that one is in, so two editors loading at once never keep dropping each
+// other's answers.
+template <class Notifier>
+void whenSettled(Notifier& notifier, QObject* context, std::function<void()> ask) {
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection =
+      QObject::connect(&notifier, &StateNotifier::stateChanged, context, [&notifier, context, connection, ask] {
+        if (notifier.isLoading()) return;
+        QObject::disconnect(*connection);
+        QMetaObject::invokeMethod(context, ask, Qt::QueuedConnection);
+      });
+}
+
 }  // namespace
 
 TodoEditorModel::TodoEditorModel(QObject* parent) : ScopedModel(parent), priority_(level(TodoPriority::low)) {
   const QDateTime now = now_();
   resetTimes(now);
+  // A refused end's message goes as soon as the times are in order again, whichever of them moved.
+  for (ObservableValue* time : {&startedAt_, &completedAt_}) {
+    connect(time, &ObservableValue::valueChanged, this, [this] {
+      if (endRefused_ && !endBeforeStart()) setEndRefused(false);
+    });
+  }
 }
 
 TodoEditorModel::~TodoEditorModel() = default;
@@ -134,9 +154,12 @@ void TodoEditorModel::taskRemoved(std::int64_t id) {
   // A related task that is gone would fail the next save; it leaves the relations as if its card's remove button
   // had been pressed.
   removeRelatedTodo(id);
-  if (todoId_ == 0 || id != todoId_) return;
-  setStatus(Unavailable, errorText_);
-  emit gone();
+  if (todoId_ == 0 || id != todoId_ || status_ == Unavailable) return;
+  setStatus(Unavailable);
+  if (confirmingDeletion_)
+    emit gone();
+  else
+    emit deletedElsewhere();
 }
 
 void TodoEditorModel::resetTimes(const QDateTime& start) {
@@ -147,6 +170,8 @@ void TodoEditorModel::resetTimes(const QDateTime& start) {
 void TodoEditorModel::bind(ProviderScope& scope) {
   create_ = scope.readShared(todoCreateNotifier);
   update_ = scope.readShared(todoUpdateNotifier);
+  if (LocaleChanger* changer = LocaleChanger::of(this))
+    connect(changer, &LocaleChanger::localeChanged, this, &TodoEditorModel::retranslate);
   activeProject_ = scope.readShared(activeProjectProvider);
   statuses_.bind(scope);
   if (!repository_) repository_ = findTodoRepository(scope);
@@ -165,36 +190,55 @@ void TodoEditorModel::bind(ProviderScope& scope) {
   byId_ = scope.readShared(todoByIdNotifier);
   related_ = scope.readShared(relatedTodoNotifierProvider);
   setStatus(Loading);
-  // After the first frame, and only while the editor is still shown.
-  QMetaObject::invokeMethod(this, &TodoEditorModel::load, Qt::QueuedConnection);
+  setRelationsLoading(true);
+  // After the first frame, and only while the editor is still shown; the task and its relations side by side.
+  QMetaObject::invokeMethod(this, &TodoEditorModel::fetchTask, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &TodoEditorModel::fetchRelations, Qt::QueuedConnection);
 }
 
-// The task-by-id and related-task states are shared by every open editor: an answer counts only when it is the
-// notifier's newest and is about this editor's task, otherwise this editor asks again.
-void TodoEditorModel::load() {
-  if (status_ == Unavailable) return;
+// An answer counts only when it is the shared notifier's newest and is about this editor's task; otherwise this
+// editor asks again.
+void TodoEditorModel::fetchTask() {
   byId_->fetch(todoId_).then(this, [this] {
-    if (status_ == Unavailable || byId_->isLoading()) return;
-    if (const auto* loaded = std::get_if<TodoByIdLoadedState>(&byId_->state())) {
-      if (loaded->todo.id != todoId_) {
-        load();
-        return;
-      }
-      const Todo todo = loaded->todo;
-      related_->getRelatedTodos(todoId_).then(this, [this, todo] {
-        if (status_ == Unavailable || related_->isLoading()) return;
-        if (const auto* relations = std::get_if<RelatedTodoLoaded>(&related_->state())) {
-          setData(todo);
-          relatedIds_ = distinctIds(relations->todoIds());
-          emit relatedIdsChanged();
-          setStatus(Ready);
-        } else {
-          setStatus(Unavailable, QString::fromUtf8(kLoadFailed));
-        }
-      });
+    if (status_ != Loading) return;
+    if (byId_->isLoading()) {
+      whenSettled(*byId_, this, [this] { fetchTask(); });
       return;
     }
-    setStatus(Unavailable, QString::fromUtf8(kLoadFailed));
+    const auto* loaded = std::get_if<TodoByIdLoadedState>(&byId_->state());
+    if (!loaded) {
+      setStatus(LoadFailed);
+      return;
+    }
+    if (loaded->todo.id != todoId_) {
+      fetchTask();
+      return;
+    }
+    setData(loaded->todo);
+    setStatus(Ready);
+  });
+}
+
+void TodoEditorModel::fetchRelations() {
+  related_->getRelatedTodos(todoId_).then(this, [this] {
+    if (!relationsLoading_) return;
+    if (related_->isLoading()) {
+      whenSettled(*related_, this, [this] { fetchRelations(); });
+      return;
+    }
+    if (const auto* relations = std::get_if<RelatedTodoLoaded>(&related_->state())) {
+      if (relations->todoId != todoId_) {
+        fetchRelations();
+        return;
+      }
+      relatedIds_ = distinctIds(relations->todoIds());
+      emit relatedIdsChanged();
+    } else {
+      // The form stays usable without them; saving it then relates the task to what the user picks.
+      qDebug().noquote() << "The related tasks of task" << todoId_ << "could not be loaded";
+    }
+    setRelationsLoading(false);
+    if (status_ == Saving) write();
   });
 }
 
@@ -256,17 +300,27 @@ UpdateTodoParams TodoEditorModel::updateParams() const {
 
 bool TodoEditorModel::canSave() const { return status_ == Ready || status_ == SaveFailed; }
 
+bool TodoEditorModel::endBeforeStart() const {
+  return completedAt_.value().toDateTime() < startedAt_.value().toDateTime();
+}
+
 void TodoEditorModel::save() {
   if (!canSave() || !create_) return;
-  if (const QString error = TodoRules::titleError(title_, *LocaleChanger::textsOf(this)); !error.isEmpty()) {
+  const bool titleRefused = !TodoRules::titleError(title_, *texts()).isEmpty();
+  const bool endRefused = endBeforeStart();
+  setRefusedTitle(titleRefused ? std::optional<QString>(title_) : std::nullopt);
+  setEndRefused(endRefused);
+  if (titleRefused || endRefused) {
     setStatus(Ready);
-    setTitleError(error);
-    // The message shows under the field, on the manual pane.
+    // The messages show under their fields, on the manual pane.
     setTab(ManualTab);
     return;
   }
-  setTitleError({});
   setStatus(Saving);
+  if (!relationsLoading_) write();
+}
+
+void TodoEditorModel::write() {
   QFuture<void> written = todoId_ == 0 ? create_->createTodo(createParams()) : update_->updateTodo(updateParams());
   written
       .then(this,
@@ -275,22 +329,62 @@ void TodoEditorModel::save() {
               if (status_ == Saving) setStatus(Ready);
               emit saved();
             })
-      .onFailed(this, [this](const std::exception& error) {
-        if (status_ == Saving) setStatus(SaveFailed, QString::fromUtf8(error.what()));
+      // The notifier has written the repository's words to the debug log.
+      .onFailed(this, [this](const std::exception&) {
+        if (status_ == Saving) setStatus(SaveFailed);
       });
 }
 
-void TodoEditorModel::setStatus(Status status, const QString& errorText) {
-  if (status == status_ && errorText == errorText_) return;
-  status_ = status;
-  errorText_ = errorText;
-  emit statusChanged();
+std::shared_ptr<const AppLocalizations> TodoEditorModel::texts() const { return LocaleChanger::textsOf(this); }
+
+QString TodoEditorModel::errorText() const {
+  switch (status_) {
+    case SaveFailed:
+      return texts()->todoSaveFailed();
+    case LoadFailed:
+      return texts()->todoLoadFailed();
+    default:
+      return {};
+  }
 }
 
-void TodoEditorModel::setTitleError(const QString& error) {
-  if (error == titleError_) return;
-  titleError_ = error;
+QString TodoEditorModel::titleError() const {
+  return refusedTitle_ ? TodoRules::titleError(*refusedTitle_, *texts()) : QString();
+}
+
+QString TodoEditorModel::endError() const { return endRefused_ ? texts()->todoEndBeforeStart() : QString(); }
+
+void TodoEditorModel::retranslate() {
+  emit errorTextChanged();
   emit titleErrorChanged();
+  emit endErrorChanged();
+}
+
+void TodoEditorModel::setStatus(Status status) {
+  if (status == status_) return;
+  const bool hadError = !errorText().isEmpty();
+  status_ = status;
+  emit statusChanged();
+  if (hadError || !errorText().isEmpty()) emit errorTextChanged();
+}
+
+void TodoEditorModel::setRelationsLoading(bool loading) {
+  if (loading == relationsLoading_) return;
+  relationsLoading_ = loading;
+  emit relationsLoadingChanged();
+}
+
+void TodoEditorModel::setRefusedTitle(std::optional<QString> title) {
+  if (title == refusedTitle_) return;
+  const QString before = titleError();
+  refusedTitle_ = std::move(title);
+  if (titleError() != before) emit titleErrorChanged();
+}
+
+void TodoEditorModel::setEndRefused(bool refused) {
+  if (refused == endRefused_) return;
+  endRefused_ = refused;
+  emit endErrorChanged();
 }
 
 }  // namespace vellora

@@ -22,6 +22,7 @@
 namespace vellora {
 
 class ActiveProjectNotifier;
+class AppLocalizations;
 class GetRelatedTodoNotifier;
 class NotificationService;
 class TaskDraft;
@@ -33,10 +34,12 @@ struct Todo;
 
 // The form state of the task editor: a new task (`todoId` 0) or an existing one, saved through the shared create
 // or update notifier. The editor closes on the success of its own save only; a failed save keeps the form as it
-// is and shows the write's error. While a save runs further saves do nothing. An existing task's form stays
-// disabled until the task has loaded, so nothing typed is overwritten by the load, and it closes when the task is
-// deleted (by the delete confirmation or an outside agent) rather than saving a task that is gone; a deleted
-// related task drops out of the relations, so the form can still be saved.
+// is and says so in the screen's language (the write's own words go to the debug log). While a save runs further
+// saves do nothing. An existing task's form stays disabled until the task has loaded, so nothing typed is
+// overwritten by the load; its relations load beside it, and a save asked for meanwhile waits for them, so it
+// never drops relations the user has not seen. When the task is deleted the form is never saved again: a deletion
+// through this editor's own confirmation closes it (`gone`), one from elsewhere (an outside agent) first tells the
+// user (`deletedElsewhere`). A deleted related task drops out of the relations, so the form can still be saved.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoEditorModel : public vellora::ScopedModel {
   Q_OBJECT
@@ -65,10 +68,18 @@ class TodoEditorModel : public vellora::ScopedModel {
   Q_PROPERTY(vellora::ActiveStatuses* statuses READ statuses CONSTANT)
   // Where the form stands: loading, editable, saving, after a failed save, or unavailable for good.
   Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-  // Why the task did not load (Unavailable) or the last save failed (SaveFailed); empty otherwise.
-  Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
+  // The related tasks are still being read: the picker waits, and a save waits for them.
+  Q_PROPERTY(bool relationsLoading READ relationsLoading NOTIFY relationsLoadingChanged)
+  // That the task did not load (LoadFailed) or the last save failed (SaveFailed), in the screen's language;
+  // empty otherwise.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   // The title's message after a refused save; empty otherwise.
   Q_PROPERTY(QString titleError READ titleError NOTIFY titleErrorChanged)
+  // The end's message after a save refused for an end before the start; it goes once the times are in order.
+  Q_PROPERTY(QString endError READ endError NOTIFY endErrorChanged)
+  // This editor's delete confirmation is open, or has deleted the task: a deletion of the task is then the user's
+  // own. The form sets it, since it opens the confirmation.
+  Q_PROPERTY(bool confirmingDeletion MEMBER confirmingDeletion_ NOTIFY confirmingDeletionChanged)
   // The create form's pane. A refused save, a proposal and the user's pick change it.
   Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
 
@@ -78,11 +89,13 @@ class TodoEditorModel : public vellora::ScopedModel {
     Loading,
     // The form can be edited and saved (also after a save refused for its title).
     Ready,
-    // A save runs; further saves do nothing.
+    // A save runs (or waits for the relations); further saves do nothing.
     Saving,
-    // The last save failed with `errorText`; the form keeps what was typed for another try.
+    // The last save failed (`errorText` says so); the form keeps what was typed for another try.
     SaveFailed,
-    // The task could not be loaded (`errorText` says so) or was deleted; the form stays disabled.
+    // The task could not be loaded (`errorText` says so); the form stays disabled.
+    LoadFailed,
+    // The task was deleted; the form stays disabled until it closes.
     Unavailable,
   };
   Q_ENUM(Status)
@@ -109,13 +122,15 @@ class TodoEditorModel : public vellora::ScopedModel {
   [[nodiscard]] QVariantList relatedIds() const { return toIdList(relatedIds_); }
   void setRelatedIds(const QVariantList& ids);
   [[nodiscard]] ActiveStatuses* statuses() { return &statuses_; }
+  [[nodiscard]] bool relationsLoading() const { return relationsLoading_; }
   [[nodiscard]] Status status() const { return status_; }
-  [[nodiscard]] QString errorText() const { return errorText_; }
-  [[nodiscard]] QString titleError() const { return titleError_; }
+  [[nodiscard]] QString errorText() const;
+  [[nodiscard]] QString titleError() const;
+  [[nodiscard]] QString endError() const;
   [[nodiscard]] Tab tab() const { return tab_; }
   void setTab(Tab tab);
 
-  // Validates the title, then creates or updates the task; `saved` follows its success.
+  // Validates the title and the times, then creates or updates the task; `saved` follows its success.
   Q_INVOKABLE void save();
   // fillFromAi with a proposal in its stored form (TaskDraft::toJson), as an opener hands it over; a proposal
   // that does not read is written to the debug log and changes nothing.
@@ -154,11 +169,17 @@ class TodoEditorModel : public vellora::ScopedModel {
   void relatedIdsChanged();
   void tabChanged();
   void statusChanged();
+  void relationsLoadingChanged();
+  void errorTextChanged();
   void titleErrorChanged();
+  void endErrorChanged();
+  void confirmingDeletionChanged();
   // The save succeeded: close the editor.
   void saved();
-  // The edited task no longer exists: close the editor.
+  // This editor's delete confirmation deleted the edited task: close the editor.
   void gone();
+  // The edited task was deleted elsewhere (an outside agent): tell the user, then close the editor.
+  void deletedElsewhere();
 
  protected:
   void bind(ProviderScope& scope) override;
@@ -167,9 +188,18 @@ class TodoEditorModel : public vellora::ScopedModel {
   void resetTimes(const QDateTime& start);
   // Any deletion of a task, from whatever source: the edited task closes the editor, a related one leaves it.
   void taskRemoved(std::int64_t id);
-  void load();
-  void setStatus(Status status, const QString& errorText = {});
-  void setTitleError(const QString& error);
+  void fetchTask();
+  void fetchRelations();
+  // Writes the validated form.
+  void write();
+  void setStatus(Status status);
+  void setRelationsLoading(bool loading);
+  void setRefusedTitle(std::optional<QString> title);
+  void setEndRefused(bool refused);
+  // The messages follow a switch of the screen's language.
+  void retranslate();
+  [[nodiscard]] std::shared_ptr<const AppLocalizations> texts() const;
+  [[nodiscard]] bool endBeforeStart() const;
   // The form can be saved: loaded, and not unavailable or already saving.
   [[nodiscard]] bool canSave() const;
   [[nodiscard]] std::optional<std::chrono::milliseconds> lead() const;
@@ -190,8 +220,11 @@ class TodoEditorModel : public vellora::ScopedModel {
   std::vector<std::int64_t> relatedIds_;
   ActiveStatuses statuses_;
   Status status_ = Ready;
-  QString errorText_;
-  QString titleError_;
+  bool relationsLoading_ = false;
+  // The title as the last refused save saw it (its message depends on it); none after an accepted save.
+  std::optional<QString> refusedTitle_;
+  bool endRefused_ = false;
+  bool confirmingDeletion_ = false;
   Tab tab_ = AiTab;
   NotificationService* notifications_ = nullptr;
   std::shared_ptr<TodoCreateNotifier> create_;

@@ -16,6 +16,16 @@ AppDropdown {
         }
         return entries
     }
+    // A held id that is none of the offered statuses (a status of another project, one not loaded yet) reads as no
+    // status.
+    placeholder: Component {
+        AppText {
+            role: TextRole.RowLabel
+            text: LocaleChanger.localizations.none
+            color: ThemeProvider.foreground
+            elide: Text.ElideRight
+        }
+    }
     itemDelegate: Component {
         AppText {
             property var entry

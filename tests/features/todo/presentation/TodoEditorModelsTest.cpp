@@ -149,7 +149,7 @@ TEST_F(TodoEditorModelsTest, ASecondSaveWhileTheFirstRunsDoesNothingAndAFailureK
   editor->save();
   QCoreApplication::processEvents();
   EXPECT_EQ(saved.count(), 1) << "the editor stays open";
-  EXPECT_EQ(editor->errorText(), "Failed to create todo");
+  EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.") << "the user's words, not the store's";
   EXPECT_EQ(editor->title(), "Call Anna");
   EXPECT_EQ(editor->status(), TodoEditorModel::SaveFailed);
 }
@@ -198,22 +198,133 @@ TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelatio
 TEST_F(TodoEditorModelsTest, AMissingOrDeletedTaskIsNeverSaved) {
   // Missing at open: the form stays disabled with the load's message.
   const auto missing = open(9);
-  EXPECT_EQ(missing->status(), TodoEditorModel::Unavailable);
-  EXPECT_FALSE(missing->errorText().isEmpty());
+  EXPECT_EQ(missing->status(), TodoEditorModel::LoadFailed);
+  EXPECT_EQ(missing->errorText(), "This task could not be loaded.");
 
+  // Deleted while open: through the editor's own confirmation it just closes; from elsewhere (an outside agent)
+  // it first tells the user. Another task's deletion changes nothing.
   repository.stored[7] = storedTask(7, "Dentist");
+  for (const bool deletedHere : {true, false}) {
+    SCOPED_TRACE(deletedHere ? "deleted here" : "deleted elsewhere");
+    repository.updated.clear();
+    const auto editor = open(7);
+    ASSERT_EQ(editor->status(), TodoEditorModel::Ready);
+    QSignalSpy gone(editor.get(), &TodoEditorModel::gone);
+    QSignalSpy elsewhere(editor.get(), &TodoEditorModel::deletedElsewhere);
+    repository.announce(TodoRepositoryRemoveEvent{storedTask(8, "Other")});
+    EXPECT_EQ(gone.count() + elsewhere.count(), 0);
+    editor->setProperty("confirmingDeletion", deletedHere);
+    repository.announce(TodoRepositoryRemoveEvent{storedTask(7, "Dentist")});
+    repository.announce(TodoRepositoryRemoveEvent{storedTask(7, "Dentist")});
+    EXPECT_EQ(gone.count(), deletedHere ? 1 : 0);
+    EXPECT_EQ(elsewhere.count(), deletedHere ? 0 : 1) << "told once";
+    EXPECT_EQ(editor->status(), TodoEditorModel::Unavailable);
+    editor->save();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(repository.updated.empty());
+  }
+}
+
+// The task fills the form as soon as it is read; its relations come beside it. A save asked for before they are
+// in waits for them rather than replacing relations the user never saw; a failed read leaves none.
+TEST_F(TodoEditorModelsTest, TheFormIsReadyBeforeItsRelationsAndASaveWaitsForThem) {
+  repository.stored[7] = storedTask(7, "Dentist");
+  repository.holdRelated = true;
   const auto editor = open(7);
-  ASSERT_EQ(editor->status(), TodoEditorModel::Ready);
-  QSignalSpy gone(editor.get(), &TodoEditorModel::gone);
-  // Another task's deletion changes nothing; this one's closes the editor.
-  repository.announce(TodoRepositoryRemoveEvent{storedTask(8, "Other")});
-  EXPECT_EQ(gone.count(), 0);
-  repository.announce(TodoRepositoryRemoveEvent{storedTask(7, "Dentist")});
-  EXPECT_EQ(gone.count(), 1);
-  EXPECT_EQ(editor->status(), TodoEditorModel::Unavailable);
+  ASSERT_EQ(repository.relatedReads.size(), 1u) << "asked beside the task, not after it";
+  EXPECT_EQ(editor->status(), TodoEditorModel::Ready);
+  EXPECT_EQ(editor->title(), "Dentist");
+  EXPECT_TRUE(editor->relationsLoading());
+  editor->setTitle("Dentist at 10");
   editor->save();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(repository.updated.empty());
+  EXPECT_EQ(editor->status(), TodoEditorModel::Saving);
+  EXPECT_TRUE(repository.updated.empty()) << "the write waits for the relations";
+  repository.relatedReads.front().answer({storedTask(3, "Insurance")});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(editor->relationsLoading());
+  ASSERT_EQ(repository.updated.size(), 1u);
+  EXPECT_EQ(repository.updated[0].title, "Dentist at 10");
+  EXPECT_EQ(repository.updated[0].relatedTodoIds, (std::vector<std::int64_t>{3}));
+
+  repository.updated.clear();
+  const auto failed = open(7);
+  QSignalSpy loading(failed.get(), &TodoEditorModel::relationsLoadingChanged);
+  repository.relatedReads.back().fail("Failed to read relations");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(loading.count(), 1);
+  EXPECT_FALSE(failed->relationsLoading());
+  EXPECT_EQ(failed->status(), TodoEditorModel::Ready) << "the form stays usable";
+  EXPECT_EQ(failed->errorText(), "");
+  EXPECT_TRUE(failed->relatedIds().isEmpty());
+  failed->save();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.updated.size(), 1u);
+  EXPECT_TRUE(repository.updated[0].relatedTodoIds.empty());
+}
+
+// The task and relation states are shared: editors opened at once each end with their own task and relations.
+TEST_F(TodoEditorModelsTest, EditorsLoadingAtOnceEachGetTheirOwnTask) {
+  repository.stored[7] = storedTask(7, "Dentist");
+  repository.stored[8] = storedTask(8, "Plumber");
+  repository.relatedOf[7] = {storedTask(3, "Insurance")};
+  repository.relatedOf[8] = {storedTask(4, "Tools")};
+  std::vector<std::unique_ptr<TodoEditorModel>> editors;
+  for (const qint64 id : {7, 8}) {
+    editors.push_back(std::make_unique<TodoEditorModel>());
+    editors.back()->setRepository(&repository);
+    editors.back()->setTodoId(id);
+    editors.back()->setScope(scope);
+  }
+  ASSERT_TRUE(waitUntil([&] {
+    return std::all_of(editors.begin(), editors.end(), [](const auto& editor) {
+      return editor->status() == TodoEditorModel::Ready && !editor->relationsLoading();
+    });
+  }));
+  EXPECT_EQ(editors[0]->title(), "Dentist");
+  EXPECT_EQ(editors[0]->relatedIds(), (QVariantList{qint64(3)}));
+  EXPECT_EQ(editors[1]->title(), "Plumber");
+  EXPECT_EQ(editors[1]->relatedIds(), (QVariantList{qint64(4)}));
+}
+
+// An end before the start is refused under the end field, and nothing is written; the message goes once the
+// times are in order again, whichever of them moved, and stays while they are not.
+TEST_F(TodoEditorModelsTest, AnEndBeforeTheStartIsRefusedUntilTheTimesAreInOrder) {
+  const auto editor = open();
+  editor->setTitle("Dentist");
+  QSignalSpy messages(editor.get(), &TodoEditorModel::endErrorChanged);
+  editor->completedAt()->setValue(at(3, 12, 59));
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(repository.created.empty());
+  EXPECT_EQ(editor->endError(), "The end cannot be before the start.");
+  EXPECT_EQ(editor->tab(), TodoEditorModel::ManualTab) << "shown where it can be seen";
+  EXPECT_EQ(editor->titleError(), "");
+
+  struct Step {
+    const char* name;
+    ObservableValue* time;
+    QDateTime value;
+    bool refused;
+  };
+  const Step steps[] = {
+      {"the end moves, still before", editor->completedAt(), at(3, 12), true},
+      {"the start moves back to the end", editor->startedAt(), at(3, 12), false},
+      {"the start moves past the end", editor->startedAt(), at(3, 14), false},
+  };
+  for (const Step& step : steps) {
+    step.time->setValue(step.value);
+    EXPECT_EQ(editor->endError().isEmpty(), !step.refused) << step.name;
+  }
+  EXPECT_EQ(messages.count(), 2) << "shown once, gone once";
+  // Refused again now, then saved once the end is after the start.
+  editor->save();
+  EXPECT_FALSE(editor->endError().isEmpty());
+  editor->completedAt()->setValue(at(3, 15));
+  editor->save();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.created.size(), 1u);
+  EXPECT_EQ(repository.created[0].completedAt, at(3, 15));
 }
 
 // The form's status through a whole edit, one change signal per step: what the fields' enabling, the error line
@@ -232,7 +343,7 @@ TEST_F(TodoEditorModelsTest, TheStatusFollowsLoadSaveFailureAndDeletion) {
   repository.writeError = "Failed to update todo";
   editor->save();
   QCoreApplication::processEvents();
-  EXPECT_EQ(editor->errorText(), "Failed to update todo");
+  EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.");
   repository.writeError.reset();
   editor->setTitle("");
   editor->save();

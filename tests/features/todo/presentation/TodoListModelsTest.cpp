@@ -316,7 +316,7 @@ TEST_F(TodoModelsTest, TheDeleteDialogClosesOnItsOwnSuccessAndShowsAFailure) {
   repository.writeError = "Failed to delete todo";
   dialog.confirm();
   ASSERT_TRUE(waitUntil([&] { return !dialog.errorText().isEmpty(); }));
-  EXPECT_EQ(dialog.errorText(), "Failed to delete todo");
+  EXPECT_EQ(dialog.errorText(), "The task could not be deleted. Try again.");
   EXPECT_FALSE(dialog.deleting()) << "Delete is enabled again";
   EXPECT_EQ(deleted.count(), 0);
 

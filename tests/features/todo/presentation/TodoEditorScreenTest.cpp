@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "components/routes/Navigator.h"
+#include "core/ui/ModalRoute.h"
+#include "core/ui/ObservableValue.h"
+#include "fakes/ScriptedTodoRepository.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
+#include "features/todo/data/TodoRepository.h"
+#include "features/todo/notifiers/TodoProviders.h"
+
+using namespace vellora;
+
+namespace {
+
+QDateTime today(int hour, int minute = 0) {
+  return QDateTime(QDate::currentDate(), QTime(hour, minute), Qt::LocalTime);
+}
+
+// The task editor in the real shell over the real database, opened from the list page the way a user does;
+// where a failure has to be forced, one task state of the application's scope is put over a scripted repository.
+class TodoEditorScreenTest : public test::AppMainFixture {
+ public:
+  // Home (active) with "Buy groceries" related to "Call the plumber", and "Sort the mail" holding a status of
+  // Work's; then the list page.
+  void openListPage(int width = 1280, int height = 900) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, "en", [](RootContainer& container) {
+      TodoRepository& todos = *container.todoRepository;
+      const std::int64_t plumber =
+          test::await(
+              todos.createTodo(
+                  {.title = "Call the plumber", .startedAt = today(9), .completedAt = today(10), .projectId = 1}))
+              .id;
+      test::await(todos.createTodo({.title = "Buy groceries",
+                                    .startedAt = today(11),
+                                    .completedAt = today(12),
+                                    .projectId = 1,
+                                    .relatedTodoIds = {plumber}}));
+      const std::int64_t workStatus = test::await(todos.getTodoStatuses(2)).front().id;
+      test::await(todos.createTodo({.title = "Sort the mail",
+                                    .startedAt = today(13),
+                                    .completedAt = today(14),
+                                    .statusId = workStatus,
+                                    .projectId = 1}));
+    }));
+    ASSERT_NO_FATAL_FAILURE(tapNamed("rail-todo"));
+    ASSERT_TRUE(test::waitUntil([&] { return tileTitles().size() == 3; })) << tileTitles().join(", ").toStdString();
+  }
+  // Taps the task's card and waits for its editor to show the task; returns the editor's model.
+  QObject* openEditor(const QString& title) {
+    tap(tile(title));
+    QQuickItem* screen = waitFor("todoUpdateScreen");
+    if (screen == nullptr) return nullptr;
+    test::waitUntil([&] { return fieldText("todoTitleField") == title; });
+    return screen->property("model").value<QObject*>();
+  }
+  // Opens the named modal as the application's openers do.
+  ModalRoute* showModal(const QString& name) {
+    auto* navigator = engine->singletonInstance<Navigator*>(qmlTypeId("Vellora", 1, 0, "Navigator"));
+    return navigator ? navigator->showModal(name) : nullptr;
+  }
+  void switchLocale(const QString& locale) {
+    auto* changer = engine->singletonInstance<LocaleChanger*>(qmlTypeId("Vellora", 1, 0, "LocaleChanger"));
+    ASSERT_NE(changer, nullptr);
+    ASSERT_TRUE(changer->changeLocale(locale));
+  }
+  [[nodiscard]] QString shownText(const QString& objectName) const {
+    QQuickItem* item = find(objectName);
+    return item ? item->property("text").toString() : QString();
+  }
+  [[nodiscard]] std::int64_t idOf(const QString& title) const { return tile(title)->property("todoId").toLongLong(); }
+  [[nodiscard]] TodoRepository& todos() const { return *app->started().container->todoRepository; }
+
+  test::ScriptedTodoRepository scripted;
+};
+
+// Failures read in the screen's language, and follow a switch of it while they show.
+TEST_F(TodoEditorScreenTest, SaveLoadAndDeleteFailuresSpeakTheScreensLanguage) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  scripted.writeError = "Failed to update todo";
+  app->scope().overrideWith(todoUpdateNotifier, std::make_shared<TodoUpdateNotifier>(scripted));
+  app->scope().overrideWith(todoDeleteNotifier, std::make_shared<TodoDeleteNotifier>(scripted));
+  ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
+
+  ASSERT_NE(openEditor("Buy groceries"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoEditorError") != nullptr; }));
+  EXPECT_EQ(shownText("todoEditorError"), "Не удалось сохранить задачу. Попробуйте ещё раз.");
+  EXPECT_EQ(fieldText("todoTitleField"), "Buy groceries") << "the form stays for another try";
+  shoot("todo-editor-save-failed-ru-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(switchLocale("es"));
+  EXPECT_EQ(shownText("todoEditorError"), "No se ha podido guardar la tarea. Inténtalo de nuevo.");
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoMenuButton"));
+  QQuickItem* remove = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (remove = findText("Eliminar tarea")) != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tap(remove));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("confirmDeleteButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return shownText("alertMessage").contains("No se ha podido eliminar"); }))
+      << shownText("alertMessage").toStdString();
+  ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
+  EXPECT_TRUE(shownText("alertMessage").endsWith("\n\nНе удалось удалить задачу. Попробуйте ещё раз."))
+      << shownText("alertMessage").toStdString();
+  shoot("todo-delete-failed-ru-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(tapNamed("cancelDeleteButton"));
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+
+  // A task that is not there.
+  ASSERT_NE(showModal("/todos/999"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return shownText("todoEditorError") == "Не удалось загрузить эту задачу."; }))
+      << shownText("todoEditorError").toStdString();
+  shoot("todo-editor-load-failed-ru-desktop-light.png");
+}
+
+// A held status that is none of the project's reads as no status.
+TEST_F(TodoEditorScreenTest, AStatusOfAnotherProjectShowsNone) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NE(openEditor("Sort the mail"), nullptr);
+  const auto shownInSelector = [&](const QString& text) {
+    return findWhere([&](QQuickItem* item) {
+             return item->property("text").toString() == text && isInside(item, "todoStatusSelector");
+           }) != nullptr;
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return shownInSelector("None"); }));
+  shoot("todo-editor-foreign-status-desktop-light.png");
+}
+
+// The form fills as soon as the task is read; the relations come beside it, and a failed read of them leaves the
+// form usable without them.
+TEST_F(TodoEditorScreenTest, TheFormIsReadyWhileItsRelationsLoadAndAfterTheyFail) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  scripted.holdRelated = true;
+  app->scope().overrideWith(relatedTodoNotifierProvider, std::make_shared<GetRelatedTodoNotifier>(scripted));
+  const std::int64_t groceries = idOf("Buy groceries");
+
+  QObject* editor = openEditor("Buy groceries");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(scripted.relatedReads.size(), 1u);
+  EXPECT_TRUE(find("todoTitleField")->isEnabled()) << "ready before the relations";
+  EXPECT_FALSE(find("addRelatedTodoButton")->property("enabled").toBool()) << "the picker waits for them";
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Buy bread"));
+  EXPECT_EQ(fieldText("todoTitleField"), "Buy bread");
+  shoot("todo-editor-relations-loading-desktop-light.png");
+
+  scripted.relatedReads.front().fail("Failed to read relations");
+  ASSERT_TRUE(test::waitUntil([&] { return find("addRelatedTodoButton")->property("enabled").toBool(); }));
+  EXPECT_TRUE(tileTitles("relatedTodosSection").isEmpty());
+  EXPECT_EQ(find("todoEditorError"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }))
+      << editor->property("errorText").toString().toStdString();
+  EXPECT_EQ(test::await(todos().getSingleTodo(groceries))->title, "Buy bread");
+}
+
+// A save is refused for a blank title or an end before the start, with the message under its field; nothing is
+// written, and the end's message goes once the times are in order.
+TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
+  QQuickItem* screen = waitFor("todoCreateScreen");
+  ASSERT_NE(screen, nullptr);
+  QObject* editor = screen->property("model").value<QObject*>();
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "   "));
+  auto* start = editor->property("startedAt").value<ObservableValue*>();
+  auto* end = editor->property("completedAt").value<ObservableValue*>();
+  end->setValue(start->value().toDateTime().addSecs(-60));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return findText("Cannot be empty") != nullptr; }));
+  EXPECT_EQ(shownText("todoEndError"), "The end cannot be before the start.");
+  shoot("todo-editor-refused-desktop-light.png");
+  settle();
+  EXPECT_NE(find("todoCreateScreen"), nullptr);
+  EXPECT_EQ(tileTitles().size(), 3) << "nothing written";
+
+  start->setValue(end->value().toDateTime().addSecs(-3600));
+  EXPECT_EQ(find("todoEndError"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Water the plants"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
+  EXPECT_TRUE(test::waitUntil([&] { return tile("Water the plants") != nullptr; }));
+}
+
+// A task deleted elsewhere (an outside agent, through the same repository) while its editor is open: an alert
+// says so, and OK closes it with the editor. The app's own deletion closes the editor without one.
+TEST_F(TodoEditorScreenTest, AnEditorWhoseTaskIsDeletedElsewhereSaysSoBeforeItCloses) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NE(openEditor("Call the plumber"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Call the electrician"));
+  test::await(todos().deleteTodoById(idOf("Call the plumber")));
+  ASSERT_NE(waitFor("todoDeletedAlert"), nullptr);
+  EXPECT_EQ(shownText("alertMessage"), "This task was deleted elsewhere. Your unsaved changes are lost.");
+  EXPECT_NE(find("todoUpdateScreen"), nullptr) << "open until the user has read it";
+  shoot("todo-editor-deleted-elsewhere-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoDeletedOkButton"));
+  ASSERT_TRUE(
+      test::waitUntil([&] { return find("todoDeletedAlert") == nullptr && find("todoUpdateScreen") == nullptr; }));
+
+  ASSERT_NE(openEditor("Buy groceries"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoMenuButton"));
+  QQuickItem* remove = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (remove = findText("Delete Todo")) != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tap(remove));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("confirmDeleteButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  settle();
+  EXPECT_EQ(find("todoDeletedAlert"), nullptr);
+}
+
+}  // namespace
