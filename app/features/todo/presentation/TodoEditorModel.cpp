@@ -231,14 +231,24 @@ void TodoEditorModel::fetchRelations() {
         fetchRelations();
         return;
       }
-      relatedIds_ = distinctIds(relations->todoIds());
+      // After a failed read the user may already have picked tasks: they join the stored ones.
+      std::vector<std::int64_t> ids = relations->todoIds();
+      if (relationsUnread_) ids.insert(ids.end(), relatedIds_.begin(), relatedIds_.end());
+      relatedIds_ = distinctIds(ids);
+      relationsUnread_ = false;
       emit relatedIdsChanged();
     } else {
-      // The form stays usable without them; saving it then relates the task to what the user picks.
+      // The form stays usable without them; a save reads them again before it writes.
       qDebug().noquote() << "The related tasks of task" << todoId_ << "could not be loaded";
+      relationsUnread_ = true;
     }
     setRelationsLoading(false);
-    if (status_ == Saving) write();
+    if (status_ != Saving) return;
+    // A write now would replace the stored relations with the few the user picked: the save fails instead.
+    if (relationsUnread_)
+      setStatus(SaveFailed);
+    else
+      write();
   });
 }
 
@@ -317,7 +327,12 @@ void TodoEditorModel::save() {
     return;
   }
   setStatus(Saving);
-  if (!relationsLoading_) write();
+  if (relationsUnread_) {
+    setRelationsLoading(true);
+    fetchRelations();
+  } else if (!relationsLoading_) {
+    write();
+  }
 }
 
 void TodoEditorModel::write() {

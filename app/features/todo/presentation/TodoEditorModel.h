@@ -37,7 +37,8 @@ struct Todo;
 // is and says so in the screen's language (the write's own words go to the debug log). While a save runs further
 // saves do nothing. An existing task's form stays disabled until the task has loaded, so nothing typed is
 // overwritten by the load; its relations load beside it, and a save asked for meanwhile waits for them, so it
-// never drops relations the user has not seen. When the task is deleted the form is never saved again: a deletion
+// never drops relations the user has not seen (after a failed read, the save reads them again and fails rather
+// than write without them). When the task is deleted the form is never saved again: a deletion
 // through this editor's own confirmation closes it (`gone`), one from elsewhere (an outside agent) first tells the
 // user (`deletedElsewhere`). A deleted related task drops out of the relations, so the form can still be saved.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
@@ -221,6 +222,8 @@ class TodoEditorModel : public vellora::ScopedModel {
   ActiveStatuses statuses_;
   Status status_ = Ready;
   bool relationsLoading_ = false;
+  // The relations could not be read: the form shows only what the user picked since.
+  bool relationsUnread_ = false;
   // The title as the last refused save saw it (its message depends on it); none after an accepted save.
   std::optional<QString> refusedTitle_;
   bool endRefused_ = false;

@@ -226,7 +226,8 @@ TEST_F(TodoEditorModelsTest, AMissingOrDeletedTaskIsNeverSaved) {
 }
 
 // The task fills the form as soon as it is read; its relations come beside it. A save asked for before they are
-// in waits for them rather than replacing relations the user never saw; a failed read leaves none.
+// in waits for them rather than replacing relations the user never saw. After a failed read the form is usable,
+// and its save reads them again: it fails while they stay unreadable and keeps them once they are read.
 TEST_F(TodoEditorModelsTest, TheFormIsReadyBeforeItsRelationsAndASaveWaitsForThem) {
   repository.stored[7] = storedTask(7, "Dentist");
   repository.holdRelated = true;
@@ -257,10 +258,22 @@ TEST_F(TodoEditorModelsTest, TheFormIsReadyBeforeItsRelationsAndASaveWaitsForThe
   EXPECT_EQ(failed->status(), TodoEditorModel::Ready) << "the form stays usable";
   EXPECT_EQ(failed->errorText(), "");
   EXPECT_TRUE(failed->relatedIds().isEmpty());
+  failed->setRelatedIds({5});
+  const std::size_t reads = repository.relatedReads.size();
   failed->save();
   QCoreApplication::processEvents();
+  ASSERT_EQ(repository.relatedReads.size(), reads + 1) << "the save reads the relations again";
+  repository.relatedReads.back().fail("Failed to read relations");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(repository.updated.empty()) << "no write drops the stored relations";
+  EXPECT_EQ(failed->status(), TodoEditorModel::SaveFailed);
+  EXPECT_EQ(failed->errorText(), "The task could not be saved. Try again.");
+  failed->save();
+  QCoreApplication::processEvents();
+  repository.relatedReads.back().answer({storedTask(3, "Insurance")});
+  QCoreApplication::processEvents();
   ASSERT_EQ(repository.updated.size(), 1u);
-  EXPECT_TRUE(repository.updated[0].relatedTodoIds.empty());
+  EXPECT_EQ(repository.updated[0].relatedTodoIds, (std::vector<std::int64_t>{3, 5})) << "stored ones kept";
 }
 
 // The task and relation states are shared: editors opened at once each end with their own task and relations.

@@ -133,7 +133,7 @@ TEST_F(TodoEditorScreenTest, AStatusOfAnotherProjectShowsNone) {
 }
 
 // The form fills as soon as the task is read; the relations come beside it, and a failed read of them leaves the
-// form usable without them.
+// form usable without them until the save, which reads them again.
 TEST_F(TodoEditorScreenTest, TheFormIsReadyWhileItsRelationsLoadAndAfterTheyFail) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
   scripted.holdRelated = true;
@@ -154,6 +154,9 @@ TEST_F(TodoEditorScreenTest, TheFormIsReadyWhileItsRelationsLoadAndAfterTheyFail
   EXPECT_TRUE(tileTitles("relatedTodosSection").isEmpty());
   EXPECT_EQ(find("todoEditorError"), nullptr);
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  // The save reads the relations again before it writes, so it never replaces them with none.
+  ASSERT_TRUE(test::waitUntil([&] { return scripted.relatedReads.size() == 2; }));
+  scripted.relatedReads.back().answer({});
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }))
       << editor->property("errorText").toString().toStdString();
   EXPECT_EQ(test::await(todos().getSingleTodo(groceries))->title, "Buy bread");
