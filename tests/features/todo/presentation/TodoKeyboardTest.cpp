@@ -208,6 +208,14 @@ TEST_F(TodoKeyboardTest, TabStaysInsideAnOpenModalAndEscapeStillClosesIt) {
       ASSERT_TRUE(isInside(focused(), "todoFilterModal")) << "press " << i + 1 << " walked out of the sheet";
     }
   }
+  // The chips take the focus too: Space selects one, Backspace clears it again.
+  ASSERT_TRUE(tabTo("priorityChip_high"));
+  EXPECT_TRUE(find("priorityChip_high")->findChild<QQuickItem*>("focusRing")->isVisible());
+  press(Qt::Key_Space);
+  EXPECT_TRUE(find("priorityChip_high")->property("selected").toBool());
+  EXPECT_TRUE(find("resetFiltersButton")->property("actionable").toBool());
+  press(Qt::Key_Backspace);
+  EXPECT_FALSE(find("priorityChip_high")->property("selected").toBool());
   press(Qt::Key_Escape);
   EXPECT_TRUE(test::waitUntil([&] { return find("todoFilterModal") == nullptr; }));
 }
