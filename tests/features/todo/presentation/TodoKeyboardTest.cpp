@@ -251,8 +251,18 @@ TEST_F(TodoKeyboardTest, ACardTakesTheFocusOpensWithEnterAndItsMenuWithTheMenuKe
   EXPECT_EQ(textIn(focused()), "Edit");
   EXPECT_TRUE(focused()->findChild<QQuickItem*>("focusRing")->isVisible());
   press(Qt::Key_Return);
-  EXPECT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
   EXPECT_EQ(find("previewMenuRow"), nullptr);
+
+  // The editor's own menu opens on Enter and Escape closes it, back to its button; the next Escape the editor.
+  ASSERT_TRUE(tabTo("todoMenuButton"));
+  press(Qt::Key_Return);
+  ASSERT_NE(waitFor("contextMenuRow"), nullptr);
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("contextMenuRow") == nullptr; }));
+  EXPECT_TRUE(focusIn("todoMenuButton"));
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
 }
 
 TEST_F(TodoKeyboardTest, TheDatePickersButtonsShowWholeInANarrowWindow) {
