@@ -120,6 +120,13 @@ TEST_F(TodoKeyboardTest, TabWalksEveryEditorFieldAndTheDropdownsOpenAndPickFromT
   ASSERT_TRUE(test::waitUntil([&] { return markedRow() != nullptr; }));
   EXPECT_EQ(textIn(markedRow()), "Medium");
   press(Qt::Key_Escape);
+  // Opened by a tap, the list draws no focus ring until an arrow key brings the keyboard to the current choice.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoPrioritySelector"));
+  ASSERT_TRUE(test::waitUntil([&] { return markedRow() != nullptr; }));
+  EXPECT_NE(focused()->objectName(), "dropdownRow");
+  press(Qt::Key_Down);
+  EXPECT_EQ(focused(), markedRow());
+  press(Qt::Key_Escape);
   press(Qt::Key_Escape);
   EXPECT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
 }
