@@ -13,17 +13,7 @@ constexpr int kMaxChainSteps = 10000;
 }  // namespace
 
 FocusTrap::~FocusTrap() {
-  if (window_) window_->removeEventFilter(this);
   if (active_) restore();
-}
-
-void FocusTrap::setTarget(QQuickItem* target) {
-  if (target == target_) return;
-  disconnect(windowConnection_);
-  target_ = target;
-  if (target_) windowConnection_ = connect(target_, &QQuickItem::windowChanged, this, [this] { rewatch(); });
-  rewatch();
-  emit changed();
 }
 
 void FocusTrap::setActive(bool active) {
@@ -36,19 +26,16 @@ void FocusTrap::setActive(bool active) {
   emit changed();
 }
 
-void FocusTrap::rewatch() {
-  if (window_) window_->removeEventFilter(this);
-  window_ = target_ ? target_->window() : nullptr;
-  if (!window_) return;
+void FocusTrap::windowWatched() {
   // Filters installed later see events first: the newest trap decides.
-  window_->installEventFilter(this);
   if (active_) remember();
 }
 
 void FocusTrap::remember() {
-  if (!window_ || focusBefore_) return;
-  QQuickItem* focused = window_->activeFocusItem();
-  if (focused && !holds(focused) && focused != window_->contentItem()) focusBefore_ = focused;
+  QQuickWindow* shownIn = window();
+  if (!shownIn || focusBefore_) return;
+  QQuickItem* focused = shownIn->activeFocusItem();
+  if (focused && !holds(focused) && focused != shownIn->contentItem()) focusBefore_ = focused;
 }
 
 void FocusTrap::restore() {
@@ -78,15 +65,15 @@ QQuickItem* FocusTrap::neighbour(QQuickItem* from, bool forward) const {
 }
 
 bool FocusTrap::moveFocus(bool forward) {
-  if (!window_) return false;
-  QQuickItem* next = neighbour(window_->activeFocusItem(), forward);
+  if (!window()) return false;
+  QQuickItem* next = neighbour(window()->activeFocusItem(), forward);
   if (!next) return false;
   next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   return true;
 }
 
 bool FocusTrap::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window_ || !active_ || !target_ || !target_->isVisible() || event->type() != QEvent::KeyPress)
+  if (watched != window() || !active_ || !target_ || !target_->isVisible() || event->type() != QEvent::KeyPress)
     return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;

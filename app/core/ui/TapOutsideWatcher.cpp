@@ -6,26 +6,11 @@
 
 namespace vellora {
 
-void TapOutsideWatcher::setTarget(QQuickItem* target) {
-  if (target == target_) return;
-  disconnect(windowConnection_);
-  target_ = target;
-  if (target_) windowConnection_ = connect(target_, &QQuickItem::windowChanged, this, [this] { rewatch(); });
-  rewatch();
-  emit changed();
-}
-
 void TapOutsideWatcher::setActive(bool active) {
   if (active == active_) return;
   active_ = active;
   rewatch();
   emit changed();
-}
-
-void TapOutsideWatcher::rewatch() {
-  if (window_) window_->removeEventFilter(this);
-  window_ = active_ && target_ ? target_->window() : nullptr;
-  if (window_) window_->installEventFilter(this);
 }
 
 bool TapOutsideWatcher::isOutside(const QPointF& scenePosition) const {
@@ -34,7 +19,7 @@ bool TapOutsideWatcher::isOutside(const QPointF& scenePosition) const {
 }
 
 bool TapOutsideWatcher::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && active_) {
+  if (watched == window() && active_) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) {
       auto* pointer = static_cast<QPointerEvent*>(event);
       if (pointer->pointCount() > 0 && isOutside(pointer->point(0).scenePosition())) emit tappedOutside();

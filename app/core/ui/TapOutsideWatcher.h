@@ -2,9 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include <QObject>
-#include <QPointer>
-#include <QQuickItem>
+#include "core/ui/ItemWindowFilter.h"
 
 namespace vellora {
 
@@ -12,19 +10,17 @@ namespace vellora {
 // AppTextField uses it to drop the focus (and so close the on-screen keyboard) on a tap elsewhere.
 //
 //   TapOutsideWatcher { target: field; active: field.activeFocus; onTappedOutside: field.focus = false }
-class TapOutsideWatcher : public QObject {
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class TapOutsideWatcher : public vellora::ItemWindowFilter {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY changed)
   // Watching only while active (typically while the target has the focus).
   Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
 
  public:
-  explicit TapOutsideWatcher(QObject* parent = nullptr) : QObject(parent) {}
+  explicit TapOutsideWatcher(QObject* parent = nullptr) : ItemWindowFilter(parent) {}
 
-  [[nodiscard]] QQuickItem* target() const { return target_; }
-  void setTarget(QQuickItem* target);
   [[nodiscard]] bool active() const { return active_; }
   void setActive(bool active);
 
@@ -32,18 +28,13 @@ class TapOutsideWatcher : public QObject {
   [[nodiscard]] bool isOutside(const QPointF& scenePosition) const;
 
  signals:
-  void changed();
   void tappedOutside();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  [[nodiscard]] bool watching() const override { return active_; }
 
  private:
-  void rewatch();
-
-  QPointer<QQuickItem> target_;
-  QPointer<QQuickWindow> window_;
-  QMetaObject::Connection windowConnection_;
   bool active_ = false;
 };
 

@@ -3,7 +3,8 @@ import QtQuick
 import Vellora
 
 // A selectable chip: a tap emits `tapped`. Selected chips are filled with the foreground colour; with an
-// `onDeleteClicked` handler a selected chip shows a cross, whose tap emits only `deleteClicked`.
+// `onDeleteClicked` handler a selected chip shows a cross, whose tap emits only `deleteClicked`. Tab reaches the
+// chip: Space or Enter taps it, Delete or Backspace clicks its cross.
 Rectangle {
     id: root
     property string label
@@ -26,6 +27,22 @@ Rectangle {
     radius: 12
     color: selected ? ThemeProvider.foreground : ThemeProvider.surfaceVariant
     Behavior on color { ColorAnimation { duration: 150 } }
+
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.tapped()
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
+    Keys.onDeletePressed: if (root.showsDelete) root.deleteClicked()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Backspace && root.showsDelete) {
+            root.deleteClicked()
+            event.accepted = true
+        }
+    }
+    AppFocusRing {
+        shown: root.activeFocus
+        cornerRadius: root.radius
+    }
 
     MouseArea {
         anchors.fill: parent

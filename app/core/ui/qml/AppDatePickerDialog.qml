@@ -101,8 +101,8 @@ Item {
             height: 6 * root.dayHeight + 5 * spacing
             month: root.month
             year: root.year
-            // Reached with Tab: the arrows move the chosen day by a day or a week.
-            focusPolicy: Qt.StrongFocus
+            // Focused by Tab only (a click on a day draws no ring); the arrows move the chosen day by a day or a week.
+            focusPolicy: Qt.TabFocus
             Keys.onLeftPressed: root.moveSelection(-1)
             Keys.onRightPressed: root.moveSelection(1)
             Keys.onUpPressed: root.moveSelection(-7)

@@ -9,7 +9,7 @@ import Vellora
 // keeps that rule; the current choice carries a check mark. A pick writes the shared value, then emits
 // `picked(value)`. Escape or a tap outside closes the list without a pick. From the keyboard: Tab reaches the
 // field, Enter, Space or Down opens the list at the current choice, Up, Down and Tab move through it, Enter or
-// Space picks; the keyboard then goes back to the field.
+// Space picks; the keyboard then goes back to the field. A list opened by a tap takes the keys as well.
 //
 //   AppDropdown { items: [{value: "low", label: "Low"}, ...]; valueNotifier: priority; onPicked: v => save(v) }
 Item {
@@ -35,15 +35,22 @@ Item {
     }
 
     activeFocusOnTab: true
-    Keys.onReturnPressed: root.show()
-    Keys.onEnterPressed: root.show()
-    Keys.onSpacePressed: root.show()
-    Keys.onDownPressed: root.show()
+    Keys.onReturnPressed: root.showFromKeyboard()
+    Keys.onEnterPressed: root.showFromKeyboard()
+    Keys.onSpacePressed: root.showFromKeyboard()
+    Keys.onDownPressed: root.showFromKeyboard()
+    // Opened from the keyboard, the list starts with the focus (and its ring) on the current choice; opened by a
+    // tap, it shows no ring until an arrow key or Tab is pressed.
+    property bool openedByKeyboard: false
 
     function show(): void {
         if (entry) return
         entry = listComponent.createObject(ModalPresenter.host || root.Window.contentItem)
         entry.forceActiveFocus()
+    }
+    function showFromKeyboard(): void {
+        openedByKeyboard = true
+        show()
     }
     function hide(): void {
         if (!entry) return
@@ -51,6 +58,7 @@ Item {
         entry.trapping = false
         entry.destroy()
         entry = null
+        openedByKeyboard = false
     }
     // The list goes with its field (a form closed while the list is open).
     Component.onDestruction: hide()
@@ -111,6 +119,12 @@ Item {
             z: 10
             // Escape closes the list, not the modal below it.
             Keys.onEscapePressed: root.hide()
+            Keys.onUpPressed: overlay.focusCurrent()
+            Keys.onDownPressed: overlay.focusCurrent()
+            function focusCurrent(): void {
+                const row = rows.itemAtIndex(Math.max(0, choice.currentIndex))
+                if (row) row.forceActiveFocus()
+            }
             FocusTrap { id: trap; target: overlay; restoresFocus: true }
             OverlayAnchor { id: link; target: root; layer: overlay.parent }
             // Taps outside the list close it and do nothing else.
@@ -138,6 +152,9 @@ Item {
                     model: root.items
                     boundsBehavior: Flickable.StopAtBounds
                     focus: true
+                    // The rows take the focus themselves; the view's own current row would take it on opening.
+                    currentIndex: -1
+                    keyNavigationEnabled: false
                     delegate: Item {
                         id: row
                         objectName: "dropdownRow"
@@ -146,8 +163,8 @@ Item {
                         readonly property bool current: index === choice.currentIndex
                         width: ListView.view.width
                         height: 45
-                        // The list opens with the keyboard on the current choice (the first entry without one).
-                        focus: index === Math.max(0, choice.currentIndex)
+                        // The keyboard starts on the current choice (the first entry without one).
+                        focus: root.openedByKeyboard && index === Math.max(0, choice.currentIndex)
                         activeFocusOnTab: true
                         onActiveFocusChanged: if (activeFocus) rows.positionViewAtIndex(index, ListView.Contain)
                         Keys.onUpPressed: trap.moveFocus(false)

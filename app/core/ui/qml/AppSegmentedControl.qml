@@ -3,7 +3,8 @@ import QtQuick
 import Vellora
 
 // A full-width sliding segmented control. `segments` is the ordered list [{value, icon, label}]; a pick emits
-// `valuePicked(value)`, never for a segment without a value.
+// `valuePicked(value)`, never for a segment without a value. Tab reaches the control; Left and Right pick the
+// neighbouring segment.
 //
 //   AppSegmentedControl { segments: [{value: "list", icon: "calendar", label: "List"}, ...]; value: view
 //                         onValuePicked: v => view = v }
@@ -18,6 +19,24 @@ Rectangle {
         return -1
     }
     readonly property real segmentWidth: segments.length > 0 ? (width - 4) / segments.length : 0
+
+    activeFocusOnTab: true
+    Keys.onLeftPressed: root.step(-1)
+    Keys.onRightPressed: root.step(1)
+    // Picks the nearest segment with a value `by` steps away in that direction.
+    function step(by: int): void {
+        for (let i = selectedIndex + by; i >= 0 && i < segments.length; i += by) {
+            const next = segments[i].value
+            if (next !== undefined && next !== null) {
+                valuePicked(next)
+                return
+            }
+        }
+    }
+    AppFocusRing {
+        shown: root.activeFocus
+        cornerRadius: root.radius
+    }
 
     implicitWidth: 320
     implicitHeight: 6 + 18 + 6 + 4 + 4

@@ -24,7 +24,8 @@ Item {
         width: 72
         height: 150
         visibleItemCount: 3
-        focusPolicy: Qt.StrongFocus
+        // Focused by Tab only, so a drag draws no ring.
+        focusPolicy: Qt.TabFocus
         Keys.onUpPressed: wheel.turn(-1)
         Keys.onDownPressed: wheel.turn(1)
         function turn(steps: int): void {

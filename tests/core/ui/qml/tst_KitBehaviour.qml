@@ -192,6 +192,32 @@ Item {
             compare(host.frames.length, 0)
         }
 
+        function test_tabStaysInTheNewestModalAndTheFocusGoesBackWhenItCloses() {
+            field.forceActiveFocus()
+            const lower = ModalPresenter.showAppModal(sheetContent, {})
+            const upper = ModalPresenter.showAppModal(sheetContent, {})
+            waitForRendering(host)
+            const top = host.frames[1]
+            for (let i = 0; i < 6; ++i) {
+                keyClick(Qt.Key_Tab, i % 2 ? Qt.ShiftModifier : Qt.NoModifier)
+                verify(top.activeFocus, "press " + (i + 1) + " left the upper modal")
+            }
+            // Two controls (the close cross and OK): Tab goes from one to the other and wraps round.
+            keyClick(Qt.Key_Tab)
+            const first = root.Window.activeFocusItem
+            keyClick(Qt.Key_Tab)
+            const second = root.Window.activeFocusItem
+            keyClick(Qt.Key_Tab)
+            verify(first !== second)
+            compare(root.Window.activeFocusItem, first)
+            verify([first, second].indexOf(findChild(top, "okButton")) >= 0)
+            upper.dismiss()
+            verify(host.frames[0].activeFocus)                                // the lower modal has the keys
+            keyClick(Qt.Key_Escape)
+            verify(!lower.open)
+            tryVerify(() => field.fieldFocused)                               // back where it was before both
+        }
+
         function test_neitherTheWheelNorHoveringReachesThePageBehindAModal() {
             const page = createTemporaryObject(pageScroller, stage)
             const route = ModalPresenter.showAppModal(sheetContent, {})

@@ -120,6 +120,13 @@ TEST_F(TodoKeyboardTest, TabWalksEveryEditorFieldAndTheDropdownsOpenAndPickFromT
   ASSERT_TRUE(test::waitUntil([&] { return markedRow() != nullptr; }));
   EXPECT_EQ(textIn(markedRow()), "Medium");
   press(Qt::Key_Escape);
+  // Opened by a tap, the list draws no focus ring until an arrow key brings the keyboard to the current choice.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoPrioritySelector"));
+  ASSERT_TRUE(test::waitUntil([&] { return markedRow() != nullptr; }));
+  EXPECT_NE(focused()->objectName(), "dropdownRow");
+  press(Qt::Key_Down);
+  EXPECT_EQ(focused(), markedRow());
+  press(Qt::Key_Escape);
   press(Qt::Key_Escape);
   EXPECT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
 }
@@ -208,6 +215,14 @@ TEST_F(TodoKeyboardTest, TabStaysInsideAnOpenModalAndEscapeStillClosesIt) {
       ASSERT_TRUE(isInside(focused(), "todoFilterModal")) << "press " << i + 1 << " walked out of the sheet";
     }
   }
+  // The chips take the focus too: Space selects one, Backspace clears it again.
+  ASSERT_TRUE(tabTo("priorityChip_high"));
+  EXPECT_TRUE(find("priorityChip_high")->findChild<QQuickItem*>("focusRing")->isVisible());
+  press(Qt::Key_Space);
+  EXPECT_TRUE(find("priorityChip_high")->property("selected").toBool());
+  EXPECT_TRUE(find("resetFiltersButton")->property("actionable").toBool());
+  press(Qt::Key_Backspace);
+  EXPECT_FALSE(find("priorityChip_high")->property("selected").toBool());
   press(Qt::Key_Escape);
   EXPECT_TRUE(test::waitUntil([&] { return find("todoFilterModal") == nullptr; }));
 }
@@ -243,8 +258,18 @@ TEST_F(TodoKeyboardTest, ACardTakesTheFocusOpensWithEnterAndItsMenuWithTheMenuKe
   EXPECT_EQ(textIn(focused()), "Edit");
   EXPECT_TRUE(focused()->findChild<QQuickItem*>("focusRing")->isVisible());
   press(Qt::Key_Return);
-  EXPECT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
   EXPECT_EQ(find("previewMenuRow"), nullptr);
+
+  // The editor's own menu opens on Enter and Escape closes it, back to its button; the next Escape the editor.
+  ASSERT_TRUE(tabTo("todoMenuButton"));
+  press(Qt::Key_Return);
+  ASSERT_NE(waitFor("contextMenuRow"), nullptr);
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("contextMenuRow") == nullptr; }));
+  EXPECT_TRUE(focusIn("todoMenuButton"));
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
 }
 
 TEST_F(TodoKeyboardTest, TheDatePickersButtonsShowWholeInANarrowWindow) {
