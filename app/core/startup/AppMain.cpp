@@ -16,6 +16,7 @@
 #include "core/startup/StartupFailureWindow.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
+#include "features/home/presentation/NestedScreenModel.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
@@ -105,6 +106,9 @@ void AppMain::showRootView(StartedApp started) {
   locale_ = std::make_unique<LocaleChanger>(*container.localeStorage);
   locale_->attachTo(*engine_);
 
+  // The shell's first page may be the task list: its tasks are read while the main view is compiled and built.
+  if (chooseFirstPage(PlatformHelper::type(), started_.facts) == FirstPage::home)
+    NestedScreenModel::prepareFirstPage(scope_);
   rootView_.showMainApp(started_.facts, PlatformHelper::type(),
                         options_.analytics != nullptr ? *options_.analytics : analytics());
 }

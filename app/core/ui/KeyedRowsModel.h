@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -86,6 +87,15 @@ class KeyedRowsModel : public KeyedRowsModelBase {
   void insertAt(int position, Row row) {
     beginInsertRows({}, position, position);
     rows_.insert(rows_.begin() + position, std::move(row));
+    endInsertRows();
+    emit countChanged();
+  }
+  // Appends `rows` after the last row, as one insertion.
+  void append(std::vector<Row> rows) {
+    if (rows.empty()) return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
     emit countChanged();
   }

@@ -4,6 +4,8 @@ import Vellora
 
 // The home shell: one page per enabled task view plus settings, switched with the rail on the desktop layout
 // and the pill bar on the mobile one. Pages are created when first shown and keep their state while hidden.
+// Only the chrome of the layout in use exists; crossing the breakpoint builds the other one and drops this one,
+// while the pages (and what they show) stay as they are.
 Item {
     id: root
     objectName: "homeShell"
@@ -21,7 +23,7 @@ Item {
     // The page view: the user cannot swipe it; only the shell switches pages.
     Item {
         id: pageView
-        x: shell.desktop ? desktop.railWidth : 0
+        x: root.desktopChrome ? root.desktopChrome.railWidth : 0
         width: Math.max(0, root.width - x)
         height: root.height
         clip: true
@@ -49,16 +51,25 @@ Item {
         }
     }
 
-    NestedScreenDesktop {
-        id: desktop
+    // The rail while the desktop layout is in use, else null.
+    readonly property NestedScreenDesktop desktopChrome: chrome.item as NestedScreenDesktop
+
+    AppSlot {
+        id: chrome
         anchors.fill: parent
-        visible: shell.desktop
-        model: shell
+        fillWidth: true
+        fillHeight: true
+        sourceComponent: shell.desktop ? desktopLayout : mobileLayout
     }
-    NestedScreenMobile {
-        anchors.fill: parent
-        visible: !shell.desktop
-        model: shell
-        backdrop: pageView
+    Component {
+        id: desktopLayout
+        NestedScreenDesktop { model: shell }
+    }
+    Component {
+        id: mobileLayout
+        NestedScreenMobile {
+            model: shell
+            backdrop: pageView
+        }
     }
 }

@@ -5,16 +5,20 @@
 
 #include "components/routes/AppRouter.h"
 #include "core/analytics/Analytics.h"
+#include "core/di/ProviderScope.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/MyBreakpoints.h"
 #include "core/theme/ResponsiveBreakpointTheme.h"
 #include "features/home/data/ShellServices.h"
+#include "features/todo/presentation/TodoScreenModel.h"
+#include "features/views/notifiers/TodoViewNotifier.h"
 
 namespace vellora {
 
 namespace {
 
 const QString kChatPageId = QStringLiteral("chat");
+const QString kListPageId = QStringLiteral("todo");
 
 QStringList allViewNames() {
   QStringList names;
@@ -178,15 +182,46 @@ void NestedScreenModel::readViewsSource() {
     // it has read the store counts as having read it.
     const QVariant loaded = viewsSource_->property("loaded");
     storedViewsSeen_ = !loaded.isValid() || loaded.toBool();
-    if (storedViewsSeen_ && views != enabled_) {
+    if (storedViewsSeen_) {
+      const bool changed = views != enabled_;
       enabled_ = views;
-      updatePageModel();
-      emit enabledViewsChanged();
-      emit pageStateChanged();
+      // Before the first page is made: its tasks are read while it is being built.
+      if (ProviderScope* scope = ProviderScope::of(this)) startFirstPageLoad(*scope, views);
+      if (changed) {
+        updatePageModel();
+        emit enabledViewsChanged();
+        emit pageStateChanged();
+      }
       return;
     }
   }
   setEnabledViews(views);
+}
+
+void NestedScreenModel::prepareFirstPage(ProviderScope& scope) {
+  TodoViewNotifier* views = nullptr;
+  try {
+    views = &scope.read(todoViewNotifier);
+  } catch (const UnimplementedProviderError&) {
+    return;  // a scope without a container (a bare QML engine) has no tasks to read
+  }
+  if (views->loaded()) {
+    startFirstPageLoad(scope, views->viewNames());
+    return;
+  }
+  QObject::connect(
+      views, &TodoViewNotifier::stateChanged, &scope,
+      [&scope, views] { startFirstPageLoad(scope, views->viewNames()); },
+      Qt::ConnectionType(Qt::AutoConnection | Qt::SingleShotConnection));
+}
+
+void NestedScreenModel::startFirstPageLoad(ProviderScope& scope, const QStringList& views) {
+  if (visiblePages(views).front().id != kListPageId) return;
+  try {
+    TodoScreenModel::startFirstLoad(scope);
+  } catch (const UnimplementedProviderError&) {
+    // A scope without a container: the page finds no tasks either.
+  }
 }
 
 }  // namespace vellora

@@ -23,6 +23,7 @@ QFuture<void> ActiveProjectNotifier::init() {
   if (!stored) return readyFuture();
   const int changesAtStart = changes_;
   const std::int64_t id = *stored;
+  restoringId_ = id;
   setRestoring(true);
   return projects_.getAllProjects()
       .then(this,

@@ -28,6 +28,9 @@ class ActiveProjectNotifier : public QObject {
   // True while `init` looks for the stored project: a screen that lists by project waits for it rather than
   // listing every project first.
   [[nodiscard]] bool restoring() const { return restoring_; }
+  // The stored id that `init` is looking for, while it is restoring; empty otherwise. The project it names may
+  // turn out not to exist.
+  [[nodiscard]] std::optional<std::int64_t> restoringId() const { return restoring_ ? restoringId_ : std::nullopt; }
 
   // Restores the stored project. A stored id that names no project is removed and `storedProjectMissing` is
   // raised; a failing read leaves everything as it is. A choice made while it runs wins over what it finds.
@@ -52,6 +55,7 @@ class ActiveProjectNotifier : public QObject {
   std::optional<Project> state_;
   bool storedProjectMissing_ = false;
   bool restoring_ = false;
+  std::optional<std::int64_t> restoringId_;
   // Counts the user's changes, so that a restore finishing late does not undo a choice made meanwhile.
   int changes_ = 0;
 };

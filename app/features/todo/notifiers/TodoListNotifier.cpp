@@ -17,11 +17,24 @@ TodoListNotifier::TodoListNotifier(TodoRepository& todos, QObject* parent) : Sta
 }
 
 QFuture<void> TodoListNotifier::loadTodos(const GetAllTodosParams& params) {
+  ahead_.reset();
   projectId_ = params.projectId;
   return load(
       TodoListLoadingState{}, todos_.getAllTodos(params),
       [](std::vector<Todo> todos) -> TodoListState { return TodoListLoadedState{std::move(todos)}; },
       [](const QString& message) -> TodoListState { return TodoListErrorState{message}; });
+}
+
+void TodoListNotifier::loadAhead(const GetAllTodosParams& params) {
+  if (isLoading() || !std::holds_alternative<TodoListLoadingState>(state())) return;
+  loadTodos(params);
+  ahead_ = params;
+}
+
+bool TodoListNotifier::adoptLoadAhead(const GetAllTodosParams& params) {
+  if (ahead_ != params) return false;
+  ahead_.reset();
+  return true;
 }
 
 void TodoListNotifier::answered() {

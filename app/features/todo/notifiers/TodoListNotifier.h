@@ -25,6 +25,13 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   // Loading, then the repository's tasks for `params`, or TodoListErrorState with the error's text. Only the
   // newest load's answer is shown.
   QFuture<void> loadTodos(const GetAllTodosParams& params);
+  // Starts the load a page that is about to be made will ask for first, ahead of it, so that the tasks are read
+  // while the page is being built; the page then takes this load over (adoptLoadAhead) instead of reading again.
+  // Does nothing once the list has been asked for: then the page loads for itself, as it always does.
+  void loadAhead(const GetAllTodosParams& params);
+  // True, once, when the newest load was started by loadAhead for `params`: the caller shows that load rather
+  // than starting its own.
+  [[nodiscard]] bool adoptLoadAhead(const GetAllTodosParams& params);
 
   // The loaded tasks whose start or end lies in `year` (1 January 00:00:00 to 31 December 23:59:59, local
   // time), in list order; empty unless loaded.
@@ -54,6 +61,8 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   TodoRepository& todos_;
   // The project of the newest load: the one an added task must belong to.
   std::optional<std::int64_t> projectId_;
+  // The query of a load started ahead of its page and not taken over yet.
+  std::optional<GetAllTodosParams> ahead_;
   // Change events that arrived while a load ran, in order; the load's answer may predate them.
   std::vector<TodoRepositoryEvent> missed_;
 };

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <iterator>
 
 #include "features/todo/notifiers/TodoListNotifier.h"
 
@@ -35,13 +36,45 @@ TodoRowsModel::TodoRowsModel(QObject* parent)
           },
           parent) {}
 
+void TodoRowsModel::showTodos(std::vector<Todo> todos) {
+  ++shown_;
+  pending_.clear();
+  if (rowCount() > 0 || int(todos.size()) <= kFirstRows) {
+    setRows(std::move(todos));
+    return;
+  }
+  pending_.assign(std::make_move_iterator(todos.begin() + kFirstRows), std::make_move_iterator(todos.end()));
+  todos.resize(kFirstRows);
+  setRows(std::move(todos));
+  QMetaObject::invokeMethod(
+      this,
+      [this, list = shown_] {
+        if (list == shown_) insertPending();
+      },
+      Qt::QueuedConnection);
+}
+
+void TodoRowsModel::insertPending() {
+  std::vector<Todo> rest = std::move(pending_);
+  pending_.clear();
+  append(std::move(rest));
+}
+
 void TodoRowsModel::apply(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId) {
   const Todo& changed = event.todo();
+  const auto sameId = [&changed](const Todo& todo) { return todo.id == changed.id; };
   if (event.as<TodoRepositoryRemoveEvent>()) {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), sameId), pending_.end());
     remove(changed.id);
     return;
   }
-  if (!replace(changed) && TodoListNotifier::joins(event, listedProjectId)) insertAt(0, changed);
+  bool pendingListed = false;
+  for (Todo& todo : pending_) {
+    if (!sameId(todo)) continue;
+    todo = changed;
+    pendingListed = true;
+  }
+  if (!replace(changed) && !pendingListed && TodoListNotifier::joins(event, listedProjectId)) insertAt(0, changed);
 }
 
 void TodoRowsModel::setStatuses(std::vector<TodoStatusData> statuses) {

@@ -16,6 +16,11 @@ namespace {
 // A quick-created task lasts a day, not the editor's hour.
 constexpr qint64 kQuickTaskSeconds = 86400;
 
+std::optional<std::int64_t> idOf(const ActiveProjectNotifier* activeProject) {
+  if (!activeProject || !activeProject->state()) return std::nullopt;
+  return activeProject->state()->id;
+}
+
 }  // namespace
 
 TodoScreenModel::TodoScreenModel(QObject* parent) : ScopedModel(parent) {
@@ -23,6 +28,15 @@ TodoScreenModel::TodoScreenModel(QObject* parent) : ScopedModel(parent) {
   searchPause_.setInterval(kSearchPauseMs);
   connect(&searchPause_, &QTimer::timeout, this, &TodoScreenModel::takeSearch);
   connect(&statuses_, &ActiveStatuses::changed, this, [this] { rows_.setStatuses(statuses_.statuses()); });
+}
+
+void TodoScreenModel::startFirstLoad(ProviderScope& scope) {
+  const ActiveProjectNotifier& activeProject = scope.read(activeProjectProvider);
+  // The page's first query: no search, no filters, the active project. While the stored project is being found,
+  // its tasks are read already: should it be gone, the page's own first load asks again without it.
+  const std::optional<std::int64_t> projectId =
+      activeProject.restoring() ? activeProject.restoringId() : idOf(&activeProject);
+  scope.read(todoListNotifier).loadAhead(GetAllTodosParams{}.copyWith(projectId));
 }
 
 void TodoScreenModel::bind(ProviderScope& scope) {
@@ -66,7 +80,7 @@ void TodoScreenModel::refreshList() {
   // answer) is compared whole.
   const bool followed = std::exchange(patchFollowed_, false);
   if (const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state()); loaded && !followed)
-    rows_.setRows(loaded->todos);
+    rows_.showTodos(loaded->todos);
   emit listChanged();
 }
 
@@ -97,13 +111,11 @@ void TodoScreenModel::fetch() {
   fetchDeferred_ = activeProject_->restoring();
   if (fetchDeferred_) return;
   fetched_ = true;
-  list_->loadTodos(query_.copyWith(activeProjectId()));
+  const GetAllTodosParams params = query_.copyWith(activeProjectId());
+  if (!list_->adoptLoadAhead(params)) list_->loadTodos(params);
 }
 
-std::optional<std::int64_t> TodoScreenModel::activeProjectId() const {
-  if (!activeProject_ || !activeProject_->state()) return std::nullopt;
-  return activeProject_->state()->id;
-}
+std::optional<std::int64_t> TodoScreenModel::activeProjectId() const { return idOf(activeProject_.get()); }
 
 void TodoScreenModel::quickCreate() {
   // Without text there is no quick-create button.

@@ -22,8 +22,8 @@ class TodoListNotifier;
 
 // The task list page: the active project's tasks (every project's while none is active) through the shared task
 // list, narrowed by the search text after a 200 ms pause in typing and by the filter sheet at once, and quick
-// create from the search text. The page loads once its first frame is up and again whenever the active project
-// is restored or changes.
+// create from the search text. The page loads once its first frame is up (taking over the load the shell started
+// ahead of it, if any) and again whenever the active project is restored or changes.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoScreenModel : public vellora::ScopedModel {
   Q_OBJECT
@@ -49,6 +49,10 @@ class TodoScreenModel : public vellora::ScopedModel {
   static constexpr int kSearchPauseMs = 200;
 
   explicit TodoScreenModel(QObject* parent = nullptr);
+
+  // Starts, in `scope`, the first load of a list page that is about to be made, so that the tasks are read while
+  // the page is being built (and the stored project is being found); the page takes that load over.
+  static void startFirstLoad(ProviderScope& scope);
 
   [[nodiscard]] LoadStatus::Status status() const;
   [[nodiscard]] QString errorText() const;

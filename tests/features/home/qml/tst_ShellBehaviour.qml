@@ -57,15 +57,13 @@ Item {
 
         function test_layoutFollowsTheBreakpoint() {
             const shell = open("/").currentItem
-            const rail = findChild(shell, "rail")
-            const bar = findChild(shell, "pillBar")
             verify(shell.model.desktop)
-            verify(rail.visible)
-            verify(!bar.visible)
+            verify(findChild(shell, "rail").visible)
+            compare(findChild(shell, "pillBar"), null)
             scene.width = 420
             verify(!shell.model.desktop)
-            verify(!rail.visible)
-            verify(bar.visible)
+            tryVerify(() => findChild(shell, "rail") === null)
+            verify(findChild(shell, "pillBar").visible)
         }
 
         function test_aPillSwitchesThePage() {

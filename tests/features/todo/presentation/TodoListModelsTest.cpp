@@ -217,6 +217,137 @@ TEST_F(TodoModelsTest, AnEventReachesTheCardsRowByRowNotThroughTheWholeList) {
   EXPECT_EQ(cards.rowCount(), 1);
 }
 
+// A long list fills the cards in two steps: a screenful at once, the rest a turn later. Patches that come in
+// between land in the part that holds their task, and the cards end as the shared list (which took the same
+// patches); a newer list replaces what was still to come.
+TEST_F(TodoModelsTest, ALongListShowsAScreenfulFirstAndTheRestAfterPatchesInBetween) {
+  std::vector<Todo> many;
+  for (std::int64_t id = 1; id <= 200; ++id) many.push_back(card(id, "task", home.id));
+  const int first = TodoRowsModel::kFirstRows;
+  const struct {
+    const char* name;
+    std::vector<TodoRepositoryEvent> events;
+  } cases[] = {
+      {"no patch", {}},
+      {"added", {TodoRepositoryAddEvent{card(500, "new", home.id)}}},
+      {"added elsewhere", {TodoRepositoryAddEvent{card(501, "elsewhere", home.id + 1)}}},
+      {"shown updated", {TodoRepositoryUpdateEvent{card(2, "edited", home.id)}}},
+      {"pending updated", {TodoRepositoryUpdateEvent{card(first + 5, "edited", home.id)}}},
+      {"shown removed", {TodoRepositoryRemoveEvent{card(1, "task", home.id)}}},
+      {"pending removed", {TodoRepositoryRemoveEvent{card(150, "task", home.id)}}},
+      {"last pending removed", {TodoRepositoryRemoveEvent{card(200, "task", home.id)}}},
+      {"pending re-added", {TodoRepositoryAddEvent{card(120, "again", home.id)}}},
+      {"several",
+       {TodoRepositoryAddEvent{card(502, "new", home.id)}, TodoRepositoryRemoveEvent{card(first + 1, "task", home.id)},
+        TodoRepositoryUpdateEvent{card(199, "edited", home.id)}, TodoRepositoryRemoveEvent{card(502, "new", home.id)}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedTodoRepository todos;
+    ProviderScope pageScope;
+    pageScope.overrideWith(activeProjectProvider, activeProject);
+    pageScope.overrideWith(dependProvider, todos.container());
+    await(activeProject->setActiveProject(home));
+    TodoScreenModel listPage;
+    TodoRowsModel& cards = *listPage.todos();
+    QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    listPage.setScope(pageScope);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(todos.lists.size(), 1u);
+    // The answer is applied now, the rest of the rows only on a later turn of the event loop.
+    todos.lists.back().answer(many);
+    ASSERT_TRUE(waitUntil([&] { return listPage.status() == LoadStatus::Loaded; }));
+    ASSERT_EQ(cards.rowCount(), first) << "a screenful first";
+    EXPECT_EQ(cards.pendingCount(), 200 - first);
+    EXPECT_EQ(cards.get(0).value("todoId"), 1);
+    for (const TodoRepositoryEvent& event : c.events) todos.announce(event);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cards.pendingCount(), 0);
+    const auto& listed = std::get<TodoListLoadedState>(pageScope.readShared(todoListNotifier)->state()).todos;
+    EXPECT_EQ(cards.rows(), listed) << "the cards end as the shared list";
+    EXPECT_EQ(cards.listDiffs(), 1u) << "one comparison for the load, none for the rest or the patches";
+  }
+
+  // A newer answer while the rest is still to come: the rest of the older list never shows.
+  ScriptedTodoRepository todos;
+  ProviderScope pageScope;
+  pageScope.overrideWith(activeProjectProvider, activeProject);
+  pageScope.overrideWith(dependProvider, todos.container());
+  TodoScreenModel listPage;
+  TodoRowsModel& cards = *listPage.todos();
+  QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  listPage.setScope(pageScope);
+  QCoreApplication::processEvents();
+  todos.lists.back().answer(many);
+  ASSERT_TRUE(waitUntil([&] { return cards.pendingCount() > 0; }));
+  listPage.applyFilters({});
+  todos.lists.back().answer({card(7, "seven", home.id), card(300, "other", home.id)});
+  ASSERT_TRUE(waitUntil([&] { return cards.rowCount() == 2; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cards.rowCount(), 2);
+  EXPECT_EQ(cards.get(1).value("todoId"), 300);
+}
+
+// The shell asks for the list page's first load before the page exists; the page then shows that load rather than
+// reading the tasks again, also when the stored project is still being found. A page made later loads for itself.
+TEST_F(TodoModelsTest, TheShellsLoadAheadIsThePagesFirstLoad) {
+  for (const bool restoring : {false, true}) {
+    SCOPED_TRACE(restoring ? "while the project is restored" : "with the project active");
+    ScriptedTodoRepository todos;
+    FakeLocaleStorage stored;
+    auto project = std::make_shared<ActiveProjectNotifier>(projects, stored);
+    ProviderScope pageScope;
+    pageScope.overrideWith(activeProjectProvider, project);
+    pageScope.overrideWith(dependProvider, todos.container());
+    if (restoring) {
+      stored.values["active_project_id"] = std::int64_t(home.id);
+      projects.holdLoads = true;
+      project->init();
+      ASSERT_TRUE(project->restoring());
+    } else {
+      await(project->setActiveProject(home));
+    }
+    TodoScreenModel::startFirstLoad(pageScope);
+    ASSERT_EQ(todos.listQueries.size(), 1u) << "the stored project's tasks, also while it is being found";
+    EXPECT_EQ(todos.listQueries.front(), (GetAllTodosParams{.projectId = home.id}));
+    TodoScreenModel listPage;
+    listPage.setScope(pageScope);
+    QCoreApplication::processEvents();
+    if (restoring) projects.releaseLoads();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(todos.listQueries.size(), 1u) << "the page took the load over";
+    todos.lists.back().answer({card(1, "a", home.id)});
+    ASSERT_TRUE(waitUntil([&] { return listPage.todos()->rowCount() == 1; }));
+
+    TodoScreenModel::startFirstLoad(pageScope);
+    TodoScreenModel again;
+    again.setScope(pageScope);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(todos.listQueries.size(), 2u) << "a page made again loads once, for itself";
+  }
+
+  // The stored project is gone: the page lists again without it rather than showing the load made ahead.
+  ScriptedTodoRepository todos;
+  FakeLocaleStorage stored;
+  stored.values["active_project_id"] = std::int64_t(home.id + 40);
+  auto project = std::make_shared<ActiveProjectNotifier>(projects, stored);
+  ProviderScope pageScope;
+  pageScope.overrideWith(activeProjectProvider, project);
+  pageScope.overrideWith(dependProvider, todos.container());
+  projects.holdLoads = true;
+  project->init();
+  TodoScreenModel::startFirstLoad(pageScope);
+  TodoScreenModel listPage;
+  listPage.setScope(pageScope);
+  QCoreApplication::processEvents();
+  projects.releaseLoads();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(todos.listQueries.size(), 2u);
+  EXPECT_EQ(todos.listQueries.front().projectId, home.id + 40);
+  EXPECT_EQ(todos.listQueries.back().projectId, std::nullopt);
+}
+
 // The statuses every task form offers: an added status is one inserted row and an edited one a changed row, so
 // chips and dropdown entries of the others stay; another project's list replaces the rows, never by a reset.
 TEST(ActiveStatusesTest, PatchesAddedAndEditedStatusesAndReplacesAnotherProjects) {

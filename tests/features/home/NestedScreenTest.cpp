@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "features/todo/data/TodoRepository.h"
+
+using namespace vellora;
+
+namespace {
+
+// The home shell in the real module, over the real database, at the window widths a user resizes through.
+class NestedScreenTest : public test::AppMainFixture {
+ public:
+  // How many items named `objectName` exist in the window, shown or not.
+  [[nodiscard]] int existing(const QString& objectName) const {
+    std::function<int(QQuickItem*)> count = [&](QQuickItem* item) {
+      int found = item->objectName() == objectName ? 1 : 0;
+      for (QQuickItem* child : item->childItems()) found += count(child);
+      return found;
+    };
+    return count(window.contentItem());
+  }
+  void resizeTo(int width) {
+    window.resize(width, 720);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    settle();
+  }
+  [[nodiscard]] double listScroll() const {
+    QQuickItem* list = find("todoListSliver");
+    return list ? list->property("contentY").toDouble() : -1;
+  }
+};
+
+// Only the chrome of the layout in use is made; crossing the breakpoint makes the other one and drops this one,
+// while the page shown (and how far its list is scrolled) stays.
+TEST_F(NestedScreenTest, OnlyTheLayoutInUseIsBuiltAndAResizeAcrossTheBreakpointKeepsThePage) {
+  ASSERT_NO_FATAL_FAILURE(resizeTo(1280));
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", [](RootContainer& container) {
+    for (int i = 1; i <= 40; ++i) {
+      const QDateTime start = QDateTime::currentDateTime();
+      test::await(container.todoRepository->createTodo({.title = QString("Task %1").arg(i),
+                                                        .startedAt = start,
+                                                        .completedAt = start.addSecs(3600),
+                                                        .projectId = 1}));
+    }
+  }));
+  ASSERT_NE(waitFor("rail"), nullptr);
+  EXPECT_EQ(existing("rail"), 1);
+  EXPECT_EQ(existing("pillBar"), 0) << "the mobile chrome is not made on a wide window";
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("rail-todo"));
+  QQuickItem* page = waitFor("todoScreen");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return !tileTitles().isEmpty(); }));
+  QQuickItem* list = find("todoListSliver");
+  ASSERT_NE(list, nullptr);
+  list->setProperty("contentY", 600);
+  settle();
+  const double scrolled = listScroll();
+  ASSERT_GT(scrolled, 0);
+  shoot("shell-desktop-list.png");
+
+  ASSERT_NO_FATAL_FAILURE(resizeTo(420));
+  ASSERT_TRUE(test::waitUntil([&] { return existing("pillBar") == 1; }));
+  EXPECT_EQ(existing("rail"), 0) << "the desktop chrome goes";
+  EXPECT_EQ(find("todoScreen"), page) << "the same page, not a new one";
+  EXPECT_EQ(listScroll(), scrolled);
+  QQuickItem* pill = find("pill-todo");
+  ASSERT_NE(pill, nullptr);
+  EXPECT_TRUE(pill->property("selected").toBool());
+  EXPECT_GE(sceneRect(pill).left(), 0);
+  EXPECT_LE(sceneRect(pill).right(), 420);
+  shoot("shell-mobile-list.png");
+
+  ASSERT_NO_FATAL_FAILURE(resizeTo(1280));
+  ASSERT_TRUE(test::waitUntil([&] { return existing("rail") == 1; }));
+  EXPECT_EQ(existing("pillBar"), 0);
+  EXPECT_EQ(find("todoScreen"), page);
+  EXPECT_EQ(listScroll(), scrolled);
+  QQuickItem* railButton = find("rail-todo");
+  ASSERT_NE(railButton, nullptr);
+  EXPECT_TRUE(railButton->property("selected").toBool());
+  EXPECT_GE(sceneRect(page).left(), sceneRect(find("rail")).right()) << "the page sits right of the rail again";
+}
+
+}  // namespace
