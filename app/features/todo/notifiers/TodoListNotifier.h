@@ -22,8 +22,8 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   // The repository outlives the notifier.
   explicit TodoListNotifier(TodoRepository& todos, QObject* parent = nullptr);
 
-  // Loading, then the repository's tasks for `params`, or TodoListErrorState with the error's text. Only the
-  // newest load's answer is shown.
+  // Loading, then the repository's tasks for `params`, or TodoListErrorState with the error's text; a search
+  // longer than the repository takes lists no task. Only the newest load's answer is shown.
   QFuture<void> loadTodos(const GetAllTodosParams& params);
 
   // The loaded tasks whose start or end lies in `year` (1 January 00:00:00 to 31 December 23:59:59, local
