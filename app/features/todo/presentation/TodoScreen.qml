@@ -32,7 +32,13 @@ Item {
         onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
         onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
         onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
-        header: Item { width: 1; height: titleBar.height + searchHeader.height + 8 }
+        header: Item {
+            width: 1
+            height: titleBar.height + searchHeader.height + 8
+            // A list at its top stays there while the search header grows or shrinks (the quick-create button,
+            // a refusal under it), so the first card never slides under the header.
+            onHeightChanged: if (list.contentY - list.originY < height) list.positionViewAtBeginning()
+        }
         // Room for the on-screen keyboard and the shell's floating chrome.
         bottomMargin: Qt.inputMethod.keyboardRectangle.height + screen.floatingRoom
         // A quick-created task is the first card: the list comes back to it wherever it was scrolled.
