@@ -23,6 +23,9 @@ Item {
     property bool isLoading: false
     property string tooltip
     property bool isSquare: false
+    // The body keeps to the button's width even when the label is wider (the label then ends in an ellipsis);
+    // otherwise a labelled body is never narrower than its content.
+    property bool keepsWidth: false
 
     readonly property color contentColor: model.foreground
     readonly property real contentFontSize: model.fontSize
@@ -88,7 +91,7 @@ Item {
         objectName: "body"
         y: model.press.topMargin
         // Stretched by its parent when labelled; a square button keeps its size, centred in its slot.
-        width: root.isSquare ? model.bodyHeight : Math.max(root.width, root.naturalWidth)
+        width: root.isSquare ? model.bodyHeight : root.keepsWidth ? root.width : Math.max(root.width, root.naturalWidth)
         x: root.isSquare ? (root.width - width) / 2 : 0
         height: model.bodyHeight
         radius: model.radius

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/utils/DateExtensions.h"
+#include "core/utils/Futures.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora {
@@ -19,8 +20,10 @@ TodoListNotifier::TodoListNotifier(TodoRepository& todos, QObject* parent) : Sta
 QFuture<void> TodoListNotifier::loadTodos(const GetAllTodosParams& params) {
   ahead_.reset();
   projectId_ = params.projectId;
+  // The repository refuses a search past its limit; to a person typing, that is a search that finds nothing.
+  const bool findsNothing = params.search.size() > GetAllTodosParams::kMaxSearchLength;
   return load(
-      TodoListLoadingState{}, todos_.getAllTodos(params),
+      TodoListLoadingState{}, findsNothing ? readyFuture(std::vector<Todo>{}) : todos_.getAllTodos(params),
       [](std::vector<Todo> todos) -> TodoListState { return TodoListLoadedState{std::move(todos)}; },
       [](const QString& message) -> TodoListState { return TodoListErrorState{message}; });
 }

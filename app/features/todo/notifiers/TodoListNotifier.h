@@ -22,8 +22,8 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   // The repository outlives the notifier.
   explicit TodoListNotifier(TodoRepository& todos, QObject* parent = nullptr);
 
-  // Loading, then the repository's tasks for `params`, or TodoListErrorState with the error's text. Only the
-  // newest load's answer is shown.
+  // Loading, then the repository's tasks for `params`, or TodoListErrorState with the error's text; a search
+  // longer than the repository takes lists no task. Only the newest load's answer is shown.
   QFuture<void> loadTodos(const GetAllTodosParams& params);
   // Starts the load a page that is about to be made will ask for first, ahead of it, so that the tasks are read
   // while the page is being built; the page then takes this load over (adoptLoadAhead) instead of reading again.

@@ -37,7 +37,7 @@ ListView {
     }
     footer: Item {
         width: sliver.width
-        height: 12 + (createButton.visible ? createButton.height : 0) + sliver.bottomMargin
+        height: 12 + (createButton.visible ? createButton.height : 0)
         AppButton {
             id: createButton
             objectName: "sliverCreateButton"

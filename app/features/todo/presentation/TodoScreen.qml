@@ -10,6 +10,9 @@ Item {
     readonly property var texts: LocaleChanger.localizations
     readonly property alias model: page
     readonly property bool desktop: ThemeProvider.isDesktop(width)
+    // The shell's floating chrome covers the page's lowest 88 px: the voice button on the desktop layout, the
+    // page bar on the mobile one. The last card and the centred forms stay above it.
+    readonly property real floatingRoom: 88
 
     TodoScreenModel { id: page }
 
@@ -29,37 +32,63 @@ Item {
         onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
         onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
         onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
-        header: Item { width: 1; height: titleBar.height + searchHeader.height + 8 }
-        // Room for the on-screen keyboard and, on the mobile layout, the floating page bar.
-        bottomMargin: Qt.inputMethod.keyboardRectangle.height + (screen.desktop ? 0 : 88)
+        header: Item {
+            width: 1
+            height: titleBar.height + searchHeader.height + 8
+            // A list at its top stays there while the search header grows or shrinks (the quick-create button,
+            // a refusal under it), so the first card never slides under the header.
+            onHeightChanged: if (list.contentY - list.originY < height) list.positionViewAtBeginning()
+        }
+        // Room for the on-screen keyboard and the shell's floating chrome.
+        bottomMargin: Qt.inputMethod.keyboardRectangle.height + screen.floatingRoom
+        // A quick-created task is the first card: the list comes back to it wherever it was scrolled.
+        Connections {
+            target: page
+            function onQuickCreated() { list.positionViewAtBeginning() }
+        }
     }
 
-    Item {
+    // The loading, empty and error forms, centred below the search header; they scroll when the window is too
+    // short for them.
+    Flickable {
         id: body
+        objectName: "todoListBody"
         y: titleBar.height + searchHeader.height
         width: screen.width
-        height: screen.height - y - (screen.desktop ? 0 : 88)
+        height: Math.max(0, screen.height - y - screen.floatingRoom)
         visible: !list.visible
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(height, (spinner.visible ? spinner.height : error.visible ? error.implicitHeight
+                                         : empty.visible ? empty.implicitHeight : 0) + 32)
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
         AppSpinner {
+            id: spinner
             objectName: "todoListLoading"
-            anchors.centerIn: parent
+            x: (body.width - width) / 2
+            y: (body.contentHeight - height) / 2
             visible: page.status === LoadStatus.Loading
             size: 28
         }
         AppText {
+            id: error
             objectName: "todoListError"
             visible: page.status === LoadStatus.Error
-            anchors.centerIn: parent
-            width: parent.width - 32
+            x: 16
+            y: (body.contentHeight - height) / 2
+            width: body.width - 32
             role: TextRole.Content
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: page.errorText
         }
         Column {
+            id: empty
             objectName: "todoListEmpty"
             visible: page.status === LoadStatus.Loaded && page.todos.count === 0
-            anchors.centerIn: parent
+            x: (body.width - width) / 2
+            y: (body.contentHeight - height) / 2
             spacing: 12
             AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -105,9 +134,34 @@ Item {
                     hint: screen.texts.search
                     maxLines: 1
                     keepsFocusOnTapOutside: true
-                    suffix: Component { AppIcon { name: "search"; size: 18; color: ThemeProvider.hint } }
+                    // While there is text, a clear button takes the search icon's place.
+                    suffix: text !== "" ? clearButton : searchIcon
                     onTextChanged: page.searchText = text
-                    onAccepted: page.searchEdited()
+                    onAccepted: page.quickCreate()
+                    Component {
+                        id: searchIcon
+                        AppIcon { name: "search"; size: 18; color: ThemeProvider.hint }
+                    }
+                    Component {
+                        id: clearButton
+                        AppIcon {
+                            objectName: "searchClearButton"
+                            name: "close"
+                            size: 18
+                            color: clearArea.containsMouse ? ThemeProvider.foreground : ThemeProvider.hint
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Clear"
+                            Accessible.onPressAction: searchField.text = ""
+                            MouseArea {
+                                id: clearArea
+                                anchors.fill: parent
+                                anchors.margins: -6
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: searchField.text = ""
+                            }
+                        }
+                    }
                     Connections {
                         target: searchField.inputItem
                         function onCursorPositionChanged() { page.searchEdited() }
@@ -144,6 +198,8 @@ Item {
                 objectName: "quickCreateButton"
                 visible: page.searchText !== ""
                 width: parent.width
+                // A long search text ends in an ellipsis inside the row rather than widening the button.
+                keepsWidth: true
                 text: screen.texts.createTodoTitle + " \"" + page.searchText + "\""
                 isLoading: page.creating
                 onClicked: page.quickCreate()
@@ -159,6 +215,9 @@ Item {
             }
         }
     }
+
+    // A refusal under quick create is about what the user did here; it does not wait for their return.
+    onVisibleChanged: if (!visible) page.pageLeft()
 
     AppPageTitleBar {
         id: titleBar

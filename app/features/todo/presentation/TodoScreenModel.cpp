@@ -1,5 +1,6 @@
 #include "features/todo/presentation/TodoScreenModel.h"
 
+#include <QDebug>
 #include <utility>
 
 #include "core/di/ProviderScope.h"
@@ -87,7 +88,10 @@ void TodoScreenModel::refreshList() {
 void TodoScreenModel::setSearchText(const QString& text) {
   if (text != searchText_) {
     searchText_ = text;
+    clearedByCreate_ = false;
     emit searchTextChanged();
+    // The refusal spoke of the text that was there.
+    if (!creating_) setCreateState(false, {});
   }
   searchPause_.start();
 }
@@ -95,11 +99,14 @@ void TodoScreenModel::setSearchText(const QString& text) {
 void TodoScreenModel::searchEdited() { searchPause_.start(); }
 
 void TodoScreenModel::takeSearch() {
-  query_ = filters_.query(searchText_);
+  const GetAllTodosParams query = filters_.query(searchText_);
+  if (std::exchange(clearedByCreate_, false) && query == query_) return;
+  query_ = query;
   fetch();
 }
 
 void TodoScreenModel::applyFilters(const TodoFilterResult& result) {
+  clearedByCreate_ = false;
   filters_ = result;
   emit filtersChanged();
   takeSearch();
@@ -118,8 +125,7 @@ void TodoScreenModel::fetch() {
 std::optional<std::int64_t> TodoScreenModel::activeProjectId() const { return idOf(activeProject_.get()); }
 
 void TodoScreenModel::quickCreate() {
-  // Without text there is no quick-create button.
-  if (creating_ || !create_ || searchText_.isEmpty()) return;
+  if (creating_ || !create_) return;
   const QString title = searchText_;
   if (const QString error = TodoRules::titleError(title, *LocaleChanger::textsOf(this)); !error.isEmpty()) {
     setCreateState(false, error);
@@ -132,14 +138,36 @@ void TodoScreenModel::quickCreate() {
                           .completedAt = now.addSecs(kQuickTaskSeconds),
                           .projectId = activeProjectId()};
   setCreateState(true, {});
+  // The list without the search is asked for before the task is written: the database answers in order, so the
+  // new task reaches that list through its change event and comes first, where a task created in the editor or by
+  // an agent comes. A load after the write would list it last (the list is in id order), and the search's own
+  // answer would show it alone meanwhile.
+  searchPause_.stop();
+  if (const GetAllTodosParams unsearched = filters_.query(QString()); unsearched != query_) {
+    query_ = unsearched;
+    fetch();
+  }
   create_->createTodo(params)
       .then(this,
             [this, title] {
               setCreateState(false, {});
-              // Text typed while the task was being stored stays.
-              if (searchText_ == title) setSearchText(QString());
+              // Text typed while the task was being stored stays, and its search runs after the pause.
+              if (searchText_ != title) return;
+              setSearchText(QString());
+              searchPause_.stop();
+              clearedByCreate_ = true;
+              emit quickCreated();
             })
-      .onFailed(this, [this](const std::exception& error) { setCreateState(false, QString::fromUtf8(error.what())); });
+      .onFailed(this, [this](const std::exception& error) {
+        qDebug().noquote() << "Quick create failed:" << error.what();
+        setCreateState(false, LocaleChanger::textsOf(this)->todoSaveFailed());
+        // The text stays for another try, and the list shows its search again.
+        takeSearch();
+      });
+}
+
+void TodoScreenModel::pageLeft() {
+  if (!creating_) setCreateState(false, {});
 }
 
 void TodoScreenModel::setCreateState(bool creating, const QString& error) {

@@ -42,7 +42,8 @@ class TodoScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(int filterCount READ filterCount NOTIFY filtersChanged)
   // A quick create is being stored; further taps do nothing.
   Q_PROPERTY(bool creating READ creating NOTIFY createChanged)
-  // Why the last quick create was refused or failed; empty otherwise.
+  // Why the last quick create was refused or failed, until the search text changes or the page is left; empty
+  // otherwise.
   Q_PROPERTY(QString createError READ createError NOTIFY createChanged)
 
  public:
@@ -69,8 +70,10 @@ class TodoScreenModel : public vellora::ScopedModel {
   // Takes the filter sheet's result and loads at once.
   Q_INVOKABLE void applyFilters(const vellora::TodoFilterResult& result);
   // Creates a task titled with the search text as it stands, starting now and lasting a day, in the active
-  // project; the search field is cleared once it is stored.
+  // project; the search field is cleared once it is stored. A blank or too long text is refused with the reason.
   Q_INVOKABLE void quickCreate();
+  // The page went out of sight: a refusal shown under quick create goes with it.
+  Q_INVOKABLE void pageLeft();
 
   // The time quick create starts a task at; tests fix it.
   void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
@@ -82,6 +85,8 @@ class TodoScreenModel : public vellora::ScopedModel {
   void searchTextChanged();
   void filtersChanged();
   void createChanged();
+  // A quick-created task was stored; it is the list's first card.
+  void quickCreated();
 
  protected:
   void bind(ProviderScope& scope) override;
@@ -110,6 +115,9 @@ class TodoScreenModel : public vellora::ScopedModel {
   GetAllTodosParams query_;
   bool creating_ = false;
   QString createError_;
+  // The field was cleared by a stored quick create whose list is loaded already: the search step that the
+  // clearing starts needs no second load.
+  bool clearedByCreate_ = false;
   std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
 };
 

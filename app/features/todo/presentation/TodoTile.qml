@@ -147,20 +147,25 @@ Item {
                     }
                 }
             }
-            Column {
+            // The end time sits at the card's bottom by an anchor, not a spacer: a spacer's height would count in
+            // this column's own height and keep a card tall after its title needs fewer lines.
+            Item {
                 id: times
                 x: parent.width - 12 - width
                 y: 10
+                width: Math.max(startText.implicitWidth, endText.implicitWidth)
+                implicitHeight: startText.implicitHeight + endText.implicitHeight
                 height: parent.height - 20
                 AppText {
+                    id: startText
                     objectName: "startTime"
                     role: TextRole.TileTime
                     text: tile.startTime
                 }
-                Item { width: 1; height: Math.max(0, times.height - 2 * endText.implicitHeight) }
                 AppText {
                     id: endText
                     objectName: "endTime"
+                    anchors.bottom: parent.bottom
                     role: TextRole.TileTime
                     tone: TextTone.Secondary
                     text: tile.endTime

@@ -141,6 +141,19 @@ TEST_F(TodoListNotifierTest, EventsDuringALoadAreAppliedToItsAnswer) {
   EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{6, 1}));
 }
 
+// The repository refuses a search past its limit; the list shows that as a search that finds nothing.
+TEST_F(TodoListNotifierTest, ASearchLongerThanTheRepositoryTakesListsNothing) {
+  notifier.loadTodos({.search = QString(GetAllTodosParams::kMaxSearchLength, 'x'), .projectId = 1});
+  ASSERT_EQ(repository.listQueries.size(), 1u) << "a search at the limit is asked for";
+  answer(0, {task(1, "a")});
+  notifier.loadTodos({.search = QString(GetAllTodosParams::kMaxSearchLength + 1, 'x'), .projectId = 1});
+  ASSERT_TRUE(waitUntil([&] { return !notifier.isLoading(); }));
+  EXPECT_EQ(repository.listQueries.size(), 1u) << "one character more is not";
+  EXPECT_EQ(notifier.state(), TodoListState(TodoListLoadedState{}));
+  repository.announce(TodoRepositoryAddEvent{task(5, "new")});
+  EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{5})) << "and it is patched like any other answer";
+}
+
 TEST_F(TodoListNotifierTest, EventsPatchOnlyALoadedList) {
   notifier.loadTodos({.projectId = 1});
   repository.lists.at(0).fail("boom");

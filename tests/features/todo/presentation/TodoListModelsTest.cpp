@@ -136,20 +136,38 @@ TEST_F(TodoModelsTest, QuickCreateStoresTheTextAsItStandsThenClearsTheField) {
 
 TEST_F(TodoModelsTest, QuickCreateRefusesABlankOrLongTitleAndShowsAFailedWrite) {
   ASSERT_NO_FATAL_FAILURE(openPage());
-  page.setSearchText("   ");
-  page.quickCreate();
-  EXPECT_EQ(page.createError(), "Cannot be empty") << "spaces are no title";
+  struct Refused {
+    const char* name;
+    QString text;
+    QString error;
+  };
+  const Refused refused[] = {{"no text (Enter in the empty field)", "", "Cannot be empty"},
+                             {"spaces are no title", "   ", "Cannot be empty"},
+                             {"over the title's limit", QString(256, 'x'), "Must at most be 255 characters long."}};
+  for (const Refused& c : refused) {
+    page.setSearchText(c.text);
+    page.quickCreate();
+    EXPECT_EQ(page.createError(), c.error) << c.name;
+  }
+  EXPECT_TRUE(repository.created.empty()) << "checked before writing";
+
+  // The refusal goes with its cause: an edited text, or the page going out of sight.
+  page.setSearchText(QString(255, 'x'));
+  EXPECT_EQ(page.createError(), "");
   page.setSearchText(QString(256, 'x'));
   page.quickCreate();
-  EXPECT_TRUE(repository.created.empty()) << "checked before writing";
-  EXPECT_EQ(page.createError(), "Must at most be 255 characters long.");
+  ASSERT_NE(page.createError(), "");
+  page.pageLeft();
+  EXPECT_EQ(page.createError(), "");
 
+  // A failed write says so in the page's language; the repository's English goes to the debug log.
   page.setSearchText("Buy milk");
   repository.writeError = "Failed to create todo";
   page.quickCreate();
   ASSERT_TRUE(waitUntil([&] { return !page.creating(); }));
-  EXPECT_EQ(page.createError(), "Failed to create todo");
+  EXPECT_EQ(page.createError(), "The task could not be saved. Try again.");
   EXPECT_EQ(page.searchText(), "Buy milk") << "the text stays for another try";
+  EXPECT_EQ(repository.listQueries.back().search, "Buy milk") << "and the list shows its search again";
 }
 
 Todo card(std::int64_t id, const char* title, std::int64_t projectId = 1) {
@@ -160,6 +178,36 @@ Todo card(std::int64_t id, const char* title, std::int64_t projectId = 1) {
   todo.completedAt = todo.startedAt.addSecs(8 * 3600);
   todo.projectId = projectId;
   return todo;
+}
+
+// A quick-created task comes first, as one created in the editor does, and the list never shows it alone: the
+// list without the search is asked for before the write, so the task reaches it as a change event; clearing the
+// field loads nothing more.
+TEST_F(TodoModelsTest, QuickCreateListsTheNewTaskFirstWithoutASecondLoad) {
+  ASSERT_NO_FATAL_FAILURE(openPage({card(1, "a", home.id), card(2, "b", home.id)}));
+  page.setSearchText("Water");
+  pause();
+  answerLast({});
+  const std::size_t loads = repository.listQueries.size();
+  QSignalSpy created(&page, &TodoScreenModel::quickCreated);
+  repository.holdWrites = true;
+  page.quickCreate();
+  ASSERT_EQ(repository.listQueries.size(), loads + 1);
+  EXPECT_EQ(repository.listQueries.back(), (GetAllTodosParams{.projectId = home.id})) << "asked before the write";
+  repository.announce(TodoRepositoryAddEvent{card(3, "Water", home.id)});
+  answerLast({card(1, "a", home.id), card(2, "b", home.id)});
+  std::vector<std::int64_t> shown;
+  for (const Todo& todo : page.todos()->rows()) shown.push_back(todo.id);
+  EXPECT_EQ(shown, (std::vector<std::int64_t>{3, 1, 2}));
+  repository.releaseWrites();
+  ASSERT_TRUE(waitUntil([&] { return !page.creating(); }));
+  EXPECT_EQ(page.searchText(), "");
+  EXPECT_EQ(created.count(), 1);
+  pause();
+  EXPECT_EQ(repository.listQueries.size(), loads + 1) << "the cleared field's search step loads nothing again";
+  page.setSearchText("a");
+  pause();
+  EXPECT_EQ(repository.listQueries.size(), loads + 2) << "the next search loads as always";
 }
 
 // The cards follow a patch row by row and end where comparing the whole list would, with the signals a view

@@ -9,10 +9,14 @@
 #include "TestHelpers.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "core/theme/ThemeProvider.h"
+#include "fakes/ScriptedTodoRepository.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/todo/data/TodoRepository.h"
+#include "features/todo/notifiers/TodoListNotifier.h"
+#include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoEditorModel.h"
+#include "features/todo/presentation/TodoScreenModel.h"
 
 using namespace vellora;
 
@@ -67,6 +71,39 @@ class TodoScreenTest : public test::AppMainFixture {
         .arg(model->property("status").toInt())
         .arg(model->property("todos").value<QObject*>()->property("count").toInt())
         .arg(findWhere([](QQuickItem* i) { return i->objectName() == "todoListSliver"; }) != nullptr);
+  }
+  [[nodiscard]] QAbstractItemModel* rows() const {
+    QObject* model = find("todoScreen")->property("model").value<QObject*>();
+    return qobject_cast<QAbstractItemModel*>(model->property("todos").value<QObject*>());
+  }
+  // The titles of the page's rows, shown or not, in order.
+  [[nodiscard]] QStringList rowTitles() const {
+    QAbstractItemModel* model = rows();
+    QStringList titles;
+    const int title = model->roleNames().key("title");
+    for (int row = 0; row < model->rowCount(); ++row) titles << model->index(row, 0).data(title).toString();
+    return titles;
+  }
+  // `count` tasks of the active project, "Agent task 1" to "Agent task N", stored the way an outside agent does.
+  void addHomeTasks(int count) {
+    TodoRepository& todos = *app->started().container->todoRepository;
+    const int before = rows()->rowCount();
+    for (int i = 1; i <= count; ++i)
+      test::await(todos.createTodo(
+          {.title = QString("Agent task %1").arg(i), .startedAt = today(8), .completedAt = today(9), .projectId = 1}));
+    ASSERT_TRUE(test::waitUntil([&] { return rows()->rowCount() == before + count; }));
+  }
+  void resizeWindow(int width, int height) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    settle();
+  }
+  // Scrolls `flickable` as far down as a user can.
+  void scrollToEnd(QQuickItem* flickable) {
+    const double end = flickable->property("originY").toDouble() + flickable->property("contentHeight").toDouble() +
+                       flickable->property("bottomMargin").toDouble() - flickable->height();
+    flickable->setProperty("contentY", std::max(end, flickable->property("originY").toDouble()));
+    settle();
   }
   void searchFor(const QString& text) {
     ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
@@ -486,10 +523,14 @@ TEST_F(TodoScreenTest, EmptyErrorAndMobileDarkForms) {
   ASSERT_NO_FATAL_FAILURE(searchFor("nothing like this"));
   ASSERT_NE(waitFor("todoListEmpty"), nullptr);
   shoot("todo-list-empty-mobile-dark.png");
-  // A search longer than the repository takes fails the load, which shows its text.
+  // A search longer than the repository takes finds nothing, like any other.
   type(QString(GetAllTodosParams::kMaxSearchLength, 'x'));
-  ASSERT_NE(waitFor("todoListError"), nullptr);
-  shoot("todo-list-error-mobile-dark.png");
+  ASSERT_TRUE(
+      test::waitUntil([&] { return fieldText("todoSearchField").size() > GetAllTodosParams::kMaxSearchLength; }));
+  settle(TodoScreenModel::kSearchPauseMs + 100);
+  ASSERT_NE(waitFor("todoListEmpty"), nullptr);
+  EXPECT_EQ(find("todoListError"), nullptr);
+  shoot("todo-list-long-search-mobile-dark.png");
 }
 
 TEST_F(TodoScreenTest, TheCreateFormOffersTheAssistantWhileATaskModelIsReady) {
@@ -543,6 +584,234 @@ TEST_F(TodoScreenTest, TheCreateFormOffersTheAssistantWhileATaskModelIsReady) {
   EXPECT_EQ(update->property("modalRoute").value<QObject*>()->property("name").toString(),
             "/todos/" + QString::number(id));
   EXPECT_EQ(find("todoEditorTabs"), nullptr);
+}
+
+// A search too long for the repository finds nothing, as no task's text holds it; the quick-create button keeps
+// to its row (as wide as the row, at most 500 px) at either layout, its label ending in an ellipsis.
+TEST_F(TodoScreenTest, ALongSearchFindsNothingAndKeepsTheQuickCreateButtonInItsRow) {
+  ASSERT_NO_FATAL_FAILURE(openListPage(420, 760));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
+  find("todoSearchField")->setProperty("text", QString(GetAllTodosParams::kMaxSearchLength, 'x'));
+  press(Qt::Key_End);
+  type("x");
+  ASSERT_EQ(fieldText("todoSearchField").size(), GetAllTodosParams::kMaxSearchLength + 1);
+  ASSERT_NE(waitFor("todoListEmpty"), nullptr) << pageState().toStdString();
+  EXPECT_EQ(find("todoListError"), nullptr);
+  for (const int width : {420, 1300}) {
+    SCOPED_TRACE(width);
+    ASSERT_NO_FATAL_FAILURE(resizeWindow(width, 760));
+    QQuickItem* quick = find("quickCreateButton");
+    ASSERT_NE(quick, nullptr);
+    QQuickItem* body = quick->findChild<QQuickItem*>("body");
+    const QRectF row = sceneRect(find("todoSearchField")->parentItem());
+    const double expected = std::min(500.0, find("todoScreen")->width() - 32);
+    EXPECT_DOUBLE_EQ(row.width(), expected);
+    EXPECT_DOUBLE_EQ(sceneRect(body).width(), expected);
+    EXPECT_DOUBLE_EQ(sceneRect(body).left(), row.left());
+    QQuickItem* label = findWhere([&](QQuickItem* item) {
+      return body->isAncestorOf(item) && item->property("text").toString().startsWith("Create Todo \"xxx");
+    });
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->property("truncated").toBool()) << "the label ends in an ellipsis";
+    EXPECT_LE(sceneRect(label).right(), sceneRect(body).right());
+    shoot(QString("todo-quick-create-long-%1.png").arg(width));
+  }
+}
+
+// Quick create puts the new task where a task created in the editor or by an agent goes, first, and the list
+// never shows it alone nor moves it on a later load; a narrow window scrolled down comes back to it.
+TEST_F(TodoScreenTest, AQuickCreatedTaskComesFirstWithoutAFlashAndScrollsIntoView) {
+  ASSERT_NO_FATAL_FAILURE(openListPage(420, 760));
+  ASSERT_NO_FATAL_FAILURE(addHomeTasks(16));
+  ASSERT_EQ(rowTitles().first(), "Agent task 16") << "an agent's task comes first";
+  QQuickItem* list = find("todoListSliver");
+  ASSERT_NO_FATAL_FAILURE(scrollToEnd(list));
+  ASSERT_GT(list->property("contentY").toDouble() - list->property("originY").toDouble(), 300) << "scrolled down";
+
+  ASSERT_NO_FATAL_FAILURE(searchFor("Water the plants"));
+  ASSERT_NE(waitFor("todoListEmpty"), nullptr);
+  std::vector<QStringList> seen;
+  QAbstractItemModel* model = rows();
+  const auto snapshot = [&] { seen.push_back(rowTitles()); };
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, list, snapshot);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, list, snapshot);
+  QObject::connect(model, &QAbstractItemModel::rowsMoved, list, snapshot);
+  QObject::connect(model, &QAbstractItemModel::dataChanged, list, snapshot);
+  QObject::connect(model, &QAbstractItemModel::modelReset, list, snapshot);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("quickCreateButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoSearchField").isEmpty() && rowTitles().size() == 20; }))
+      << rowTitles().join(", ").toStdString();
+  settle(TodoScreenModel::kSearchPauseMs + 300);
+  const QStringList final = rowTitles();
+  EXPECT_EQ(final.first(), "Water the plants");
+  EXPECT_EQ(final.size(), 20);
+  for (const QStringList& titles : seen) {
+    EXPECT_NE(titles, QStringList{"Water the plants"}) << "never alone";
+    if (titles.contains("Water the plants")) {
+      EXPECT_EQ(titles.first(), "Water the plants") << titles.join(", ").toStdString();
+    }
+  }
+  EXPECT_EQ(seen.back(), final) << "the pause after clearing loaded nothing that moved it";
+
+  QQuickItem* created = tile("Water the plants");
+  ASSERT_NE(created, nullptr);
+  EXPECT_GE(sceneRect(created).top(), sceneRect(find("todoSearchHeader")).bottom() - 1) << "below the header";
+  EXPECT_LE(sceneRect(created).bottom(), window.height() - 88) << "above the page bar";
+  shoot("todo-quick-created-mobile-light.png");
+}
+
+// A refusal under quick create says why (also for nothing to create) and goes when its cause goes: the field
+// cleared with its clear button or edited, or the page left for another.
+TEST_F(TodoScreenTest, AQuickCreateRefusalSaysWhyAndGoesWithItsCause) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
+  EXPECT_EQ(find("searchClearButton"), nullptr) << "nothing to clear";
+  press(Qt::Key_Return);
+  QQuickItem* error = waitFor("quickCreateError");
+  ASSERT_NE(error, nullptr) << "Enter in the empty field";
+  EXPECT_EQ(error->property("text").toString(), "Cannot be empty");
+  type("  ");
+  ASSERT_TRUE(test::waitUntil([&] { return find("quickCreateError") == nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("quickCreateButton"));
+  ASSERT_NE(waitFor("quickCreateError"), nullptr) << "spaces only";
+  EXPECT_EQ(find("quickCreateError")->property("text").toString(), "Cannot be empty");
+  shoot("todo-quick-create-blank-desktop-light.png");
+
+  struct Cause {
+    const char* name;
+    std::function<void()> remove;
+  };
+  const Cause causes[] = {
+      {"cleared with the clear button", [&] { tapNamed("searchClearButton"); }},
+      {"edited",
+       [&] {
+         press(Qt::Key_End);
+         press(Qt::Key_Backspace);
+       }},
+      {"another page visited",
+       [&] {
+         tapNamed("rail-settings");
+         ASSERT_NE(waitFor("settingsScreen"), nullptr);
+         tapNamed("rail-todo");
+         ASSERT_NE(waitFor("todoScreen"), nullptr);
+       }},
+  };
+  for (const Cause& cause : causes) {
+    SCOPED_TRACE(cause.name);
+    find("todoSearchField")->setProperty("text", QString(256, 'x'));
+    ASSERT_NO_FATAL_FAILURE(tapNamed("quickCreateButton"));
+    QQuickItem* tooLong = waitFor("quickCreateError");
+    ASSERT_NE(tooLong, nullptr);
+    EXPECT_EQ(tooLong->property("text").toString(), "Must at most be 255 characters long.");
+    ASSERT_NO_FATAL_FAILURE(cause.remove());
+    EXPECT_TRUE(test::waitUntil([&] { return find("quickCreateError") == nullptr; }));
+  }
+  // The clear button emptied the field and the list came back whole.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("searchClearButton"));
+  EXPECT_EQ(fieldText("todoSearchField"), "");
+  EXPECT_EQ(find("searchClearButton"), nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return tileTitles().size() == 3; })) << tileTitles().join(", ").toStdString();
+}
+
+// A card that wrapped its long title in a narrow window is one line high again once the window is wide (the
+// urgent badge makes the text column taller than the times, so a second title line shows in the height).
+TEST_F(TodoScreenTest, ACardFollowsTheWindowWidthBackToItsOneLineHeight) {
+  ASSERT_NO_FATAL_FAILURE(openListPage(420, 760));
+  const QString longTitle =
+      "Collect every receipt of the year, sort them by month, scan them all and hand them over to the accountant by "
+      "Friday";
+  TodoRepository& todos = *app->started().container->todoRepository;
+  for (const QString& title : {QString("Short"), longTitle})
+    test::await(todos.createTodo(
+        {.title = title, .startedAt = today(8), .completedAt = today(9), .isUrgent = true, .projectId = 1}));
+  ASSERT_TRUE(test::waitUntil([&] { return tile(longTitle) != nullptr && tile("Short") != nullptr; }));
+  for (const int narrow : {420, 950}) {
+    SCOPED_TRACE(narrow);
+    ASSERT_NO_FATAL_FAILURE(resizeWindow(narrow, 760));
+    EXPECT_GT(tile(longTitle)->height(), tile("Short")->height()) << "wrapped";
+    ASSERT_NO_FATAL_FAILURE(resizeWindow(1280, 760));
+    EXPECT_TRUE(test::waitUntil([&] { return tile(longTitle)->height() == tile("Short")->height(); }))
+        << tile(longTitle)->height() << " vs " << tile("Short")->height();
+  }
+  shoot("todo-card-widened-desktop-light.png");
+}
+
+// The floating voice button covers neither the last card nor the settings' last line, on either layout; until
+// dictation exists a tap on it says that no speech model is ready.
+TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndSaysNoSpeechModelIsReady) {
+  ASSERT_NO_FATAL_FAILURE(openListPage(1300, 760));
+  ASSERT_NO_FATAL_FAILURE(addHomeTasks(10));
+  QQuickItem* list = find("todoListSliver");
+  const auto lastCardBottom = [&] {
+    scrollToEnd(list);
+    return sceneRect(itemsNamed("todoTile").back()).bottom();
+  };
+  QQuickItem* voice = find("voiceButton");
+  ASSERT_NE(voice, nullptr);
+  EXPECT_LE(lastCardBottom(), sceneRect(voice).top());
+  ASSERT_NO_FATAL_FAILURE(tap(voice));
+  QQuickItem* notice = waitFor("voiceNoticeText");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->property("text").toString(), "No speech model is ready yet.");
+  EXPECT_LE(sceneRect(notice).bottom(), sceneRect(voice).top()) << "above the button";
+  shoot("todo-voice-notice-desktop-light.png");
+  EXPECT_TRUE(test::waitUntil([&] { return find("voiceNoticeText") == nullptr; }, 5000)) << "it goes by itself";
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("rail-settings"));
+  QQuickItem* settings = waitFor("settingsScreen");
+  ASSERT_NE(settings, nullptr);
+  const auto lastSettingsBottom = [&] {
+    auto* flick = settings->property("flickable").value<QQuickItem*>();
+    flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+    settle();
+    return sceneRect(find("versionText")).bottom();
+  };
+  EXPECT_LE(lastSettingsBottom(), sceneRect(find("voiceButton")).top());
+
+  ASSERT_NO_FATAL_FAILURE(resizeWindow(420, 760));
+  QQuickItem* bar = find("pillBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_LE(lastSettingsBottom(), sceneRect(bar).top());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("pill-todo"));
+  EXPECT_LE(lastCardBottom(), sceneRect(bar).top());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("voiceButton"));
+  ASSERT_NE(waitFor("voiceNoticeText"), nullptr);
+  shoot("todo-voice-notice-mobile-light.png");
+}
+
+// In a window too short for them the loading, error and empty forms scroll, so the empty form's button stays
+// reachable; a failed load shows its text.
+TEST_F(TodoScreenTest, TheLoadingErrorAndEmptyFormsScrollInAShortWindow) {
+  window.resize(1280, 250);
+  ASSERT_NO_FATAL_FAILURE(startOnShell());
+  test::ScriptedTodoRepository scripted;
+  app->scope().overrideWith(todoListNotifier, std::make_shared<TodoListNotifier>(scripted));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("rail-todo"));
+  QQuickItem* body = waitFor("todoListBody");
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(waitFor("todoListLoading"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return !scripted.lists.empty(); }));
+  const auto scrollsToItsEnd = [&](const QString& form) {
+    const double end = body->property("contentHeight").toDouble() - body->height();
+    EXPECT_GT(end, 0) << form.toStdString() << " does not fit";
+    body->setProperty("contentY", end);
+    settle();
+    EXPECT_LE(sceneRect(find(form)).bottom(), sceneRect(body).bottom() + 1) << form.toStdString();
+    body->setProperty("contentY", 0);
+  };
+  scrollsToItsEnd("todoListLoading");
+  scripted.lists.back().fail("The database file could not be read: the disk is gone, and so is every task on it");
+  QQuickItem* error = waitFor("todoListError");
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->property("text").toString().startsWith("The database file could not be read"));
+  scrollsToItsEnd("todoListError");
+  shoot("todo-list-error-short-desktop-light.png");
+
+  ASSERT_NO_FATAL_FAILURE(searchFor("a"));
+  ASSERT_TRUE(test::waitUntil([&] { return scripted.lists.size() == 2; }));
+  scripted.lists.back().answer({});
+  ASSERT_NE(waitFor("todoListEmpty"), nullptr);
+  scrollsToItsEnd("emptyCreateButton");
 }
 
 }  // namespace
