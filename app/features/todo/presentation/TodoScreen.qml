@@ -137,7 +137,7 @@ Item {
                     // While there is text, a clear button takes the search icon's place.
                     suffix: text !== "" ? clearButton : searchIcon
                     onTextChanged: page.searchText = text
-                    onAccepted: page.quickCreate()
+                    onAccepted: page.searchEdited()
                     Component {
                         id: searchIcon
                         AppIcon { name: "search"; size: 18; color: ThemeProvider.hint }

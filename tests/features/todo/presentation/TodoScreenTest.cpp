@@ -660,18 +660,18 @@ TEST_F(TodoScreenTest, AQuickCreatedTaskComesFirstWithoutAFlashAndScrollsIntoVie
   shoot("todo-quick-created-mobile-light.png");
 }
 
-// A refusal under quick create says why (also for nothing to create) and goes when its cause goes: the field
+// A refusal under quick create says why (also for nothing but spaces) and goes when its cause goes: the field
 // cleared with its clear button or edited, or the page left for another.
 TEST_F(TodoScreenTest, AQuickCreateRefusalSaysWhyAndGoesWithItsCause) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
   EXPECT_EQ(find("searchClearButton"), nullptr) << "nothing to clear";
+  type("milk");
   press(Qt::Key_Return);
-  QQuickItem* error = waitFor("quickCreateError");
-  ASSERT_NE(error, nullptr) << "Enter in the empty field";
-  EXPECT_EQ(error->property("text").toString(), "Cannot be empty");
+  EXPECT_FALSE(test::waitUntil([&] { return tileTitles().contains("milk"); }, 400)) << "Enter searches, never creates";
+  press(Qt::Key_End);
+  for (int i = 0; i < 4; ++i) press(Qt::Key_Backspace);
   type("  ");
-  ASSERT_TRUE(test::waitUntil([&] { return find("quickCreateError") == nullptr; }));
   ASSERT_NO_FATAL_FAILURE(tapNamed("quickCreateButton"));
   ASSERT_NE(waitFor("quickCreateError"), nullptr) << "spaces only";
   EXPECT_EQ(find("quickCreateError")->property("text").toString(), "Cannot be empty");
