@@ -27,7 +27,8 @@ Item {
     required property bool isUrgent
     property bool disableMenu: false
     property bool entrance: false
-    readonly property alias menu: preview
+    // The Edit and Delete menu, made on its first opening; null until then.
+    readonly property alias menu: made.menu
 
     // The card was tapped.
     signal tapped(int todoId)
@@ -53,17 +54,28 @@ Item {
 
     function showMenu() {
         if (disableMenu) return
-        preview.show([
+        if (!made.menu) made.menu = menuComponent.createObject(tile)
+        made.menu.show([
             { label: "Edit", icon: "edit", action: () => tile.editRequested(tile.todoId) },
             { label: "Delete", icon: "delete", color: "#F44336", action: () => tile.deleteRequested(tile.todoId) }
         ], 8)
     }
 
-    PreviewContextMenuOverlay {
-        id: preview
-        anchor: card
+    // A screenful of cards is made at start-up; the menu and the priority tooltip only on first use.
+    QtObject {
+        id: made
+        property PreviewContextMenuOverlay menu: null
+        property AppTooltip tooltip: null
     }
-    Component.onDestruction: preview.hide()
+    Component {
+        id: menuComponent
+        PreviewContextMenuOverlay { anchor: card }
+    }
+    Component {
+        id: tooltipComponent
+        AppTooltip { model: barTip; anchor: bar }
+    }
+    Component.onDestruction: if (made.menu) made.menu.hide()
 
     // The entrance moves the whole card; without `entrance` it claims no task id and leaves the card still.
     AppStaggeredIn {
@@ -110,11 +122,13 @@ Item {
                     height: parent.height
                     hoverEnabled: true
                     acceptedButtons: Qt.NoButton
-                    onEntered: barTip.hoverEnter()
+                    onEntered: {
+                        if (!made.tooltip) made.tooltip = tooltipComponent.createObject(bar)
+                        barTip.hoverEnter()
+                    }
                     onExited: barTip.hoverLeave()
                 }
                 AppTooltipModel { id: barTip; text: LocaleChanger.localizations[tile.priority] }
-                AppTooltip { model: barTip; anchor: bar }
             }
             Column {
                 id: texts
