@@ -16,15 +16,14 @@ export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME=
 "$bench" seed "$tasks"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 "$bench" daybrook > /dev/null 2>&1 || true   # warm the file cache once for both
-: > /tmp/first-frame-daybrook.txt; : > /tmp/first-frame-bare.txt; : > /tmp/first-frame-list.txt
 for _ in $(seq "$runs"); do
-  "$bench" daybrook 2> /dev/null >> /tmp/first-frame-daybrook.txt
-  "$bench" bare 2> /dev/null >> /tmp/first-frame-bare.txt
-  "$bench" list 2> /dev/null >> /tmp/first-frame-list.txt
+  "$bench" daybrook 2> /dev/null >> "$home/first-frame-daybrook.txt"
+  "$bench" bare 2> /dev/null >> "$home/first-frame-bare.txt"
+  "$bench" list 2> /dev/null >> "$home/first-frame-list.txt"
 done
-daybrook=$(median < /tmp/first-frame-daybrook.txt)
-bare=$(median < /tmp/first-frame-bare.txt)
-list=$(median < /tmp/first-frame-list.txt)
+daybrook=$(median < "$home/first-frame-daybrook.txt")
+bare=$(median < "$home/first-frame-bare.txt")
+list=$(median < "$home/first-frame-list.txt")
 awk -v d="$daybrook" -v b="$bare" -v l="$list" 'BEGIN {
   r = d / b
   printf "first frame, median of runs: daybrook %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.30) %s\n", d, b, r, (r <= 1.3 ? "met" : "NOT met")
