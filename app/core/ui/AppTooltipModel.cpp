@@ -35,13 +35,13 @@ void AppTooltipModel::hoverLeave() {
   // A press that leaves the control is no long press of it.
   if (pending_ == Pending::hoverShow || pending_ == Pending::longPress) schedule(Pending::none, 0);
   // A tooltip of a long press stays its time; one shown by hovering goes with the pointer.
-  if (!shownByLongPress_) setVisible(false);
+  if (!shownForATime_) setVisible(false);
 }
 
 void AppTooltipModel::pointerDown() {
   down_ = true;
   setTapSwallowed(false);
-  shownByLongPress_ = false;
+  shownForATime_ = false;
   setVisible(false);
   if (!text_.isEmpty()) schedule(Pending::longPress, kLongPressMs);
 }
@@ -50,7 +50,20 @@ void AppTooltipModel::pointerUp() {
   if (!down_) return;
   down_ = false;
   if (pending_ == Pending::longPress) schedule(Pending::none, 0);
-  if (shownByLongPress_) schedule(Pending::hide, kLongPressShowMs);
+  if (shownForATime_) schedule(Pending::hide, kLongPressShowMs);
+}
+
+void AppTooltipModel::showFor(int ms) {
+  if (text_.isEmpty()) return;
+  shownForATime_ = true;
+  setVisible(true);
+  schedule(Pending::hide, ms);
+}
+
+void AppTooltipModel::hide() {
+  schedule(Pending::none, 0);
+  shownForATime_ = false;
+  setVisible(false);
 }
 
 void AppTooltipModel::tick() {
@@ -66,12 +79,12 @@ void AppTooltipModel::tick() {
       setVisible(true);
       break;
     case Pending::longPress:
-      shownByLongPress_ = true;
+      shownForATime_ = true;
       setTapSwallowed(true);
       setVisible(true);
       break;
     case Pending::hide:
-      shownByLongPress_ = false;
+      shownForATime_ = false;
       setVisible(false);
       break;
     case Pending::none:

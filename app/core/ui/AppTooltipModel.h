@@ -53,6 +53,10 @@ class AppTooltipModel : public QObject {
   Q_INVOKABLE void pointerDown();
   // Released or cancelled.
   Q_INVOKABLE void pointerUp();
+  // Shows the tooltip at once, as a notice, for `ms`, whatever the pointer does meanwhile (a press hides it).
+  Q_INVOKABLE void showFor(int ms);
+  // Hides it now and drops what was due (the control went out of sight).
+  Q_INVOKABLE void hide();
   // Applies whatever has come due by the clock's present time.
   Q_INVOKABLE void tick();
 
@@ -78,7 +82,8 @@ class AppTooltipModel : public QObject {
   bool tapSwallowed_ = false;
   bool hovered_ = false;
   bool down_ = false;
-  bool shownByLongPress_ = false;
+  // Shown for a set time (a long press or showFor): leaving the control does not hide it.
+  bool shownForATime_ = false;
   Pending pending_ = Pending::none;
   qint64 due_ = 0;
 };

@@ -38,6 +38,28 @@ TEST_F(AppTooltipModelTest, HoverShowsAfterTheDelayAndLeavingHides) {
   EXPECT_FALSE(model.visible());
 }
 
+TEST_F(AppTooltipModelTest, ANoticeShowsAtOnceForItsTimeWhateverTheHover) {
+  model.showFor(3000);
+  EXPECT_TRUE(model.visible());
+  model.hoverEnter();
+  model.hoverLeave();
+  EXPECT_TRUE(model.visible()) << "leaving does not end a notice";
+  advance(2999);
+  EXPECT_TRUE(model.visible());
+  advance(1);
+  EXPECT_FALSE(model.visible());
+
+  model.showFor(3000);
+  model.hide();
+  EXPECT_FALSE(model.visible());
+  advance(5000);
+  EXPECT_FALSE(model.visible()) << "nothing comes back after a hide";
+
+  model.setText("");
+  model.showFor(3000);
+  EXPECT_FALSE(model.visible()) << "without a text nothing shows";
+}
+
 TEST_F(AppTooltipModelTest, PressingHidesAHoverTooltipAndTapsAsUsual) {
   model.hoverEnter();
   advance(600);

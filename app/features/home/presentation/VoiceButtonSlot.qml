@@ -8,18 +8,15 @@ AppSlot {
     id: slot
     property real size: 64
     property url source
-    // The stand-in's message is showing.
-    readonly property bool noticeShown: noticeTimer.running
 
     width: item ? (item as Item).width : size
     height: size
     fillHeight: true
     sourceComponent: String(slot.source) !== "" ? real : standIn
 
-    function showNotice(): void { noticeTimer.restart() }
-    Timer { id: noticeTimer; interval: 3000 }
+    function showNotice(): void { notice.showFor(3000) }
     // Hidden with the button (the chat page), the message goes too.
-    onVisibleChanged: if (!visible) noticeTimer.stop()
+    onVisibleChanged: if (!visible) notice.hide()
 
     Component {
         id: real
@@ -45,37 +42,7 @@ AppSlot {
         }
     }
 
-    // Drawn in the overlay layer, so that no page or bar clips it; it lies above the button, its right edge
-    // on the button's, and keeps inside the window.
-    Item {
-        id: notice
-        readonly property Item overlayLayer: ModalPresenter.host || slot.Window.contentItem
-        parent: overlayLayer
-        anchors.fill: parent
-        z: 1000
-        visible: slot.noticeShown && link.attached
-        enabled: false
-        OverlayAnchor { id: link; target: slot; layer: notice.overlayLayer }
-        Rectangle {
-            objectName: "voiceNotice"
-            x: Math.max(8, link.rect.x + link.rect.width - width)
-            y: Math.max(8, link.rect.y - height - 8)
-            width: Math.min(label.implicitWidth, 280) + 24
-            height: label.implicitHeight + 16
-            radius: 12
-            color: ThemeProvider.foreground
-            opacity: 0.92
-            AppText {
-                id: label
-                objectName: "voiceNoticeText"
-                role: TextRole.BodySmall
-                tone: TextTone.Inverse
-                x: 12
-                y: 8
-                width: Math.min(implicitWidth, 280)
-                wrapMode: Text.Wrap
-                text: LocaleChanger.localizations.aiNoSpeechModel
-            }
-        }
-    }
+    // The kit's tooltip bubble, above the button near the window's bottom.
+    AppTooltipModel { id: notice; text: LocaleChanger.localizations.aiNoSpeechModel }
+    AppTooltip { objectName: "voiceNotice"; model: notice; anchor: slot }
 }

@@ -750,12 +750,13 @@ TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndSaysNoSpeechModelIsReady) {
   ASSERT_NE(voice, nullptr);
   EXPECT_LE(lastCardBottom(), sceneRect(voice).top());
   ASSERT_NO_FATAL_FAILURE(tap(voice));
-  QQuickItem* notice = waitFor("voiceNoticeText");
+  QQuickItem* notice = waitFor("voiceNotice");
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->property("text").toString(), "No speech model is ready yet.");
-  EXPECT_LE(sceneRect(notice).bottom(), sceneRect(voice).top()) << "above the button";
+  EXPECT_EQ(notice->property("model").value<QObject*>()->property("text").toString(), "No speech model is ready yet.");
+  EXPECT_LE(sceneRect(notice->property("bubble").value<QQuickItem*>()).bottom(), sceneRect(voice).top())
+      << "above the button";
   shoot("todo-voice-notice-desktop-light.png");
-  EXPECT_TRUE(test::waitUntil([&] { return find("voiceNoticeText") == nullptr; }, 5000)) << "it goes by itself";
+  EXPECT_TRUE(test::waitUntil([&] { return find("voiceNotice") == nullptr; }, 5000)) << "it goes by itself";
 
   ASSERT_NO_FATAL_FAILURE(tapNamed("rail-settings"));
   QQuickItem* settings = waitFor("settingsScreen");
@@ -775,7 +776,7 @@ TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndSaysNoSpeechModelIsReady) {
   ASSERT_NO_FATAL_FAILURE(tapNamed("pill-todo"));
   EXPECT_LE(lastCardBottom(), sceneRect(bar).top());
   ASSERT_NO_FATAL_FAILURE(tapNamed("voiceButton"));
-  ASSERT_NE(waitFor("voiceNoticeText"), nullptr);
+  ASSERT_NE(waitFor("voiceNotice"), nullptr);
   shoot("todo-voice-notice-mobile-light.png");
 }
 
