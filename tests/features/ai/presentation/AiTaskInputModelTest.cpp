@@ -78,8 +78,10 @@ TEST_F(AiTaskInputModelTest, AParsedPhraseBecomesAProposalAndAFailureKeepsThePan
   EXPECT_EQ(input->failure(), AiTaskInputModel::Failure::None);
 
   // The files go while the state still names the model ready: the parse fails with a message, nothing handed over.
+  // Depending on timing the missing file is found before parse() returns or after; either way it ends failed.
   test::await(service.deleteModel(AiModel::qwen06b));
-  ASSERT_TRUE(parseToEnd(*input, "Call Peter"));
+  input->parse("Call Peter");
+  ASSERT_TRUE(test::waitUntil([&] { return !input->busy(); }, 60000));
   EXPECT_EQ(input->failure(), AiTaskInputModel::Failure::Parse);
   EXPECT_EQ(parsed.count(), 1);
 }
