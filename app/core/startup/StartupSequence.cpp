@@ -27,6 +27,7 @@ std::optional<std::int64_t> storedActiveProject(LocaleStorage& storage) {
     return std::nullopt;
   }
 }
+
 // The database opens on its first job. Start-up runs that job itself, before anything can ask for data (a screen,
 // an agent through the endpoint): a file that cannot be used (not a database, damaged, written by a newer
 // version, locked by another program past the busy wait) then stops the start with its reason, instead of a
