@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <mutex>
@@ -190,33 +191,49 @@ TEST_F(DaybrookLifecycleTest, ASecondStartOnTheSameHomeBringsTheFirstWindowForwa
 }
 
 TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneOnceClosed) {
-  ASSERT_TRUE(QDir(home.path()).mkpath("config/com.orvane/Vellora"));
-  QFile preferences(home.filePath("config/com.orvane/Vellora/preferences.json"));
-  ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
-  preferences.write("{not json");
-  preferences.close();
+  struct Case {
+    const char* name;
+    QString brokenFile;  // where the broken file goes, in the home folder
+    QByteArray contents;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"unreadable preferences", "config/com.orvane/Vellora/preferences.json", "{not json",
+       "Vellora could not start: Preferences file "},
+      {"a database of other bytes", "data/com.orvane/Vellora/database3.sqlite", QByteArray(8192, 'x'),
+       "Vellora could not start: Cannot open the database file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString broken = home.filePath(c.brokenFile);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(broken).path()));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.contents);
+    file.close();
 
-  const auto pid = start("stderr.txt");
-  ASSERT_TRUE(pid);
-  // The process waits with its window until the user has read it; closing it ends the program. (Asked again
-  // while the process runs: a window that is still being set up may miss the first request.)
-  QDeadlineTimer deadline(30000);
-  bool sawWindow = false;
-  std::optional<int> exitCode;
-  while (!exitCode && !deadline.hasExpired()) {
-    if (test::closeWindowsNamed("Vellora could not start") > 0) sawWindow = true;
-    exitCode = test::waitForExit(*pid, sawWindow ? 200 : 50, /*killOnTimeout=*/false);
+    const auto pid = start("stderr.txt");
+    ASSERT_TRUE(pid);
+    // The process waits with its window until the user has read it; closing it ends the program. (Asked again
+    // while the process runs: a window that is still being set up may miss the first request.)
+    QDeadlineTimer deadline(30000);
+    bool sawWindow = false;
+    std::optional<int> exitCode;
+    while (!exitCode && !deadline.hasExpired()) {
+      if (test::closeWindowsNamed("Vellora could not start") > 0) sawWindow = true;
+      exitCode = test::waitForExit(*pid, sawWindow ? 200 : 50, /*killOnTimeout=*/false);
+    }
+    if (!exitCode) exitCode = test::waitForExit(*pid, 0);
+    EXPECT_TRUE(sawWindow) << "no failure window";
+    EXPECT_EQ(exitCode, std::optional<int>(1));
+    const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
+    EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
+    // The log that the window names holds the reason too.
+    EXPECT_TRUE(test::fileContents(home.filePath("data/com.orvane/Vellora/vellora.log")).contains(c.reason));
+    // The broken file is left as it was for the user to inspect.
+    EXPECT_EQ(test::fileContents(broken), c.contents);
+    ASSERT_TRUE(QFile::remove(broken));
   }
-  if (!exitCode) exitCode = test::waitForExit(*pid, 0);
-  EXPECT_TRUE(sawWindow) << "no failure window";
-  EXPECT_EQ(exitCode, std::optional<int>(1));
-  const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
-  EXPECT_TRUE(errors.contains("Vellora could not start: Preferences file ")) << errors.toStdString();
-  // The log that the window names holds the reason too.
-  EXPECT_TRUE(test::fileContents(home.filePath("data/com.orvane/Vellora/vellora.log"))
-                  .contains("Vellora could not start: Preferences file "));
-  // The broken file is left as it was for the user to inspect.
-  EXPECT_EQ(test::fileContents(preferences.fileName()), "{not json");
 }
 
 }  // namespace

@@ -2,19 +2,21 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <cstdio>
+#include <memory>
 #include <mutex>
+
+#include "core/startup/RollingLogFile.h"
 
 namespace vellora {
 
 namespace {
 
 std::mutex logMutex;
+bool installed = false;
 QtMessageHandler forward = nullptr;
-std::FILE* logFile = nullptr;
+// Never deleted: messages may still come from other objects' destructors at exit. Every line is flushed.
+RollingLogFile* logFile = nullptr;
 
 const char* levelName(QtMsgType type) {
   switch (type) {
@@ -33,21 +35,18 @@ const char* levelName(QtMsgType type) {
 }
 
 void writeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  const QString bounded =
-      message.size() <= AppLog::kMaxMessageLength
-          ? message
-          : message.first(AppLog::kMaxMessageLength) + QStringLiteral("\u2026 (%1 characters)").arg(message.size());
+  const QString line = AppLog::oneLine(message);
   {
     std::lock_guard lock(logMutex);
     if (logFile != nullptr) {
-      const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
-                              levelName(type) + ' ' + bounded.toUtf8() + '\n';
-      std::fwrite(line.constData(), 1, std::size_t(line.size()), logFile);
-      std::fflush(logFile);
+      logFile->write(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + levelName(type) + ' ' +
+                     line.toUtf8() + '\n');
     }
   }
-  if (forward != nullptr) forward(type, context, bounded);
+  if (forward != nullptr) forward(type, context, line);
 }
+
+bool isLineBreakOrControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
 
 }  // namespace
 
@@ -56,18 +55,40 @@ QString AppLog::filePath() {
       .filePath(QStringLiteral("vellora.log"));
 }
 
+QString AppLog::oneLine(const QString& message) {
+  qsizetype shown = std::min(message.size(), kMaxMessageLength);
+  // Never half of a surrogate pair.
+  if (shown < message.size() && shown > 0 && message.at(shown - 1).isHighSurrogate()) --shown;
+  QString line;
+  line.reserve(shown + 16);
+  for (qsizetype i = 0; i < shown; ++i) {
+    const char16_t c = message.at(i).unicode();
+    if (c == u'\\') {
+      line += QLatin1String("\\\\");
+    } else if (!isLineBreakOrControl(c)) {
+      line += QChar(c);
+    } else if (c == u'\n') {
+      line += QLatin1String("\\n");
+    } else if (c == u'\r') {
+      line += QLatin1String("\\r");
+    } else if (c == u'\t') {
+      line += QLatin1String("\\t");
+    } else if (c <= 0x7F) {
+      line += QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'));
+    } else {
+      line += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+    }
+  }
+  if (shown < message.size()) line += QStringLiteral("\u2026 (%1 characters)").arg(message.size());
+  return line;
+}
+
 void AppLog::install() {
   std::lock_guard lock(logMutex);
-  if (logFile != nullptr) return;
-  const QString path = filePath();
-  QDir().mkpath(QFileInfo(path).path());
-  if (QFileInfo(path).size() > kMaxBytes) {
-    QFile::remove(path + QStringLiteral(".1"));
-    QFile::rename(path, path + QStringLiteral(".1"));
-  }
-  logFile = std::fopen(QFile::encodeName(path).constData(), "ae");
-  if (logFile == nullptr) return;
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  if (installed) return;
+  installed = true;
+  auto file = std::make_unique<RollingLogFile>(filePath(), kMaxBytes);
+  if (file->open()) logFile = file.release();
   forward = qInstallMessageHandler(writeMessage);
 }
 

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/analytics/Analytics.h"
+#include "core/database/AppDatabase.h"
 #include "core/startup/McpServerStart.h"
 #include "core/startup/TimeZoneSetup.h"
 #include "core/storage/LocaleStorage.h"
@@ -26,6 +27,18 @@ std::optional<std::int64_t> storedActiveProject(LocaleStorage& storage) {
     return std::nullopt;
   }
 }
+
+// The database opens on its first job. Start-up runs that job itself, before anything can ask for data (a screen,
+// an agent through the endpoint): a file that cannot be used (not a database, damaged, written by a newer
+// version, locked by another program past the busy wait) then stops the start with its reason, instead of a
+// start that looks fine and fails every load and every tool. Reading the schema table as well catches a file whose
+// table definitions are damaged although its header is whole. Nothing is written to a file that fails here.
+QFuture<void> openDatabase(AppDatabase& database) {
+  return database.run([](DbSession& db) {
+    (void)db.query("SELECT count(*) FROM sqlite_schema", {}, [](const ResultRow&) { return 0; });
+  });
+}
+
 }  // namespace
 
 StartupSequence::StartupSequence(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
@@ -44,8 +57,10 @@ QFuture<StartedApp> StartupSequence::run() {
       .then(this,
             [started](std::shared_ptr<RootContainer> container) {
               started->container = std::move(container);
-              return started->container->notificationService->initialize();
+              return openDatabase(*started->container->database);
             })
+      .unwrap()
+      .then(this, [started] { return started->container->notificationService->initialize(); })
       .unwrap()
       .then(this, [this, started] { return startMcp(*started->container); })
       .unwrap()

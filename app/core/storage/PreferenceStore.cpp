@@ -1,10 +1,12 @@
 #include "core/storage/PreferenceStore.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace vellora {
@@ -13,11 +15,18 @@ namespace {
 
 using nlohmann::ordered_json;
 
-PreferenceValue fromJson(const QString& key, const ordered_json& value) {
+// The value of a member, or none when it has no PreferenceValue type. Integers hold 64 bits: a larger one
+// (2^63 arrives as an unsigned number) is no integer of ours rather than a wrapped one.
+std::optional<PreferenceValue> fromJson(const ordered_json& value) {
   if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return std::int64_t(number);
+  }
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-  throw std::runtime_error("Preference \"" + key.toStdString() + "\" holds a value of an unknown type");
+  return std::nullopt;
 }
 
 ordered_json toJson(const PreferenceValue& value) {
@@ -48,7 +57,16 @@ PreferenceStore::PreferenceStore(QString filePath) : filePath_(std::move(filePat
   }
   for (const auto& [key, value] : root.items()) {
     const QString name = QString::fromStdString(key);
-    values_.emplace(name, fromJson(name, value));
+    if (std::optional<PreferenceValue> typed = fromJson(value)) {
+      values_.insert_or_assign(name, std::move(*typed));
+      unreadable_.erase(name);
+    } else {
+      // The key may be anything a hand put there: only its start goes to the log.
+      qWarning().noquote() << "Preference" << name.left(100) << "holds no text, 64-bit integer or boolean but a"
+                           << value.type_name() << "; read as absent";
+      unreadable_.insert_or_assign(name, value.dump());
+      values_.erase(name);
+    }
   }
 }
 
@@ -64,16 +82,21 @@ std::optional<PreferenceValue> PreferenceStore::value(const QString& key) const 
 
 void PreferenceStore::setValue(const QString& key, PreferenceValue value) {
   values_.insert_or_assign(key, std::move(value));
+  unreadable_.erase(key);
   save();
 }
 
 void PreferenceStore::remove(const QString& key) {
-  if (values_.erase(key) > 0) save();
+  const bool removed = values_.erase(key) + unreadable_.erase(key) > 0;
+  if (removed) save();
 }
 
 void PreferenceStore::save() const {
+  std::map<std::string, ordered_json> members;
+  for (const auto& [key, value] : values_) members.emplace(key.toStdString(), toJson(value));
+  for (const auto& [key, text] : unreadable_) members.emplace(key.toStdString(), ordered_json::parse(text));
   ordered_json root = ordered_json::object();
-  for (const auto& [key, value] : values_) root[key.toStdString()] = toJson(value);
+  for (auto& [key, value] : members) root[key] = std::move(value);
 
   const QFileInfo info(filePath_);
   if (!QDir().mkpath(info.absolutePath())) {

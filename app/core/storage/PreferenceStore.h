@@ -24,7 +24,9 @@ class PreferenceTypeError : public std::runtime_error {
 class PreferenceStore {
  public:
   // Opens the store at `filePath`; a missing file is an empty store. An unreadable or malformed file throws
-  // std::runtime_error, and is never overwritten.
+  // std::runtime_error, and is never overwritten. A member that holds no PreferenceValue (null, a fraction, an
+  // array, an object, an integer beyond 64 bits: a hand edit, or another version's file) reads as absent and is
+  // written back exactly as it was until its key is set or removed.
   explicit PreferenceStore(QString filePath);
 
   // The store in the application's configuration folder (QStandardPaths::AppConfigLocation).
@@ -42,6 +44,8 @@ class PreferenceStore {
 
   QString filePath_;
   std::map<QString, PreferenceValue> values_;
+  // The members that hold no PreferenceValue, as the JSON text they were stored as.
+  std::map<QString, std::string> unreadable_;
 };
 
 }  // namespace vellora

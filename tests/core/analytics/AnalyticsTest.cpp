@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DebugLog.h"
 #include "FakeAnalyticsSender.h"
 #include "TestHelpers.h"
 #include "core/analytics/AmplitudeAnalytics.h"
@@ -8,27 +9,10 @@
 #include "core/analytics/MultiAnalytics.h"
 
 using namespace vellora;
+using vellora::test::DebugLog;
 using vellora::test::FakeAnalyticsSender;
 
 namespace {
-
-// Collects the debug log while it lives.
-class DebugLog {
- public:
-  DebugLog() {
-    lines().clear();
-    previous_ = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); });
-  }
-  ~DebugLog() { qInstallMessageHandler(previous_); }
-  static QStringList& lines() {
-    static QStringList collected;
-    return collected;
-  }
-
- private:
-  QtMessageHandler previous_;
-};
 
 TEST(AnalyticsTest, TheDesktopFacadeRecordsAndSendsNothing) {
   DebugLog log;

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 
 #include "AppMainFixture.h"
+#include "DatabaseFixture.h"
 #include "TestHelpers.h"
+#include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "features/notification/data/DbusLocalNotifications.h"
 #include "features/notification/data/NotificationService.h"
@@ -31,6 +33,12 @@ int amberPixels(const QImage& image, const QRect& area) {
     }
   }
   return count;
+}
+
+// The bytes of a file; empty for a folder or a missing file.
+QByteArray contentsOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 using AppMainTest = test::AppMainFixture;
@@ -78,6 +86,13 @@ TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
       {"onboarding done", R"({"onboarding_completed": true})", "/project-selection"},
       {"wrongly typed project counts as none", R"({"onboarding_completed": true, "active_project_id": "2"})",
        "/project-selection"},
+      {"null project", R"({"onboarding_completed": true, "active_project_id": null})", "/project-selection"},
+      {"fractional project", R"({"onboarding_completed": true, "active_project_id": 1.5})", "/project-selection"},
+      {"huge project", R"({"onboarding_completed": true, "active_project_id": 1e300})", "/project-selection"},
+      {"project 2^63", R"({"onboarding_completed": true, "active_project_id": 9223372036854775808})",
+       "/project-selection"},
+      {"project list", R"({"onboarding_completed": true, "active_project_id": [2]})", "/project-selection"},
+      {"project object", R"({"onboarding_completed": true, "active_project_id": {"id": 2}})", "/project-selection"},
   };
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(writePreferences(c.preferences));
@@ -135,6 +150,81 @@ TEST_F(AppMainTest, AFailingStepEndsStartUpWithItsErrorAndNoMainView) {
     restartModule();
     notifications.reset();
     channel.answers["timezone.getLocalTimezone"] = [](const QVariantMap&) { return QVariant("Europe/Berlin"); };
+  }
+}
+
+// What may lie where the database should be, other than a database this version can use.
+TEST_F(AppMainTest, ADatabaseThatCannotBeUsedStopsTheStartWithItsReasonAndIsLeftAsItWas) {
+  const QString path = AppDatabase::openConnection().path();
+  const auto writeRealDatabase = [&] {
+    AppDatabase database(DatabaseConnection::file(path));
+    test::await(database.run([](DbSession& db) { db.execute("SELECT 1"); }));
+  };
+  const auto replaceWith = [&](const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* error;  // a part of the message
+  };
+  std::unique_ptr<test::RawDatabase> lockHolder;
+  const Case cases[] = {
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, "unable to open database file"},
+      {"random bytes",
+       [&] {
+         QByteArray noise(20000, Qt::Uninitialized);
+         for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+         replaceWith(noise);
+       },
+       "file is not a database"},
+      {"a cut-off database",
+       [&] {
+         writeRealDatabase();
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+         const QByteArray whole = file.readAll();
+         file.close();
+         replaceWith(whole.first(whole.size() / 2));
+       },
+       "database disk image is malformed"},
+      {"a newer schema",
+       [&] {
+         writeRealDatabase();
+         test::RawDatabase(path).exec("PRAGMA user_version = " + std::to_string(AppDatabase::schemaVersion + 1));
+       },
+       "newer than version"},
+      {"locked by another program for good",
+       [&] {
+         writeRealDatabase();
+         lockHolder = std::make_unique<test::RawDatabase>(path);
+         lockHolder->exec("BEGIN EXCLUSIVE");
+       },
+       "database is locked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true})"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_NO_FATAL_FAILURE(c.arrange());
+    const QByteArray before = contentsOf(path);
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    ASSERT_TRUE(test::waitUntil([&] { return !failures.isEmpty() || app->rootView().mainApp() != nullptr; }, 15000));
+    ASSERT_EQ(failures.size(), 1) << log.join("\n").toStdString();
+    EXPECT_NE(failures.first().indexOf(c.error), -1) << failures.first().toStdString();
+    EXPECT_EQ(app->rootView().mainApp(), nullptr);
+    // No agent gets an endpoint whose every tool would fail.
+    EXPECT_FALSE(app->started().mcpServer);
+    restartModule();
+    lockHolder.reset();
+    EXPECT_EQ(contentsOf(path), before);
+    if (QFileInfo(path).isDir()) {
+      EXPECT_TRUE(QDir(path).isEmpty());
+      ASSERT_TRUE(QDir(path).removeRecursively());
+    }
+    QFile::remove(path);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "features/project/notifiers/ProjectListNotifier.h"
 
+#include <QDebug>
+
 #include "features/project/data/ProjectRepository.h"
 
 namespace vellora {
@@ -11,6 +13,8 @@ QFuture<void> ProjectListNotifier::load() {
   return projects_.getAllProjects()
       .then(this, [this](const std::vector<Project>& projects) { assign(ProjectListLoadedState{projects}); })
       .onFailed(this, [this](const std::exception& error) {
+        // The page shows the error; the log keeps it for a report.
+        qWarning().noquote() << "Projects not loaded:" << error.what();
         assign(ProjectListErrorState{QString::fromStdString(error.what())});
       });
 }

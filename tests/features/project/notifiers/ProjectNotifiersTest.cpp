@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "DebugLog.h"
 #include "TestHelpers.h"
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
@@ -101,15 +102,17 @@ class ProjectListNotifierTest : public ::testing::Test {
   ProjectListNotifier notifier{repository};
 };
 
-TEST_F(ProjectListNotifierTest, LoadsAndTurnsFailuresIntoTheirText) {
+TEST_F(ProjectListNotifierTest, LoadsAndTurnsFailuresIntoTheirTextWhichTheLogKeepsToo) {
   EXPECT_TRUE(std::holds_alternative<ProjectListLoadingState>(notifier.state()));
   repository.add("Home");
   await(notifier.load());
   EXPECT_EQ(notifier.state(), ProjectListState(ProjectListLoadedState{repository.projects}));
 
+  DebugLog log;
   repository.failNextLoad = "no such table: projects";
   await(notifier.load());
   EXPECT_EQ(notifier.state(), ProjectListState(ProjectListErrorState{"no such table: projects"}));
+  EXPECT_EQ(DebugLog::lines(), QStringList{"Projects not loaded: no such table: projects"});
 }
 
 TEST_F(ProjectListNotifierTest, OnlyAnEmptyLoadedListCreatesTheFirstProject) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DebugLog.h"
 #include "ProjectScreensFixture.h"
 #include "features/project/presentation/ActiveProjectModel.h"
 #include "features/project/presentation/CreateProjectFormModel.h"
@@ -61,12 +62,28 @@ TEST_F(ProjectSelectionTest, ListsSearchesAndChooses) {
   EXPECT_EQ(storedProjectId(), third.id);
 }
 
-TEST_F(ProjectSelectionTest, AFailedLoadShowsItsText) {
+TEST_F(ProjectSelectionTest, AFailedLoadShowsItsTextAndLogsIt) {
   raw().exec("DROP TABLE projects");
+  DebugLog log;
   ProjectSelectionModel model;
   model.setScope(scope);
   ASSERT_TRUE(waitUntil([&] { return model.status() == LoadStatus::Error; }));
   EXPECT_NE(model.errorText().indexOf("no such table"), -1) << model.errorText().toStdString();
+  EXPECT_EQ(DebugLog::lines().filter("Projects not loaded: ").filter("no such table").size(), 1)
+      << DebugLog::lines().join("\n").toStdString();
+}
+
+TEST_F(ProjectSelectionTest, AChoiceThatCannotBeStoredShowsItsTextAndLogsIt) {
+  project("Home");
+  ProjectSelectionModel model;
+  model.setScope(scope);
+  ASSERT_TRUE(waitUntil([&] { return model.status() == LoadStatus::Loaded; }));
+  storage->failWrites = true;
+  DebugLog log;
+  model.select(0);
+  ASSERT_TRUE(waitUntil([&] { return !model.chooseError().isEmpty(); }));
+  EXPECT_EQ(model.chooseError(), "disk full");
+  EXPECT_EQ(DebugLog::lines(), QStringList{"Active project not stored: disk full"});
 }
 
 using CreateProjectFormTest = ProjectScreensFixture;
