@@ -29,8 +29,8 @@ struct McpToolResult {
   static McpToolResult failed(std::string reason = {});
 
   // The MCP CallToolResult: {"content":[{"type":"text","text":…}]} plus "isError":true on errors, with the
-  // reason as a second {"type":"text"} item after the text when there is one. The
-  // rvalue form moves the text instead of copying it (it can be a thousand tasks long).
+  // reason as a second text item when there is one. The rvalue form moves the text instead of copying it (it
+  // can be a thousand tasks long).
   [[nodiscard]] nlohmann::ordered_json toJson() const&;
   [[nodiscard]] nlohmann::ordered_json toJson() &&;
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TodoRepositoryFixture.h"
+#include "features/mcp/protocol/McpProtocolServer.h"
 #include "features/mcp/tools/McpDateTime.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
+#include "features/mcp/tools/PathwiseMcpTools.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 
 using namespace vellora;
@@ -307,6 +309,20 @@ TEST_F(PathwiseMcpTaskToolsTest, BadInputIsRefusedWithItsReasonAndChangesNothing
   }
   EXPECT_EQ(everything(), before);
   EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PathwiseMcpTaskToolsTest, ARefusalReachesTheAgentAsTwoTextContents) {
+  McpProtocolServer server(McpImplementation{"vellora", "1.0.0"});
+  // The tools outlive the server, which only borrows them.
+  for (auto& tool : PathwiseMcpTools::build(std::shared_ptr<McpTaskToolHandlers>(&tools, [](auto*) {}))) {
+    server.registerTool(tool);
+  }
+  await(server.handle(1, "initialize", {{"protocolVersion", "2025-11-25"}}));
+  const json params = {{"name", "create_task"}, {"arguments", {{"project_id", 987654321}, {"title", "Buy milk"}}}};
+  EXPECT_EQ(await(server.handle(7, "tools/call", params)).toStdString(),
+            R"({"jsonrpc":"2.0","id":7,"result":{"content":[{"type":"text","text":"Tool execution failed."},)"
+            R"({"type":"text","text":"Project 987654321 does not exist"}],"isError":true}})");
+  EXPECT_EQ(taskCount(), 0);
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, AFailureOfOursIsNotAnsweredWithItsReason) {
