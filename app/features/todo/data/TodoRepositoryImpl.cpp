@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFuture>
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
@@ -257,8 +258,9 @@ QFuture<void> TodoRepositoryImpl::deleteTodoById(std::int64_t id) {
 QFuture<void> TodoRepositoryImpl::deleteTodosByIds(const std::vector<std::int64_t>& ids) {
   std::vector<std::int64_t> distinctIds;
   distinctIds.reserve(ids.size());
+  std::unordered_set<std::int64_t> seen;
   for (std::int64_t id : ids) {
-    if (std::find(distinctIds.begin(), distinctIds.end(), id) == distinctIds.end()) distinctIds.push_back(id);
+    if (seen.insert(id).second) distinctIds.push_back(id);
   }
   if (distinctIds.empty()) return readyFuture();
   return database_
