@@ -58,6 +58,14 @@ class TodoRepositoryFixture : public DatabaseFixture {
     return message;
   }
   Todo create(CreateTodoParams params) { return write(repo().createTodo(params)); }
+  // Project `id` with its three default statuses, without the project repository: writes refuse tasks and
+  // statuses of a project that is not there, and newTask() makes tasks of project 1.
+  void addProject(std::int64_t id) {
+    run([id](DbSession& s) {
+      s.execute("INSERT INTO projects (id, name) VALUES (?, 'Project')", {id});
+      AppDatabase::insertDefaultStatuses(s, id);
+    });
+  }
 
   static void deliverEvents() { QCoreApplication::processEvents(); }
 

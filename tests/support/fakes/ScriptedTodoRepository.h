@@ -65,15 +65,18 @@ class ScriptedTodoRepository final : public TodoRepository {
   QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime&, const QDateTime&, std::int64_t) override {
     return open(ranges);
   }
-  QFuture<Todo> createTodo(const CreateTodoParams& params) override {
-    created.push_back(params);
-    Todo todo;
-    todo.id = std::int64_t(created.size());
-    todo.title = params.title;
-    return write<Todo>(todo);
+  QFuture<Todo> createTodo(const CreateTodoParams& params) override { return write<Todo>(record(params)); }
+  QFuture<std::vector<Todo>> createTodos(const std::vector<CreateTodoParams>& items) override {
+    std::vector<Todo> todos;
+    for (const CreateTodoParams& params : items) todos.push_back(record(params));
+    return write<std::vector<Todo>>(todos);
   }
   QFuture<void> deleteTodoById(std::int64_t id) override {
     deleted.push_back(id);
+    return writeVoid();
+  }
+  QFuture<void> deleteTodosByIds(const std::vector<std::int64_t>& ids) override {
+    deleted.insert(deleted.end(), ids.begin(), ids.end());
     return writeVoid();
   }
   QFuture<void> updateTodoById(const UpdateTodoParams& params) override {
@@ -108,6 +111,14 @@ class ScriptedTodoRepository final : public TodoRepository {
   QFuture<void> updateTodoStatus(std::int64_t, std::int64_t, const QString&) override { return writeVoid(); }
 
  private:
+  // The created task as the fake answers it: numbered in creation order, with its title.
+  Todo record(const CreateTodoParams& params) {
+    created.push_back(params);
+    Todo todo;
+    todo.id = std::int64_t(created.size());
+    todo.title = params.title;
+    return todo;
+  }
   template <class T>
   static QFuture<T> open(std::deque<Pending<T>>& queue) {
     auto promise = std::make_shared<QPromise<T>>();

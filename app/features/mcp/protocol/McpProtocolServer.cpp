@@ -15,14 +15,22 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr const char* kToolFailed = "Tool execution failed.";
+// The longest reason answered: a refusal may quote what the caller sent (a date text megabytes long).
+constexpr std::size_t kMaxReasonBytes = 1000;
 
 // The answer to a call that needs no waiting.
 QFuture<QByteArray> ready(const json& response) { return readyFuture(JsonRpc::serialize(response)); }
 
+// A failure of ours: only the generic text goes to the caller, the detail only to the log.
 json toolFailure(const json& id, const std::string& tool, const std::string& detail) {
   qWarning().noquote() << "MCP tool" << logExcerpt(tool) << "failed:" << logExcerpt(detail);
-  return JsonRpc::result(id, McpToolResult::error(kToolFailed).toJson());
+  return JsonRpc::result(id, McpToolResult::failed().toJson());
+}
+
+// A call the tool refused: the caller learns why, so that it can correct the call.
+json toolRefusal(const json& id, const std::string& tool, const std::string& reason) {
+  qWarning().noquote() << "MCP tool" << logExcerpt(tool) << "refused:" << logExcerpt(reason);
+  return JsonRpc::result(id, McpToolResult::failed(logExcerpt(reason, kMaxReasonBytes).toStdString()).toJson());
 }
 
 }  // namespace
@@ -91,6 +99,8 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
   QFuture<McpToolResult> running;
   try {
     running = tool->handler(arguments);
+  } catch (const McpToolRefusal& refusal) {
+    return ready(toolRefusal(id, name, refusal.what()));
   } catch (const std::exception& error) {
     return ready(toolFailure(id, name, error.what()));
   } catch (...) {
@@ -102,7 +112,10 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
       done.waitForFinished();  // rethrows a stored exception
       if (done.resultCount() == 0) throw std::runtime_error("the call was cancelled");
       const McpToolResult& result = *done.constBegin();  // read in place: no copy of a long text
+      if (!result.reason.empty()) return JsonRpc::serialize(JsonRpc::result(id, result.toJson()));
       return JsonRpc::serializeTextResult(id, result.text, result.isError);
+    } catch (const McpToolRefusal& refusal) {
+      return JsonRpc::serialize(toolRefusal(id, name, refusal.what()));
     } catch (const std::exception& error) {
       return JsonRpc::serialize(toolFailure(id, name, error.what()));
     } catch (...) {

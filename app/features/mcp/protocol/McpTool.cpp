@@ -10,6 +10,8 @@ McpToolResult McpToolResult::okText(std::string compactJson) { return {std::move
 
 McpToolResult McpToolResult::error(std::string text) { return {std::move(text), true}; }
 
+McpToolResult McpToolResult::failed(std::string reason) { return {kFailedText, true, std::move(reason)}; }
+
 nlohmann::ordered_json McpToolResult::toJson() const& { return McpToolResult(*this).toJson(); }
 
 nlohmann::ordered_json McpToolResult::toJson() && {
@@ -18,6 +20,7 @@ nlohmann::ordered_json McpToolResult::toJson() && {
   content["text"] = std::move(text);
   nlohmann::ordered_json result;
   result["content"] = nlohmann::ordered_json::array({std::move(content)});
+  if (!reason.empty()) result["content"].push_back({{"type", "text"}, {"text", std::move(reason)}});
   if (isError) result["isError"] = true;
   return result;
 }

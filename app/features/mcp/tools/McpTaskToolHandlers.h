@@ -8,9 +8,9 @@
 namespace vellora {
 
 // The bodies of the ten task tools, one per tool. Each receives arguments that already passed the tool's
-// input schema and answers the tool's result; a thrown exception or failed future becomes the generic
-// "Tool execution failed." result. The implementation over the task and project repositories lives beside
-// this interface; tests put fakes here.
+// input schema and answers the tool's result; a McpToolRefusal, thrown or failing the future, becomes the
+// "Tool execution failed." result with the refusal's reason after it, any other exception that result alone. The
+// implementation over the task and project repositories lives beside this interface; tests put fakes here.
 class McpTaskToolHandlers {
  public:
   virtual ~McpTaskToolHandlers() = default;

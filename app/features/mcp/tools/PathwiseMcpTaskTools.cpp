@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "core/database/DatabaseError.h"
 #include "core/utils/Futures.h"
 #include "core/utils/Utf8Text.h"
 #include "features/mcp/protocol/JsonWriter.h"
@@ -27,6 +28,10 @@ constexpr std::int64_t kDefaultStatusColor = 0xFF888888;
 constexpr std::int64_t kMaxColor = 0xFFFFFFFF;
 // The largest minute count whose milliseconds still fit a signed 64-bit count.
 constexpr std::int64_t kMaxMinutes = std::numeric_limits<std::int64_t>::max() / 60'000;
+// The longest reminder lead: a leap year. Far more than any reminder wants (the editor offers two weeks at
+// most), and it keeps the reminder within a year of a start that was read as a date of years 1 to 9999, where
+// every date reads, stores and answers as itself; a larger lead put reminders thousands of years back.
+constexpr std::int64_t kMaxReminderMinutes = 366 * 24 * 60;
 
 // ---- Reading arguments. They passed the tool's input schema, so a present value has the schema's type; an
 // absent key reads as none.
@@ -132,6 +137,11 @@ struct TaskFields {
       fields.duration = std::chrono::minutes(*minutes);
     }
     fields.remindMinutesBefore = integer(arguments, "remind_minutes_before");
+    if (fields.remindMinutesBefore &&
+        (*fields.remindMinutesBefore < 0 || *fields.remindMinutesBefore > kMaxReminderMinutes)) {
+      throw std::invalid_argument("remind_minutes_before must be between 0 and " + std::to_string(kMaxReminderMinutes) +
+                                  " (366 days)");
+    }
     fields.remindAt = date(arguments, "remind_at");
     fields.relatedTaskIds = ids(arguments, "related_task_ids");
     return fields;
@@ -155,6 +165,36 @@ std::optional<std::int64_t> statusNamed(const std::vector<TodoStatusData>& statu
   return it == statuses.end() ? std::nullopt : std::optional<std::int64_t>(it->id);
 }
 
+// One task to create, read from its task fields before anything waits; it becomes the create request once
+// the project's statuses are known.
+struct NewTask {
+  TaskFields fields;
+  QDateTime start;
+  QDateTime end;
+
+  // Starts now unless given; the end by the draft's rules.
+  static NewTask read(const json& arguments) {
+    TaskFields fields = TaskFields::read(arguments);
+    QDateTime start = fields.startedAt.value_or(QDateTime::currentDateTime());
+    QDateTime end = fields.endFrom(start);
+    return {std::move(fields), std::move(start), std::move(end)};
+  }
+
+  // The request for `projectId`: the reminder by the draft's rules, the status by id, else by exact name,
+  // else the project's first status.
+  [[nodiscard]] CreateTodoParams params(std::int64_t projectId, const std::vector<TodoStatusData>& statuses) const {
+    std::optional<std::int64_t> statusId = fields.statusId;
+    if (!statusId && fields.status) statusId = statusNamed(statuses, *fields.status);
+    const TaskDraft draft(fields.title.value_or(QString()), fields.description, start, end,
+                          fields.priority.value_or(TodoPriority::low), fields.isUrgent.value_or(false), statusId,
+                          fields.leadFrom(start));
+    const std::optional<std::int64_t> firstStatus =
+        statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
+    return draft.withDefaultStatus(firstStatus)
+        .toCreateParams(projectId, distinct(fields.relatedTaskIds.value_or(std::vector<std::int64_t>())));
+  }
+};
+
 template <class Row>
 McpToolResult idsAndNames(const std::vector<Row>& rows) {
   JsonWriter out(rows.size() * 48 + 2);
@@ -167,9 +207,73 @@ McpToolResult idsAndNames(const std::vector<Row>& rows) {
 // The task to update is not there: answered with the tool's own error result, not as a failure.
 struct TaskMissing : std::exception {};
 
-// A write the repository refused for a reason the agent can act on (a related task that does not exist):
-// answered with that reason as the tool's error result.
-constexpr auto refusal = [](const TodoRepositoryError& error) { return McpToolResult::error(error.what()); };
+// The failing cells of a row the table refused ("title: Must at least be 1 characters long."), without the
+// row itself, which holds whole texts the caller sent.
+std::string invalidDataReason(const InvalidDataError& error) {
+  const std::string_view message = error.what();
+  constexpr std::string_view kCells = "because: \n";
+  const std::size_t at = message.rfind(kCells);
+  if (at == std::string_view::npos) return "The values cannot be stored";
+  std::string reason;
+  std::string_view rest = message.substr(at + kCells.size());
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (constexpr std::string_view kBullet = "\u2022 "; line.starts_with(kBullet)) line.remove_prefix(kBullet.size());
+    if (line.empty()) continue;
+    if (!reason.empty()) reason += "; ";
+    reason += line;
+  }
+  return reason;
+}
+
+// A failure the caller caused (an argument that does not read, a value the table refuses, a write the
+// repository refuses) as a refusal that tells it why; any other failure as it is, answered generically. A
+// DatabaseError stays ours even when a caller's value set it off: its message may name the file or quote
+// the statement.
+std::exception_ptr asRefusal(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const McpToolRefusal&) {
+    return error;
+  } catch (const std::invalid_argument& refused) {
+    return std::make_exception_ptr(McpToolRefusal(refused.what()));
+  } catch (const TodoRepositoryError& refused) {
+    return std::make_exception_ptr(McpToolRefusal(refused.what()));
+  } catch (const InvalidDataError& refused) {
+    return std::make_exception_ptr(McpToolRefusal(invalidDataReason(refused)));
+  } catch (...) {
+    return error;
+  }
+}
+
+// What a tool body answers, with each failure the caller caused, whether thrown at once or failing the
+// future, turned into a refusal.
+template <class Body>
+QFuture<McpToolResult> refusingBadInput(Body&& body) {
+  QFuture<McpToolResult> running;
+  try {
+    running = body();
+  } catch (...) {
+    return failedFuture<McpToolResult>(asRefusal(std::current_exception()));
+  }
+  // A handler without a parameter runs inside the catch block of the failure, so the failure is current.
+  return running.onFailed([]() -> McpToolResult { std::rethrow_exception(asRefusal(std::current_exception())); });
+}
+
+// Reads or checks item `index` of create_tasks; a refusal names the item.
+template <class Step>
+auto forItem(std::size_t index, Step&& step) {
+  const std::string item = "tasks[" + std::to_string(index) + "]: ";
+  try {
+    return step();
+  } catch (const std::invalid_argument& refused) {
+    throw McpToolRefusal(item + refused.what());
+  } catch (const InvalidDataError& refused) {
+    throw McpToolRefusal(item + invalidDataReason(refused));
+  }
+}
 
 }  // namespace
 
@@ -208,132 +312,139 @@ std::string PathwiseMcpTaskTools::taskJson(const Todo& todo) {
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::listProjects(const json&) {
-  return projectRepository_.getAllProjects().then(
-      [](const std::vector<Project>& projects) { return idsAndNames(projects); });
+  return refusingBadInput([&] {
+    return projectRepository_.getAllProjects().then(
+        [](const std::vector<Project>& projects) { return idsAndNames(projects); });
+  });
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::createProject(const json& arguments) {
-  const QString name = text(arguments, "name").value_or(QString());
-  return projectRepository_.createProject(name).then([](const Project& project) {
-    JsonWriter out(64);
-    out.beginObject().key("id").integer(project.id).key("name").string(project.name).endObject();
-    return McpToolResult::okText(out.take());
+  return refusingBadInput([&] {
+    const QString name = text(arguments, "name").value_or(QString());
+    return projectRepository_.createProject(name).then([](const Project& project) {
+      JsonWriter out(64);
+      out.beginObject().key("id").integer(project.id).key("name").string(project.name).endObject();
+      return McpToolResult::okText(out.take());
+    });
   });
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::listStatuses(const json& arguments) {
-  return todoRepository_.getTodoStatuses(requiredInteger(arguments, "project_id"))
-      .then([](const std::vector<TodoStatusData>& statuses) { return idsAndNames(statuses); });
-}
-
-QFuture<McpToolResult> PathwiseMcpTaskTools::createStatus(const json& arguments) {
-  const std::int64_t projectId = requiredInteger(arguments, "project_id");
-  const QString name = text(arguments, "name").value_or(QString());
-  const std::int64_t color = integer(arguments, "color").value_or(kDefaultStatusColor);
-  // Stored as a 32-bit ARGB value: anything wider would come back as another colour.
-  if (color < 0 || color > kMaxColor) throw std::invalid_argument("color must be a 32-bit 0xAARRGGBB value");
-  return todoRepository_.addTodoStatus(color, name, projectId).then([] { return McpToolResult::ok("created"); });
-}
-
-QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
-  GetAllTodosParams filter;
-  filter.search = text(arguments, "search").value_or(QString());
-  if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
-  filter.projectId = requiredInteger(arguments, "project_id");
-  filter.isUrgent = flag(arguments, "is_urgent");
-  // Agents poll: while no task has been written since, the same list is answered as it was last time.
-  const std::uint64_t version = todoRepository_.tasksVersion();
-  std::string key = std::to_string(*filter.projectId) + '|' +
-                    (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
-                    (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
-                    filter.search.toStdString();
-  if (const auto answer = listAnswers_->find(version, key)) {
-    return readyFuture(McpToolResult::okText(*answer));
-  }
-  // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
-  // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
-  // thread by itself.
-  return todoRepository_.getAllTodos(filter)
-      .then(QtFuture::Launch::Async,
-            [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {
-              // About 220 bytes a task; one allocation for the whole list.
-              JsonWriter out(todos.size() * 256 + 2);
-              out.beginArray();
-              for (const Todo& todo : todos) writeTask(out, todo);
-              out.endArray();
-              McpToolResult result = McpToolResult::okText(out.take());
-              if (result.text.size() <= TaskListAnswers::kMaxAnswerBytes) {
-                answers->store(version, key, std::make_shared<const std::string>(result.text));
-              }
-              return result;
-            })
-      .onFailed(refusal);
-}
-
-QFuture<McpToolResult> PathwiseMcpTaskTools::getTask(const json& arguments) {
-  return todoRepository_.getSingleTodo(requiredInteger(arguments, "id")).then([](const std::optional<Todo>& todo) {
-    return todo ? McpToolResult::okText(taskJson(*todo)) : PathwiseMcpTools::taskNotFound();
+  return refusingBadInput([&] {
+    return todoRepository_.getTodoStatuses(requiredInteger(arguments, "project_id"))
+        .then([](const std::vector<TodoStatusData>& statuses) { return idsAndNames(statuses); });
   });
 }
 
-QFuture<CreateTodoParams> PathwiseMcpTaskTools::_draftParams(std::int64_t projectId, const json& arguments) {
-  TaskFields fields = TaskFields::read(arguments);
-  const QDateTime start = fields.startedAt.value_or(QDateTime::currentDateTime());
-  const QDateTime end = fields.endFrom(start);
-  return todoRepository_.getTodoStatuses(projectId).then(
-      &context_, [fields = std::move(fields), start, end, projectId](const std::vector<TodoStatusData>& statuses) {
-        std::optional<std::int64_t> statusId = fields.statusId;
-        if (!statusId && fields.status) statusId = statusNamed(statuses, *fields.status);
-        const TaskDraft draft(fields.title.value_or(QString()), fields.description, start, end,
-                              fields.priority.value_or(TodoPriority::low), fields.isUrgent.value_or(false), statusId,
-                              fields.leadFrom(start));
-        const std::optional<std::int64_t> firstStatus =
-            statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
-        return draft.withDefaultStatus(firstStatus)
-            .toCreateParams(projectId, distinct(fields.relatedTaskIds.value_or(std::vector<std::int64_t>())));
-      });
+QFuture<McpToolResult> PathwiseMcpTaskTools::createStatus(const json& arguments) {
+  return refusingBadInput([&] {
+    const std::int64_t projectId = requiredInteger(arguments, "project_id");
+    const QString name = text(arguments, "name").value_or(QString());
+    const std::int64_t color = integer(arguments, "color").value_or(kDefaultStatusColor);
+    // Stored as a 32-bit ARGB value: anything wider would come back as another colour.
+    if (color < 0 || color > kMaxColor) throw std::invalid_argument("color must be a 32-bit 0xAARRGGBB value");
+    return todoRepository_.addTodoStatus(color, name, projectId).then([] { return McpToolResult::ok("created"); });
+  });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
+  return refusingBadInput([&] {
+    GetAllTodosParams filter;
+    filter.search = text(arguments, "search").value_or(QString());
+    if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
+    filter.projectId = requiredInteger(arguments, "project_id");
+    filter.isUrgent = flag(arguments, "is_urgent");
+    // Agents poll: while no task has been written since, the same list is answered as it was last time.
+    const std::uint64_t version = todoRepository_.tasksVersion();
+    std::string key = std::to_string(*filter.projectId) + '|' +
+                      (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
+                      (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
+                      filter.search.toStdString();
+    if (const auto answer = listAnswers_->find(version, key)) {
+      return readyFuture(McpToolResult::okText(*answer));
+    }
+    // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
+    // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
+    // thread by itself.
+    return todoRepository_.getAllTodos(filter).then(
+        QtFuture::Launch::Async,
+        [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {
+          // About 220 bytes a task; one allocation for the whole list.
+          JsonWriter out(todos.size() * 256 + 2);
+          out.beginArray();
+          for (const Todo& todo : todos) writeTask(out, todo);
+          out.endArray();
+          McpToolResult result = McpToolResult::okText(out.take());
+          if (result.text.size() <= TaskListAnswers::kMaxAnswerBytes) {
+            answers->store(version, key, std::make_shared<const std::string>(result.text));
+          }
+          return result;
+        });
+  });
+}
+
+QFuture<McpToolResult> PathwiseMcpTaskTools::getTask(const json& arguments) {
+  return refusingBadInput([&] {
+    return todoRepository_.getSingleTodo(requiredInteger(arguments, "id")).then([](const std::optional<Todo>& todo) {
+      return todo ? McpToolResult::okText(taskJson(*todo)) : PathwiseMcpTools::taskNotFound();
+    });
+  });
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::createTask(const json& arguments) {
-  return _draftParams(requiredInteger(arguments, "project_id"), arguments)
-      .then(&context_, [this](const CreateTodoParams& params) { return todoRepository_.createTodo(params); })
-      .unwrap()
-      .then([](const Todo& todo) { return McpToolResult::okText(taskJson(todo)); })
-      .onFailed(refusal);
+  return refusingBadInput([&] {
+    const std::int64_t projectId = requiredInteger(arguments, "project_id");
+    NewTask task = NewTask::read(arguments);
+    return todoRepository_.getTodoStatuses(projectId)
+        .then(&context_,
+              [this, projectId, task = std::move(task)](const std::vector<TodoStatusData>& statuses) {
+                return todoRepository_.createTodo(task.params(projectId, statuses));
+              })
+        .unwrap()
+        .then([](const Todo& todo) { return McpToolResult::okText(taskJson(todo)); });
+  });
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::createTasks(const json& arguments) {
-  const std::int64_t projectId = requiredInteger(arguments, "project_id");
-  const json* items = member(arguments, "tasks");
-  if (!items || !items->is_array()) throw std::invalid_argument("tasks is required");
-  auto created = std::make_shared<std::vector<std::int64_t>>();
-  // One item after the other, each read only when the one before it is stored: a failing item leaves the
-  // tasks before it and stops the rest.
-  QFuture<void> chain = readyFuture();
-  for (const json& item : *items) {
-    chain = chain
-                .then(&context_,
-                      [this, projectId, item, created] {
-                        return _draftParams(projectId, item)
-                            .then(&context_,
-                                  [this](const CreateTodoParams& params) { return todoRepository_.createTodo(params); })
-                            .unwrap()
-                            .then([created](const Todo& todo) { created->push_back(todo.id); });
-                      })
-                .unwrap();
-  }
-  return chain
-      .then([created] {
-        JsonWriter out(created->size() * 8 + 16);
-        out.beginObject().key("created").beginArray();
-        for (std::int64_t id : *created) out.integer(id);
-        out.endArray().endObject();
-        return McpToolResult::okText(out.take());
-      })
-      .onFailed(refusal);
+  return refusingBadInput([&] {
+    const std::int64_t projectId = requiredInteger(arguments, "project_id");
+    const json* items = member(arguments, "tasks");
+    if (!items || !items->is_array()) throw std::invalid_argument("tasks is required");
+    // Every item is read and checked before anything is written, and all are written in one transaction: a
+    // refused call has stored nothing, so an agent may correct it and send it again as it stands.
+    std::vector<NewTask> tasks;
+    tasks.reserve(items->size());
+    for (const json& item : *items) {
+      tasks.push_back(forItem(tasks.size(), [&item] { return NewTask::read(item); }));
+    }
+    return todoRepository_.getTodoStatuses(projectId)
+        .then(&context_,
+              [this, projectId, tasks = std::move(tasks)](const std::vector<TodoStatusData>& statuses) {
+                std::vector<CreateTodoParams> batch;
+                batch.reserve(tasks.size());
+                for (const NewTask& task : tasks) {
+                  batch.push_back(forItem(batch.size(), [&] {
+                    CreateTodoParams params = task.params(projectId, statuses);
+                    params.validate();
+                    return params;
+                  }));
+                }
+                return todoRepository_.createTodos(batch);
+              })
+        .unwrap()
+        .then([](const std::vector<Todo>& created) {
+          JsonWriter out(created.size() * 8 + 16);
+          out.beginObject().key("created").beginArray();
+          for (const Todo& todo : created) out.integer(todo.id);
+          out.endArray().endObject();
+          return McpToolResult::okText(out.take());
+        });
+  });
 }
 
-QFuture<McpToolResult> PathwiseMcpTaskTools::updateTask(const json& arguments) { return _updateTask(arguments); }
+QFuture<McpToolResult> PathwiseMcpTaskTools::updateTask(const json& arguments) {
+  return refusingBadInput([&] { return _updateTask(arguments); });
+}
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) {
   const std::int64_t id = requiredInteger(arguments, "id");
@@ -393,8 +504,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
       .then([](const std::optional<Todo>& updated) {
         return updated ? McpToolResult::okText(taskJson(*updated)) : PathwiseMcpTools::taskNotFound();
       })
-      .onFailed([](const TaskMissing&) { return PathwiseMcpTools::taskNotFound(); })
-      .onFailed(refusal);
+      .onFailed([](const TaskMissing&) { return PathwiseMcpTools::taskNotFound(); });
 }
 
 QFuture<std::vector<std::int64_t>> PathwiseMcpTaskTools::relatedIds(std::int64_t id) {
@@ -407,14 +517,12 @@ QFuture<std::vector<std::int64_t>> PathwiseMcpTaskTools::relatedIds(std::int64_t
 }
 
 QFuture<McpToolResult> PathwiseMcpTaskTools::deleteTasks(const json& arguments) {
-  const std::vector<std::int64_t> list = ids(arguments, "ids").value_or(std::vector<std::int64_t>());
-  // One after the other; the first id without a task fails the call and keeps the ones after it.
-  QFuture<void> chain = readyFuture();
-  for (std::int64_t id : list) {
-    chain = chain.then(&context_, [this, id] { return todoRepository_.deleteTodoById(id); }).unwrap();
-  }
-  const std::string answer = "deleted " + std::to_string(list.size());
-  return chain.then([answer] { return McpToolResult::ok(answer); });
+  return refusingBadInput([&] {
+    // An id given twice is deleted once and counted once.
+    const std::vector<std::int64_t> list = distinct(ids(arguments, "ids").value_or(std::vector<std::int64_t>()));
+    const std::string answer = "deleted " + std::to_string(list.size());
+    return todoRepository_.deleteTodosByIds(list).then([answer] { return McpToolResult::ok(answer); });
+  });
 }
 
 }  // namespace vellora

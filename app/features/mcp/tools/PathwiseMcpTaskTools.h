@@ -9,7 +9,6 @@
 #include "core/database/rows/Todo.h"
 #include "features/mcp/tools/McpTaskToolHandlers.h"
 #include "features/mcp/tools/TaskListAnswers.h"
-#include "features/todo/data/CreateTodoParams.h"
 
 namespace vellora {
 
@@ -20,8 +19,12 @@ class TodoRepository;
 // The ten task tools over the task and project repositories that the screens use, so an agent's change is
 // announced, reminded and linked to goals exactly like one made in a screen. Every body reads what it needs
 // from the arguments before it waits; its futures finish on the thread that owns this object (the UI thread).
-// No body checks that a project or status id names a row: the repositories store what is given. A related task
-// id that names no task is refused by the repository, and its reason answered as the tool's error result.
+// The repositories refuse every id that names no row, or the wrong one: a project, a status (also one of
+// another project), a related task, the task itself among its related tasks, a task to delete. That reason,
+// like that of an argument that does not read or a value out of range, is answered after the generic failure
+// text so that the agent can correct its call; a failure of ours is answered with the generic text alone.
+// create_tasks and delete_tasks read and check every item first and write all in one transaction: a call that
+// answers an error has changed nothing.
 class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
  public:
   // Both repositories outlive this object.
@@ -44,9 +47,6 @@ class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
   [[nodiscard]] static std::string taskJson(const Todo& todo);
 
  private:
-  // The create request of one new task of `projectId` from a tool's task fields: start now unless given, end
-  // and reminder by the draft's rules, the status by id, else by exact name, else the project's first status.
-  QFuture<CreateTodoParams> _draftParams(std::int64_t projectId, const nlohmann::ordered_json& fields);
   QFuture<McpToolResult> _updateTask(const nlohmann::ordered_json& arguments);
   // The ids of the task's related tasks: its children, then its parents.
   QFuture<std::vector<std::int64_t>> relatedIds(std::int64_t id);

@@ -1,5 +1,7 @@
 #include "features/todo/data/CreateTodoParams.h"
 
+#include "core/database/tables/Todos.h"
+
 namespace vellora {
 
 TodosCompanion CreateTodoParams::toCompanion() const {
@@ -13,5 +15,7 @@ TodosCompanion CreateTodoParams::toCompanion() const {
   if (notifyBefore) row.notificationAt = startedAt.addDuration(-*notifyBefore);
   return row;
 }
+
+void CreateTodoParams::validate() const { vellora::validate(toCompanion(), true); }
 
 }  // namespace vellora

@@ -29,6 +29,10 @@ struct CreateTodoParams {
   // The insert row: the reminder is stored as start minus lead; id, creation time and board position take the
   // table's defaults.
   [[nodiscard]] TodosCompanion toCompanion() const;
+  // Throws InvalidDataError, as the insert would, when the row cannot be stored (a title or description
+  // outside its length, an invalid time); whether the project, status and related tasks exist is the
+  // repository's check.
+  void validate() const;
 
   friend bool operator==(const CreateTodoParams&, const CreateTodoParams&) = default;
 };

@@ -60,28 +60,43 @@ class TodoRepository : public QObject {
   [[nodiscard]] virtual std::uint64_t tasksVersion() const = 0;
 
   // ---- Task writes: each one transaction with its relation rows and goal changes, then the reminder, the
-  // analytics event and the change event.
+  // analytics event and the change event. A write never stores a reference to a row that is not there: a
+  // project that does not exist fails with "Project <id> does not exist", a status that does not exist with
+  // "Status <id> does not exist", a status of another project than the task's with "Status <id> belongs to
+  // another project", all inside the write's transaction, before anything is written.
 
   // Relates the new task (as parent) to each related id (as child), in list order; the same id twice fails,
   // and so does an id without a task ("Related task <id> does not exist"), before anything is written.
   virtual QFuture<Todo> createTodo(const CreateTodoParams& params) = 0;
+  // Each item as createTodo makes it, in item order, all in one transaction: the first item that fails fails
+  // the whole batch with its error and nothing of the batch is stored. An item may relate to a task that an
+  // item before it made. Afterwards every row is reminded, logged and announced as createTodo does, in item
+  // order. The rows come in item order.
+  virtual QFuture<std::vector<Todo>> createTodos(const std::vector<CreateTodoParams>& items) = 0;
   // Replaces the task's values and its relations (each related id as parent, the task as child). A task that
   // does not exist fails with "Failed to update todo", a related id without a task with "Related task <id>
-  // does not exist", both before anything is written.
+  // does not exist", the task's own id among them with "A task cannot be related to itself", all before
+  // anything is written. Only a status other than the stored one is checked against the task's project, so
+  // that a task that older data left in a foreign column can still be edited.
   virtual QFuture<void> updateTodoById(const UpdateTodoParams& params) = 0;
   // Deletes the task, its relations in both directions and its goal memberships; an id without a task fails
   // with "Failed to delete todo".
   virtual QFuture<void> deleteTodoById(std::int64_t id) = 0;
+  // Deletes each listed task as deleteTodoById does, all in one transaction; an id listed twice counts once.
+  // An id without a task fails the whole call with "Task <id> does not exist" and deletes nothing. Afterwards
+  // every task's reminder is cancelled and its deletion logged and announced, in list order.
+  virtual QFuture<void> deleteTodosByIds(const std::vector<std::int64_t>& ids) = 0;
   // Moves the task in time, keeping its reminder's lead; stamps its update time. An id without a task fails
   // with "Todo <id> not found" and writes nothing.
   virtual QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) = 0;
   // A board drop: gives every listed task the status (none when empty) and its position in the list. Announces
-  // one update per existing task, touches no reminder and logs nothing.
+  // one update per existing task, touches no reminder and logs nothing. A status that does not exist, or that
+  // belongs to another project than one of the tasks, fails as above and moves nothing.
   virtual QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) = 0;
 
   // ---- Status writes; neither announces nor logs anything.
 
-  // `color` is 32-bit ARGB.
+  // `color` is 32-bit ARGB. A project that does not exist fails with "Project <id> does not exist".
   virtual QFuture<void> addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) = 0;
   // Renames and recolours the status; its project stays.
   virtual QFuture<void> updateTodoStatus(std::int64_t color, std::int64_t id, const QString& name) = 0;

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QFuture>
+#include <algorithm>
+#include <unordered_set>
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
@@ -24,20 +26,75 @@ std::vector<Todo> selectByIds(DbSession& db, const std::vector<std::int64_t>& id
       Todos{}, {.where = "\"id\" IN (SELECT value FROM json_each(?))", .params = {idList(ids)}, .orderBy = "\"id\""});
 }
 
-// Refuses a relation to a task that is not there, before the write has stored anything: a relation row to
-// nothing would make the goal linker build a goal around a task that does not exist.
-void requireExistingTasks(DbSession& db, const std::vector<std::int64_t>& ids) {
-  if (ids.empty()) return;
+void removeRelationsOf(DbSession& db, std::int64_t id) {
+  db.remove(TodoTodoTable{}, "\"child_id\" = ? OR \"parent_id\" = ?", {id, id});
+}
+
+// The first of `ids` that names no task, if any.
+std::optional<std::int64_t> firstMissingTask(DbSession& db, const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return std::nullopt;
   const std::vector<std::int64_t> missing =
       db.query("SELECT value FROM json_each(?) WHERE value NOT IN (SELECT \"id\" FROM todos) LIMIT 1", {idList(ids)},
                [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
-  if (!missing.empty()) {
-    throw TodoRepositoryError("Related task " + std::to_string(missing.front()) + " does not exist");
+  return missing.empty() ? std::nullopt : std::optional<std::int64_t>(missing.front());
+}
+
+// Refuses a relation to a task that is not there, before the write has stored anything: a relation row to
+// nothing would make the goal linker build a goal around a task that does not exist.
+void requireExistingTasks(DbSession& db, const std::vector<std::int64_t>& ids) {
+  if (const auto missing = firstMissingTask(db, ids)) {
+    throw TodoRepositoryError("Related task " + std::to_string(*missing) + " does not exist");
   }
 }
 
-void removeRelationsOf(DbSession& db, std::int64_t id) {
-  db.remove(TodoTodoTable{}, "\"child_id\" = ? OR \"parent_id\" = ?", {id, id});
+// Refuses a task or status of a project that is not there: no screen and no listing would ever show it.
+void requireExistingProject(DbSession& db, std::optional<std::int64_t> projectId) {
+  if (!projectId) return;
+  const auto found =
+      db.query("SELECT 1 FROM projects WHERE \"id\" = ?", {*projectId}, [](const ResultRow&) { return true; });
+  if (found.empty()) throw TodoRepositoryError("Project " + std::to_string(*projectId) + " does not exist");
+}
+
+// The project of the status (none for a status without one); refuses a status that is not there.
+std::optional<std::int64_t> projectOfStatus(DbSession& db, std::int64_t statusId) {
+  const auto owners = db.query("SELECT project_id FROM todo_status WHERE \"id\" = ?", {statusId},
+                               [](const ResultRow& row) { return row.get<std::optional<std::int64_t>>("project_id"); });
+  if (owners.empty()) throw TodoRepositoryError("Status " + std::to_string(statusId) + " does not exist");
+  return owners.front();
+}
+
+// Refuses a status that is not one of the project's: the task's board would show it in no column.
+void requireStatusOf(DbSession& db, std::optional<std::int64_t> statusId, std::optional<std::int64_t> projectId) {
+  if (!statusId) return;
+  if (projectOfStatus(db, *statusId) != projectId) {
+    throw TodoRepositoryError("Status " + std::to_string(*statusId) + " belongs to another project");
+  }
+}
+
+// The checked insert of one new task with its relations and goals, inside the caller's transaction.
+Todo insertTodo(DbSession& db, const CreateTodoParams& params) {
+  requireExistingProject(db, params.projectId);
+  requireStatusOf(db, params.statusId, params.projectId);
+  requireExistingTasks(db, params.relatedTodoIds);
+  const std::int64_t id = db.insert(Todos{}, params.toCompanion());
+  std::optional<Todo> row = db.selectSingleOrNull(Todos{}, byId(id));
+  if (!row) throw TodoRepositoryError("Failed to create todo");
+  GoalLinker goals(db);
+  for (std::int64_t related : params.relatedTodoIds) {
+    db.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(id, related));
+    goals.link(id, related);
+  }
+  return std::move(*row);
+}
+
+// Deletes one task with its relations and goal memberships inside the caller's transaction; the row as it was,
+// or empty when there was none.
+std::optional<Todo> removeTodo(DbSession& db, std::int64_t id) {
+  std::optional<Todo> row = db.selectSingleOrNull(Todos{}, byId(id));
+  db.remove(Todos{}, "\"id\" = ?", {id});
+  removeRelationsOf(db, id);
+  GoalLinker(db).removeTodo(id);
+  return row;
 }
 
 // The tasks at the other end of the task's relation rows, where the task is in `ownEnd` ("parent_id" or
@@ -136,22 +193,23 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getRelatedByTodo(std::int64_t id)
 std::uint64_t TodoRepositoryImpl::tasksVersion() const { return database_.writeCount(Todos{}); }
 
 QFuture<Todo> TodoRepositoryImpl::createTodo(const CreateTodoParams& params) {
+  return database_.transaction([params](DbSession& db) { return insertTodo(db, params); })
+      .then(this, [this](const Todo& row) { return finishCreate(row); })
+      .unwrap();
+}
+
+QFuture<std::vector<Todo>> TodoRepositoryImpl::createTodos(const std::vector<CreateTodoParams>& items) {
+  if (items.empty()) return readyFuture(std::vector<Todo>());
   return database_
-      .transaction([params](DbSession& db) {
-        requireExistingTasks(db, params.relatedTodoIds);
-        const std::int64_t id = db.insert(Todos{}, params.toCompanion());
-        std::optional<Todo> row = db.selectSingleOrNull(Todos{}, byId(id));
-        GoalLinker goals(db);
-        for (std::int64_t related : params.relatedTodoIds) {
-          db.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(id, related));
-          goals.link(id, related);
-        }
-        return row;
+      .transaction([items](DbSession& db) {
+        std::vector<Todo> rows;
+        rows.reserve(items.size());
+        for (const CreateTodoParams& params : items) rows.push_back(insertTodo(db, params));
+        return rows;
       })
       .then(this,
-            [this](const std::optional<Todo>& row) {
-              if (!row) throw TodoRepositoryError("Failed to create todo");
-              return finishWrite(remind(*row, false), "todo_created", TodoRepositoryAddEvent{*row});
+            [this](const std::vector<Todo>& rows) {
+              return finishEach(rows, &TodoRepositoryImpl::finishCreate).then([rows] { return rows; });
             })
       .unwrap();
 }
@@ -160,7 +218,13 @@ QFuture<void> TodoRepositoryImpl::updateTodoById(const UpdateTodoParams& params)
   return database_
       .transaction([params](DbSession& db) {
         // Checked first, so that nothing of the write (relations, goals) is kept for a task that is not there.
-        if (!db.selectSingleOrNull(Todos{}, byId(params.id))) throw TodoRepositoryError("Failed to update todo");
+        const std::optional<Todo> stored = db.selectSingleOrNull(Todos{}, byId(params.id));
+        if (!stored) throw TodoRepositoryError("Failed to update todo");
+        if (std::find(params.relatedTodoIds.begin(), params.relatedTodoIds.end(), params.id) !=
+            params.relatedTodoIds.end()) {
+          throw TodoRepositoryError("A task cannot be related to itself");
+        }
+        if (params.statusId != stored->statusId) requireStatusOf(db, params.statusId, stored->projectId);
         requireExistingTasks(db, params.relatedTodoIds);
         db.update(Todos{}, params.toCompanion(), "\"id\" = ?", {params.id});
         Todo row = db.selectSingle(Todos{}, byId(params.id));
@@ -181,23 +245,37 @@ QFuture<void> TodoRepositoryImpl::updateTodoById(const UpdateTodoParams& params)
 }
 
 QFuture<void> TodoRepositoryImpl::deleteTodoById(std::int64_t id) {
-  return database_
-      .transaction([id](DbSession& db) {
-        std::optional<Todo> row = db.selectSingleOrNull(Todos{}, byId(id));
-        db.remove(Todos{}, "\"id\" = ?", {id});
-        removeRelationsOf(db, id);
-        GoalLinker(db).removeTodo(id);
-        return row;
-      })
+  return database_.transaction([id](DbSession& db) { return removeTodo(db, id); })
       .then(this,
-            [this, id](const std::optional<Todo>& row) {
+            [this](const std::optional<Todo>& row) {
               if (!row) throw TodoRepositoryError("Failed to delete todo");
-              // Not awaited: the deletion is done whatever the notification back end does.
-              notifications_.cancelNotification(id);
-              return finishWrite(readyFuture(), "todo_deleted", TodoRepositoryRemoveEvent{*row});
+              return finishDelete(*row);
             })
       .unwrap()
       .then([](const Todo&) {});
+}
+
+QFuture<void> TodoRepositoryImpl::deleteTodosByIds(const std::vector<std::int64_t>& ids) {
+  std::vector<std::int64_t> distinctIds;
+  distinctIds.reserve(ids.size());
+  std::unordered_set<std::int64_t> seen;
+  for (std::int64_t id : ids) {
+    if (seen.insert(id).second) distinctIds.push_back(id);
+  }
+  if (distinctIds.empty()) return readyFuture();
+  return database_
+      .transaction([distinctIds](DbSession& db) {
+        // All checked first: a deletion is not undone by announcing it and then failing.
+        if (const auto missing = firstMissingTask(db, distinctIds)) {
+          throw TodoRepositoryError("Task " + std::to_string(*missing) + " does not exist");
+        }
+        std::vector<Todo> rows;
+        rows.reserve(distinctIds.size());
+        for (std::int64_t id : distinctIds) rows.push_back(*removeTodo(db, id));
+        return rows;
+      })
+      .then(this, [this](const std::vector<Todo>& rows) { return finishEach(rows, &TodoRepositoryImpl::finishDelete); })
+      .unwrap();
 }
 
 QFuture<Todo> TodoRepositoryImpl::rescheduleTodo(std::int64_t id, const QDateTime& startedAt,
@@ -232,6 +310,16 @@ QFuture<void> TodoRepositoryImpl::moveTodos(std::optional<std::int64_t> statusId
   if (ids.empty()) return readyFuture();
   return database_
       .transaction([statusId, ids](DbSession& db) {
+        if (statusId) {
+          const std::optional<std::int64_t> projectId = projectOfStatus(db, *statusId);
+          const auto foreign = db.query(
+              "SELECT 1 FROM todos WHERE \"id\" IN (SELECT value FROM json_each(?)) AND \"project_id\" IS NOT ? LIMIT "
+              "1",
+              {idList(ids), projectId}, [](const ResultRow&) { return true; });
+          if (!foreign.empty()) {
+            throw TodoRepositoryError("Status " + std::to_string(*statusId) + " belongs to another project");
+          }
+        }
         for (std::size_t position = 0; position < ids.size(); ++position) {
           TodosCompanion change;
           change.statusId = statusId;
@@ -246,7 +334,8 @@ QFuture<void> TodoRepositoryImpl::moveTodos(std::optional<std::int64_t> statusId
 }
 
 QFuture<void> TodoRepositoryImpl::addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) {
-  return database_.run([color, name, projectId](DbSession& db) {
+  return database_.transaction([color, name, projectId](DbSession& db) {
+    requireExistingProject(db, projectId);
     TodoStatusCompanion row = TodoStatusCompanion::insert(name);
     row.color = color;
     row.projectId = projectId;
@@ -291,6 +380,25 @@ QFuture<Todo> TodoRepositoryImpl::finishWrite(QFuture<void> reminder, const char
     announce(event);
     return event.todo();
   });
+}
+
+QFuture<Todo> TodoRepositoryImpl::finishCreate(const Todo& row) {
+  return finishWrite(remind(row, false), "todo_created", TodoRepositoryAddEvent{row});
+}
+
+QFuture<Todo> TodoRepositoryImpl::finishDelete(const Todo& row) {
+  // Not awaited: the deletion is done whatever the notification back end does.
+  notifications_.cancelNotification(row.id);
+  return finishWrite(readyFuture(), "todo_deleted", TodoRepositoryRemoveEvent{row});
+}
+
+QFuture<void> TodoRepositoryImpl::finishEach(const std::vector<Todo>& rows,
+                                             QFuture<Todo> (TodoRepositoryImpl::*finish)(const Todo&)) {
+  QFuture<void> chain = readyFuture();
+  for (const Todo& row : rows) {
+    chain = chain.then(this, [this, finish, row] { return (this->*finish)(row).then([](const Todo&) {}); }).unwrap();
+  }
+  return chain;
 }
 
 void TodoRepositoryImpl::announce(TodoRepositoryEvent event) {

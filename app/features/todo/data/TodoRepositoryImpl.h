@@ -30,8 +30,10 @@ class TodoRepositoryImpl final : public TodoRepository {
   [[nodiscard]] std::uint64_t tasksVersion() const override;
 
   QFuture<Todo> createTodo(const CreateTodoParams& params) override;
+  QFuture<std::vector<Todo>> createTodos(const std::vector<CreateTodoParams>& items) override;
   QFuture<void> updateTodoById(const UpdateTodoParams& params) override;
   QFuture<void> deleteTodoById(std::int64_t id) override;
+  QFuture<void> deleteTodosByIds(const std::vector<std::int64_t>& ids) override;
   QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) override;
   QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) override;
   QFuture<void> addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) override;
@@ -45,6 +47,12 @@ class TodoRepositoryImpl final : public TodoRepository {
   QFuture<void> remind(const Todo& todo, bool cancelWithout);
   // The tail of every task write: the reminder step, then the analytics event, then the change event.
   QFuture<Todo> finishWrite(QFuture<void> reminder, const char* analyticsEvent, TodoRepositoryEvent event);
+  // The tails of a committed create and delete of one task.
+  QFuture<Todo> finishCreate(const Todo& row);
+  QFuture<Todo> finishDelete(const Todo& row);
+  // `finish` for each row, each one after the one before it has finished, so that a batch is reminded, logged
+  // and announced in the order of its rows, exactly as the same writes one by one would be.
+  QFuture<void> finishEach(const std::vector<Todo>& rows, QFuture<Todo> (TodoRepositoryImpl::*finish)(const Todo&));
   // Queues the change event on the UI thread.
   void announce(TodoRepositoryEvent event);
 

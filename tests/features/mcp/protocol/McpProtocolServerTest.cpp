@@ -172,6 +172,33 @@ TEST(McpProtocolServerTest, AFailureCarryingAHugeOutsideTextLogsOnlyItsStart) {
   EXPECT_TRUE(log.front().endsWith(QString("(%1 bytes)").arg(huge.size()))) << log.front().right(40).toStdString();
 }
 
+TEST(McpProtocolServerTest, ARefusalAnswersTheGenericTextThenItsReason) {
+  const std::string reason = "Project 987654321 does not exist: \"Haus\" ✓";
+  auto now = makeTool("now", [reason](const json&) -> QFuture<McpToolResult> { throw McpToolRefusal(reason); });
+  auto later = makeTool("later", [reason](const json&) { return failedFuture<McpToolResult>(McpToolRefusal(reason)); });
+  auto answered = makeTool("answered", [reason](const json&) { return readyFuture(McpToolResult::failed(reason)); });
+  auto server = serverOn("2025-11-25", {now, later, answered});
+  for (const char* name : {"now", "later", "answered"}) {
+    SCOPED_TRACE(name);
+    const json params = {{"name", name}, {"arguments", {{"title", "a"}}}};
+    EXPECT_EQ(await(server->handle(9, "tools/call", params)).toStdString(),
+              R"({"jsonrpc":"2.0","id":9,"result":{"content":[{"type":"text","text":"Tool execution failed."},)"
+              R"({"type":"text","text":"Project 987654321 does not exist: \"Haus\" ✓"}],"isError":true}})");
+  }
+}
+
+TEST(McpProtocolServerTest, ARefusalQuotingAHugeTextAnswersOnlyItsStart) {
+  const std::string huge = "started_at: Not an ISO 8601 date or date-time: " + std::string(1 << 20, '9');
+  auto refusing = makeTool("refusing", [huge](const json&) -> QFuture<McpToolResult> { throw McpToolRefusal(huge); });
+  auto server = serverOn("2025-11-25", {refusing});
+  const json content = call(*server, {{"name", "refusing"}, {"arguments", {{"title", "a"}}}})["result"]["content"];
+  ASSERT_EQ(content.size(), 2u);
+  const std::string shown = content[1]["text"];
+  EXPECT_LT(shown.size(), 1100u);
+  EXPECT_TRUE(shown.starts_with("started_at: Not an ISO 8601 date or date-time: 999")) << shown.substr(0, 80);
+  EXPECT_TRUE(shown.ends_with("(" + std::to_string(huge.size()) + " bytes)")) << shown.substr(shown.size() - 40);
+}
+
 TEST(McpProtocolServerTest, ListsToolsInRegistrationOrderWithAnnotationsWhenGiven) {
   auto reader = makeTool("read", answering(1), McpToolAnnotations{true, false, true, false});
   auto server = serverOn("2025-06-18", {reader});

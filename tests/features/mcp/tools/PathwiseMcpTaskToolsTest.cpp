@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TodoRepositoryFixture.h"
+#include "features/mcp/protocol/McpProtocolServer.h"
 #include "features/mcp/tools/McpDateTime.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
+#include "features/mcp/tools/PathwiseMcpTools.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 
 using namespace vellora;
@@ -19,27 +21,31 @@ class PathwiseMcpTaskToolsTest : public TodoRepositoryFixture {
  protected:
   void SetUp() override { await(projectRepository.createProject("Inbox")); }
 
-  // What the tool answers; a failure (which the server answers "Tool execution failed.") as its message
-  // after "failed: ".
+  // What the tool answers; a refusal as the server answers it, any other failure (answered with the generic
+  // text alone) as its message after "internal: ".
   McpToolResult call(Body body, const json& arguments) {
     McpToolResult result;
     try {
       result = await((tools.*body)(arguments));
+    } catch (const McpToolRefusal& refusal) {
+      result = McpToolResult::failed(refusal.what());
     } catch (const std::exception& error) {
-      result = McpToolResult::error(std::string("failed: ") + error.what());
+      result = McpToolResult::error(std::string("internal: ") + error.what());
     }
     deliverEvents();
     return result;
+  }
+  // The reason a refused call answers; empty for an answer that is not a refusal.
+  std::string refusal(Body body, const json& arguments) {
+    const McpToolResult result = call(body, arguments);
+    EXPECT_EQ(result.text, McpToolResult::kFailedText) << "not refused";
+    return result.reason;
   }
   // The JSON of a successful answer.
   json answer(Body body, const json& arguments) {
     const McpToolResult result = call(body, arguments);
     EXPECT_FALSE(result.isError) << result.text;
     return result.isError ? json() : json::parse(result.text);
-  }
-  bool fails(Body body, const json& arguments) {
-    const McpToolResult result = call(body, arguments);
-    return result.isError && result.text.rfind("failed: ", 0) == 0;
   }
   json createTask(const json& arguments) { return answer(&PathwiseMcpTaskTools::createTask, arguments); }
   json task(std::int64_t id) { return answer(&PathwiseMcpTaskTools::getTask, {{"id", id}}); }
@@ -68,16 +74,10 @@ TEST_F(PathwiseMcpTaskToolsTest, ProjectsAndStatusesAreListedAndCreated) {
   EXPECT_EQ(answer(&PathwiseMcpTaskTools::listStatuses, {{"project_id", 99}}).dump(), "[]");
 
   EXPECT_EQ(call(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", "Review"}}).text, R"("created")");
-  EXPECT_EQ(call(&PathwiseMcpTaskTools::createStatus, {{"project_id", 99}, {"name", "Elsewhere"}, {"color", 255}}).text,
+  EXPECT_EQ(call(&PathwiseMcpTaskTools::createStatus, {{"project_id", 2}, {"name", "Elsewhere"}, {"color", 255}}).text,
             R"("created")");
-  // Wider than 32 bits, negative, or a name the table refuses: nothing is stored.
-  EXPECT_TRUE(
-      fails(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", "Wide"}, {"color", 0x1FFFFFFFFLL}}));
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", "Negative"}, {"color", -1}}));
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createStatus, {{"project_id", 1}, {"name", ""}}));
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createProject, {{"name", ""}}));
   EXPECT_EQ(rows("SELECT name || ':' || color || ':' || project_id FROM todo_status WHERE id > 6"),
-            (std::vector<std::string>{"Review:4287137928:1", "Elsewhere:255:99"}));
+            (std::vector<std::string>{"Review:4287137928:1", "Elsewhere:255:2"}));
   EXPECT_EQ(raw().integer("SELECT count(*) FROM projects"), 2);
 }
 
@@ -127,16 +127,16 @@ TEST_F(PathwiseMcpTaskToolsTest, CreatedTasksFollowTheDraftRules) {
       {"status name in another case matches nothing",
        {{"status", "in progress"}},
        "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
-      {"status id wins and is not checked",
-       {{"status_id", 77}, {"status", "Completed"}},
-       "2025-05-03 09:00|2025-05-03 10:00|NULL|77"},
+      {"status id wins over a name",
+       {{"status_id", 3}, {"status", "In Progress"}},
+       "2025-05-03 09:00|2025-05-03 10:00|NULL|3"},
       {"reminder minutes", {{"remind_minutes_before", 15}}, "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 08:45|1"},
       {"zero minutes remind at the start",
        {{"remind_minutes_before", 0}},
        "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 09:00|1"},
-      {"negative minutes give no reminder",
-       {{"remind_minutes_before", -5}},
-       "2025-05-03 09:00|2025-05-03 10:00|NULL|1"},
+      {"the longest lead is a leap year",
+       {{"remind_minutes_before", 366 * 24 * 60}},
+       "2025-05-03 09:00|2025-05-03 10:00|2024-05-02 09:00|1"},
       {"reminder clock time",
        {{"remind_at", "2025-05-03T08:30"}},
        "2025-05-03 09:00|2025-05-03 10:00|2025-05-03 08:30|1"},
@@ -191,7 +191,7 @@ TEST_F(PathwiseMcpTaskToolsTest, RepeatedRelatedIdsCountOnceAndAPhantomIdIsRefus
   EXPECT_EQ(relations(), (std::vector<std::string>{"3>2", "3>1"}));
 
   const auto goalsBefore = memberships();
-  const McpToolResult phantom = McpToolResult::error("Related task 42 does not exist");
+  const McpToolResult phantom = McpToolResult::failed("Related task 42 does not exist");
   EXPECT_EQ(
       call(&PathwiseMcpTaskTools::createTask, {{"project_id", 1}, {"title", "Ghost"}, {"related_task_ids", {1, 42}}}),
       phantom);
@@ -219,38 +219,150 @@ TEST_F(PathwiseMcpTaskToolsTest, TextIsStoredAndAnsweredExactlyAsSent) {
   }
 }
 
-TEST_F(PathwiseMcpTaskToolsTest, BadTaskFieldsFailWithoutWriting) {
-  const std::vector<json> cases = {
-      {{"project_id", 1}, {"title", "a"}, {"started_at", "tomorrow"}},
-      {{"project_id", 1}, {"title", "a"}, {"completed_at", "2025-02-30T10:00"}},
-      {{"project_id", 1}, {"title", "a"}, {"remind_at", "08:00"}},  // a clock time needs its date
-      {{"project_id", 1}, {"title", "a"}, {"duration_minutes", 9'000'000'000'000'000'000.0}},
-      {{"project_id", 1}, {"title", ""}},
-      {{"project_id", 1}, {"title", std::string(256, 'x')}},
+struct Refused {
+  Body body;
+  json arguments;
+  std::string reason;
+};
+
+TEST_F(PathwiseMcpTaskToolsTest, BadInputIsRefusedWithItsReasonAndChangesNothing) {
+  await(projectRepository.createProject("Elsewhere"));  // statuses 4, 5 and 6
+  createTask({{"project_id", 1}, {"title", "Kept"}, {"started_at", "2025-05-03T09:00"}, {"remind_minutes_before", 5}});
+  create({.title = "Loose", .startedAt = local(5, 3, 9), .completedAt = local(5, 3, 10)});
+  const Body createTask = &PathwiseMcpTaskTools::createTask;
+  const Body updateTask = &PathwiseMcpTaskTools::updateTask;
+  const json task = {{"project_id", 1}, {"title", "a"}};
+  const auto with = [](json arguments, const json& more) {
+    arguments.update(more);
+    return arguments;
   };
-  for (const json& arguments : cases) {
-    SCOPED_TRACE(arguments.dump());
-    EXPECT_TRUE(fails(&PathwiseMcpTaskTools::createTask, arguments));
+  const std::string leadRange = "remind_minutes_before must be between 0 and 527040 (366 days)";
+  const std::vector<Refused> cases = {
+      {createTask, with(task, {{"project_id", 987654321}}), "Project 987654321 does not exist"},
+      {createTask, with(task, {{"project_id", 0}}), "Project 0 does not exist"},
+      {createTask, with(task, {{"project_id", -1}}), "Project -1 does not exist"},
+      {createTask, with(task, {{"status_id", 77}}), "Status 77 does not exist"},
+      {createTask, with(task, {{"status_id", 4}}), "Status 4 belongs to another project"},
+      {createTask, with(task, {{"related_task_ids", {1, 42}}}), "Related task 42 does not exist"},
+      {createTask, with(task, {{"started_at", "tomorrow"}}), "started_at: Not an ISO 8601 date or date-time: tomorrow"},
+      {createTask, with(task, {{"completed_at", "2025-02-30T10:00"}}),
+       "completed_at: Not an ISO 8601 date or date-time: 2025-02-30T10:00"},
+      // A clock time needs its date.
+      {createTask, with(task, {{"remind_at", "08:00"}}), "remind_at: Not an ISO 8601 date or date-time: 08:00"},
+      {createTask, with(task, {{"duration_minutes", 9'000'000'000'000'000'000.0}}), "duration_minutes is out of range"},
+      {createTask, with(task, {{"remind_minutes_before", 1e12}}), leadRange},
+      {createTask, with(task, {{"remind_minutes_before", -5}}), leadRange},
+      {createTask, with(task, {{"remind_minutes_before", 366 * 24 * 60 + 1}}), leadRange},
+      {createTask, with(task, {{"title", ""}}), "title: Must at least be 1 characters long."},
+      {createTask, with(task, {{"title", std::string(256, 'x')}}), "title: Must at most be 255 characters long."},
+      // The refused row's texts are not repeated, only what is wrong with them.
+      {createTask, with(task, {{"title", ""}, {"description", std::string(70'000, 'd')}}),
+       "title: Must at least be 1 characters long.; description: Must at most be 65536 characters long."},
+      {updateTask, {{"id", 1}, {"status_id", 5}}, "Status 5 belongs to another project"},
+      {updateTask, {{"id", 1}, {"status_id", 77}}, "Status 77 does not exist"},
+      {updateTask, {{"id", 1}, {"related_task_ids", {1}}}, "A task cannot be related to itself"},
+      {updateTask, {{"id", 1}, {"remind_minutes_before", -1}}, leadRange},
+      {updateTask,
+       {{"id", 1}, {"title", "x"}, {"remind_at", "9am"}},
+       "remind_at: Not an ISO 8601 date or date-time: 9am"},
+      {updateTask, {{"id", 1}, {"title", ""}}, "title: Must at least be 1 characters long."},
+      {updateTask, {{"id", 2}, {"status", "Pending"}}, "The task belongs to no project, so it has no status by name"},
+      {&PathwiseMcpTaskTools::createTasks,
+       {{"project_id", 987654321}, {"tasks", {{{"title", "a"}}}}},
+       "Project 987654321 does not exist"},
+      {&PathwiseMcpTaskTools::createTasks,
+       {{"project_id", 1}, {"tasks", {{{"title", "a"}}, {{"title", "b"}, {"status_id", 6}}}}},
+       "Status 6 belongs to another project"},
+      {&PathwiseMcpTaskTools::deleteTasks, {{"ids", {1, 99}}}, "Task 99 does not exist"},
+      {&PathwiseMcpTaskTools::createStatus, {{"project_id", 99}, {"name", "Lost"}}, "Project 99 does not exist"},
+      // Stored as 32-bit ARGB: anything wider would come back as another colour.
+      {&PathwiseMcpTaskTools::createStatus,
+       {{"project_id", 1}, {"name", "Wide"}, {"color", 0x1FFFFFFFFLL}},
+       "color must be a 32-bit 0xAARRGGBB value"},
+      {&PathwiseMcpTaskTools::createStatus,
+       {{"project_id", 1}, {"name", "Negative"}, {"color", -1}},
+       "color must be a 32-bit 0xAARRGGBB value"},
+      {&PathwiseMcpTaskTools::createStatus,
+       {{"project_id", 1}, {"name", ""}},
+       "name: Must at least be 1 characters long."},
+      {&PathwiseMcpTaskTools::createProject, {{"name", ""}}, "name: Must at least be 1 characters long."},
+      {&PathwiseMcpTaskTools::listTasks,
+       {{"project_id", 1}, {"search", std::string(257, 's')}},
+       "The search text is longer than 256 characters"},
+  };
+  const auto everything = [this] {
+    std::vector<std::string> state = rows(
+        "SELECT id || ' ' || title || ' ' || IFNULL(status_id, '-') || ' ' || "
+        "IFNULL(project_id, '-') || ' ' || IFNULL(notification_at, '-') FROM todos");
+    for (const std::string& row : rows("SELECT id || ' ' || name || ' ' || project_id FROM todo_status")) {
+      state.push_back("status " + row);
+    }
+    for (const std::string& row : relations()) state.push_back("relation " + row);
+    state.push_back("projects " + std::to_string(raw().integer("SELECT count(*) FROM projects")));
+    return state;
+  };
+  const std::vector<std::string> before = everything();
+  journal.clear();
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.arguments.dump().substr(0, 120));
+    EXPECT_EQ(refusal(c.body, c.arguments), c.reason);
   }
-  EXPECT_EQ(taskCount(), 0);
+  EXPECT_EQ(everything(), before);
   EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(PathwiseMcpTaskToolsTest, CreateTasksStoresItemsInOrderAndKeepsThoseBeforeAFailure) {
+TEST_F(PathwiseMcpTaskToolsTest, ARefusalReachesTheAgentAsTwoTextContents) {
+  McpProtocolServer server(McpImplementation{"vellora", "1.0.0"});
+  // The tools outlive the server, which only borrows them.
+  for (auto& tool : PathwiseMcpTools::build(std::shared_ptr<McpTaskToolHandlers>(&tools, [](auto*) {}))) {
+    server.registerTool(tool);
+  }
+  await(server.handle(1, "initialize", {{"protocolVersion", "2025-11-25"}}));
+  const json params = {{"name", "create_task"}, {"arguments", {{"project_id", 987654321}, {"title", "Buy milk"}}}};
+  EXPECT_EQ(await(server.handle(7, "tools/call", params)).toStdString(),
+            R"({"jsonrpc":"2.0","id":7,"result":{"content":[{"type":"text","text":"Tool execution failed."},)"
+            R"({"type":"text","text":"Project 987654321 does not exist"}],"isError":true}})");
+  EXPECT_EQ(taskCount(), 0);
+}
+
+TEST_F(PathwiseMcpTaskToolsTest, AFailureOfOursIsNotAnsweredWithItsReason) {
+  // A failing statement's message names the statement or the file: it stays in the log.
+  raw().exec("CREATE TRIGGER broken BEFORE INSERT ON todos BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+  const McpToolResult result = call(&PathwiseMcpTaskTools::createTask, {{"project_id", 1}, {"title", "a"}});
+  EXPECT_TRUE(result.isError);
+  EXPECT_TRUE(result.text.starts_with("internal: ")) << result.text;
+  EXPECT_TRUE(result.reason.empty());
+}
+
+TEST_F(PathwiseMcpTaskToolsTest, CreateTasksStoresEveryItemInOrderOrNone) {
   const json created = answer(
       &PathwiseMcpTaskTools::createTasks,
       {{"project_id", 1}, {"tasks", {{{"title", "Wake up"}}, {{"title", "Stretch"}, {"related_task_ids", {1}}}}}});
   EXPECT_EQ(created.dump(), R"({"created":[1,2]})");
   EXPECT_EQ(relations(), std::vector<std::string>{"2>1"});
+  journal.clear();
 
-  EXPECT_TRUE(
-      fails(&PathwiseMcpTaskTools::createTasks,
-            {{"project_id", 1},
-             {"tasks", {{{"title", "Kept"}}, {{"title", "Bad"}, {"started_at", "soon"}}, {{"title", "Never"}}}}}));
-  EXPECT_EQ(rows("SELECT title FROM todos ORDER BY id"), (std::vector<std::string>{"Wake up", "Stretch", "Kept"}));
+  // A refused item is named; the items before it are not kept either.
+  const std::vector<std::pair<json, std::string>> refused = {
+      {{{{"title", "Kept"}}, {{"title", ""}}, {{"title", "Never"}}},
+       "tasks[1]: title: Must at least be 1 characters long."},
+      {{{{"title", "Kept"}}, {{"title", "Bad"}, {"started_at", "soon"}}, {{"title", "Never"}}},
+       "tasks[1]: started_at: Not an ISO 8601 date or date-time: soon"},
+      {{{{"title", "Kept"}}, {{"title", "Kept too"}}, {{"title", "Late"}, {"remind_minutes_before", -5}}},
+       "tasks[2]: remind_minutes_before must be between 0 and 527040 (366 days)"},
+      {{{{"title", "Kept"}}, {{"title", "Ghost"}, {"related_task_ids", {3, 42}}}}, "Related task 42 does not exist"},
+  };
+  for (const auto& [tasks, reason] : refused) {
+    SCOPED_TRACE(reason);
+    EXPECT_EQ(refusal(&PathwiseMcpTaskTools::createTasks, {{"project_id", 1}, {"tasks", tasks}}), reason);
+  }
+  EXPECT_EQ(rows("SELECT title FROM todos ORDER BY id"), (std::vector<std::string>{"Wake up", "Stretch"}));
+  EXPECT_EQ(relations(), std::vector<std::string>{"2>1"});
+  EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, ListTasksFiltersOneProject) {
+  await(projectRepository.createProject("Elsewhere"));
   createTask({{"project_id", 1}, {"title", "Buy milk"}, {"is_urgent", true}});
   createTask({{"project_id", 1}, {"title", "Call mum"}, {"description", "about the MILK"}, {"status", "Completed"}});
   createTask({{"project_id", 1}, {"title", "Read"}});
@@ -342,9 +454,6 @@ TEST_F(PathwiseMcpTaskToolsTest, UpdateReplacesOnlyTheGivenFields) {
        {{"status", "in progress"}},
        "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|2"},
       {"status by name", {{"status", "Completed"}}, "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|3"},
-      {"a negative lead keeps the reminder",
-       {{"remind_minutes_before", -1}},
-       "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:30|3"},
       {"a new lead", {{"remind_minutes_before", 10}}, "2025-05-03 08:00|2025-05-03 10:00|2025-05-03 07:50|3"},
       {"a duration ends from the start",
        {{"duration_minutes", 45}},
@@ -386,26 +495,17 @@ TEST_F(PathwiseMcpTaskToolsTest, UpdateKeepsOrReplacesRelationsEachIdOnce) {
   EXPECT_TRUE(relations().empty());
 }
 
-TEST_F(PathwiseMcpTaskToolsTest, UpdateFailuresWriteNothing) {
-  create({.title = "Loose", .startedAt = local(5, 3, 9), .completedAt = local(5, 3, 10)});
-  const std::string before = stored(1);
-  journal.clear();
-  // A status by name needs the task's project; bad date text fails.
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::updateTask, {{"id", 1}, {"status", "Pending"}}));
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::updateTask, {{"id", 1}, {"title", "x"}, {"remind_at", "9am"}}));
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::updateTask, {{"id", 1}, {"title", ""}}));
-  EXPECT_EQ(stored(1), before);
-  EXPECT_EQ(rows("SELECT title FROM todos"), std::vector<std::string>{"Loose"});
-  EXPECT_TRUE(journal.empty());
-}
-
-TEST_F(PathwiseMcpTaskToolsTest, DeleteStopsAtTheFirstMissingTask) {
+TEST_F(PathwiseMcpTaskToolsTest, DeleteTasksDeletesEveryListedTaskOnceOrNone) {
   for (const char* title : {"A", "B", "C", "D"}) createTask({{"project_id", 1}, {"title", title}});
-  EXPECT_TRUE(fails(&PathwiseMcpTaskTools::deleteTasks, {{"ids", {1, 99, 3}}}));
-  EXPECT_EQ(rows("SELECT id FROM todos ORDER BY id"), (std::vector<std::string>{"2", "3", "4"}));
+  journal.clear();
+  EXPECT_EQ(refusal(&PathwiseMcpTaskTools::deleteTasks, {{"ids", {1, 99, 3}}}), "Task 99 does not exist");
+  EXPECT_EQ(taskCount(), 4);
+  EXPECT_TRUE(journal.empty());
 
-  EXPECT_EQ(call(&PathwiseMcpTaskTools::deleteTasks, {{"ids", {2, 3, 4}}}).text, R"("deleted 3")");
-  EXPECT_EQ(taskCount(), 0);
+  EXPECT_EQ(call(&PathwiseMcpTaskTools::deleteTasks, {{"ids", {2, 3, 2}}}).text, R"("deleted 2")");
+  EXPECT_EQ(rows("SELECT id FROM todos ORDER BY id"), (std::vector<std::string>{"1", "4"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"cancel 2", "log todo_deleted", "cancel 3", "log todo_deleted",
+                                               "event remove 2", "event remove 3"}));
 }
 
 }  // namespace

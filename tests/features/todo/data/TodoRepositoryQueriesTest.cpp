@@ -149,10 +149,8 @@ TEST_F(TodoRepositoryQueriesTest, SingleAndByIdsLookups) {
 }
 
 TEST_F(TodoRepositoryQueriesTest, StatusesOfAProjectInIdOrder) {
-  run([](DbSession& s) {
-    AppDatabase::insertDefaultStatuses(s, 2);
-    AppDatabase::insertDefaultStatuses(s, 1);
-  });
+  addProject(2);
+  run([](DbSession& s) { AppDatabase::insertDefaultStatuses(s, 1); });
   await(repo().addTodoStatus(0xFF112233, QStringLiteral("Blocked"), 2));
   std::vector<std::string> names;
   for (const TodoStatusData& status : await(repo().getTodoStatuses(2))) {

@@ -8,8 +8,11 @@ namespace {
 using std::chrono::minutes;
 using Lines = std::vector<std::string>;
 
+// Tasks of project 1, whose statuses are 1, 2 and 3.
 class TodoRepositoryWritesTest : public TodoRepositoryFixture {
  protected:
+  void SetUp() override { addProject(1); }
+
   // Everything a failed write must leave as it was.
   Lines storedState() {
     Lines state = rows("SELECT id || ' ' || title || ' ' || IFNULL(notification_at, '-') FROM todos ORDER BY id");
@@ -258,14 +261,147 @@ TEST_F(TodoRepositoryWritesTest, EventsFollowTheOrderOfTheWrites) {
 }
 
 TEST_F(TodoRepositoryWritesTest, StatusWritesChangeOnlyNameAndColour) {
+  addProject(4);
   await(repo().addTodoStatus(0xFF112233, QStringLiteral("Blocked"), 4));
   await(repo().updateTodoStatus(0xFF445566, 1, QStringLiteral("Waiting")));
-  EXPECT_EQ(rows("SELECT id || ' ' || name || ' ' || color || ' ' || project_id FROM todo_status"),
-            Lines{"1 Waiting 4282668390 4"});
+  EXPECT_EQ(rows("SELECT id || ' ' || name || ' ' || color || ' ' || project_id FROM todo_status WHERE id IN (1, 7)"),
+            (Lines{"1 Waiting 4282668390 1", "7 Blocked 4279312947 4"}));
   EXPECT_NE(failure(repo().addTodoStatus(0, QString(101, u's'), 4)).find("Must at most be 100"), std::string::npos);
   EXPECT_NE(failure(repo().updateTodoStatus(0, 1, QString())).find("Must at least be 1"), std::string::npos);
   deliverEvents();
   EXPECT_EQ(journal, Lines{});
+}
+
+struct BadReference {
+  const char* name;
+  std::function<QFuture<void>(TodoRepository&)> write;
+  const char* message;
+};
+
+TEST_F(TodoRepositoryWritesTest, WritesRefuseReferencesToRowsThatAreNotThere) {
+  addProject(2);  // statuses 4, 5 and 6
+  create(newTask("one"));
+  CreateTodoParams second = newTask("two");
+  second.relatedTodoIds = {1};
+  const Todo two = create(second);
+  const auto creating = [](std::function<void(CreateTodoParams&)> change) {
+    return [change](TodoRepository& repo) {
+      CreateTodoParams params = newTask("new");
+      change(params);
+      return repo.createTodo(params).then([](const Todo&) {});
+    };
+  };
+  const auto updating = [two](std::function<void(UpdateTodoParams&)> change) {
+    return [two, change](TodoRepository& repo) {
+      UpdateTodoParams params = UpdateTodoParams::fromTodo(two).copyWith({.title = QStringLiteral("x")}, {1});
+      change(params);
+      return repo.updateTodoById(params);
+    };
+  };
+  const BadReference cases[] = {
+      {"a project that does not exist", creating([](auto& p) { p.projectId = 987654321; }),
+       "Project 987654321 does not exist"},
+      {"project 0", creating([](auto& p) { p.projectId = 0; }), "Project 0 does not exist"},
+      {"a negative project", creating([](auto& p) { p.projectId = -1; }), "Project -1 does not exist"},
+      {"a status that does not exist", creating([](auto& p) { p.statusId = 99; }), "Status 99 does not exist"},
+      {"a status of another project", creating([](auto& p) { p.statusId = 4; }), "Status 4 belongs to another project"},
+      {"a status for a task without project", creating([](auto& p) {
+         p.projectId.reset();
+         p.statusId = 1;
+       }),
+       "Status 1 belongs to another project"},
+      {"an update to a status of another project", updating([](auto& p) { p.statusId = 5; }),
+       "Status 5 belongs to another project"},
+      {"an update to a status that does not exist", updating([](auto& p) { p.statusId = 0; }),
+       "Status 0 does not exist"},
+      {"a task related to itself", updating([](auto& p) {
+         p.relatedTodoIds = {1, 2};
+       }),
+       "A task cannot be related to itself"},
+      {"a status in a project that does not exist",
+       [](TodoRepository& repo) { return repo.addTodoStatus(0xFF000000, QStringLiteral("Lost"), 3); },
+       "Project 3 does not exist"},
+      {"a board drop into another project's column",
+       [](TodoRepository& repo) {
+         return repo.moveTodos(6, {2, 1});
+       },
+       "Status 6 belongs to another project"},
+      {"a board drop into no column that exists", [](TodoRepository& repo) { return repo.moveTodos(42, {1}); },
+       "Status 42 does not exist"},
+  };
+  const Lines before = storedState();
+  const Lines statuses = rows("SELECT id || ' ' || name || ' ' || project_id FROM todo_status ORDER BY id");
+  const Lines boards = rows("SELECT id || ' ' || IFNULL(status_id, '-') || ' ' || position FROM todos ORDER BY id");
+  const std::size_t mark = journal.size();
+  for (const BadReference& c : cases) {
+    EXPECT_EQ(writeFailure(c.write(repo())), c.message) << c.name;
+  }
+  EXPECT_EQ(storedState(), before);
+  EXPECT_EQ(rows("SELECT id || ' ' || name || ' ' || project_id FROM todo_status ORDER BY id"), statuses);
+  EXPECT_EQ(rows("SELECT id || ' ' || IFNULL(status_id, '-') || ' ' || position FROM todos ORDER BY id"), boards);
+  EXPECT_EQ(since(mark), Lines{});
+
+  // A task that older data left in another project's column can still be edited; only a new status is checked.
+  raw().exec("UPDATE todos SET status_id = 4 WHERE id = 2");
+  UpdateTodoParams rename = UpdateTodoParams::fromTodo(*await(repo().getSingleTodo(2)))
+                                .copyWith({.title = QStringLiteral("two, renamed")}, {1});
+  write(repo().updateTodoById(rename));
+  EXPECT_EQ(await(repo().getSingleTodo(2))->title, "two, renamed");
+}
+
+TEST_F(TodoRepositoryWritesTest, CreateTodosStoresTheWholeBatchOrNothing) {
+  create(newTask("before"));
+  const Lines before = storedState();
+  const std::size_t mark = journal.size();
+
+  // Refused by its title, its project or its related task: the items before it are not kept either.
+  std::vector<CreateTodoParams> batch = {newTask("first"), newTask(""), newTask("third")};
+  EXPECT_NE(writeFailure(repo().createTodos(batch)).find("Must at least be 1"), std::string::npos);
+  batch[1] = newTask("second");
+  batch[2].projectId = 7;
+  EXPECT_EQ(writeFailure(repo().createTodos(batch)), "Project 7 does not exist");
+  batch[2] = newTask("third");
+  batch[2].relatedTodoIds = {9};
+  EXPECT_EQ(writeFailure(repo().createTodos(batch)), "Related task 9 does not exist");
+  EXPECT_EQ(storedState(), before);
+  EXPECT_EQ(since(mark), Lines{});
+
+  // An item relates to the one made before it in the same batch; each is finished as a single create is.
+  batch[1].notifyBefore = minutes(15);
+  batch[2].relatedTodoIds = {3};
+  const std::vector<Todo> created = write(repo().createTodos(batch));
+  ASSERT_EQ(created.size(), 3u);
+  EXPECT_EQ(created[0].id, 2);
+  EXPECT_EQ(created[2].title, "third");
+  EXPECT_EQ(await(repo().getTodosByIds({2, 3, 4})), created);
+  EXPECT_EQ(relations(), Lines{"4>3"});
+  // The change events are queued, so they all arrive after the batch's last step, still in item order.
+  EXPECT_EQ(since(mark), (Lines{"log todo_created", "schedule 3 second | 09:00 - 10:00 | 2025-05-03 08:45",
+                                "log todo_created", "log todo_created", "event add 2", "event add 3", "event add 4"}));
+  EXPECT_EQ(events.back(), TodoRepositoryEvent(TodoRepositoryAddEvent{created[2]}));
+  EXPECT_TRUE(await(repo().createTodos({})).empty());
+}
+
+TEST_F(TodoRepositoryWritesTest, DeleteTodosByIdsDeletesEveryListedTaskOnceOrNone) {
+  for (const char* title : {"one", "two", "three"}) create(newTask(title));
+  CreateTodoParams fourth = newTask("four");
+  fourth.relatedTodoIds = {1, 2};
+  create(fourth);
+  const Lines before = storedState();
+  const std::size_t mark = journal.size();
+
+  EXPECT_EQ(writeFailure(repo().deleteTodosByIds({1, 99, 3})), "Task 99 does not exist");
+  EXPECT_EQ(storedState(), before);
+  EXPECT_EQ(since(mark), Lines{});
+
+  const Todo two = *await(repo().getSingleTodo(2));
+  write(repo().deleteTodosByIds({2, 1, 2}));
+  EXPECT_EQ(rows("SELECT id FROM todos ORDER BY id"), (Lines{"3", "4"}));
+  EXPECT_EQ(relations(), Lines{});
+  EXPECT_EQ(memberships(), Lines{}) << "the goal lost all but one member";
+  EXPECT_EQ(since(mark), (Lines{"cancel 2", "log todo_deleted", "cancel 1", "log todo_deleted", "event remove 2",
+                                "event remove 1"}));
+  EXPECT_EQ(events[events.size() - 2], TodoRepositoryEvent(TodoRepositoryRemoveEvent{two}));
 }
 
 }  // namespace

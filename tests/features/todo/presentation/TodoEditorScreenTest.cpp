@@ -6,6 +6,7 @@
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
 #include "components/routes/Navigator.h"
+#include "core/database/AppDatabase.h"
 #include "core/ui/ModalRoute.h"
 #include "core/ui/ObservableValue.h"
 #include "fakes/ScriptedTodoRepository.h"
@@ -43,11 +44,14 @@ class TodoEditorScreenTest : public test::AppMainFixture {
                                     .projectId = 1,
                                     .relatedTodoIds = {plumber}}));
       const std::int64_t workStatus = test::await(todos.getTodoStatuses(2)).front().id;
-      test::await(todos.createTodo({.title = "Sort the mail",
-                                    .startedAt = today(13),
-                                    .completedAt = today(14),
-                                    .statusId = workStatus,
-                                    .projectId = 1}));
+      const std::int64_t mail =
+          test::await(todos.createTodo(
+                          {.title = "Sort the mail", .startedAt = today(13), .completedAt = today(14), .projectId = 1}))
+              .id;
+      // As older data may hold it: the repository refuses to write a status of another project.
+      test::await(container.database->run([mail, workStatus](DbSession& db) {
+        db.execute("UPDATE todos SET status_id = ? WHERE id = ?", {workStatus, mail});
+      }));
     }));
     ASSERT_NO_FATAL_FAILURE(tapNamed("rail-todo"));
     ASSERT_TRUE(test::waitUntil([&] { return tileTitles().size() == 3; })) << tileTitles().join(", ").toStdString();
