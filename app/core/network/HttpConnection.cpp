@@ -2,9 +2,14 @@
 
 #include <QDebug>
 #include <QTcpSocket>
+#include <QtGlobal>
 #include <algorithm>
 #include <chrono>
 #include <exception>
+
+#if defined(Q_OS_UNIX)
+#include <sys/socket.h>
+#endif
 
 #include "core/utils/FutureCompletion.h"
 #include "core/utils/Futures.h"
@@ -17,9 +22,6 @@ namespace {
 // Bytes Qt may read ahead from the kernel while a request is being handled; beyond this the client is held
 // back by TCP flow control instead of filling our memory.
 constexpr qint64 kReadAhead = 256 * 1024;
-// A long body goes to the socket a slice at a time as it drains: one copy of a 95 MB answer into the socket's
-// buffer would hold the event loop, and every other session with it, for tens of milliseconds.
-constexpr qsizetype kWriteSlice = 1024 * 1024;
 
 qint64 nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -35,32 +37,88 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, con
   socket_->setReadBufferSize(kReadAhead);
   socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   timer_.setSingleShot(true);
+  stallTimer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &HttpConnection::onTimeout);
-  connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+  connect(&stallTimer_, &QTimer::timeout, this, &HttpConnection::abort);
   connect(socket_, &QTcpSocket::disconnected, this, [this] {
-    closing_ = true;
+    beginClosing();
     timer_.stop();
+    stallTimer_.stop();
+    releaseBody();
     emit closed();
     deleteLater();
   });
-  connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
-    if (afterBody_ == AfterBody::Nothing) return;
-    timer_.start(limits_.requestTimeout);  // a reader that makes progress keeps the connection
-    feedBody();
-  });
+  connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+}
+
+void HttpConnection::serve() {
+  connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
   armTimer();
   if (socket_->bytesAvailable() > 0) onReadyRead();
 }
 
-void HttpConnection::abort() {
-  closing_ = true;
+void HttpConnection::refuse(const HttpResponse& response) {
+  if (closing_) return;
+  connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead, Qt::UniqueConnection);
   timer_.stop();
+  timerMode_ = TimerMode::None;
+  beginClosing();
+  respond(response, false, false);
+}
+
+void HttpConnection::closeWhenAnswered() {
+  if (closing_) return;
+  draining_ = true;
+  if (busy_) return;  // its answer goes out with Connection: close
+  if (!servedOne_ || receiving()) {
+    // A new connection's request may be on its way: it learns that it was not served.
+    refuse(HttpResponse::text(503, "Shutting down"));
+    return;
+  }
+  beginClosing();
+  timer_.stop();
+  timerMode_ = TimerMode::None;
+  if (writePending()) {
+    closeAfterWrite();  // the tail of its last answer still goes out
+  } else {
+    socket_->disconnectFromHost();
+  }
+}
+
+void HttpConnection::abort() {
+  beginClosing();
+  timer_.stop();
+  stallTimer_.stop();
   socket_->abort();
 }
 
+bool HttpConnection::evictable() const { return !busy_ && !closing_ && !writePending(); }
+
+bool HttpConnection::writePending() const { return bodyOffset_ < body_.size() || socket_->bytesToWrite() > 0; }
+
+void HttpConnection::beginClosing() {
+  if (closing_) return;
+  closing_ = true;
+  emit closing();
+}
+
 void HttpConnection::onReadyRead() {
+  if (lingering_) {
+    socket_->readAll();  // nobody will answer it; reading keeps the close clean
+    return;
+  }
   if (busy_ || closing_) return;  // read again once the current answer is written
   processBuffered();
+}
+
+void HttpConnection::onBytesWritten() {
+  if (!writePending()) {
+    stallTimer_.stop();
+    if (lingerAfterWrite_ && !lingering_) linger();
+    return;
+  }
+  stallTimer_.start(limits_.writeStallTimeout);  // the reader made progress
+  if (afterBody_ != AfterBody::Nothing) feedBody();
 }
 
 void HttpConnection::processBuffered() {
@@ -114,21 +172,24 @@ void HttpConnection::handle(HttpRequest request) {
       return;
     }
     servedOne_ = true;
-    respond(response, keepAlive && !response.closeConnection, headRequest);
+    respond(response, keepAlive && !response.closeConnection && !draining_, headRequest);
   });
 }
 
 void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool headRequest) {
+  if (!keepAlive) beginClosing();  // a pipelined request behind this one is never read
   socket_->write(response.head(keepAlive));
   body_ = headRequest ? QByteArray() : response.body;
   bodyOffset_ = 0;
   afterBody_ = keepAlive ? AfterBody::NextRequest : AfterBody::Close;
+  if (!stallTimer_.isActive()) stallTimer_.start(limits_.writeStallTimeout);
   feedBody();
 }
 
 void HttpConnection::feedBody() {
-  while (bodyOffset_ < body_.size() && socket_->bytesToWrite() < kWriteSlice) {
-    const qsizetype slice = std::min(kWriteSlice, body_.size() - bodyOffset_);
+  const qsizetype room = limits_.maxBufferedWriteBytes - socket_->bytesToWrite();
+  if (bodyOffset_ < body_.size() && room > 0) {
+    const qsizetype slice = std::min(room, body_.size() - bodyOffset_);
     if (bodyOffset_ == 0 && slice == body_.size()) {
       socket_->write(body_);  // short: shared, not copied
     } else {
@@ -136,35 +197,46 @@ void HttpConnection::feedBody() {
     }
     bodyOffset_ += slice;
   }
-  if (bodyOffset_ < body_.size()) {
-    if (timerMode_ != TimerMode::Writing) {
-      // A peer that stops reading must not hold the connection forever.
-      timerMode_ = TimerMode::Writing;
-      timer_.start(limits_.requestTimeout);
-    }
-    return;
-  }
+  if (bodyOffset_ < body_.size()) return;  // more once the socket drains
+
   const AfterBody next = std::exchange(afterBody_, AfterBody::Nothing);
-  body_ = QByteArray();
-  if (timerMode_ == TimerMode::Writing) {
-    timer_.stop();
-    timerMode_ = TimerMode::None;
-  }
+  releaseBody();
   idleSince_ = nowMs();
   busy_ = false;
-  if (next == AfterBody::Close) {
+  if (next == AfterBody::Close || (next == AfterBody::NextRequest && draining_)) {
     closeAfterWrite();
   } else if (next == AfterBody::NextRequest && !processing_) {
     processBuffered();
   }
 }
 
+void HttpConnection::releaseBody() {
+  const qsizetype bytes = body_.size();
+  body_ = QByteArray();
+  bodyOffset_ = 0;
+  if (bytes > 0) emit answerReleased(bytes);
+}
+
 void HttpConnection::closeAfterWrite() {
-  closing_ = true;
-  // disconnectFromHost() waits until the answer is written; a peer that never reads must not hold the
-  // connection forever, so the request timeout bounds that wait too.
-  timerMode_ = TimerMode::Closing;
-  timer_.start(limits_.requestTimeout);
+  beginClosing();
+  timer_.stop();
+  timerMode_ = TimerMode::None;
+  lingerAfterWrite_ = true;  // the stall timer bounds the wait for a reader that never drains the answer
+  if (!writePending()) linger();
+}
+
+void HttpConnection::linger() {
+  lingering_ = true;
+  stallTimer_.stop();
+  timerMode_ = TimerMode::Lingering;
+  timer_.start(limits_.lingerTimeout);
+#if defined(Q_OS_UNIX)
+  // The client reads the answer up to our end of stream and closes; we drop what it sent meanwhile.
+  if (::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR) == 0) {
+    socket_->readAll();
+    return;
+  }
+#endif
   socket_->disconnectFromHost();
 }
 
@@ -192,23 +264,18 @@ void HttpConnection::onTimeout() {
   switch (timerMode_) {
     case TimerMode::Head:
       if (!parser_.hasPartialRequest()) {  // nothing was sent at all: nobody to answer
-        closing_ = true;
-        socket_->abort();
+        abort();
         break;
       }
       [[fallthrough]];
     case TimerMode::Request:
       respond(HttpResponse::text(408, "Request timeout"), false, false);
       break;
-    case TimerMode::Writing:
-      closing_ = true;
-      socket_->abort();
-      break;
     case TimerMode::Idle:
-      closing_ = true;
-      socket_->disconnectFromHost();
+      beginClosing();
+      socket_->disconnectFromHost();  // waits for the tail of the last answer, within the stall timeout
       break;
-    case TimerMode::Closing:
+    case TimerMode::Lingering:
       socket_->abort();
       break;
     case TimerMode::None:
