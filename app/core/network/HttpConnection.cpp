@@ -23,6 +23,12 @@ namespace {
 // back by TCP flow control instead of filling our memory.
 constexpr qint64 kReadAhead = 256 * 1024;
 
+// Once no more than this of a long answer is left to send, and it is half the answer or less, it is copied
+// out and the answer let go: the kernel takes megabytes of an answer before a reader that never reads holds it
+// back, and without this the whole answer would stay for the sake of its end. (A copy of this size costs the
+// event loop well under a millisecond; halving makes all of an answer's copies together twice this at most.)
+constexpr qsizetype kKeepTailAlone = 4 * 1024 * 1024;
+
 qint64 nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -45,6 +51,7 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, con
     timer_.stop();
     stallTimer_.stop();
     releaseBody();
+    if (const qint64 unsent = std::exchange(queuedBytes_, 0); unsent > 0) emit answerReleased(unsent);
     emit closed();
     deleteLater();
   });
@@ -111,7 +118,18 @@ void HttpConnection::onReadyRead() {
   processBuffered();
 }
 
-void HttpConnection::onBytesWritten() {
+void HttpConnection::write(const QByteArray& bytes) {
+  socket_->write(bytes);
+  queuedBytes_ += bytes.size();
+}
+
+void HttpConnection::write(const char* bytes, qsizetype size) {
+  socket_->write(bytes, size);
+  queuedBytes_ += size;
+}
+
+void HttpConnection::onBytesWritten(qint64 bytes) {
+  queuedBytes_ -= bytes;
   if (!writePending()) {
     stallTimer_.stop();
     if (lingerAfterWrite_ && !lingering_) linger();
@@ -128,7 +146,7 @@ void HttpConnection::processBuffered() {
   while (!busy_ && !closing_) {
     if (socket_->bytesAvailable() > 0) parser_.append(socket_->readAll());
     const auto status = parser_.next();
-    if (parser_.takeContinueRequest()) socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+    if (parser_.takeContinueRequest()) write("HTTP/1.1 100 Continue\r\n\r\n");
     if (status == HttpRequestParser::Status::NeedMore) break;
     if (status == HttpRequestParser::Status::Failed) {
       respond(HttpResponse::text(parser_.errorStatus(), parser_.errorMessage()), false, false);
@@ -178,9 +196,10 @@ void HttpConnection::handle(HttpRequest request) {
 
 void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool headRequest) {
   if (!keepAlive) beginClosing();  // a pipelined request behind this one is never read
-  socket_->write(response.head(keepAlive));
+  write(response.head(keepAlive));
   body_ = headRequest ? QByteArray() : response.body;
   bodyOffset_ = 0;
+  answerBytes_ = body_.size();
   afterBody_ = keepAlive ? AfterBody::NextRequest : AfterBody::Close;
   if (!stallTimer_.isActive()) stallTimer_.start(limits_.writeStallTimeout);
   feedBody();
@@ -188,16 +207,21 @@ void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool 
 
 void HttpConnection::feedBody() {
   const qsizetype room = limits_.maxBufferedWriteBytes - socket_->bytesToWrite();
-  if (bodyOffset_ < body_.size() && room > 0) {
+  if (bodyOffset_ == 0 && body_.size() <= limits_.maxBufferedWriteBytes) {
+    write(body_);  // short: shared, not copied
+    bodyOffset_ = body_.size();
+  } else if (bodyOffset_ < body_.size() && room > 0) {
     const qsizetype slice = std::min(room, body_.size() - bodyOffset_);
-    if (bodyOffset_ == 0 && slice == body_.size()) {
-      socket_->write(body_);  // short: shared, not copied
-    } else {
-      socket_->write(body_.constData() + bodyOffset_, slice);
-    }
+    write(body_.constData() + bodyOffset_, slice);
     bodyOffset_ += slice;
   }
-  if (bodyOffset_ < body_.size()) return;  // more once the socket drains
+  const qsizetype unsent = body_.size() - bodyOffset_;
+  if (unsent > 0 && unsent <= kKeepTailAlone && unsent * 2 <= body_.size()) {
+    // A reader that stops here holds only the unsent end of the answer, not the whole of it.
+    body_ = body_.sliced(bodyOffset_);
+    bodyOffset_ = 0;
+  }
+  if (unsent > 0) return;  // more once the socket drains
 
   const AfterBody next = std::exchange(afterBody_, AfterBody::Nothing);
   releaseBody();
@@ -211,10 +235,9 @@ void HttpConnection::feedBody() {
 }
 
 void HttpConnection::releaseBody() {
-  const qsizetype bytes = body_.size();
   body_ = QByteArray();
   bodyOffset_ = 0;
-  if (bytes > 0) emit answerReleased(bytes);
+  if (const qsizetype bytes = std::exchange(answerBytes_, 0); bytes > 0) emit answerReleased(bytes);
 }
 
 void HttpConnection::closeAfterWrite() {

@@ -56,7 +56,8 @@ class HttpConnection : public QObject {
  signals:
   // It takes no more requests: it is finishing its last answer, lingering, or gone. Emitted once.
   void closing();
-  // The connection let go of an answer's body of `bytes`, written or dropped.
+  // The connection let go of `bytes` of answers: one it is done with (written or dropped), or at its close
+  // what the socket had not written yet.
   void answerReleased(qsizetype bytes);
   // The socket is gone; the connection deletes itself right after.
   void closed();
@@ -66,7 +67,10 @@ class HttpConnection : public QObject {
   enum class AfterBody { Nothing, NextRequest, Close };
 
   void onReadyRead();
-  void onBytesWritten();
+  void onBytesWritten(qint64 bytes);
+  // Queue bytes on the socket and count them: a QByteArray is shared, a pointer's bytes are copied.
+  void write(const QByteArray& bytes);
+  void write(const char* bytes, qsizetype size);
   void processBuffered();
   void handle(HttpRequest request);
   // Writes the answer; then, once the socket has taken all of it, reads the next request (keepAlive) or closes.
@@ -98,6 +102,8 @@ class HttpConnection : public QObject {
   bool lingering_ = false;         // the sending side is shut; what arrives is dropped
   QByteArray body_;                // what of the current answer's body the socket has not been given yet
   qsizetype bodyOffset_ = 0;
+  qsizetype answerBytes_ = 0;  // the current answer's body as the handler gave it
+  qint64 queuedBytes_ = 0;     // given to the socket and not yet written by it
   AfterBody afterBody_ = AfterBody::Nothing;
   bool servedOne_ = false;  // a request has been answered: idle now means kept alive
   qint64 idleSince_ = 0;

@@ -21,10 +21,11 @@ struct HttpLimits {
   // Connections on their way out (lingering after a last answer, refused ones included) at most; a newcomer
   // that would need a refusal beyond this is dropped unanswered.
   int maxLingering = 256;
-  // Of an answer, at most this much is copied into the socket's own buffer ahead of what the kernel has
-  // taken; the rest waits in the handler's answer, which the connection shares rather than copies. (One copy
-  // of a 95 MB answer would also hold the event loop, and every other session, for tens of milliseconds.)
-  qsizetype maxBufferedWriteBytes = 256 * 1024;
+  // An answer up to this size goes to the socket whole, shared rather than copied; of a longer one at most
+  // this much is copied into the socket's own buffer ahead of what the kernel has taken, and the rest waits
+  // in the handler's answer. (One copy of a 95 MB answer would also hold the event loop, and every other
+  // session, for tens of milliseconds.)
+  qsizetype maxBufferedWriteBytes = 1024 * 1024;
   // A reader that takes no byte of a waiting answer for this long is dropped, and the answer with it.
   std::chrono::milliseconds writeStallTimeout{15'000};
   // After its last answer a connection shuts its sending side and waits this long for the client to close,
