@@ -93,7 +93,7 @@ class HttpConnection : public QObject {
   HttpRequestParser parser_;
   QTimer timer_;
   TimerMode timerMode_ = TimerMode::None;
-  QTimer stallTimer_;              // runs while an answer waits to be written; renewed whenever the reader drains some
+  QTimer stallTimer_;              // runs while an answer waits to be written; renewed as the reader drains it
   bool busy_ = false;              // a request is with the handler
   bool processing_ = false;        // processBuffered() is on the stack
   bool closing_ = false;           // no more requests

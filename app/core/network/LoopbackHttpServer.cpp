@@ -131,7 +131,7 @@ void LoopbackHttpServer::makeRoom() {
   }
   if (victim == nullptr) return;
   if (victim->idleKeptAlive()) {
-    victim->abort();
+    victim->closeWhenAnswered();  // it has nothing to answer: it closes at once
   } else {
     victim->refuse(tooManyConnections());
   }

@@ -22,7 +22,8 @@ namespace vellora {
 // message; a request is answered with application/json, a notification or response with 202. initialize
 // opens a session (a fresh protocol server from the factory, a random id in "Mcp-Session-Id"); every later
 // message must name a live session. There is no server-initiated stream: GET is answered 405.
-// It lives on the thread that made it and serves on that thread's event loop; call it from there only.
+// It serves on the event loop of the thread it lives on (made there, or moved there before start()); call it
+// from that thread only.
 class StreamableHttpEndpoint : public QObject {
   Q_OBJECT
 
@@ -49,7 +50,9 @@ class StreamableHttpEndpoint : public QObject {
   // with 503. The future finishes, on this thread, when every connection is closed or `budget` has passed.
   QFuture<void> stopGracefully(std::chrono::milliseconds budget = std::chrono::seconds(2));
 
+  // The time source of session ages; a monotonic clock by default.
   void setClock(Clock clock) { clock_ = std::move(clock); }
+  // How long a session must go unused before a newcomer may take its place; kSessionIdleAge by default.
   void setSessionIdleAge(std::chrono::milliseconds age) { sessionIdleAge_ = age; }
 
   [[nodiscard]] quint16 port() const { return http_.port(); }
