@@ -5,7 +5,8 @@
 //   burst    connections that arrive at once while every answer takes 300 ms: how many got 200, 503 or no
 //            answer at all, and the slowest connect
 //   stop     a graceful stop with writes in flight: how many clients got their answer
-// Usage: http-stress [stalled|stalled-tasks|burst|stop]... [--clients N]   (all scenarios when none is named)
+// Usage: http-stress [stalled|stalled-tasks|burst|stop]... [--clients N]   (all scenarios when none is named;
+// memory figures are only comparable from one scenario per run, since each leaves the heap shaped its own way)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
