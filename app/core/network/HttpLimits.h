@@ -16,8 +16,22 @@ struct HttpLimits {
   std::chrono::milliseconds requestTimeout{30'000};  // from the end of a request's head to its last byte; then 408
   std::chrono::milliseconds idleTimeout{120'000};    // a kept-alive connection with no request is closed
   // With this many open, a new connection takes the place of the longest idle one that has no request with
-  // the handler; only when every one has, it is answered 503 and closed.
+  // the handler; only when every one has, it is answered 503 (Retry-After, Connection: close).
   int maxConnections = 128;
+  // Connections on their way out (lingering after a last answer, refused ones included) at most; a newcomer
+  // that would need a refusal beyond this is dropped unanswered.
+  int maxLingering = 256;
+  // An answer up to this size goes to the socket whole, shared rather than copied; of a longer one at most
+  // this much is copied into the socket's own buffer ahead of what the kernel has taken, and the rest waits
+  // in the handler's answer. (One copy of a 95 MB answer would also hold the event loop, and every other
+  // session, for tens of milliseconds.)
+  qsizetype maxBufferedWriteBytes = 1024 * 1024;
+  // A reader that takes no byte of a waiting answer for this long is dropped, and the answer with it.
+  std::chrono::milliseconds writeStallTimeout{15'000};
+  // After its last answer a connection shuts its sending side and waits this long for the client to close,
+  // reading and dropping what the client still sends: closing on unread input would reset the connection and
+  // could destroy the answer before the client has read it.
+  std::chrono::milliseconds lingerTimeout{2'000};
 };
 
 }  // namespace vellora

@@ -1,60 +1,175 @@
 #include "core/network/LoopbackHttpServer.h"
 
+#include <QFile>
 #include <QTcpSocket>
+#include <cstdlib>  // defines __GLIBC__ on glibc
+#include <memory>
+#include <tuple>
+
+#if defined(Q_OS_UNIX)
+#include <sys/socket.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vellora {
+
+namespace {
+
+// How long a listen queue the system grants: Linux cuts a longer request down to net.core.somaxconn.
+int systemListenBacklog() {
+  QFile setting("/proc/sys/net/core/somaxconn");
+  if (setting.open(QIODevice::ReadOnly)) {
+    bool ok = false;
+    const int value = setting.readAll().trimmed().toInt(&ok);
+    if (ok && value > 0) return value;
+  }
+#if defined(SOMAXCONN)
+  return SOMAXCONN;
+#else
+  return 128;
+#endif
+}
+
+// Answers of this many bytes in all, built and let go since the last trim, leave enough free memory in the
+// heap to hand back: the same amount the allocator is told to keep for reuse (HeapRetention).
+constexpr qsizetype kTrimAfterBytes = 16 * 1024 * 1024;
+// A burst of large answers is trimmed once, this long after it began.
+constexpr std::chrono::milliseconds kTrimDelay{1'000};
+
+// Hands the free pages of every heap back to the system. Large answers are built from many short-lived
+// buffers on the heap, and the freed space between the ones still held is not given back on its own: a few
+// dozen clients that never read a 4 MB answer could leave the process over a hundred megabytes larger after
+// they had gone.
+void returnFreedHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+HttpResponse tooManyConnections() {
+  HttpResponse response = HttpResponse::text(503, "Too many connections");
+  response.headers.emplace_back("Retry-After", "1");
+  return response;
+}
+
+}  // namespace
 
 LoopbackHttpServer::LoopbackHttpServer(HttpHandler handler, HttpLimits limits, QObject* parent)
     : QObject(parent), handler_(std::move(handler)), limits_(limits) {
   connect(&tcp_, &QTcpServer::newConnection, this, &LoopbackHttpServer::acceptPending);
+  trimDelay_.setSingleShot(true);
+  connect(&trimDelay_, &QTimer::timeout, this, [this] {
+    releasedBytes_ = 0;
+    returnFreedHeap();
+  });
+  stopBudget_.setSingleShot(true);
+  connect(&stopBudget_, &QTimer::timeout, this, [this] {
+    const auto connections = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
+    for (HttpConnection* connection : connections) connection->abort();
+    finishStop();
+  });
 }
+
+LoopbackHttpServer::~LoopbackHttpServer() { finishStop(); }
 
 quint16 LoopbackHttpServer::listen(const QHostAddress& address, quint16 port) {
   const QString where = address.toString() + ":" + QString::number(port);
   if (!address.isLoopback()) {
     throw HttpListenError("Could not listen on " + where.toStdString() + ": not a loopback address");
   }
+  tcp_.setListenBacklogSize(systemListenBacklog());
   if (!tcp_.listen(address, port)) {
     throw HttpListenError("Could not listen on " + where.toStdString() + ": " + tcp_.errorString().toStdString());
   }
   return tcp_.serverPort();
 }
 
+QFuture<void> LoopbackHttpServer::stopGracefully(std::chrono::milliseconds budget) {
+  if (stopped_ != nullptr) return stoppedFuture_;
+  stopped_ = std::make_unique<QPromise<void>>();
+  stoppedFuture_ = stopped_->future();
+  stopped_->start();
+  tcp_.close();
+  const auto connections = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
+  for (HttpConnection* connection : connections) connection->closeWhenAnswered();
+  if (serving_ + finishing_ == 0) {
+    finishStop();
+  } else {
+    stopBudget_.start(budget);
+  }
+  return stoppedFuture_;
+}
+
 void LoopbackHttpServer::close() {
   tcp_.close();
   const auto connections = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
   for (HttpConnection* connection : connections) connection->abort();
+  finishStop();
+}
+
+void LoopbackHttpServer::finishStop() {
+  stopBudget_.stop();
+  if (stopped_ == nullptr || stoppedFuture_.isFinished()) return;
+  stopped_->finish();
 }
 
 void LoopbackHttpServer::makeRoom() {
-  // The longest idle of the connections without a request, sooner one that sent nothing of its next request
-  // than one in the middle of a head: a stalled request is worth less than a live keep-alive, but neither is
-  // worth turning a new client away for.
+  // Closing a kept-alive connection between requests costs its client nothing but a new connection, so the
+  // longest idle of those goes first. Otherwise the one that has waited longest for a request, sooner one that
+  // sent nothing than one in the middle of a head, is answered 503: a stalled request is worth less than a
+  // live client, but neither is worth turning a new client away for, and neither is left without an answer.
   HttpConnection* victim = nullptr;
+  const auto rank = [](const HttpConnection* connection) {
+    return std::tuple(!connection->idleKeptAlive(), connection->receiving(), connection->idleSinceMs());
+  };
   const auto children = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
   for (HttpConnection* connection : children) {
     if (!connection->evictable()) continue;
-    if (victim == nullptr || std::pair(connection->receiving(), connection->idleSinceMs()) <
-                                 std::pair(victim->receiving(), victim->idleSinceMs())) {
-      victim = connection;
-    }
+    if (victim == nullptr || rank(connection) < rank(victim)) victim = connection;
   }
-  if (victim != nullptr) victim->abort();
+  if (victim == nullptr) return;
+  if (victim->idleKeptAlive()) {
+    victim->closeWhenAnswered();  // it has nothing to answer: it closes at once
+  } else {
+    victim->refuse(tooManyConnections());
+  }
 }
 
 void LoopbackHttpServer::acceptPending() {
   while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
-    if (connections_ >= limits_.maxConnections) makeRoom();
-    if (connections_ >= limits_.maxConnections) {
-      socket->write(HttpResponse::text(503, "Too many connections").serialize(false));
-      socket->disconnectFromHost();
-      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      continue;
-    }
-    ++connections_;
+    if (serving_ >= limits_.maxConnections) makeRoom();
     auto* connection = new HttpConnection(socket, limits_, &handler_, this);
-    connect(connection, &HttpConnection::closed, this, [this] { --connections_; });
+    if (serving_ < limits_.maxConnections) {
+      track(connection, true);
+      connection->serve();
+    } else if (finishing_ < limits_.maxLingering) {
+      track(connection, false);
+      connection->refuse(tooManyConnections());
+    } else {
+      connection->abort();  // too many on their way out already: no room even to answer
+    }
   }
+}
+
+void LoopbackHttpServer::track(HttpConnection* connection, bool serving) {
+  (serving ? serving_ : finishing_) += 1;
+  auto isServing = std::make_shared<bool>(serving);
+  connect(connection, &HttpConnection::closing, this, [this, isServing] {
+    if (!*isServing) return;
+    *isServing = false;
+    --serving_;
+    ++finishing_;
+  });
+  connect(connection, &HttpConnection::answerReleased, this, [this](qsizetype bytes) {
+    releasedBytes_ += bytes;
+    if (releasedBytes_ >= kTrimAfterBytes && !trimDelay_.isActive()) trimDelay_.start(kTrimDelay);
+  });
+  connect(connection, &HttpConnection::closed, this, [this, isServing] {
+    (*isServing ? serving_ : finishing_) -= 1;
+    if (stopped_ != nullptr && serving_ + finishing_ == 0) finishStop();
+  });
 }
 
 }  // namespace vellora

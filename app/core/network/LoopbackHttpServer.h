@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QFuture>
 #include <QHostAddress>
 #include <QObject>
+#include <QPromise>
 #include <QTcpServer>
+#include <QTimer>
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 
 #include "core/network/HttpConnection.h"
@@ -16,31 +21,58 @@ class HttpListenError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A small HTTP/1.1 server on the calling thread's event loop that listens on a loopback address only.
+// A small HTTP/1.1 server that listens on a loopback address only and serves on the event loop of the thread
+// it lives on (it may be moved to another thread before listen()). Everything it does, its stops included,
+// happens on that thread; call it from there only.
+//
+// A stop for the application's quit runs in this order:
+//   1. stopGracefully(): the listener closes at once, and no request reaches the handler any more;
+//   2. the event loop keeps running while the handler's answers in flight finish (the database keeps
+//      delivering them) and are written, until the returned future finishes;
+//   3. only then the handler's services (the database) close.
 class LoopbackHttpServer : public QObject {
   Q_OBJECT
 
  public:
   explicit LoopbackHttpServer(HttpHandler handler, HttpLimits limits = {}, QObject* parent = nullptr);
+  ~LoopbackHttpServer() override;
 
   // Binds `address` (a loopback address; others are refused) on `port` (0 picks a free port) and returns the
-  // bound port. Throws HttpListenError.
+  // bound port. The listen queue is as long as the system allows, so a burst of connections waits there
+  // instead of retrying after a second. Throws HttpListenError.
   quint16 listen(const QHostAddress& address, quint16 port);
+  // Stops listening and lets the connections finish: kept-alive ones between requests close at once, a
+  // request with the handler is answered with Connection: close, and a new connection or one whose request has
+  // partly arrived is answered 503 (see HttpConnection::closeWhenAnswered). The future finishes (on
+  // this thread) once every connection is closed, or after `budget`, when the rest are dropped. A second call
+  // gives the same future.
+  QFuture<void> stopGracefully(std::chrono::milliseconds budget);
   // Stops listening and drops every connection, answered or not; requests already with the handler finish
-  // unheard. For the application's quit.
+  // unheard.
   void close();
   [[nodiscard]] quint16 port() const { return tcp_.serverPort(); }
-  [[nodiscard]] int connectionCount() const { return connections_; }
+  // Connections that may still bring requests (not those finishing a last answer).
+  [[nodiscard]] int connectionCount() const { return serving_; }
 
  private:
   void acceptPending();
-  // Closes one connection that has no request with the handler, to take a new one in its place.
+  // Makes one place in a full table: closes the longest idle kept-alive connection, or else answers 503 to
+  // the one that has waited longest for a request of its own. Connections with a request in hand stay.
   void makeRoom();
+  // Starts counting `connection` as serving and follows it until it closes.
+  void track(HttpConnection* connection, bool serving);
+  void finishStop();
 
   HttpHandler handler_;
   HttpLimits limits_;
-  QTcpServer tcp_;
-  int connections_ = 0;
+  QTcpServer tcp_{this};         // members with this as parent, so that they move threads with it
+  int serving_ = 0;              // connections that take requests
+  int finishing_ = 0;            // connections finishing a last answer, refused ones included
+  qsizetype releasedBytes_ = 0;  // of answers let go since the heap was last trimmed
+  QTimer trimDelay_{this};
+  std::unique_ptr<QPromise<void>> stopped_;
+  QFuture<void> stoppedFuture_;
+  QTimer stopBudget_{this};
 };
 
 }  // namespace vellora

@@ -1,6 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QPromise>
+#include <QThread>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -15,13 +23,44 @@ namespace {
 
 const QByteArray kGet = "GET /ok HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
-// A server that answers "ok" at once, or holds each request until the test releases it.
+// A plain socket the test drives itself: one that never reads, or one of a burst that connects while the
+// server's event loop is not running.
+class RawSocket {
+ public:
+  // A small receive buffer keeps the kernel from taking much of an answer on the client's behalf.
+  explicit RawSocket(quint16 port, bool blocking = true) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    const int small = 4096;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    if (!blocking) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  ~RawSocket() { ::close(fd_); }
+  RawSocket(const RawSocket&) = delete;
+  RawSocket& operator=(const RawSocket&) = delete;
+
+  void send(const QByteArray& bytes) { ::send(fd_, bytes.constData(), static_cast<size_t>(bytes.size()), 0); }
+  // Whether the connection is established, waiting up to `timeoutMs`.
+  bool established(int timeoutMs) {
+    pollfd entry{fd_, POLLOUT, 0};
+    return ::poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLOUT) != 0 && (entry.revents & POLLERR) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// A server that answers `answer` at once, or holds each request until the test releases it.
 class LoopbackHttpServerTest : public ::testing::Test {
  protected:
   void start(HttpLimits limits) {
     server = std::make_unique<LoopbackHttpServer>(
         [this](const HttpRequest&) {
-          if (!holdRequests) return readyFuture(HttpResponse::text(200, "ok"));
+          ++calls;
+          if (!holdRequests) return readyFuture(HttpResponse::text(200, answer));
           held.push_back(std::make_shared<QPromise<HttpResponse>>());
           held.back()->start();
           return held.back()->future();
@@ -40,6 +79,8 @@ class LoopbackHttpServerTest : public ::testing::Test {
   std::unique_ptr<LoopbackHttpServer> server;
   quint16 port = 0;
   bool holdRequests = false;
+  QByteArray answer = "ok";
+  int calls = 0;
   std::vector<std::shared_ptr<QPromise<HttpResponse>>> held;
 };
 
@@ -120,6 +161,184 @@ TEST_F(LoopbackHttpServerTest, AHeadThatDoesNotArriveInTimeClosesTheConnection) 
   waitUntil([] { return false; }, 300);  // the server reads the head meanwhile
   slowBody.send("}");
   EXPECT_EQ(slowBody.read()->status, 200);
+}
+
+TEST_F(LoopbackHttpServerTest, AConnectionAcceptedIntoAFullTableIsAnswered503NotDropped) {
+  HttpLimits limits;
+  limits.maxConnections = 2;
+  start(limits);
+  holdRequests = true;
+  RawHttpClient busy(port);
+  busy.send(kGet);
+  ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+  RawHttpClient notYetSent(port);  // accepted, its request still on the way
+  ASSERT_TRUE(waitUntil([&] { return server->connectionCount() == 2; }));
+
+  RawHttpClient newcomer(port);  // takes the place of the one without a request, which is told so
+  notYetSent.send(kGet);
+  const auto refused = notYetSent.read();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503);
+  EXPECT_EQ(refused->header("retry-after"), "1");
+  EXPECT_EQ(refused->header("connection"), "close");
+  EXPECT_TRUE(notYetSent.waitClosed());
+
+  newcomer.send(kGet);
+  ASSERT_TRUE(waitUntil([&] { return held.size() == 2; }));
+  // Both places hold a request now: a burst of newcomers that send at once are each answered 503.
+  std::vector<std::unique_ptr<RawHttpClient>> burst;
+  for (int i = 0; i < 20; ++i) {
+    burst.push_back(std::make_unique<RawHttpClient>(port));
+    burst.back()->send(kGet);
+  }
+  for (auto& client : burst) {
+    const auto answer = client->read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 503);
+    EXPECT_TRUE(client->waitClosed());
+  }
+  releaseHeld();
+  EXPECT_EQ(busy.read()->body, "released");
+  EXPECT_EQ(newcomer.read()->body, "released");
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(LoopbackHttpServerTest, ABurstOfConnectionsWaitsInTheListenQueueWhileTheServerIsBusy) {
+  HttpLimits limits;
+  limits.maxConnections = 512;
+  start(limits);
+  // The event loop does not run meanwhile, as when a handler holds it: only the kernel's queue takes them. One
+  // that does not fit is retried after a second, so half a second tells the two apart.
+  std::vector<std::unique_ptr<RawSocket>> burst;
+  for (int i = 0; i < 300; ++i) burst.push_back(std::make_unique<RawSocket>(port, false));
+  QDeadlineTimer deadline(500);
+  int established = 0;
+  for (auto& socket : burst) established += socket->established(static_cast<int>(deadline.remainingTime())) ? 1 : 0;
+  EXPECT_EQ(established, 300);
+  for (auto& socket : burst) socket->send(kGet);
+  EXPECT_TRUE(waitUntil([&] { return calls == 300; }));
+}
+
+TEST_F(LoopbackHttpServerTest, AReaderThatStopsReadingIsDroppedWithItsAnswer) {
+  HttpLimits limits;
+  limits.requestTimeout = std::chrono::milliseconds(60'000);
+  limits.idleTimeout = std::chrono::milliseconds(60'000);
+  limits.writeStallTimeout = std::chrono::milliseconds(300);
+  answer = QByteArray(4 * 1024 * 1024, 'x');
+  start(limits);
+
+  RawSocket stalled(port);
+  stalled.send(kGet);
+  RawHttpClient reader(port);  // reads a while the other stalls
+  const auto read = reader.roundTrip(kGet);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->body.size(), answer.size());
+  EXPECT_TRUE(waitUntil([&] { return server->connectionCount() == 1; }));
+  EXPECT_TRUE(reader.connected());
+}
+
+// A stop: the listener closes, every request already with the handler is answered and every connection ends.
+TEST_F(LoopbackHttpServerTest, AGracefulStopAnswersTheRequestsInFlightAndClosesTheRest) {
+  start({});
+  holdRequests = true;
+  std::vector<std::unique_ptr<RawHttpClient>> inFlight;
+  for (int i = 0; i < 3; ++i) {
+    inFlight.push_back(std::make_unique<RawHttpClient>(port));
+    inFlight.back()->send(kGet);
+  }
+  ASSERT_TRUE(waitUntil([&] { return held.size() == 3; }));
+  holdRequests = false;
+  RawHttpClient keptAlive(port);
+  EXPECT_EQ(keptAlive.roundTrip(kGet)->status, 200);
+  holdRequests = true;
+  RawHttpClient halfSent(port);
+  halfSent.send("POST /ok HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n{");
+  ASSERT_TRUE(waitUntil([&] { return server->connectionCount() == 5; }));
+
+  auto stopped = server->stopGracefully(std::chrono::milliseconds(10'000));
+  RawHttpClient late(port);
+  EXPECT_FALSE(late.connected());
+  EXPECT_TRUE(keptAlive.waitClosed());
+  const auto refused = halfSent.read();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503);
+  EXPECT_TRUE(halfSent.waitClosed());
+  EXPECT_FALSE(stopped.isFinished());
+
+  releaseHeld();
+  for (auto& client : inFlight) {
+    const auto answered = client->read();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->body, "released");
+    EXPECT_EQ(answered->header("connection"), "close");
+  }
+  EXPECT_TRUE(waitUntil([&] { return stopped.isFinished(); }));
+  EXPECT_EQ(calls, 4);  // the half-sent request never reached the handler
+}
+
+TEST_F(LoopbackHttpServerTest, AGracefulStopDropsWhatIsNotAnsweredWithinItsBudget) {
+  start({});
+  holdRequests = true;
+  RawHttpClient stuck(port);
+  stuck.send(kGet);
+  ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+
+  auto stopped = server->stopGracefully(std::chrono::milliseconds(200));
+  EXPECT_TRUE(waitUntil([&] { return stopped.isFinished(); }));
+  EXPECT_TRUE(stuck.waitClosed());
+  EXPECT_EQ(server->connectionCount(), 0);
+  releaseHeld();  // a late answer finds no connection
+  EXPECT_FALSE(stuck.read(100));
+}
+
+// Qt's complaints about objects used from the wrong thread ("Timers cannot be started from another thread").
+std::atomic<int> threadWarnings{0};
+void countThreadWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtDebugMsg && message.contains("thread")) ++threadWarnings;
+}
+
+TEST(LoopbackHttpServerThreadTest, AServerMovedToItsOwnThreadServesAndStopsThere) {
+  threadWarnings = 0;
+  const QtMessageHandler previous = qInstallMessageHandler(countThreadWarnings);
+  QThread thread;
+  thread.start();
+  std::atomic<int> heldCount{0};
+  std::vector<std::shared_ptr<QPromise<HttpResponse>>> held;  // touched on the server's thread only
+  auto server = std::make_unique<LoopbackHttpServer>([&](const HttpRequest&) {
+    held.push_back(std::make_shared<QPromise<HttpResponse>>());
+    held.back()->start();
+    ++heldCount;
+    return held.back()->future();
+  });
+  server->moveToThread(&thread);
+  quint16 port = 0;
+  QMetaObject::invokeMethod(
+      server.get(), [&] { port = server->listen(QHostAddress::LocalHost, 0); }, Qt::BlockingQueuedConnection);
+
+  RawHttpClient client(port);
+  client.send(kGet);
+  ASSERT_TRUE(waitUntil([&] { return heldCount == 1; }));
+  QFuture<void> stopped;
+  QMetaObject::invokeMethod(
+      server.get(),
+      [&] {
+        stopped = server->stopGracefully(std::chrono::milliseconds(5'000));
+        held.front()->addResult(HttpResponse::text(200, "released"));
+        held.front()->finish();
+      },
+      Qt::BlockingQueuedConnection);
+  const auto answer = client.read();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->body, "released");
+  EXPECT_EQ(answer->header("connection"), "close");
+  EXPECT_TRUE(waitUntil([&] { return stopped.isFinished(); }));
+
+  QMetaObject::invokeMethod(
+      server.get(), [&] { server.reset(); }, Qt::BlockingQueuedConnection);
+  thread.quit();
+  thread.wait();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(threadWarnings, 0);
 }
 
 }  // namespace

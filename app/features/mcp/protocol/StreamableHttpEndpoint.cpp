@@ -52,7 +52,12 @@ StreamableHttpEndpoint::StreamableHttpEndpoint(QString host, quint16 port, QStri
       requestedPort_(port),
       path_(path.toUtf8()),
       factory_(std::move(factory)),
-      http_([this](const HttpRequest& request) { return handle(request); }, limits, this) {}
+      http_([this](const HttpRequest& request) { return handle(request); }, limits, this),
+      clock_([] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+      }) {}
 
 QFuture<int> StreamableHttpEndpoint::start() {
   return immediateFuture([this] {
@@ -65,6 +70,12 @@ QFuture<int> StreamableHttpEndpoint::start() {
 void StreamableHttpEndpoint::stop() {
   http_.close();
   sessions_.clear();
+}
+
+QFuture<void> StreamableHttpEndpoint::stopGracefully(std::chrono::milliseconds budget) {
+  // A call in flight does not need its session (McpProtocolServer::handle), and no new one will start.
+  sessions_.clear();
+  return http_.stopGracefully(budget);
 }
 
 QFuture<HttpResponse> StreamableHttpEndpoint::handle(const HttpRequest& request) {
@@ -95,6 +106,7 @@ QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
 
   if (message.kind == JsonRpc::Kind::Request && message.method == "initialize") {
     // A new session; a session id sent along is ignored, the client gets a new one.
+    if (auto refusal = refusalForNewSession()) return readyFuture(std::move(*refusal));
     auto server = factory_();
     const QByteArray response = server->handle(message.id, message.method, message.params).result();
     if (!server->protocolVersion()) return readyFuture(HttpResponse::json(200, response));  // refused: no session
@@ -138,23 +150,34 @@ std::variant<std::shared_ptr<StreamableHttpEndpoint::Session>, HttpResponse> Str
                                 " (supported versions: " + McpProtocolVersion::supportedList() + ")");
     }
   }
-  found->second->lastUse = ++useCounter_;
+  found->second->lastUseMs = clock_();
   return found->second;
+}
+
+std::optional<HttpResponse> StreamableHttpEndpoint::refusalForNewSession() {
+  if (sessions_.size() < kMaxSessions) return std::nullopt;
+  const auto oldest = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
+    return a.second->lastUseMs < b.second->lastUseMs;
+  });
+  const qint64 idleMs = clock_() - oldest->second->lastUseMs;
+  if (idleMs >= sessionIdleAge_.count()) {
+    sessions_.erase(oldest);
+    return std::nullopt;
+  }
+  // The wait until the oldest session may make way, in whole seconds.
+  const qint64 waitSeconds = (sessionIdleAge_.count() - idleMs + 999) / 1000;
+  HttpResponse refusal = jsonRpcRefusal(503, JsonRpc::kServerError, "Service Unavailable: too many open sessions");
+  refusal.headers.emplace_back("Retry-After", QByteArray::number(waitSeconds));
+  return refusal;
 }
 
 HttpResponse StreamableHttpEndpoint::openSession(std::unique_ptr<McpProtocolServer> server,
                                                  const QByteArray& response) {
-  if (sessions_.size() >= kMaxSessions) {
-    const auto oldest = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
-      return a.second->lastUse < b.second->lastUse;
-    });
-    sessions_.erase(oldest);
-  }
   std::string id = newSessionId();
   while (sessions_.count(id) > 0) id = newSessionId();
   auto session = std::make_shared<Session>();
   session->server = std::move(server);
-  session->lastUse = ++useCounter_;
+  session->lastUseMs = clock_();
   sessions_.emplace(id, std::move(session));
 
   HttpResponse answer = HttpResponse::json(200, response);

@@ -3,10 +3,13 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <variant>
 
 #include "core/network/HttpLimits.h"
 #include "core/network/HttpMessage.h"
@@ -19,14 +22,21 @@ namespace vellora {
 // message; a request is answered with application/json, a notification or response with 202. initialize
 // opens a session (a fresh protocol server from the factory, a random id in "Mcp-Session-Id"); every later
 // message must name a live session. There is no server-initiated stream: GET is answered 405.
+// It serves on the event loop of the thread it lives on (made there, or moved there before start()); call it
+// from that thread only.
 class StreamableHttpEndpoint : public QObject {
   Q_OBJECT
 
  public:
   using ServerFactory = std::function<std::unique_ptr<McpProtocolServer>()>;
+  // Monotonic time in milliseconds; tests pass their own.
+  using Clock = std::function<qint64()>;
 
-  // Live sessions beyond this evict the least recently used one (its client gets 404 and starts again).
+  // At most this many sessions at once. A new one takes the place of the one unused longest, if that has been
+  // unused for the session idle age; while every session is more recent, initialize is answered 503 with
+  // Retry-After. A live agent's session is never ended for a newcomer.
   static constexpr std::size_t kMaxSessions = 256;
+  static constexpr std::chrono::milliseconds kSessionIdleAge = std::chrono::minutes(30);
 
   StreamableHttpEndpoint(QString host, quint16 port, QString path, ServerFactory factory, HttpLimits limits = {},
                          QObject* parent = nullptr);
@@ -35,6 +45,15 @@ class StreamableHttpEndpoint : public QObject {
   QFuture<int> start();
   // Stops listening, drops every connection and ends every session.
   void stop();
+  // The stop for the application's quit (see LoopbackHttpServer for the order it must follow): stops
+  // listening, ends every session, answers the requests already with a protocol server and refuses the rest
+  // with 503. The future finishes, on this thread, when every connection is closed or `budget` has passed.
+  QFuture<void> stopGracefully(std::chrono::milliseconds budget = std::chrono::seconds(2));
+
+  // The time source of session ages; a monotonic clock by default.
+  void setClock(Clock clock) { clock_ = std::move(clock); }
+  // How long a session must go unused before a newcomer may take its place; kSessionIdleAge by default.
+  void setSessionIdleAge(std::chrono::milliseconds age) { sessionIdleAge_ = age; }
 
   [[nodiscard]] quint16 port() const { return http_.port(); }
   [[nodiscard]] std::size_t sessionCount() const { return sessions_.size(); }
@@ -45,7 +64,7 @@ class StreamableHttpEndpoint : public QObject {
  private:
   struct Session {
     std::unique_ptr<McpProtocolServer> server;
-    quint64 lastUse = 0;
+    qint64 lastUseMs = 0;
   };
 
   QFuture<HttpResponse> post(const HttpRequest& request);
@@ -53,6 +72,8 @@ class StreamableHttpEndpoint : public QObject {
   // The live session a request names, or the refusal to send (400 without an id, 404 for an unknown one,
   // 400 for an unsupported protocol version header).
   std::variant<std::shared_ptr<Session>, HttpResponse> sessionFor(const HttpRequest& request);
+  // Makes room for a new session; otherwise the 503 to answer.
+  std::optional<HttpResponse> refusalForNewSession();
   HttpResponse openSession(std::unique_ptr<McpProtocolServer> server, const QByteArray& response);
   std::string newSessionId() const;
 
@@ -62,7 +83,8 @@ class StreamableHttpEndpoint : public QObject {
   ServerFactory factory_;
   LoopbackHttpServer http_;
   std::unordered_map<std::string, std::shared_ptr<Session>> sessions_;
-  quint64 useCounter_ = 0;
+  Clock clock_;
+  std::chrono::milliseconds sessionIdleAge_ = kSessionIdleAge;
 };
 
 }  // namespace vellora

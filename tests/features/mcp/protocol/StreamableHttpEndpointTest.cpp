@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPromise>
+
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
 #include "core/utils/Futures.h"
@@ -235,14 +237,64 @@ TEST_F(StreamableHttpEndpointTest, OversizedRequestsAreRefusedAndClosedWhileOthe
   EXPECT_EQ(bystander.roundTrip(mcpPost(kPing, header))->body, kPong);
 }
 
-TEST_F(StreamableHttpEndpointTest, TheOldestSessionMakesWayWhenTheTableIsFull) {
-  RawHttpClient client(port);
-  const QByteArray oldest = openMcpSession(client);
-  QByteArray newest;
-  for (std::size_t i = 0; i < StreamableHttpEndpoint::kMaxSessions; ++i) newest = openMcpSession(client);
-  EXPECT_EQ(endpoint->sessionCount(), StreamableHttpEndpoint::kMaxSessions);
-  EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + oldest + "\r\n"))->status, 404);
-  EXPECT_EQ(client.roundTrip(mcpPost(kPing, "Mcp-Session-Id: " + newest + "\r\n"))->body, kPong);
+// Sessions driven through handle(), without sockets, on a clock the test moves.
+class StreamableHttpSessionTableTest : public ::testing::Test {
+ protected:
+  StreamableHttpSessionTableTest() : endpoint("127.0.0.1", 0, "/mcp", echoServer) {
+    endpoint.setClock([this] { return nowMs; });
+  }
+
+  HttpResponse post(const QByteArray& body, const QByteArray& session = {}) {
+    HttpRequest request;
+    request.method = "POST";
+    request.target = request.path = "/mcp";
+    request.headers = {{"host", "127.0.0.1:4433"}, {"content-type", "application/json"}};
+    if (!session.isEmpty()) request.headers.emplace_back("mcp-session-id", session);
+    request.body = body;
+    return await(endpoint.handle(request));
+  }
+  HttpResponse initialize() {
+    return post(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})");
+  }
+  QByteArray open() {
+    const HttpResponse response = initialize();
+    for (const auto& [name, value] : response.headers) {
+      if (name == "Mcp-Session-Id") return value;
+    }
+    return {};
+  }
+
+  StreamableHttpEndpoint endpoint;
+  qint64 nowMs = 1'000'000;
+};
+
+TEST_F(StreamableHttpSessionTableTest, AFloodOfInitializesNeverEndsALiveSession) {
+  constexpr qint64 kMinute = 60'000;
+  const QByteArray agent = open();
+  for (std::size_t i = 1; i < StreamableHttpEndpoint::kMaxSessions; ++i) ASSERT_FALSE(open().isEmpty());
+  ASSERT_EQ(endpoint.sessionCount(), StreamableHttpEndpoint::kMaxSessions);
+
+  nowMs += 10 * kMinute;
+  const HttpResponse refused = initialize();
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_EQ(
+      refused.body,
+      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32000,"message":"Service Unavailable: too many open sessions"}})");
+  EXPECT_EQ(refused.headers.back(), (std::pair<QByteArray, QByteArray>("Retry-After", "1200")));
+  EXPECT_EQ(endpoint.sessionCount(), StreamableHttpEndpoint::kMaxSessions);
+  EXPECT_EQ(post(kPing, agent).body, kPong);
+
+  // Half an hour after the flood its sessions make way, one for each newcomer; the agent used its own since.
+  nowMs += 20 * kMinute;
+  const QByteArray newcomer = open();
+  ASSERT_FALSE(newcomer.isEmpty());
+  EXPECT_EQ(endpoint.sessionCount(), StreamableHttpEndpoint::kMaxSessions);
+  EXPECT_EQ(post(kPing, agent).body, kPong);
+  EXPECT_EQ(post(kPing, newcomer).body, kPong);
+  // Every other flood session makes way in turn; the agent's, used since, stays.
+  for (std::size_t i = 2; i < StreamableHttpEndpoint::kMaxSessions; ++i) ASSERT_FALSE(open().isEmpty());
+  EXPECT_EQ(post(kPing, agent).body, kPong);
+  EXPECT_EQ(initialize().status, 503);
 }
 
 TEST_F(StreamableHttpEndpointTest, ANewConnectionTakesThePlaceOfTheLongestIdleOneWhenTheTableIsFull) {
@@ -280,6 +332,49 @@ TEST_F(StreamableHttpEndpointTest, SlowOrIdleClientsTimeOutWithoutHoldingOthers)
 
   RawHttpClient idle(port);
   EXPECT_TRUE(idle.waitClosed());
+}
+
+TEST_F(StreamableHttpEndpointTest, AGracefulStopAnswersTheCallsInFlight) {
+  // A tool whose answers wait until the test releases them, as writes wait for the database.
+  std::vector<std::shared_ptr<QPromise<McpToolResult>>> writes;
+  endpoint = std::make_unique<StreamableHttpEndpoint>("127.0.0.1", 0, "/mcp", [&writes] {
+    auto tool = std::make_shared<McpTool>();
+    tool->name = "write";
+    tool->description = "Waits.";
+    tool->inputSchema = json::parse(R"({"type":"object","properties":{}})");
+    tool->handler = [&writes](const json&) {
+      writes.push_back(std::make_shared<QPromise<McpToolResult>>());
+      writes.back()->start();
+      return writes.back()->future();
+    };
+    auto server = std::make_unique<McpProtocolServer>(McpImplementation{"test", "0.1"});
+    server->registerTool(tool);
+    return server;
+  });
+  port = static_cast<quint16>(await(endpoint->start()));
+  std::vector<std::unique_ptr<RawHttpClient>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(std::make_unique<RawHttpClient>(port));
+    const QByteArray header = "Mcp-Session-Id: " + openMcpSession(*clients.back()) + "\r\n";
+    clients.back()->send(
+        mcpPost(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"write","arguments":{}}})", header));
+  }
+  ASSERT_TRUE(waitUntil([&] { return writes.size() == 3; }));
+
+  auto stopped = endpoint->stopGracefully();
+  EXPECT_EQ(endpoint->sessionCount(), 0u);
+  EXPECT_FALSE(RawHttpClient(port).connected());
+  for (auto& write : writes) {
+    write->addResult(McpToolResult::ok("done"));
+    write->finish();
+  }
+  for (auto& client : clients) {
+    const auto answer = client->read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(json::parse(answer->body)["result"]["content"][0]["text"], R"("done")");
+    EXPECT_EQ(answer->header("connection"), "close");
+  }
+  EXPECT_TRUE(waitUntil([&] { return stopped.isFinished(); }));
 }
 
 }  // namespace
