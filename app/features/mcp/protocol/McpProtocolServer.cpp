@@ -102,6 +102,7 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
       done.waitForFinished();  // rethrows a stored exception
       if (done.resultCount() == 0) throw std::runtime_error("the call was cancelled");
       const McpToolResult& result = *done.constBegin();  // read in place: no copy of a long text
+      if (result.quotedText) return JsonRpc::serializeQuotedTextResult(id, *result.quotedText, result.isError);
       return JsonRpc::serializeTextResult(id, result.text, result.isError);
     } catch (const std::exception& error) {
       return JsonRpc::serialize(toolFailure(id, name, error.what()));

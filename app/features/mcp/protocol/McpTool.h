@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@ namespace vellora {
 struct McpToolResult {
   std::string text;
   bool isError = false;
+  // `text` already written as a quoted JSON string, when a kept answer has it: the response then copies it
+  // instead of escaping the text again. Not part of the value.
+  std::shared_ptr<const std::string> quotedText;
 
   // A success whose text is the compact JSON of `value` (a string keeps its quotation marks).
   static McpToolResult ok(const nlohmann::ordered_json& value);
@@ -24,7 +28,7 @@ struct McpToolResult {
   [[nodiscard]] nlohmann::ordered_json toJson() const&;
   [[nodiscard]] nlohmann::ordered_json toJson() &&;
 
-  bool operator==(const McpToolResult&) const = default;
+  bool operator==(const McpToolResult& other) const { return text == other.text && isError == other.isError; }
 };
 
 // Behaviour hints sent with a tool; all four are always sent.
