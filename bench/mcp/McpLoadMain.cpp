@@ -1,7 +1,8 @@
 // Load program for the MCP endpoint: sends tools/call requests on 1 and 4 keep-alive connections and prints
 // requests per second with p50/p99 latency, next to a bare HTTP echo served by the same HTTP layer on the main
-// thread (the endpoint has a thread of its own; the tools' bodies run on the main thread). The tools run over a temporary task database with 1,000 tasks in project 1, or over in-memory
-// tasks with --in-memory (the protocol layer alone).
+// thread (the endpoint has a thread of its own; the tools' bodies run on the main thread). The tools run over a
+// temporary task database with 1,000 tasks in project 1, or over in-memory tasks with --in-memory (the protocol
+// layer alone).
 // Then the mixed load: 4 connections of list_tasks while 1 connection runs create_task, with the lists' p99
 // against their p99 alone.
 // With --large it then measures how long pings wait while another session lists a project whose answer is about
