@@ -42,7 +42,7 @@ class CrossThreadTaskTools final : public McpTaskToolHandlers {
   struct Shared {
     std::shared_ptr<McpTaskToolHandlers> handlers;
     QObject* bodies;
-    // Read and cleared on the thread of `bodies` only.
+    // Read on the thread of `bodies` only, where `replies` is deleted too.
     QPointer<QObject> replies;
     std::atomic<int> running{0};
   };
