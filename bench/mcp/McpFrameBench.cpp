@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
   FrameTimes idle;
   FrameTimes loaded;
   std::unique_ptr<ListLoad> load;
-  long long answeredBefore = 0;
+  long long answeredAtStart = 0;
+  long long answered = 0;
   double loadedSeconds = 0;
   QQuickItem* list = nullptr;
   qreal direction = 1;
@@ -222,7 +223,7 @@ int main(int argc, char** argv) {
         break;
       case Phase::loadWarmUp:
         if (clock.elapsed() > 1000) {
-          answeredBefore = load->answered();
+          answeredAtStart = load->answered();
           next(Phase::loaded);
         }
         break;
@@ -231,7 +232,7 @@ int main(int argc, char** argv) {
         if (clock.elapsed() > seconds * 1000 || load->failed()) {
           loadedSeconds = double(clock.elapsed()) / 1000;
           loaded.busy = busy();
-          answeredBefore = load->answered() - answeredBefore;
+          answered = load->answered() - answeredAtStart;
           load->stop();
           next(Phase::stopping);
         }
@@ -252,8 +253,10 @@ int main(int argc, char** argv) {
     list->setProperty("contentY", std::clamp<qreal>(y, 0, kScrollRange));
     window.update();
   });
-  QTimer::singleShot(30000, &application, [&] {
-    std::fprintf(stderr, "mcp-frame-bench: no end after 30 s (phase %d, %zu frames)\n", int(phase), idle.ms.size());
+  // A guard against a run that never ends (the cards never show, an answer never comes).
+  const int boundMs = (2 * seconds + 60) * 1000;
+  QTimer::singleShot(boundMs, &application, [&] {
+    std::fprintf(stderr, "mcp-frame-bench: no end after %d s (phase %d)\n", boundMs / 1000, int(phase));
     QCoreApplication::exit(1);
   });
   const int exitCode = QGuiApplication::exec();
@@ -267,7 +270,7 @@ int main(int argc, char** argv) {
               idle.at(1), idle.busy, "-");
   const std::string name = std::to_string(connections) + " x list_tasks";
   std::printf("%-20s %8zu %9.2f %9.2f %9.2f %10.2f %14.0f\n", name.c_str(), loaded.ms.size(), loaded.at(0.5),
-              loaded.at(0.99), loaded.at(1), loaded.busy, double(answeredBefore) / std::max(loadedSeconds, 1e-9));
+              loaded.at(0.99), loaded.at(1), loaded.busy, double(answered) / std::max(loadedSeconds, 1e-9));
   const bool met = loaded.at(0.99) <= 16.0;
   std::printf("goal: p99 under load <= 16 ms: %s\n", met ? "met" : "NOT met");
   return status;
