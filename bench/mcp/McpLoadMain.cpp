@@ -233,6 +233,7 @@ int main(int argc, char** argv) {
         }
       }
       for (const int slot : {0, 1}) {
+        if (getTaskP50[slot] == 0) continue;  // get_task was left out by --only
         std::printf("protocol layer vs bare echo, p50, %d connection(s): x%.2f\n", slot == 0 ? 1 : 4,
                     getTaskP50[slot] / echoP50[slot]);
       }
