@@ -1,16 +1,13 @@
 // Load program for the MCP endpoint: sends tools/call requests on 1 and 4 keep-alive connections and prints
-// requests per second with p50/p99 latency, next to a bare HTTP echo served by the same HTTP layer on the same
-// event loop. The tools run over a temporary task database with 1,000 tasks in project 1, or over in-memory
-// tasks with --in-memory (the protocol layer alone).
+// requests per second with p50/p99 latency, next to a bare HTTP echo served by the same HTTP layer on the main
+// thread (the endpoint has a thread of its own; the tools' bodies run on the main thread). The tools run over a
+// temporary task database with 1,000 tasks in project 1, or over in-memory tasks with --in-memory (the protocol
+// layer alone).
+// Then the mixed load: 4 connections of list_tasks while 1 connection runs create_task, with the lists' p99
+// against their p99 alone.
 // With --large it then measures how long pings wait while another session lists a project whose answer is about
 // 95 MB (2,000 tasks with long descriptions).
 // Usage: mcp-load [--requests N] [--only TEXT] [--in-memory] [--large]   (requests per connection and scenario)
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -25,6 +22,7 @@
 #include <vector>
 
 #include "InMemoryTaskToolHandlers.h"
+#include "McpLoadClient.h"
 #include "TaskDatabase.h"
 #include "core/network/LoopbackHttpServer.h"
 #include "core/startup/HeapRetention.h"
@@ -34,80 +32,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace vellora::bench;
 
-// A blocking keep-alive HTTP client, run on its own thread so the server's event loop stays undisturbed.
-class BlockingClient {
- public:
-  explicit BlockingClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      throw std::runtime_error("connect failed");
-    }
-  }
-  ~BlockingClient() { ::close(fd_); }
-  BlockingClient(const BlockingClient&) = delete;
-  BlockingClient& operator=(const BlockingClient&) = delete;
-
-  // Sends one request and returns the whole response (head and body).
-  std::string exchange(const std::string& request) {
-    for (std::size_t sent = 0; sent < request.size();) {
-      const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, 0);
-      if (n <= 0) throw std::runtime_error("send failed");
-      sent += static_cast<std::size_t>(n);
-    }
-    for (;;) {
-      const std::size_t headEnd = buffer_.find("\r\n\r\n");
-      if (headEnd != std::string::npos) {
-        const std::size_t field = buffer_.find("Content-Length: ");
-        const std::size_t length = std::stoul(buffer_.substr(field + 16, 20));
-        const std::size_t total = headEnd + 4 + length;
-        if (buffer_.size() >= total) {
-          std::string response = buffer_.substr(0, total);
-          buffer_.erase(0, total);
-          return response;
-        }
-      }
-      char chunk[65536];
-      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (n <= 0) throw std::runtime_error("connection closed");
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  int fd_ = -1;
-  std::string buffer_;
-};
-
-std::string post(const std::string& path, const std::string& body, const std::string& session) {
-  std::string request = "POST " + path +
-                        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nAccept: application/json, "
-                        "text/event-stream\r\n";
-  if (!session.empty()) request += "Mcp-Session-Id: " + session + "\r\nMCP-Protocol-Version: 2025-11-25\r\n";
-  return request + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-std::string openSession(BlockingClient& client) {
-  const std::string response = client.exchange(post(
-      "/mcp",
-      R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25","capabilities":{},)"
-      R"("clientInfo":{"name":"mcp-load","version":"1"}}})",
-      ""));
-  const std::size_t at = response.find("Mcp-Session-Id: ");
-  if (at == std::string::npos) throw std::runtime_error("initialize failed: " + response);
-  return response.substr(at + 16, response.find("\r\n", at) - at - 16);
-}
-
-std::string toolCall(const std::string& name, const std::string& arguments) {
-  return R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + name + R"(","arguments":)" +
-         arguments + "}}";
-}
+// 4 connections of list_tasks while 1 connection creates tasks in another project.
+constexpr const char* kMixed = "mixed list_tasks + create_task";
 
 struct Scenario {
   const char* name;
@@ -123,43 +51,77 @@ struct Measured {
   double p99Ms;
 };
 
-Measured run(const Scenario& scenario, int connections, int requests) {
-  std::vector<std::vector<double>> latencies(static_cast<std::size_t>(connections));
+// Connections that send one scenario's request over and over, all at the same time as the other groups of a run.
+struct Group {
+  const Scenario* scenario;
+  int connections;
+  // Sends until the other groups have finished instead of a set number of requests (the load beside them).
+  bool background = false;
+};
+
+// Runs the groups at once and measures each. A foreground connection sends `requests` timed requests after a
+// tenth as many untimed ones; a background connection times everything it sends while the foreground lasts.
+std::vector<Measured> run(const std::vector<Group>& groups, int requests) {
+  struct Connection {
+    const Group* group;
+    std::vector<double> latencies;
+    long long sent = 0;
+    std::string error;
+  };
+  std::vector<Connection> connections;
+  for (const Group& group : groups) {
+    for (int c = 0; c < group.connections; ++c) connections.push_back({&group, {}, 0, {}});
+  }
+  std::atomic<int> foreground{0};
+  for (const Connection& connection : connections) foreground += connection.group->background ? 0 : 1;
   std::vector<std::thread> threads;
-  std::vector<std::string> errors(static_cast<std::size_t>(connections));
   const auto started = Clock::now();
-  for (int c = 0; c < connections; ++c) {
-    threads.emplace_back([&, c] {
+  for (Connection& connection : connections) {
+    threads.emplace_back([&] {
+      const Group& group = *connection.group;
       try {
-        BlockingClient client(scenario.port);
-        const std::string session = scenario.mcp ? openSession(client) : "";
-        const std::string request = post(scenario.path, scenario.body, session);
-        for (int i = 0; i < requests / 10; ++i) client.exchange(request);  // warm-up
-        auto& mine = latencies[static_cast<std::size_t>(c)];
-        mine.reserve(static_cast<std::size_t>(requests));
-        for (int i = 0; i < requests; ++i) {
+        BlockingClient client(group.scenario->port);
+        const std::string session = group.scenario->mcp ? openSession(client) : "";
+        const std::string request = post(group.scenario->path, group.scenario->body, session);
+        const int warmUp = group.background ? 0 : requests / 10;
+        for (; connection.sent < warmUp; ++connection.sent) client.exchange(request);
+        connection.latencies.reserve(static_cast<std::size_t>(requests));
+        for (int i = 0; group.background ? foreground > 0 : i < requests; ++i, ++connection.sent) {
           const auto begin = Clock::now();
           const std::string response = client.exchange(request);
-          mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+          connection.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
           if (response.compare(0, 12, "HTTP/1.1 200") != 0) throw std::runtime_error(response.substr(0, 200));
         }
       } catch (const std::exception& error) {
-        errors[static_cast<std::size_t>(c)] = error.what();
+        connection.error = error.what();
       }
+      if (!group.background) --foreground;
     });
   }
   for (auto& thread : threads) thread.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  for (const auto& error : errors) {
-    if (!error.empty()) throw std::runtime_error(std::string(scenario.name) + ": " + error);
+  std::vector<Measured> measured;
+  for (const Group& group : groups) {
+    std::vector<double> all;
+    long long total = 0;  // warm-up requests are inside the wall time, so they count too
+    for (const Connection& connection : connections) {
+      if (connection.group != &group) continue;
+      if (!connection.error.empty())
+        throw std::runtime_error(std::string(group.scenario->name) + ": " + connection.error);
+      all.insert(all.end(), connection.latencies.begin(), connection.latencies.end());
+      total += connection.sent;
+    }
+    std::sort(all.begin(), all.end());
+    auto at = [&](double q) {
+      return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(q * all.size()))];
+    };
+    measured.push_back({static_cast<double>(total) / seconds, at(0.50), at(0.99)});
   }
-  std::vector<double> all;
-  for (const auto& mine : latencies) all.insert(all.end(), mine.begin(), mine.end());
-  std::sort(all.begin(), all.end());
-  auto at = [&](double q) { return all[std::min(all.size() - 1, static_cast<std::size_t>(q * all.size()))]; };
-  // Warm-up requests are inside the wall time, so count them too.
-  const double total = static_cast<double>(connections) * (requests + requests / 10);
-  return {total / seconds, at(0.50), at(0.99)};
+  return measured;
+}
+
+Measured run(const Scenario& scenario, int connections, int requests) {
+  return run({{&scenario, connections}}, requests).front();
 }
 
 // One session lists the large project three times while another pings every 2 ms; prints the answer's size,
@@ -235,6 +197,8 @@ int main(int argc, char** argv) {
       {"tools/call list_tasks (1,000 tasks)", mcpPort, "/mcp", toolCall("list_tasks", R"({"project_id":1})"), true},
       {"tools/call create_task", mcpPort, "/mcp", toolCall("create_task", R"({"project_id":2,"title":"Load"})"), true},
   };
+  const Scenario& listTasks = scenarios[3];
+  const Scenario& createTask = scenarios[4];
 
   int status = 0;
   std::thread driver([&] {
@@ -242,6 +206,7 @@ int main(int argc, char** argv) {
       std::printf("%-38s %5s %12s %9s %9s\n", "scenario", "conns", "requests/s", "p50 ms", "p99 ms");
       double echoP50[2] = {0, 0};
       double getTaskP50[2] = {0, 0};
+      double listP99Alone = 0;
       const std::string only = options.value("only").toStdString();
       for (const Scenario& scenario : scenarios) {
         if (scenario.port != echoPort && std::string(scenario.name).find(only) == std::string::npos) continue;
@@ -252,9 +217,23 @@ int main(int argc, char** argv) {
           const int slot = connections == 1 ? 0 : 1;
           if (scenario.port == echoPort) echoP50[slot] = m.p50Ms;
           if (scenario.body == getTask && scenario.mcp) getTaskP50[slot] = m.p50Ms;
+          if (&scenario == &listTasks && connections == 4) listP99Alone = m.p99Ms;
+        }
+      }
+      if (std::string(kMixed).find(only) != std::string::npos) {
+        // The lists' answers cannot be kept while the writes go on: each one after a write is read again.
+        const std::vector<Measured> mixed = run({{&listTasks, 4}, {&createTask, 1, true}}, requests);
+        std::printf("%-38s %5d %12.0f %9.3f %9.3f\n", "mixed: list_tasks", 4, mixed[0].requestsPerSecond,
+                    mixed[0].p50Ms, mixed[0].p99Ms);
+        std::printf("%-38s %5d %12.0f %9.3f %9.3f\n", "mixed: create_task beside them", 1, mixed[1].requestsPerSecond,
+                    mixed[1].p50Ms, mixed[1].p99Ms);
+        if (listP99Alone > 0) {
+          std::printf("list_tasks p99, mixed vs alone (4 connections): x%.2f (goal <= 2.00)\n",
+                      mixed[0].p99Ms / listP99Alone);
         }
       }
       for (const int slot : {0, 1}) {
+        if (getTaskP50[slot] == 0) continue;  // get_task was left out by --only
         std::printf("protocol layer vs bare echo, p50, %d connection(s): x%.2f\n", slot == 0 ? 1 : 4,
                     getTaskP50[slot] / echoP50[slot]);
       }

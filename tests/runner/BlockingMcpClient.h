@@ -20,10 +20,15 @@ namespace vellora::test {
 // breaks, as it does when the server quits.
 class BlockingMcpClient {
  public:
-  explicit BlockingMcpClient(int port) {
+  // A positive `timeoutMs` bounds each wait for an answer; the call then gives up as on a broken connection.
+  explicit BlockingMcpClient(int port, int timeoutMs = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (timeoutMs > 0) {
+      const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+      ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

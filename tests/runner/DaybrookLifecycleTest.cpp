@@ -23,11 +23,20 @@ namespace {
 // A guard against a process that never ends; the goal is a fraction of it.
 constexpr int kExitBoundMs = 2000;
 
-// Four agents creating tasks as fast as the endpoint answers, until it goes away; they keep the ids of every
-// task whose creation was acknowledged.
+// Four agents creating tasks as fast as the endpoint answers, until it goes away, while two more poll the
+// project's list (answers written off the interface's thread may be under way at quit); the four keep the ids
+// of every task whose creation was acknowledged.
 class CreateTaskLoad {
  public:
   CreateTaskLoad(int port, std::int64_t projectId) {
+    for (int c = 0; c < 2; ++c) {
+      clients_.emplace_back([this, port, projectId] {
+        test::BlockingMcpClient client(port);
+        if (!client.initialize()) return;
+        while (!stop_ && client.callTool("list_tasks", R"({"project_id":)" + std::to_string(projectId) + "}")) {
+        }
+      });
+    }
     for (int c = 0; c < 4; ++c) {
       clients_.emplace_back([this, port, projectId, c] {
         test::BlockingMcpClient client(port);

@@ -68,6 +68,8 @@ void AppMain::exitWithError(const QString& error) {
 
 void AppMain::shutDown() {
   const StartedApp& started = sequence_.progress();
+  // The endpoint first: it takes no new call, and the calls under way finish their writes (turning this
+  // thread's deliveries) while the database still takes them.
   if (started.mcpServer) started.mcpServer->stop();
   if (started.container) started.container->database->close();
 }

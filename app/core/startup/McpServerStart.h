@@ -9,9 +9,10 @@ namespace vellora {
 class PathwiseMcpServer;
 struct RootContainer;
 
-// Starts the MCP endpoint over the container's task and project repositories on 127.0.0.1:`port`, on the
-// thread of `owner`, which receives the result. The future gives the listening server, which serves as long as
-// the caller keeps it, or fails (the port is taken, say).
+// Starts the MCP endpoint over the container's task and project repositories on 127.0.0.1:`port`: the endpoint
+// on a thread of its own, the tools on the calling thread (the repositories'), and the result on the thread of
+// `owner`. The future gives the listening server, which serves as long as the caller keeps it and until it is
+// stopped, or fails (the port is taken, say).
 [[nodiscard]] QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port,
                                                                          QObject* owner);
 

@@ -37,6 +37,12 @@ bool nestsDeeperThan(const QByteArray& body, int limit) {
   return false;
 }
 
+// What comes before and after the text of a tool's text result.
+std::string textResultHead(const nlohmann::ordered_json& id) {
+  return R"({"jsonrpc":"2.0","id":)" + JsonText::compact(id) + R"(,"result":{"content":[{"type":"text","text":)";
+}
+std::string_view textResultTail(bool isError) { return isError ? R"(}],"isError":true}})" : "}]}}"; }
+
 }  // namespace
 
 std::variant<JsonRpc::Message, JsonRpc::Refusal> JsonRpc::parse(const QByteArray& body) {
@@ -97,9 +103,19 @@ nlohmann::ordered_json JsonRpc::error(const nlohmann::ordered_json& id, int code
 }
 
 QByteArray JsonRpc::serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError) {
-  const std::string before =
-      R"({"jsonrpc":"2.0","id":)" + JsonText::compact(id) + R"(,"result":{"content":[{"type":"text","text":)";
-  return JsonText::bytesAround(before, text, isError ? R"(}],"isError":true}})" : "}]}}");
+  return JsonText::bytesAround(textResultHead(id), text, textResultTail(isError));
+}
+
+QByteArray JsonRpc::serializeQuotedTextResult(const nlohmann::ordered_json& id, std::string_view quotedText,
+                                              bool isError) {
+  const std::string head = textResultHead(id);
+  const std::string_view tail = textResultTail(isError);
+  QByteArray out;
+  out.reserve(static_cast<qsizetype>(head.size() + quotedText.size() + tail.size()));
+  out.append(head.data(), static_cast<qsizetype>(head.size()));
+  out.append(quotedText.data(), static_cast<qsizetype>(quotedText.size()));
+  out.append(tail.data(), static_cast<qsizetype>(tail.size()));
+  return out;
 }
 
 QByteArray JsonRpc::serialize(const nlohmann::ordered_json& value) { return JsonText::compactBytes(value); }

@@ -50,6 +50,10 @@ class JsonRpc {
   // The same text as serialize(result(id, {"content":[{"type":"text","text":text}], "isError":true when
   // flagged})), written without building the document: the text may hold a thousand tasks.
   static QByteArray serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError);
+  // The same from the text already written as a quoted JSON string (JsonText::appendString): a kept answer is
+  // copied, not escaped again.
+  static QByteArray serializeQuotedTextResult(const nlohmann::ordered_json& id, std::string_view quotedText,
+                                              bool isError);
 };
 
 }  // namespace vellora

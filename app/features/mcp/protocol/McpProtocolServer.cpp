@@ -113,6 +113,7 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
       if (done.resultCount() == 0) throw std::runtime_error("the call was cancelled");
       const McpToolResult& result = *done.constBegin();  // read in place: no copy of a long text
       if (!result.reason.empty()) return JsonRpc::serialize(JsonRpc::result(id, result.toJson()));
+      if (result.quotedText) return JsonRpc::serializeQuotedTextResult(id, *result.quotedText, result.isError);
       return JsonRpc::serializeTextResult(id, result.text, result.isError);
     } catch (const McpToolRefusal& refusal) {
       return JsonRpc::serialize(toolRefusal(id, name, refusal.what()));

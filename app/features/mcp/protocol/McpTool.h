@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,9 @@ struct McpToolResult {
   bool isError = false;
   // Why the call was refused, when the caller can correct it; empty for none.
   std::string reason = {};
+  // `text` already written as a quoted JSON string, when a kept answer has it: the response then copies it
+  // instead of escaping the text again. Not part of the value.
+  std::shared_ptr<const std::string> quotedText;
 
   // A success whose text is the compact JSON of `value` (a string keeps its quotation marks).
   static McpToolResult ok(const nlohmann::ordered_json& value);
@@ -34,7 +38,9 @@ struct McpToolResult {
   [[nodiscard]] nlohmann::ordered_json toJson() const&;
   [[nodiscard]] nlohmann::ordered_json toJson() &&;
 
-  bool operator==(const McpToolResult&) const = default;
+  bool operator==(const McpToolResult& other) const {
+    return text == other.text && isError == other.isError && reason == other.reason;
+  }
 };
 
 // Behaviour hints sent with a tool; all four are always sent.

@@ -1,6 +1,13 @@
 #include "features/mcp/tools/PathwiseMcpServer.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QPromise>
+#include <thread>
+
 #include "core/utils/Futures.h"
+#include "features/mcp/tools/CrossThreadTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpTools.h"
 
@@ -11,21 +18,59 @@ PathwiseMcpServer::PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepo
     : PathwiseMcpServer(std::make_shared<PathwiseMcpTaskTools>(todoRepository, projectRepository), port, parent) {}
 
 PathwiseMcpServer::PathwiseMcpServer(std::shared_ptr<McpTaskToolHandlers> handlers, int port, QObject* parent)
-    : QObject(parent), handlers_(std::move(handlers)), port_(port) {}
+    : QObject(parent), port_(port), endpointContext_(std::make_unique<QObject>()) {
+  thread_.setObjectName(QStringLiteral("MCP endpoint"));
+  endpointContext_->moveToThread(&thread_);
+  handlers_ = std::make_shared<CrossThreadTaskTools>(std::move(handlers), this, endpointContext_.get());
+}
 
-PathwiseMcpServer::~PathwiseMcpServer() = default;
+PathwiseMcpServer::~PathwiseMcpServer() { stop(std::chrono::milliseconds(0)); }
 
 QFuture<int> PathwiseMcpServer::start() {
   if (port_ < 0 || port_ > 65535) {
     return failedFuture<int>(HttpListenError("Could not listen on port " + std::to_string(port_)));
   }
-  endpoints_.push_back(std::make_unique<StreamableHttpEndpoint>(
-      "127.0.0.1", static_cast<quint16>(port_), "/mcp", [this] { return _buildServer(); }, limits_));
-  return endpoints_.back()->start();
+  if (!thread_.isRunning()) thread_.start();
+  auto promise = std::make_shared<QPromise<int>>();
+  promise->start();
+  QFuture<int> bound = promise->future();
+  QMetaObject::invokeMethod(
+      endpointContext_.get(),
+      [this, promise, port = static_cast<quint16>(port_), limits = limits_] {
+        endpoints_.push_back(std::make_unique<StreamableHttpEndpoint>(
+            "127.0.0.1", port, "/mcp", [this] { return _buildServer(); }, limits));
+        QFuture<int> started = endpoints_.back()->start();
+        try {
+          promise->addResult(started.result());  // rethrows HttpListenError
+        } catch (...) {
+          promise->setException(std::current_exception());
+        }
+        promise->finish();
+      },
+      Qt::QueuedConnection);
+  return bound;
 }
 
-void PathwiseMcpServer::stop() {
-  for (const auto& endpoint : endpoints_) endpoint->stop();
+void PathwiseMcpServer::stop(std::chrono::milliseconds budget) {
+  if (!thread_.isRunning()) return;
+  _onEndpointThread([this] {
+    for (const auto& endpoint : endpoints_) endpoint->stop();
+  });
+  // The bodies of calls already under way wait for the database, which delivers through this thread's posted
+  // events; their writes then complete before the database closes, answered or not.
+  const QDeadlineTimer deadline(budget);
+  while (handlers_->running() > 0 && !deadline.hasExpired()) {
+    QCoreApplication::sendPostedEvents();
+    if (handlers_->running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // The endpoints go on the thread they live on; answers still on their way there are dropped with them.
+  _onEndpointThread([this] { endpoints_.clear(); });
+  thread_.quit();
+  thread_.wait();
+}
+
+void PathwiseMcpServer::_onEndpointThread(const std::function<void()>& work) {
+  QMetaObject::invokeMethod(endpointContext_.get(), work, Qt::BlockingQueuedConnection);
 }
 
 const std::vector<std::shared_ptr<const McpTool>>& PathwiseMcpServer::_tools() {

@@ -2,6 +2,9 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QThread>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,43 +15,61 @@
 
 namespace vellora {
 
+class CrossThreadTaskTools;
 class ProjectRepository;
 class TodoRepository;
 
 // Vellora's MCP server for outside agents: the Streamable HTTP endpoint on 127.0.0.1, path "/mcp", where
-// every session gets its own protocol server with the ten task tools. It runs on the event loop of the
-// thread that starts it and serves until the process ends.
+// every session gets its own protocol server with the ten task tools. The endpoint (HTTP, the protocol and the
+// JSON of the answers) works on a thread of its own, so that an agent polling at full speed does not take the
+// frames of the screens; the tools' bodies run on the thread that made this object, where the repositories
+// live and whence their change events reach the screens. Make it, start it and stop it on that thread.
 class PathwiseMcpServer : public QObject {
   Q_OBJECT
 
  public:
+  // How long stop() waits by default for the tool calls already under way.
+  static constexpr std::chrono::milliseconds kStopBudget{500};
+
   // The tools work on these two repositories, which outlive the server. The start-up passes port 4433.
   PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
                     QObject* parent = nullptr);
-  // The tools run the given bodies instead (for tests and measurements).
+  // The tools run the given bodies instead (for tests and measurements), on this object's thread.
   PathwiseMcpServer(std::shared_ptr<McpTaskToolHandlers> handlers, int port, QObject* parent = nullptr);
+  // Stops the endpoint like stop() without waiting for calls under way.
   ~PathwiseMcpServer() override;
 
   // Binds the listener and gives the bound port (useful with port 0); fails with HttpListenError when the
-  // port is taken. Each call makes a new endpoint.
+  // port is taken. Each call makes a new endpoint. The future finishes on the endpoint's thread: attach a
+  // context to continue on another.
   QFuture<int> start();
-  // Stops accepting requests: the listeners close and every connection is dropped. The application's quit
-  // calls it before the database finishes its queue.
-  void stop();
+  // Stops accepting requests: the listeners close and every connection is dropped. Then, for at most
+  // `budget`, delivers this thread's posted events while tool calls already under way finish (their database
+  // work answers here), and ends the endpoint's thread. The application's quit calls it before the database
+  // finishes its queue.
+  void stop(std::chrono::milliseconds budget = kStopBudget);
 
   [[nodiscard]] int port() const { return port_; }
   // Bounds and timeouts of the endpoints made by later start() calls.
   void setHttpLimits(const HttpLimits& limits) { limits_ = limits; }
+  // The thread the endpoints live on; running from the first start() to stop().
+  [[nodiscard]] const QThread& endpointThread() const { return thread_; }
 
  private:
-  // The tool descriptions, built on first use and shared by every session.
+  // The tool descriptions, built on first use (on the endpoint's thread) and shared by every session.
   const std::vector<std::shared_ptr<const McpTool>>& _tools();
   // A protocol server for one new session, introduced as "vellora" 1.0.0 with the ten tools.
   std::unique_ptr<McpProtocolServer> _buildServer();
+  // Runs `work` on the endpoint's thread, which must be running, and waits for it.
+  void _onEndpointThread(const std::function<void()>& work);
 
-  std::shared_ptr<McpTaskToolHandlers> handlers_;
   int port_;
   HttpLimits limits_;
+  QThread thread_;
+  // Lives on the endpoint's thread: queued work and the tools' answers arrive through it.
+  std::unique_ptr<QObject> endpointContext_;
+  std::shared_ptr<CrossThreadTaskTools> handlers_;
+  // Touched on the endpoint's thread only.
   std::vector<std::shared_ptr<const McpTool>> tools_;
   std::vector<std::unique_ptr<StreamableHttpEndpoint>> endpoints_;
 };

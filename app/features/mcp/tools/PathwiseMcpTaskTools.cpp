@@ -360,9 +360,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
                       (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
                       (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
                       filter.search.toStdString();
-    if (const auto answer = listAnswers_->find(version, key)) {
-      return readyFuture(McpToolResult::okText(*answer));
-    }
+    if (auto answer = listAnswers_->find(version, key)) return readyFuture(std::move(*answer));
     // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
     // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
     // thread by itself.
@@ -375,9 +373,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
           for (const Todo& todo : todos) writeTask(out, todo);
           out.endArray();
           McpToolResult result = McpToolResult::okText(out.take());
-          if (result.text.size() <= TaskListAnswers::kMaxAnswerBytes) {
-            answers->store(version, key, std::make_shared<const std::string>(result.text));
-          }
+          answers->store(version, key, result);
           return result;
         });
   });

@@ -1,5 +1,7 @@
 #include "features/mcp/tools/TaskListAnswers.h"
 
+#include "features/mcp/protocol/JsonText.h"
+
 namespace vellora {
 
 bool TaskListAnswers::advanceTo(std::uint64_t version) {
@@ -11,19 +13,30 @@ bool TaskListAnswers::advanceTo(std::uint64_t version) {
   return true;
 }
 
-std::shared_ptr<const std::string> TaskListAnswers::find(std::uint64_t version, const std::string& key) {
-  std::lock_guard lock(mutex_);
-  if (!advanceTo(version)) return nullptr;
-  const auto found = answers_.find(key);
-  return found == answers_.end() ? nullptr : found->second;
+std::optional<McpToolResult> TaskListAnswers::find(std::uint64_t version, const std::string& key) {
+  std::shared_ptr<const McpToolResult> found;
+  {
+    std::lock_guard lock(mutex_);
+    if (!advanceTo(version)) return std::nullopt;
+    const auto it = answers_.find(key);
+    if (it == answers_.end()) return std::nullopt;
+    found = it->second;
+  }
+  return *found;  // copied outside the lock: a long text takes a while
 }
 
-void TaskListAnswers::store(std::uint64_t version, const std::string& key, std::shared_ptr<const std::string> answer) {
-  if (!answer || answer->size() > kMaxAnswerBytes) return;
+void TaskListAnswers::store(std::uint64_t version, const std::string& key, McpToolResult& answer) {
+  if (answer.isError || answer.text.size() > kMaxAnswerBytes) return;
+  // Quoted before the lock, and only for an answer that may be kept.
+  auto quoted = std::make_shared<std::string>();
+  quoted->reserve(answer.text.size() + answer.text.size() / 8 + 2);
+  JsonText::appendString(*quoted, answer.text);
+  answer.quotedText = std::move(quoted);
+  auto kept = std::make_shared<const McpToolResult>(answer);
   std::lock_guard lock(mutex_);
   if (!advanceTo(version)) return;
   if (answers_.size() >= kMaxEntries) answers_.clear();
-  answers_[key] = std::move(answer);
+  answers_[key] = std::move(kept);
 }
 
 }  // namespace vellora

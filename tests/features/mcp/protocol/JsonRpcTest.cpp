@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/mcp/protocol/JsonRpc.h"
+#include "features/mcp/protocol/JsonText.h"
 #include "features/mcp/protocol/McpTool.h"
 
 using namespace vellora;
@@ -8,6 +9,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// Also from a text quoted beforehand, as a kept answer carries it.
 TEST(JsonRpcTest, TextResultsAreWrittenAsTheFullDocumentWouldBe) {
   const std::vector<std::tuple<json, McpToolResult>> cases = {
       {7, McpToolResult::ok(json::array({{{"id", 1}, {"title", "Say \"hi\"\n"}}}))},
@@ -18,8 +20,11 @@ TEST(JsonRpcTest, TextResultsAreWrittenAsTheFullDocumentWouldBe) {
   };
   for (const auto& [id, result] : cases) {
     SCOPED_TRACE(result.text);
-    EXPECT_EQ(JsonRpc::serializeTextResult(id, result.text, result.isError),
-              JsonRpc::serialize(JsonRpc::result(id, result.toJson())));
+    const QByteArray document = JsonRpc::serialize(JsonRpc::result(id, result.toJson()));
+    EXPECT_EQ(JsonRpc::serializeTextResult(id, result.text, result.isError), document);
+    std::string quoted;
+    JsonText::appendString(quoted, result.text);
+    EXPECT_EQ(JsonRpc::serializeQuotedTextResult(id, quoted, result.isError), document);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QThread>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,10 +11,13 @@
 
 namespace vellora::test {
 
-// Records which body ran with which arguments and answers the body's name.
+// Records which body ran with which arguments, and on which thread, and answers the body's name.
 class RecordingToolHandlers final : public McpTaskToolHandlers {
  public:
   std::vector<std::pair<std::string, nlohmann::ordered_json>> calls;
+  std::vector<QThread*> threads;
+  // When set, every body answers this instead (a future the test finishes when it likes).
+  std::function<QFuture<McpToolResult>()> answer;
 
   QFuture<McpToolResult> listProjects(const nlohmann::ordered_json& a) override { return record("listProjects", a); }
   QFuture<McpToolResult> createProject(const nlohmann::ordered_json& a) override { return record("createProject", a); }
@@ -28,7 +33,8 @@ class RecordingToolHandlers final : public McpTaskToolHandlers {
  private:
   QFuture<McpToolResult> record(const std::string& body, const nlohmann::ordered_json& arguments) {
     calls.emplace_back(body, arguments);
-    return readyFuture(McpToolResult::ok(body));
+    threads.push_back(QThread::currentThread());
+    return answer ? answer() : readyFuture(McpToolResult::ok(body));
   }
 };
 

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPromise>
 #include <QTcpServer>
+#include <atomic>
+#include <thread>
 
+#include "BlockingMcpClient.h"
 #include "RawHttpClient.h"
 #include "RecordingToolHandlers.h"
 #include "TestHelpers.h"
+#include "TodoRepositoryFixture.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
 
 using namespace vellora;
 using namespace vellora::test;
@@ -140,6 +147,143 @@ TEST_F(PathwiseMcpServerTest, StartFailsWhenThePortIsTaken) {
   }
   PathwiseMcpServer invalid{handlers, 70000};
   EXPECT_THROW(await(invalid.start()), HttpListenError);
+}
+
+TEST_F(PathwiseMcpServerTest, TheEndpointAnswersWhileThisThreadIsBusyAndTheBodiesRunHere) {
+  EXPECT_TRUE(server.endpointThread().isRunning());
+  EXPECT_NE(&server.endpointThread(), QThread::currentThread());
+  // This thread turns no event loop here: only an endpoint on a thread of its own can answer.
+  BlockingMcpClient busy(port, 5000);
+  EXPECT_TRUE(busy.initialize());
+
+  // A tool call needs this thread for its body; the client waits on a thread of its own.
+  std::optional<QJsonValue> answer;
+  std::atomic<bool> done{false};
+  std::thread agent([&] {
+    BlockingMcpClient client(port, 5000);
+    if (client.initialize()) answer = client.callTool("get_task", R"({"id":4})");
+    done = true;
+  });
+  const bool answered = waitUntil([&] { return done.load(); });
+  agent.join();
+  ASSERT_TRUE(answered);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->toString(), "\"getTask\"");
+  EXPECT_EQ(handlers->threads, std::vector<QThread*>{QThread::currentThread()});
+}
+
+// A call whose body is still waiting for its database (a future finished later through this thread's posted
+// events, as the database delivers) when the application quits.
+class PathwiseMcpServerStopTest : public ::testing::Test {
+ protected:
+  // Sends create_task from a thread of its own and waits until its body runs here.
+  void callUnderWay() {
+    agent = std::thread([this] {
+      BlockingMcpClient client(port, 5000);
+      if (client.initialize()) answered = client.callTool("create_task", R"({"project_id":1,"title":"a"})");
+      agentDone = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return !handlers->calls.empty(); }));
+  }
+  void TearDown() override {
+    if (agent.joinable()) agent.join();
+  }
+
+  std::shared_ptr<RecordingToolHandlers> handlers = std::make_shared<RecordingToolHandlers>();
+  std::unique_ptr<PathwiseMcpServer> server = std::make_unique<PathwiseMcpServer>(handlers, 0);
+  int port = await(server->start());
+  std::thread agent;
+  std::atomic<bool> agentDone{false};
+  std::optional<QJsonValue> answered;
+};
+
+TEST_F(PathwiseMcpServerStopTest, StoppingLetsACallUnderWayFinishItsWorkWithinTheBudget) {
+  std::atomic<bool> written{false};
+  std::thread database;
+  handlers->answer = [&] {
+    auto promise = std::make_shared<QPromise<McpToolResult>>();
+    promise->start();
+    database = std::thread([&written, promise] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [&written, promise] {
+            written = true;
+            promise->addResult(McpToolResult::ok("created"));
+            promise->finish();
+          },
+          Qt::QueuedConnection);
+    });
+    return promise->future();
+  };
+  ASSERT_NO_FATAL_FAILURE(callUnderWay());
+  QElapsedTimer clock;
+  clock.start();
+  server->stop(std::chrono::milliseconds(5000));
+  EXPECT_TRUE(written);
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_FALSE(server->endpointThread().isRunning());
+  database.join();
+  EXPECT_FALSE(BlockingMcpClient(port, 1000).initialize());
+}
+
+TEST_F(PathwiseMcpServerStopTest, StoppingGivesUpOnACallThatNeverEndsAfterTheBudget) {
+  auto promise = std::make_shared<QPromise<McpToolResult>>();
+  promise->start();
+  handlers->answer = [promise] { return promise->future(); };
+  ASSERT_NO_FATAL_FAILURE(callUnderWay());
+  QElapsedTimer clock;
+  clock.start();
+  server->stop(std::chrono::milliseconds(200));
+  EXPECT_GE(clock.elapsed(), 200);
+  EXPECT_LT(clock.elapsed(), 2000);
+  // The agent's connection went with the endpoint; the body's late answer and the server's end harm nothing.
+  ASSERT_TRUE(waitUntil([&] { return agentDone.load(); }));
+  EXPECT_FALSE(answered);
+  promise->addResult(McpToolResult::ok("late"));
+  promise->finish();
+  QCoreApplication::processEvents();
+  server.reset();
+  QCoreApplication::processEvents();
+}
+
+class PathwiseMcpServerDatabaseTest : public TodoRepositoryFixture {};
+
+TEST_F(PathwiseMcpServerDatabaseTest, AnAgentsWriteReachesListenersHereAndListsAnswerItsExactText) {
+  ProjectRepositoryImpl projects(db());
+  await(projects.createProject("Inbox"));
+  PathwiseMcpServer server(repo(), projects, 0);
+  const auto port = static_cast<quint16>(await(server.start()));
+  std::vector<QThread*> listeners;
+  QObject::connect(&repo(), &TodoRepository::changed, [&listeners] { listeners.push_back(QThread::currentThread()); });
+
+  RawHttpClient client(port);
+  const QByteArray session = "Mcp-Session-Id: " + openMcpSession(client) + "\r\n";
+  const std::string title = "Buy \"oat\" milk\n\ttoday \xE2\x80\x94 caf\xC3\xA9";
+  const json create = {{"jsonrpc", "2.0"},
+                       {"id", 3},
+                       {"method", "tools/call"},
+                       {"params",
+                        {{"name", "create_task"},
+                         {"arguments", {{"project_id", 1}, {"title", title}, {"started_at", "2025-05-03T09:00:00"}}}}}};
+  const auto created = client.roundTrip(mcpPost(QByteArray::fromStdString(create.dump()), session));
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 200) << created->body.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }));
+  EXPECT_EQ(events[0].todo().title.toStdString(), title);
+  EXPECT_EQ(listeners, std::vector<QThread*>{QThread::currentThread()});
+
+  // The second answer is the kept one, with its text quoted once: the bytes must not differ from the first.
+  const QByteArray list = mcpPost(R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"list_tasks",)"
+                                  R"("arguments":{"project_id":1}}})",
+                                  session);
+  const auto first = client.roundTrip(list);
+  const auto second = client.roundTrip(list);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->body.toStdString(), first->body.toStdString());
+  const json tasks = json::parse(json::parse(first->body)["result"]["content"][0]["text"].get<std::string>());
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks[0]["title"], title);
 }
 
 }  // namespace

@@ -1,30 +1,57 @@
 #include <gtest/gtest.h>
 
+#include "features/mcp/protocol/JsonText.h"
 #include "features/mcp/tools/TaskListAnswers.h"
 
 using namespace vellora;
 
 namespace {
 
-std::shared_ptr<const std::string> text(const char* value) { return std::make_shared<const std::string>(value); }
+std::string textOf(const std::optional<McpToolResult>& answer) { return answer ? answer->text : "(none)"; }
+
+void store(TaskListAnswers& answers, std::uint64_t version, const std::string& key, const std::string& text) {
+  McpToolResult answer = McpToolResult::okText(text);
+  answers.store(version, key, answer);
+}
 
 TEST(TaskListAnswersTest, AnAnswerHoldsOnlyUnderTheVersionItWasReadUnder) {
   TaskListAnswers answers;
-  answers.store(3, "1||", text("[a]"));
-  EXPECT_EQ(*answers.find(3, "1||"), "[a]");
-  EXPECT_EQ(answers.find(3, "2||"), nullptr);
+  store(answers, 3, "1||", "[a]");
+  EXPECT_EQ(textOf(answers.find(3, "1||")), "[a]");
+  EXPECT_EQ(textOf(answers.find(3, "2||")), "(none)");
   // A read that started before a write and finishes after it must not be kept under the newer version.
-  EXPECT_EQ(answers.find(4, "1||"), nullptr);
-  answers.store(3, "1||", text("[stale]"));
-  EXPECT_EQ(answers.find(4, "1||"), nullptr);
-  answers.store(4, "1||", text("[b]"));
-  EXPECT_EQ(*answers.find(4, "1||"), "[b]");
+  EXPECT_EQ(textOf(answers.find(4, "1||")), "(none)");
+  store(answers, 3, "1||", "[stale]");
+  EXPECT_EQ(textOf(answers.find(4, "1||")), "(none)");
+  store(answers, 4, "1||", "[b]");
+  EXPECT_EQ(textOf(answers.find(4, "1||")), "[b]");
 }
 
-TEST(TaskListAnswersTest, HugeAnswersAreNotKept) {
+TEST(TaskListAnswersTest, AKeptAnswerCarriesItsTextQuotedAsTheResponseWouldQuoteIt) {
   TaskListAnswers answers;
-  answers.store(1, "big", std::make_shared<const std::string>(TaskListAnswers::kMaxAnswerBytes + 1, 'x'));
-  EXPECT_EQ(answers.find(1, "big"), nullptr);
+  McpToolResult answer = McpToolResult::okText(R"([{"title":"Say \"hi\"\n","note":"caf)"
+                                               "\xC3\xA9"
+                                               R"("}])");
+  answers.store(1, "1||", answer);
+  std::string quoted;
+  JsonText::appendString(quoted, answer.text);
+  ASSERT_TRUE(answer.quotedText);
+  EXPECT_EQ(*answer.quotedText, quoted);
+  const auto found = answers.find(1, "1||");
+  ASSERT_TRUE(found && found->quotedText);
+  EXPECT_EQ(*found->quotedText, quoted);
+  EXPECT_EQ(*found, answer);
+}
+
+TEST(TaskListAnswersTest, HugeAnswersAndErrorsAreNotKept) {
+  TaskListAnswers answers;
+  McpToolResult huge = McpToolResult::okText(std::string(TaskListAnswers::kMaxAnswerBytes + 1, 'x'));
+  answers.store(1, "big", huge);
+  EXPECT_EQ(textOf(answers.find(1, "big")), "(none)");
+  EXPECT_FALSE(huge.quotedText);
+  McpToolResult error = McpToolResult::error("Tool execution failed.");
+  answers.store(1, "error", error);
+  EXPECT_EQ(textOf(answers.find(1, "error")), "(none)");
 }
 
 }  // namespace
