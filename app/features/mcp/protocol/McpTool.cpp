@@ -4,13 +4,15 @@
 
 namespace vellora {
 
-McpToolResult McpToolResult::ok(const nlohmann::ordered_json& value) { return {JsonText::compact(value), false, {}}; }
+McpToolResult McpToolResult::ok(const nlohmann::ordered_json& value) {
+  return {JsonText::compact(value), false, {}, {}};
+}
 
-McpToolResult McpToolResult::okText(std::string compactJson) { return {std::move(compactJson), false, {}}; }
+McpToolResult McpToolResult::okText(std::string compactJson) { return {std::move(compactJson), false, {}, {}}; }
 
-McpToolResult McpToolResult::error(std::string text) { return {std::move(text), true, {}}; }
+McpToolResult McpToolResult::error(std::string text) { return {std::move(text), true, {}, {}}; }
 
-McpToolResult McpToolResult::failed(std::string reason) { return {kFailedText, true, std::move(reason)}; }
+McpToolResult McpToolResult::failed(std::string reason) { return {kFailedText, true, std::move(reason), {}}; }
 
 nlohmann::ordered_json McpToolResult::toJson() const& { return McpToolResult(*this).toJson(); }
 

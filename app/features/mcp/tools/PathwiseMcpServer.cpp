@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QPromise>
+#include <algorithm>
 #include <thread>
 
 #include "core/utils/Futures.h"
@@ -53,15 +54,20 @@ QFuture<int> PathwiseMcpServer::start() {
 
 void PathwiseMcpServer::stop(std::chrono::milliseconds budget) {
   if (!thread_.isRunning()) return;
-  _onEndpointThread([this] {
-    for (const auto& endpoint : endpoints_) endpoint->stop();
+  std::vector<QFuture<void>> closed;
+  _onEndpointThread([&] {
+    for (const auto& endpoint : endpoints_) closed.push_back(endpoint->stopGracefully(budget));
   });
   // The bodies of calls already under way wait for the database, which delivers through this thread's posted
-  // events; their writes then complete before the database closes, answered or not.
+  // events; the endpoint meanwhile writes their answers on its own thread and closes the connections.
+  const auto underWay = [&] {
+    return handlers_->running() > 0 ||
+           !std::all_of(closed.begin(), closed.end(), [](const QFuture<void>& f) { return f.isFinished(); });
+  };
   const QDeadlineTimer deadline(budget);
-  while (handlers_->running() > 0 && !deadline.hasExpired()) {
+  while (underWay() && !deadline.hasExpired()) {
     QCoreApplication::sendPostedEvents();
-    if (handlers_->running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (underWay()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // The endpoints go on the thread they live on; answers still on their way there are dropped with them.
   _onEndpointThread([this] { endpoints_.clear(); });

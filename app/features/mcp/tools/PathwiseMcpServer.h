@@ -28,7 +28,7 @@ class PathwiseMcpServer : public QObject {
   Q_OBJECT
 
  public:
-  // How long stop() waits by default for the tool calls already under way.
+  // How long stop() waits by default for the tool calls already under way and their answers.
   static constexpr std::chrono::milliseconds kStopBudget{500};
 
   // The tools work on these two repositories, which outlive the server. The start-up passes port 4433.
@@ -43,9 +43,10 @@ class PathwiseMcpServer : public QObject {
   // port is taken. Each call makes a new endpoint. The future finishes on the endpoint's thread: attach a
   // context to continue on another.
   QFuture<int> start();
-  // Stops accepting requests: the listeners close and every connection is dropped. Then, for at most
-  // `budget`, delivers this thread's posted events while tool calls already under way finish (their database
-  // work answers here), and ends the endpoint's thread. The application's quit calls it before the database
+  // Stops accepting requests: the listeners close, idle connections close, and requests already read are
+  // answered (with "Connection: close"). For at most `budget` it delivers this thread's posted events while
+  // the tool calls under way finish (their database work answers here) and their answers are written; what is
+  // left then is dropped, and the endpoint's thread ends. The application's quit calls it before the database
   // finishes its queue.
   void stop(std::chrono::milliseconds budget = kStopBudget);
 
