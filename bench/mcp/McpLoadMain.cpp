@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRunner.h"
 #include "InMemoryTaskToolHandlers.h"
 #include "McpLoadClient.h"
 #include "TaskDatabase.h"
@@ -181,6 +182,9 @@ int main(int argc, char** argv) {
     database->seed(1000);
     server = std::make_unique<vellora::PathwiseMcpServer>(database->todos(), database->projects(), 0);
   }
+  // The writes of the create scenarios go to a project of their own, which the lists do not show.
+  const std::int64_t writeProject =
+      database ? vellora::bench::awaitResult(database->projects().createProject(QStringLiteral("Writes"))).id : 2;
   std::int64_t largeProject = 0;
   if (options.isSet("large") && database) largeProject = database->seedLongDescriptions(2000, 47'000);
   vellora::PathwiseMcpServer& mcp = *server;
@@ -195,7 +199,8 @@ int main(int argc, char** argv) {
       {"ping", mcpPort, "/mcp", R"({"jsonrpc":"2.0","id":1,"method":"ping"})", true},
       {"tools/call get_task", mcpPort, "/mcp", getTask, true},
       {"tools/call list_tasks (1,000 tasks)", mcpPort, "/mcp", toolCall("list_tasks", R"({"project_id":1})"), true},
-      {"tools/call create_task", mcpPort, "/mcp", toolCall("create_task", R"({"project_id":2,"title":"Load"})"), true},
+      {"tools/call create_task", mcpPort, "/mcp",
+       toolCall("create_task", R"({"project_id":)" + std::to_string(writeProject) + R"(,"title":"Load"})"), true},
   };
   const Scenario& listTasks = scenarios[3];
   const Scenario& createTask = scenarios[4];
