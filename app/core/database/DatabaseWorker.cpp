@@ -38,6 +38,16 @@ std::uint64_t DatabaseWorker::submit(std::unique_ptr<DatabaseJob> job) {
   return sequence;
 }
 
+std::uint64_t DatabaseWorker::lastSubmitted() {
+  std::lock_guard lock(mutex_);
+  return lastSequence_;
+}
+
+void DatabaseWorker::waitUntilEnded(std::uint64_t sequence) {
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [&] { return lastEnded_ >= sequence; });
+}
+
 void DatabaseWorker::loop(DatabaseConnection connection) {
   DbSession session(std::move(connection));
   for (;;) {
@@ -51,6 +61,13 @@ void DatabaseWorker::loop(DatabaseConnection connection) {
     }
     std::function<void()> deliver = next.second->run(session);
     next.second.reset();
+    // Before the job's future can resolve, so that a read its continuation submits may go to a reader.
+    if (session.acceptsReaders()) acceptsReaders_.store(true);
+    {
+      std::lock_guard lock(mutex_);
+      lastEnded_ = next.first;
+    }
+    ended_.notify_all();
     outcome_(next.first, session.takeWrittenTables(), std::move(deliver));
   }
 }

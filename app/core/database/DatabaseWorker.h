@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -30,12 +31,23 @@ class DatabaseWorker {
   // Thread-safe. Returns the job's number; numbers grow in submission order, which is the order of execution.
   std::uint64_t submit(std::unique_ptr<DatabaseJob> job);
 
+  // Thread-safe. The number of the job submitted last (0 before the first).
+  [[nodiscard]] std::uint64_t lastSubmitted();
+  // Thread-safe. Blocks until the job numbered `sequence` and all before it have ended, their writes committed.
+  void waitUntilEnded(std::uint64_t sequence);
+  // Thread-safe. Whether the connection has opened in a mode where read-only connections may read beside it
+  // (see DbSession::acceptsReaders); stays true once it is.
+  [[nodiscard]] bool acceptsReaders() const { return acceptsReaders_.load(); }
+
  private:
   void loop(DatabaseConnection connection);
 
   Outcome outcome_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable ended_;
+  std::uint64_t lastEnded_ = 0;
+  std::atomic<bool> acceptsReaders_{false};
   std::deque<std::pair<std::uint64_t, std::unique_ptr<DatabaseJob>>> queue_;
   std::uint64_t lastSequence_ = 0;
   bool stopping_ = false;
