@@ -54,9 +54,9 @@ TEST_F(DatabaseReaderPoolTest, ASlowReadHoldsUpNeitherWritesNorOtherReads) {
   EXPECT_TRUE(waitUntil([&] { return write.isFinished() && transaction.isFinished() && otherRead.isFinished(); }))
       << "a write, a transaction or a read waited for the held read";
   EXPECT_FALSE(slow.isFinished());
-  EXPECT_EQ(await(otherRead), 3u) << "a read sees the writes submitted before it";
 
   gate.open();
+  EXPECT_EQ(await(otherRead), 3u) << "a read sees the writes submitted before it";
   EXPECT_EQ(await(slow), 1u) << "the held read kept what its statement saw";
   EXPECT_EQ(run(projectCount), 3u);
 }
