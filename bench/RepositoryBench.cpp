@@ -235,10 +235,27 @@ void awaitSettled(const QFuture<T>& future) {
   while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The message a settled future failed with; empty when it succeeded.
+template <class T>
+std::string failureOf(QFuture<T> future) {
+  try {
+    future.waitForFinished();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
 void BM_SlowSearch_Repository(benchmark::State& state) {
   AppDatabase db(DatabaseConnection::file(longTasksPath()));
   TodoRepositoryImpl repository(db, notifications, analytics);
-  for (auto _ : state) awaitSettled(repository.getAllTodos(slowSearch()));
+  for (auto _ : state) {
+    const auto search = repository.getAllTodos(slowSearch());
+    awaitSettled(search);
+    if (failureOf(search) != "The search took too long; try a more specific one") {
+      state.SkipWithError("the time limit did not end the search");
+    }
+  }
 }
 
 void BM_CreateTodoDuringSlowSearch_Repository(benchmark::State& state) {

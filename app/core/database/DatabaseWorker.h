@@ -15,8 +15,8 @@
 
 namespace vellora {
 
-// The one thread that owns the SQLite connection. Jobs run one at a time, in the order they were submitted; a
-// transaction is a single job, so nothing else runs between its BEGIN and its COMMIT or ROLLBACK.
+// The one thread that owns the read-write SQLite connection. Jobs run one at a time, in the order they were submitted;
+// a transaction is a single job, so nothing else runs between its BEGIN and its COMMIT or ROLLBACK.
 class DatabaseWorker {
  public:
   // Called on the worker after each job with the job's number, the tables it wrote and its UI follow-up.

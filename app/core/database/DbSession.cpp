@@ -14,7 +14,7 @@ namespace {
 // How many virtual machine steps pass between two looks at a time limit's clock. SQLite looks only at the bottom
 // of a loop (once a row), and a row can cost a single step that runs for long (a LIKE through a long text): a
 // larger count would let a scan of a few hundred such rows never look at all. A row of a table scan takes
-// several steps, so this looks about once a row, for about a tenth of the cost of a short-row scan.
+// several steps, so this looks about once a row; a scan of short rows takes about a tenth longer for it.
 constexpr int kTimeLimitSteps = 8;
 
 constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -242,7 +242,8 @@ std::int64_t DbSession::lastInsertRowId() { return sqlite3_last_insert_rowid(con
 
 void DbSession::startTimeLimit(std::chrono::milliseconds limit) {
   timeLimit_ = {std::chrono::steady_clock::now() + limit, false};
-  // SQLite calls back every few thousand virtual machine steps; a non-zero answer interrupts the statement.
+  // SQLite calls back at a loop's bottom once kTimeLimitSteps steps have passed; a non-zero answer interrupts
+  // the statement.
   sqlite3_progress_handler(
       connection(), kTimeLimitSteps,
       [](void* context) -> int {

@@ -26,9 +26,10 @@ struct SelectQuery {
   std::optional<std::int64_t> limit = {};
 };
 
-// The database as seen by code that runs on the database worker: every job gets the one session and calls it
-// synchronously. The typed writes validate first and record which tables they changed; custom statements
-// (`execute`) record nothing. All methods throw DatabaseError (or InvalidDataError) on failure.
+// The database as seen by code that runs on the database worker, where every job gets the one session, or on a
+// reader, where every read gets that reader's session; either calls it synchronously. The typed writes validate
+// first and record which tables they changed; custom statements (`execute`) record nothing. All methods throw
+// DatabaseError (or InvalidDataError) on failure.
 class DbSession {
  public:
   // A read-write session is the one writer: it creates or upgrades the file and turns on write-ahead logging.

@@ -81,6 +81,10 @@ TEST_F(AppDatabaseTest, ANewFileGetsTheVersion9TablesAndNothingElse) {
   EXPECT_EQ(raw.integer("PRAGMA foreign_keys"), 0);
   EXPECT_EQ(mode(path()), 0600);
   EXPECT_EQ(mode(QFileInfo(path()).path()), 0700);
+  // Readers read beside the writer through the write-ahead log, whose files are as private as the database.
+  EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  EXPECT_EQ(mode(path() + "-wal"), 0600);
+  EXPECT_EQ(mode(path() + "-shm"), 0600);
   (void)database;
 }
 
