@@ -263,6 +263,8 @@ TEST_P(BusyOpenTest, AFileLockedByAnotherProgramIsOpenedAgainByTheNextJob) {
   EXPECT_TRUE(busy);
   EXPECT_EQ(message, "Another program holds the lock of the database file " + path().toStdString() +
                          "; try again once it has let go of it");
+  EXPECT_EQ(failure(db().read([](DbSession& s) { return s.select(Projects{}).size(); })), message)
+      << "a read meets the same lock";
   EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM sqlite_master"), 0) << "the file was left as it was";
 
   outside.exec("COMMIT");
