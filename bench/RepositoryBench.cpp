@@ -5,6 +5,7 @@
 //   values with the layer's row codec (the database benchmark compares that codec with hand-filled rows), and
 //   runs on a thread of its own as the layer does, so the ratio shows what the repository adds: the query
 //   building, the job hop and the futures;
+// - getAllTodos with a search that every task matches, which runs under the search's time limit;
 // - the slowest search the limits allow, through 200 tasks of the longest description, which the time limit
 //   ends, and how long a createTodo waits while that search runs.
 
@@ -179,6 +180,18 @@ void BM_GetAllTodos_Repository(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kListedTasks);
 }
 
+// A search that every task's title matches, so that the time limit looks at its clock through the whole scan.
+void BM_GetAllTodos_Search_Repository(benchmark::State& state) {
+  AppDatabase db(DatabaseConnection::file(listingPath()));
+  TodoRepositoryImpl repository(db, notifications, analytics);
+  for (auto _ : state) {
+    std::vector<Todo> todos = awaitResult(repository.getAllTodos({.search = QStringLiteral("Task")}));
+    if (todos.size() != kListedTasks) state.SkipWithError("wrong row count");
+    benchmark::DoNotOptimize(todos.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kListedTasks);
+}
+
 void BM_GetAllTodos_RawScan(benchmark::State& state) {
   sqlite3* db = nullptr;
   check(db, sqlite3_open_v2(QFile::encodeName(listingPath()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
@@ -282,6 +295,7 @@ BENCHMARK(BM_CreateTodo_Repository)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_CreateTodo_Raw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GetAllTodos_Repository)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_GetAllTodos_RawScan)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_GetAllTodos_Search_Repository)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_SlowSearch_Repository)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CreateTodoDuringSlowSearch_Repository)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
