@@ -113,6 +113,7 @@ void DbSession::open() {
                   return sqlite3_column_int(row.handle(), 0);
                 }).at(0);
     } catch (const DatabaseError& e) {
+      if (e.isBusy()) throw;
       // Typically "file is not a database": the file is left exactly as it is.
       throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + e.what(), e.code());
     }
@@ -130,11 +131,7 @@ void DbSession::open() {
     closeHandle();
     // Another program holding the file's lock goes away by itself: the next job opens again. A reader's
     // failure is never kept either, since the writer has shown the file to be good.
-    if (error.isBusy()) {
-      throw DatabaseError("Another program holds the lock of the database file " + connection_.path().toStdString() +
-                              "; try again once it has let go of it",
-                          error.code());
-    }
+    if (error.isBusy()) throw;
     // Kept for the life of the session: every later statement fails with the same error, nothing is retried.
     if (writer) openFailure_ = std::current_exception();
     throw;

@@ -261,8 +261,8 @@ TEST_P(BusyOpenTest, AFileLockedByAnotherProgramIsOpenedAgainByTheNextJob) {
     message = e.what();
   }
   EXPECT_TRUE(busy);
-  EXPECT_EQ(message, "Another program holds the lock of the database file " + path().toStdString() +
-                         "; try again once it has let go of it");
+  EXPECT_EQ(message, "Cannot use the database file " + path().toStdString() +
+                         ": database is locked by another program; try again once it has let go of it");
   EXPECT_EQ(failure(db().read([](DbSession& s) { return s.select(Projects{}).size(); })), message)
       << "a read meets the same lock";
   EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM sqlite_master"), 0) << "the file was left as it was";
@@ -330,6 +330,20 @@ TEST_F(AppDatabaseTest, AnOutsideWriterHoldingTheFileDelaysAWriteInsteadOfFailin
   QTimer::singleShot(200, [&outside] { outside.exec("COMMIT"); });
   EXPECT_EQ(failure(write), "");
   EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM projects"), 1);
+}
+
+TEST_F(AppDatabaseTest, AWriteThatAnotherProgramHoldsUpPastTheBusyWaitFailsClearlyWhileReadsGoOn) {
+  reopen(connection().withBusyTimeout(std::chrono::milliseconds(50)));
+  run([](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("Before")); });
+  RawDatabase outside(path());
+  outside.exec("BEGIN IMMEDIATE");
+  const auto insert = [](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("Waited")); };
+  EXPECT_EQ(failure(db().run(insert)), "Cannot use the database file " + path().toStdString() +
+                                           ": database is locked by another program; try again once it has let go "
+                                           "of it");
+  EXPECT_EQ(await(db().read([](DbSession& s) { return s.select(Projects{}).size(); })), 1u);
+  outside.exec("COMMIT");
+  EXPECT_EQ(run(insert), 2);
 }
 
 TEST_F(AppDatabaseTest, CloseFinishesTheQueueSettlesEveryFutureAndRefusesLaterJobs) {
