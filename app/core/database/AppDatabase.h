@@ -96,11 +96,12 @@ class AppDatabase {
     return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), JobKind::transaction);
   }
 
-  // One job that only reads, on a reader thread of its own: it starts once the jobs submitted before it have
-  // ended, and runs beside the jobs and reads that come after it. Its statements see one committed state of
-  // the file each; a write in it fails ("attempt to write a readonly database"). It resolves like run() but
-  // tells no watch anything. Until the file has been opened (created, upgraded), and wherever it cannot be
-  // shared, reads queue on the worker like run().
+  // One job that only reads, on a reader thread of its own: it sees the file as a job in its place in the
+  // queue would (every write submitted before it, none after it), and runs beside the jobs and reads that
+  // come after it. All its statements see that one state; a write in it fails ("attempt to write a readonly
+  // database"). It resolves like run() but tells no watch anything. Until the file has been opened (created,
+  // upgraded), while every reader is busy, and wherever the file cannot be shared, reads queue on the worker
+  // like run().
   template <class F>
   auto read(F&& job) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
     return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), JobKind::read);

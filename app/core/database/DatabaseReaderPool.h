@@ -16,10 +16,11 @@ namespace vellora {
 
 // A few threads beside the database worker, each with a read-only connection of its own to the same file, so
 // that a slow read holds up only itself: writes go on in the worker and other reads in the other threads.
-// A read starts once every job submitted to the worker before it has ended, so it sees every write that was
-// submitted before it, as it would behind them in the worker's queue. Until the worker has opened the file
-// in a mode that lets readers in (DbSession::acceptsReaders), reads join the worker's queue instead: they
-// wait for the file's creation or upgrade there, and fail as every job does when it cannot be opened.
+// A read sees the file exactly as it would at its place in the worker's queue: every write submitted before
+// it and none submitted after it. It runs in one read transaction, taken once the jobs before it have ended
+// and before the job after it starts. Until the worker has opened the file in a mode that lets readers in
+// (DbSession::acceptsReaders), and while every reader is busy, reads join the worker's queue instead: there
+// they wait for the file's creation or upgrade, and fail as every job does when it cannot be opened.
 class DatabaseReaderPool {
  public:
   // More reads at once than this wait for a free thread.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "core/database/DatabaseConnection.h"
@@ -31,8 +32,12 @@ class DatabaseWorker {
   // Thread-safe. Returns the job's number; numbers grow in submission order, which is the order of execution.
   std::uint64_t submit(std::unique_ptr<DatabaseJob> job);
 
-  // Thread-safe. The number of the job submitted last (0 before the first).
-  [[nodiscard]] std::uint64_t lastSubmitted();
+  // Thread-safe. Places a read after the jobs submitted so far and before every later one: the job after them
+  // waits until readStarted() says that the read has taken its view of the file. Returns the number of the
+  // last job before the read (0 when there is none).
+  [[nodiscard]] std::uint64_t placeRead();
+  // Thread-safe. The read placed after job `afterJob` sees the file now; later jobs may go on.
+  void readStarted(std::uint64_t afterJob);
   // Thread-safe. Blocks until the job numbered `sequence` and all before it have ended, their writes committed.
   void waitUntilEnded(std::uint64_t sequence);
   // Thread-safe. Whether the connection has opened in a mode where read-only connections may read beside it
@@ -47,6 +52,8 @@ class DatabaseWorker {
   std::condition_variable wake_;
   std::condition_variable ended_;
   std::uint64_t lastEnded_ = 0;
+  // For each placed read that has not started yet, the job it comes after.
+  std::multiset<std::uint64_t> readsToStart_;
   std::atomic<bool> acceptsReaders_{false};
   std::deque<std::pair<std::uint64_t, std::unique_ptr<DatabaseJob>>> queue_;
   std::uint64_t lastSequence_ = 0;

@@ -42,9 +42,8 @@ TEST_F(DatabaseReaderPoolTest, ASlowReadHoldsUpNeitherWritesNorOtherReads) {
   run(insertProject);
   ReadGate gate;
   const auto slow = db().read([&gate](DbSession& s) {
-    const std::size_t seen = projectCount(s);
     gate.hold();
-    return seen;
+    return projectCount(s);
   });
   ASSERT_TRUE(gate.waitUntilHeld());
 
@@ -57,11 +56,11 @@ TEST_F(DatabaseReaderPoolTest, ASlowReadHoldsUpNeitherWritesNorOtherReads) {
 
   gate.open();
   EXPECT_EQ(await(otherRead), 3u) << "a read sees the writes submitted before it";
-  EXPECT_EQ(await(slow), 1u) << "the held read kept what its statement saw";
+  EXPECT_EQ(await(slow), 1u) << "the held read sees none of the writes submitted after it";
   EXPECT_EQ(run(projectCount), 3u);
 }
 
-TEST_F(DatabaseReaderPoolTest, ReadsSeeEveryWriteSubmittedBeforeThemAndRunBesideTheWorker) {
+TEST_F(DatabaseReaderPoolTest, ReadsSeeExactlyTheWritesSubmittedBeforeThemAndRunBesideTheWorker) {
   // The very first job is a read: it waits for the file's creation, which it then reads.
   EXPECT_EQ(await(db().read(projectCount)), 0u);
 
@@ -81,9 +80,11 @@ TEST_F(DatabaseReaderPoolTest, ReadsSeeEveryWriteSubmittedBeforeThemAndRunBeside
     }));
   }
   for (int i = 0; i < reads.size(); ++i) {
-    EXPECT_GE(await(reads[i]), static_cast<std::size_t>(i + 1)) << "read " << i;
+    EXPECT_EQ(await(reads[i]), static_cast<std::size_t>(i + 1)) << "read " << i;
   }
-  EXPECT_FALSE(readers.contains(worker));
+  // Reads that find every reader busy queue on the worker.
+  readers.erase(worker);
+  EXPECT_GE(readers.size(), 1u);
   EXPECT_LE(readers.size(), DatabaseReaderPool::kReaders);
 }
 
