@@ -4,13 +4,17 @@
 // - getAllTodos over 100,000 tasks against a raw scan of the same statement. The raw scan builds its Todo
 //   values with the layer's row codec (the database benchmark compares that codec with hand-filled rows), and
 //   runs on a thread of its own as the layer does, so the ratio shows what the repository adds: the query
-//   building, the job hop and the futures.
+//   building, the job hop and the futures;
+// - getAllTodos with a search that every task matches, which runs under the search's time limit;
+// - the slowest search the limits allow, through 200 tasks of the longest description, which the time limit
+//   ends, and how long a createTodo waits while that search runs.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <iostream>
 #include <thread>
 
@@ -64,21 +68,33 @@ CreateTodoParams task(int i) {
   return params;
 }
 
-// The `synchronous` setting the layer's connection runs with, read through the layer.
-int layerSynchronous(AppDatabase& db) {
+// The `synchronous` setting and the journal mode the layer's connection runs with, read through the layer.
+struct Durability {
+  int synchronous = -1;
+  std::string journalMode;
+};
+
+Durability layerDurability(AppDatabase& db) {
   return awaitResult(db.run([](DbSession& s) {
-    return s.query("PRAGMA synchronous", {}, [](const ResultRow& row) { return sqlite3_column_int(row.handle(), 0); })
-        .at(0);
+    const auto setting = [&](const char* pragma) {
+      return s
+          .query(pragma, {},
+                 [](const ResultRow& row) {
+                   return std::string(reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), 0)));
+                 })
+          .at(0);
+    };
+    return Durability{std::stoi(setting("PRAGMA synchronous")), setting("PRAGMA journal_mode")};
   }));
 }
 
-int synchronousSetting = -1;
+Durability layerSetting;
 
 void BM_CreateTodo_Repository(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     AppDatabase db(DatabaseConnection::file(freshPath()));
-    synchronousSetting = layerSynchronous(db);  // also creates the schema
+    layerSetting = layerDurability(db);  // also creates the schema
     TodoRepositoryImpl repository(db, notifications, analytics);
     state.ResumeTiming();
     for (int i = 0; i < kCreatesPerRun; ++i) benchmark::DoNotOptimize(awaitResult(repository.createTodo(task(i))).id);
@@ -93,8 +109,10 @@ void BM_CreateTodo_Raw(benchmark::State& state) {
     sqlite3* db = nullptr;
     check(db, sqlite3_open_v2(QFile::encodeName(freshPath()).constData(), &db,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
-    check(db, sqlite3_exec(db, ("PRAGMA synchronous = " + std::to_string(synchronousSetting)).c_str(), nullptr, nullptr,
-                           nullptr));
+    check(db, sqlite3_exec(db, ("PRAGMA synchronous = " + std::to_string(layerSetting.synchronous)).c_str(), nullptr,
+                           nullptr, nullptr));
+    check(db,
+          sqlite3_exec(db, ("PRAGMA journal_mode = " + layerSetting.journalMode).c_str(), nullptr, nullptr, nullptr));
     check(db, sqlite3_exec(db, Todos::info().createStatement().c_str(), nullptr, nullptr, nullptr));
     sqlite3_stmt* insert = nullptr;
     check(db, sqlite3_prepare_v2(db,
@@ -162,6 +180,18 @@ void BM_GetAllTodos_Repository(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kListedTasks);
 }
 
+// A search that every task's title matches, so that the time limit looks at its clock through the whole scan.
+void BM_GetAllTodos_Search_Repository(benchmark::State& state) {
+  AppDatabase db(DatabaseConnection::file(listingPath()));
+  TodoRepositoryImpl repository(db, notifications, analytics);
+  for (auto _ : state) {
+    std::vector<Todo> todos = awaitResult(repository.getAllTodos({.search = QStringLiteral("Task")}));
+    if (todos.size() != kListedTasks) state.SkipWithError("wrong row count");
+    benchmark::DoNotOptimize(todos.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kListedTasks);
+}
+
 void BM_GetAllTodos_RawScan(benchmark::State& state) {
   sqlite3* db = nullptr;
   check(db, sqlite3_open_v2(QFile::encodeName(listingPath()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
@@ -189,11 +219,85 @@ void BM_GetAllTodos_RawScan(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kListedTasks);
 }
 
+// 200 tasks of project 1 whose descriptions are 65,536 "é", the longest a description may be.
+const QString& longTasksPath() {
+  static const QString path = [] {
+    const QString p = folder().filePath(QStringLiteral("long-tasks.sqlite"));
+    AppDatabase db(DatabaseConnection::file(p));
+    awaitResult(db.transaction([](DbSession& s) {
+      for (int i = 0; i < 200; ++i) {
+        CreateTodoParams params = task(i);
+        params.description = QString(kMaxTodoDescriptionLength, u'é');
+        params.projectId = 1;
+        s.insert(Todos{}, params.toCompanion());
+      }
+    }));
+    return p;
+  }();
+  return path;
+}
+
+// A search of the longest length that almost matches at every character of those descriptions.
+GetAllTodosParams slowSearch() {
+  return {.search = QString(GetAllTodosParams::kMaxSearchLength - 1, u'é') + u'a', .projectId = 1};
+}
+
+// Waits for a future that may fail, as a caller that shows the failure does.
+template <class T>
+void awaitSettled(const QFuture<T>& future) {
+  while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The message a settled future failed with; empty when it succeeded.
+template <class T>
+std::string failureOf(QFuture<T> future) {
+  try {
+    future.waitForFinished();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+void BM_SlowSearch_Repository(benchmark::State& state) {
+  AppDatabase db(DatabaseConnection::file(longTasksPath()));
+  TodoRepositoryImpl repository(db, notifications, analytics);
+  for (auto _ : state) {
+    const auto search = repository.getAllTodos(slowSearch());
+    awaitSettled(search);
+    if (failureOf(search) != "The search took too long; try a more specific one") {
+      state.SkipWithError("the time limit did not end the search");
+    }
+  }
+}
+
+void BM_CreateTodoDuringSlowSearch_Repository(benchmark::State& state) {
+  AppDatabase db(DatabaseConnection::file(longTasksPath()));
+  TodoRepositoryImpl repository(db, notifications, analytics);
+  awaitResult(repository.getTodoStatuses(1));  // the file is open
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto search = repository.getAllTodos(slowSearch());
+    QThread::msleep(20);  // the search has started
+    CreateTodoParams params = task(i++);
+    params.projectId = 2;
+    state.ResumeTiming();
+    awaitResult(repository.createTodo(params));
+    state.PauseTiming();
+    awaitSettled(search);
+    state.ResumeTiming();
+  }
+}
+
 // The repository side runs first so that the raw side knows the setting to copy.
 BENCHMARK(BM_CreateTodo_Repository)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CreateTodo_Raw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GetAllTodos_Repository)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_GetAllTodos_RawScan)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_GetAllTodos_Search_Repository)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_SlowSearch_Repository)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CreateTodoDuringSlowSearch_Repository)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
@@ -202,7 +306,8 @@ int main(int argc, char** argv) {
   // A commit rate is the inverse of a time: raw time over repository time.
   const double commits = times.ratio("BM_CreateTodo_Raw", "BM_CreateTodo_Repository");
   const double scan = times.ratio("BM_GetAllTodos_Repository", "BM_GetAllTodos_RawScan");
-  std::cout << "synchronous setting of both sides: " << synchronousSetting << "\n";
+  std::cout << "synchronous setting and journal mode of both sides: " << layerSetting.synchronous << ", "
+            << layerSetting.journalMode << "\n";
   if (commits > 0) {
     std::cout << "createTodo commit rate (repository / raw): " << commits << " (goal >= 0.5) "
               << (commits >= 0.5 ? "met" : "NOT MET") << "\n";

@@ -27,15 +27,17 @@ constexpr DefaultStatus kDefaultStatuses[] = {
 }  // namespace
 
 AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<WatchHub>()) {
-  worker_ = std::make_unique<DatabaseWorker>(
-      std::move(connection),
-      [hub = hub_.get()](std::uint64_t sequence, TableSet written, std::function<void()> deliver) {
-        hub->post(sequence, written, std::move(deliver));
-      });
+  const auto post = [hub = hub_.get()](std::uint64_t sequence, TableSet written, std::function<void()> deliver) {
+    hub->post(sequence, written, std::move(deliver));
+  };
+  worker_ = std::make_unique<DatabaseWorker>(connection, post);
+  readers_ = std::make_unique<DatabaseReaderPool>(std::move(connection), *worker_, post);
   hub_->setWorker(worker_.get());
+  hub_->setReaders(readers_.get());
 }
 
 AppDatabase::~AppDatabase() {
+  readers_.reset();
   worker_.reset();
   hub_.reset();
 }
@@ -50,7 +52,11 @@ void AppDatabase::close(std::chrono::milliseconds budget) {
     if (!hub_->idle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   hub_->close();
-  worker_.reset();  // runs what is still queued, then closes the connection
+  // Each runs what is still queued, then closes its connections; the readers first, as their reads may wait
+  // for the worker's jobs.
+  readers_.reset();
+  worker_.reset();
+  hub_->setReaders(nullptr);
   hub_->setWorker(nullptr);
   // Each round delivers results whose continuations may post further events; new jobs now fail at once, so
   // this ends after a few rounds.

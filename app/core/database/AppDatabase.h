@@ -9,6 +9,7 @@
 
 #include "core/database/DatabaseConnection.h"
 #include "core/database/DatabaseError.h"
+#include "core/database/DatabaseReaderPool.h"
 #include "core/database/DatabaseWorker.h"
 #include "core/database/DbSession.h"
 #include "core/database/Schema.h"
@@ -27,6 +28,9 @@ namespace vellora {
 // Futures resolve on the thread that created the database (the UI thread), after the watches that read a table
 // the job wrote have been told. A job's exception fails its future; every job runs even when an earlier one
 // failed. Never block the UI thread on one of these futures: they resolve through its event loop.
+//
+// A job that only reads can go through read() instead: it runs on one of a few reader threads beside the
+// worker, sees every write submitted before it, and holds up nothing else while it runs (a slow search).
 //
 // At quit, close() finishes the queue and settles every future before the event loop's objects go; a job
 // submitted after that fails at once with "The database is closed".
@@ -82,14 +86,25 @@ class AppDatabase {
   // One job, outside any transaction: each statement commits on its own.
   template <class F>
   auto run(F&& job) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
-    return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), false);
+    return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), JobKind::plain);
   }
 
   // One job between BEGIN and COMMIT; an exception rolls everything back and fails the future. Watches hear of
   // the job's writes once it has ended, committed or not.
   template <class F>
   auto transaction(F&& job) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
-    return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), true);
+    return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), JobKind::transaction);
+  }
+
+  // One job that only reads, on a reader thread of its own: it sees the file as a job in its place in the
+  // queue would (every write submitted before it, none after it), and runs beside the jobs and reads that
+  // come after it. All its statements see that one state; a write in it fails ("attempt to write a readonly
+  // database"). It resolves like run() but tells no watch anything. Until the file has been opened (created,
+  // upgraded), while every reader is busy, and wherever the file cannot be shared, reads queue on the worker
+  // like run().
+  template <class F>
+  auto read(F&& job) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
+    return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), JobKind::read);
   }
 
   // A live query over the declared tables; see WatchBase. The query runs on the worker.
@@ -105,8 +120,10 @@ class AppDatabase {
   }
 
  private:
+  enum class JobKind { plain, transaction, read };
+
   template <class T, class F>
-  QFuture<T> submit(F&& job, bool inTransaction) {
+  QFuture<T> submit(F&& job, JobKind kind) {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
@@ -115,18 +132,25 @@ class AppDatabase {
       promise->finish();
       return future;
     }
-    hub_->submit(makeDatabaseJob(
-        [promise, inTransaction, job = std::forward<F>(job)](DbSession& db) mutable -> std::function<void()> {
+    auto databaseJob =
+        makeDatabaseJob([promise, kind, job = std::forward<F>(job)](DbSession& db) mutable -> std::function<void()> {
           try {
-            if constexpr (std::is_void_v<T>) {
-              if (inTransaction) {
-                db.transaction([&] { job(db); });
-              } else {
-                job(db);
+            const auto body = [&] {
+              switch (kind) {
+                case JobKind::transaction:
+                  return db.transaction([&] { return job(db); });
+                case JobKind::read:
+                  return db.readOnly([&] { return job(db); });
+                case JobKind::plain:
+                  break;
               }
+              return job(db);
+            };
+            if constexpr (std::is_void_v<T>) {
+              body();
               return [promise] { promise->finish(); };
             } else {
-              auto result = std::make_shared<T>(inTransaction ? db.transaction([&] { return job(db); }) : job(db));
+              auto result = std::make_shared<T>(body());
               return [promise, result] {
                 promise->addResult(std::move(*result));
                 promise->finish();
@@ -138,12 +162,19 @@ class AppDatabase {
               promise->finish();
             };
           }
-        }));
+        });
+    if (kind == JobKind::read) {
+      hub_->submitRead(std::move(databaseJob));
+    } else {
+      hub_->submit(std::move(databaseJob));
+    }
     return future;
   }
 
   std::unique_ptr<WatchHub> hub_;
   std::unique_ptr<DatabaseWorker> worker_;
+  // Destroyed first: its reads wait for the worker's jobs.
+  std::unique_ptr<DatabaseReaderPool> readers_;
 };
 
 }  // namespace vellora

@@ -19,4 +19,9 @@ DatabaseConnection DatabaseConnection::withUpgradeStepHook(std::function<void(in
   return std::move(*this);
 }
 
+DatabaseConnection DatabaseConnection::withBusyTimeout(std::chrono::milliseconds timeout) && {
+  busyTimeout_ = timeout;
+  return std::move(*this);
+}
+
 }  // namespace vellora

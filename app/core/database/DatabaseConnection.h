@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace vellora {
@@ -17,10 +18,14 @@ class DatabaseConnection {
   // Runs inside each upgrade step's transaction, after the step's statements and before its version is stored;
   // a throw fails that step, which then leaves nothing of itself behind. Lets tests break an upgrade half-way.
   [[nodiscard]] DatabaseConnection withUpgradeStepHook(std::function<void(int fromVersion)> hook) &&;
+  // How long a statement waits for a lock that another program holds before it fails as busy. Lets tests
+  // keep that wait short.
+  [[nodiscard]] DatabaseConnection withBusyTimeout(std::chrono::milliseconds timeout) &&;
 
   [[nodiscard]] const QString& path() const { return path_; }
   [[nodiscard]] const QString& failure() const { return failure_; }
   [[nodiscard]] const std::function<void(int)>& upgradeStepHook() const { return upgradeStepHook_; }
+  [[nodiscard]] std::chrono::milliseconds busyTimeout() const { return busyTimeout_; }
 
  private:
   DatabaseConnection() = default;
@@ -28,6 +33,8 @@ class DatabaseConnection {
   QString path_;
   QString failure_;
   std::function<void(int)> upgradeStepHook_;
+  // Long enough for an outside tool's short write to finish.
+  std::chrono::milliseconds busyTimeout_{3000};
 };
 
 }  // namespace vellora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +13,12 @@ class DatabaseError : public std::runtime_error {
  public:
   explicit DatabaseError(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
   [[nodiscard]] int code() const { return code_; }
+  // Another connection (usually another program) held a lock the statement needed: the same request may
+  // succeed once that lock is gone, unlike every other failure.
+  [[nodiscard]] bool isBusy() const {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  }
 
  private:
   int code_;

@@ -38,6 +38,25 @@ std::uint64_t DatabaseWorker::submit(std::unique_ptr<DatabaseJob> job) {
   return sequence;
 }
 
+std::uint64_t DatabaseWorker::placeRead() {
+  std::lock_guard lock(mutex_);
+  readsToStart_.insert(lastSequence_);
+  return lastSequence_;
+}
+
+void DatabaseWorker::readStarted(std::uint64_t afterJob) {
+  {
+    std::lock_guard lock(mutex_);
+    readsToStart_.erase(readsToStart_.find(afterJob));
+  }
+  ended_.notify_all();
+}
+
+void DatabaseWorker::waitUntilEnded(std::uint64_t sequence) {
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [&] { return lastEnded_ >= sequence; });
+}
+
 void DatabaseWorker::loop(DatabaseConnection connection) {
   DbSession session(std::move(connection));
   for (;;) {
@@ -48,9 +67,19 @@ void DatabaseWorker::loop(DatabaseConnection connection) {
       if (queue_.empty()) return;
       next = std::move(queue_.front());
       queue_.pop_front();
+      // A read placed before this job must not see its writes. Reads start as soon as the job before them has
+      // ended, on a reader that was free when they were placed, so this waits for a moment only.
+      ended_.wait(lock, [&] { return readsToStart_.empty() || *readsToStart_.begin() >= next.first; });
     }
     std::function<void()> deliver = next.second->run(session);
     next.second.reset();
+    // Before the job's future can resolve, so that a read its continuation submits may go to a reader.
+    if (session.acceptsReaders()) acceptsReaders_.store(true);
+    {
+      std::lock_guard lock(mutex_);
+      lastEnded_ = next.first;
+    }
+    ended_.notify_all();
     outcome_(next.first, session.takeWrittenTables(), std::move(deliver));
   }
 }

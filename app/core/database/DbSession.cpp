@@ -11,9 +11,11 @@ namespace vellora {
 
 namespace {
 
-// How long a statement waits for a lock that another connection holds (an outside tool writing the file)
-// before it fails with "database is locked".
-constexpr int kBusyTimeoutMs = 3000;
+// How many virtual machine steps pass between two looks at a time limit's clock. SQLite looks only at the bottom
+// of a loop (once a row), and a row can cost a single step that runs for long (a LIKE through a long text): a
+// larger count would let a scan of a few hundred such rows never look at all. A row of a table scan takes
+// several steps, so this looks about once a row; a scan of short rows takes about a tenth longer for it.
+constexpr int kTimeLimitSteps = 8;
 
 constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
@@ -58,11 +60,15 @@ void appendWhere(std::string& sql, std::string_view where) {
 
 }  // namespace
 
-DbSession::DbSession(DatabaseConnection connection) : connection_(std::move(connection)) {}
+DbSession::DbSession(DatabaseConnection connection, Access access)
+    : connection_(std::move(connection)), access_(access) {}
 
-DbSession::~DbSession() {
+DbSession::~DbSession() { closeHandle(); }
+
+void DbSession::closeHandle() {
   statements_.reset();
   if (handle_) sqlite3_close_v2(handle_);
+  handle_ = nullptr;
 }
 
 sqlite3* DbSession::connection() {
@@ -77,23 +83,29 @@ StatementCache& DbSession::statements() {
 }
 
 void DbSession::open() {
+  const bool writer = access_ == Access::readWrite;
   try {
     if (!connection_.failure().isEmpty()) throw DatabaseError(connection_.failure().toStdString());
     const QString& path = connection_.path();
-    ensureFolder(QFileInfo(path).absolutePath());
-    ensureFile(path);
+    if (writer) {
+      ensureFolder(QFileInfo(path).absolutePath());
+      ensureFile(path);
+    }
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                        (writer ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
       sqlite3_close_v2(handle);
       throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + reason, rc);
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(handle, static_cast<int>(connection_.busyTimeout().count()));
     handle_ = handle;
     statements_ = std::make_unique<StatementCache>(handle);
+    // A reader opens only after the writer has brought the file to the current version.
+    if (!writer) return;
 
     int version = 0;
     try {
@@ -101,6 +113,7 @@ void DbSession::open() {
                   return sqlite3_column_int(row.handle(), 0);
                 }).at(0);
     } catch (const DatabaseError& e) {
+      if (e.isBusy()) throw;
       // Typically "file is not a database": the file is left exactly as it is.
       throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + e.what(), e.code());
     }
@@ -109,12 +122,22 @@ void DbSession::open() {
     } else if (version != schema::kVersion) {
       SchemaMigrations::upgrade(*this, version, connection_.upgradeStepHook());
     }
-  } catch (...) {
+    // Stored in the file, and only in a file known to be ours. Where the file system cannot share the log's
+    // index the mode stays as it was, and every read then goes through this session.
+    acceptsReaders_ = query("PRAGMA journal_mode = WAL", {}, [](const ResultRow& row) {
+                        return row.get<QString>("journal_mode");
+                      }).at(0) == QLatin1String("wal");
+  } catch (const DatabaseError& error) {
+    closeHandle();
+    // Another program holding the file's lock goes away by itself: the next job opens again. A reader's
+    // failure is never kept either, since the writer has shown the file to be good.
+    if (error.isBusy()) throw;
     // Kept for the life of the session: every later statement fails with the same error, nothing is retried.
-    openFailure_ = std::current_exception();
-    statements_.reset();
-    if (handle_) sqlite3_close_v2(handle_);
-    handle_ = nullptr;
+    if (writer) openFailure_ = std::current_exception();
+    throw;
+  } catch (...) {
+    closeHandle();
+    if (writer) openFailure_ = std::current_exception();
     throw;
   }
 }
@@ -216,9 +239,10 @@ std::int64_t DbSession::lastInsertRowId() { return sqlite3_last_insert_rowid(con
 
 void DbSession::startTimeLimit(std::chrono::milliseconds limit) {
   timeLimit_ = {std::chrono::steady_clock::now() + limit, false};
-  // SQLite calls back every few thousand virtual machine steps; a non-zero answer interrupts the statement.
+  // SQLite calls back at a loop's bottom once kTimeLimitSteps steps have passed; a non-zero answer interrupts
+  // the statement.
   sqlite3_progress_handler(
-      connection(), 4096,
+      connection(), kTimeLimitSteps,
       [](void* context) -> int {
         auto* timeLimit = static_cast<TimeLimit*>(context);
         if (std::chrono::steady_clock::now() < timeLimit->deadline) return 0;
@@ -231,6 +255,10 @@ void DbSession::startTimeLimit(std::chrono::milliseconds limit) {
 bool DbSession::endTimeLimit() {
   if (handle_) sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
   return std::exchange(timeLimit_.expired, false);
+}
+
+void DbSession::endQueryOnly() {
+  if (handle_) sqlite3_exec(handle_, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
 }
 
 void DbSession::begin() { execute("BEGIN"); }

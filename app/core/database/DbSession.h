@@ -26,12 +26,17 @@ struct SelectQuery {
   std::optional<std::int64_t> limit = {};
 };
 
-// The database as seen by code that runs on the database worker: every job gets the one session and calls it
-// synchronously. The typed writes validate first and record which tables they changed; custom statements
-// (`execute`) record nothing. All methods throw DatabaseError (or InvalidDataError) on failure.
+// The database as seen by code that runs on the database worker, where every job gets the one session, or on a
+// reader, where every read gets that reader's session; either calls it synchronously. The typed writes validate
+// first and record which tables they changed; custom statements (`execute`) record nothing. All methods throw
+// DatabaseError (or InvalidDataError) on failure.
 class DbSession {
  public:
-  explicit DbSession(DatabaseConnection connection);
+  // A read-write session is the one writer: it creates or upgrades the file and turns on write-ahead logging.
+  // A read-only session is a reader beside it, opened only once the writer has done that.
+  enum class Access { readWrite, readOnly };
+
+  explicit DbSession(DatabaseConnection connection, Access access = Access::readWrite);
   DbSession(const DbSession&) = delete;
   DbSession& operator=(const DbSession&) = delete;
   ~DbSession();
@@ -128,6 +133,19 @@ class DbSession {
     }
   }
 
+  // Runs `body` with every write refused as a read-only session refuses it ("attempt to write a readonly
+  // database"), so that a read behaves alike on the writer and on a reader.
+  template <class F>
+  auto readOnly(F&& body) -> std::invoke_result_t<F&> {
+    if (access_ == Access::readOnly) return body();
+    execute("PRAGMA query_only = 1");
+    struct WritesAgain {
+      DbSession& session;
+      ~WritesAgain() { session.endQueryOnly(); }
+    } writesAgain{*this};
+    return body();
+  }
+
   // Runs `body` with every statement in it stopped once `limit` has passed since the start; the stopped
   // statement throws DatabaseError with `message`. Bounds the reads whose cost an outside caller chooses (a
   // search through long texts), so that none holds the worker for long.
@@ -157,6 +175,10 @@ class DbSession {
   // The tables that typed writes changed since the last call.
   [[nodiscard]] TableSet takeWrittenTables();
 
+  // Whether read-only sessions may open beside this one: the file is open at the current schema version and in
+  // write-ahead-log mode, where a reader neither waits for the writer nor holds it up.
+  [[nodiscard]] bool acceptsReaders() const { return acceptsReaders_; }
+
  private:
   template <std::size_t N>
   static constexpr std::array<int, N> identityIndices() {
@@ -184,10 +206,15 @@ class DbSession {
   [[noreturn]] static void throwTooManyRows(const TableInfo& table);
   [[noreturn]] static void throwNoRow(const TableInfo& table);
 
+  void closeHandle();
+  void endQueryOnly();
+
   DatabaseConnection connection_;
+  Access access_;
   sqlite3* handle_ = nullptr;
   std::unique_ptr<StatementCache> statements_;
   std::exception_ptr openFailure_;
+  bool acceptsReaders_ = false;
   TableSet written_;
   struct TimeLimit {
     std::chrono::steady_clock::time_point deadline;

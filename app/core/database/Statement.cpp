@@ -6,6 +6,13 @@ namespace vellora {
 
 void throwSqliteError(sqlite3* connection, int code, std::string_view sql) {
   const int extended = connection ? sqlite3_extended_errcode(connection) : code;
+  // Past the busy wait: what the user can do about it matters more than the statement.
+  if (connection && (extended & 0xff) == SQLITE_BUSY) {
+    const char* file = sqlite3_db_filename(connection, "main");
+    throw DatabaseError(std::string("Cannot use the database file ") + (file ? file : "") +
+                            ": database is locked by another program; try again once it has let go of it",
+                        extended);
+  }
   std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
   message += " (SQLite code " + std::to_string(extended) + ")";
   if (!sql.empty()) {

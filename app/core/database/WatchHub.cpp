@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/database/DatabaseReaderPool.h"
 #include "core/database/DatabaseWorker.h"
 #include "core/database/Watch.h"
 
@@ -17,6 +18,12 @@ std::uint64_t WatchHub::submit(std::unique_ptr<DatabaseJob> job) {
   if (closed_ || worker_ == nullptr) return 0;
   ++outstanding_;
   return worker_->submit(std::move(job));
+}
+
+void WatchHub::submitRead(std::unique_ptr<DatabaseJob> job) {
+  if (closed_ || readers_ == nullptr) return;
+  ++outstanding_;
+  readers_->submit(std::move(job));
 }
 
 void WatchHub::add(WatchBase* watch) { watches_.push_back(watch); }

@@ -12,6 +12,7 @@
 
 namespace vellora {
 
+class DatabaseReaderPool;
 class DatabaseWorker;
 class WatchBase;
 
@@ -21,12 +22,15 @@ class WatchHub final : public QObject {
  public:
   explicit WatchHub(DatabaseWorker* worker = nullptr) : worker_(worker) {}
   void setWorker(DatabaseWorker* worker) { worker_ = worker; }
+  void setReaders(DatabaseReaderPool* readers) { readers_ = readers; }
 
   // Thread-safe: hands a finished job over to the hub's thread.
   void post(std::uint64_t sequence, TableSet written, std::function<void()> deliver);
 
   // Hands a job to the worker; once the hub is closed the job is dropped and 0 returned.
   std::uint64_t submit(std::unique_ptr<DatabaseJob> job);
+  // Hands a job that writes nothing to the readers; once the hub is closed the job is dropped.
+  void submitRead(std::unique_ptr<DatabaseJob> job);
   // Whether every submitted job has run and its follow-up has been delivered.
   [[nodiscard]] bool idle() const { return outstanding_.load() == 0; }
   // From now on submit() refuses jobs; AppDatabase::close() calls it once the queue has drained.
@@ -44,6 +48,7 @@ class WatchHub final : public QObject {
   void finished(std::uint64_t sequence, TableSet written, const std::function<void()>& deliver);
 
   DatabaseWorker* worker_;
+  DatabaseReaderPool* readers_ = nullptr;
   std::vector<WatchBase*> watches_;
   // Jobs submitted whose follow-up has not run yet.
   std::atomic<int> outstanding_{0};

@@ -81,6 +81,10 @@ TEST_F(AppDatabaseTest, ANewFileGetsTheVersion9TablesAndNothingElse) {
   EXPECT_EQ(raw.integer("PRAGMA foreign_keys"), 0);
   EXPECT_EQ(mode(path()), 0600);
   EXPECT_EQ(mode(QFileInfo(path()).path()), 0700);
+  // Readers read beside the writer through the write-ahead log, whose files are as private as the database.
+  EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  EXPECT_EQ(mode(path() + "-wal"), 0600);
+  EXPECT_EQ(mode(path() + "-shm"), 0600);
   (void)database;
 }
 
@@ -206,6 +210,7 @@ TEST_P(CorruptFileTest, EveryStatementFailsClearlyAndTheFileIsNeverWritten) {
   EXPECT_NE(first.find("not a database"), std::string::npos) << first;
   EXPECT_EQ(failure(db().transaction([](DbSession& s) { s.insert(Goals{}, GoalsCompanion::insert()); })), first);
   EXPECT_EQ(failure(db().resetDb()), first);
+  EXPECT_EQ(failure(db().read([](DbSession& s) { return s.select(Todos{}); })), first);
   closeDatabase();
   EXPECT_EQ(fileBytes(), GetParam().content);
   EXPECT_FALSE(QFile::exists(path() + "-journal"));
@@ -229,7 +234,50 @@ TEST_F(AppDatabaseTest, AnUnreachableDatabaseFailsEveryStatementWithItsReason) {
   EXPECT_EQ(failure(db().run([](DbSession& s) { return s.select(Projects{}); })),
             "Unable to get application support directory");
   EXPECT_EQ(failure(db().createDefaultStatuses(1)), "Unable to get application support directory");
+  EXPECT_EQ(failure(db().read([](DbSession& s) { return s.select(Projects{}); })),
+            "Unable to get application support directory");
 }
+
+struct LockCase {
+  const char* name;
+  // Run by another connection on the new, empty file before the first job.
+  const char* lock;
+};
+
+class BusyOpenTest : public DatabaseFixture, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(BusyOpenTest, AFileLockedByAnotherProgramIsOpenedAgainByTheNextJob) {
+  QDir().mkpath(QFileInfo(path()).path());
+  RawDatabase outside(path());
+  outside.exec(GetParam().lock);
+  reopen(connection().withBusyTimeout(std::chrono::milliseconds(50)));
+
+  bool busy = false;
+  std::string message;
+  try {
+    await(db().run([](DbSession& s) { return s.select(Projects{}).size(); }));
+  } catch (const DatabaseError& e) {
+    busy = e.isBusy();
+    message = e.what();
+  }
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(message, "Cannot use the database file " + path().toStdString() +
+                         ": database is locked by another program; try again once it has let go of it");
+  EXPECT_EQ(failure(db().read([](DbSession& s) { return s.select(Projects{}).size(); })), message)
+      << "a read meets the same lock";
+  EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM sqlite_master"), 0) << "the file was left as it was";
+
+  outside.exec("COMMIT");
+  EXPECT_EQ(run([](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("After")); }), 1);
+  EXPECT_EQ(outside.userVersion(), 9);
+  EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM projects"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BusyOpenTest,
+                         ::testing::Values(LockCase{"WriterLockBeforeTheFirstRead", "BEGIN EXCLUSIVE"},
+                                           LockCase{"ReaderLockBeforeTheSchemaCommits",
+                                                    "BEGIN; SELECT COUNT(*) FROM sqlite_master"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppDatabaseTest, TheApplicationsFileLivesInItsDataFolder) {
   const DatabaseConnection c = AppDatabase::openConnection();
@@ -284,6 +332,20 @@ TEST_F(AppDatabaseTest, AnOutsideWriterHoldingTheFileDelaysAWriteInsteadOfFailin
   EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM projects"), 1);
 }
 
+TEST_F(AppDatabaseTest, AWriteThatAnotherProgramHoldsUpPastTheBusyWaitFailsClearlyWhileReadsGoOn) {
+  reopen(connection().withBusyTimeout(std::chrono::milliseconds(50)));
+  run([](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("Before")); });
+  RawDatabase outside(path());
+  outside.exec("BEGIN IMMEDIATE");
+  const auto insert = [](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("Waited")); };
+  EXPECT_EQ(failure(db().run(insert)), "Cannot use the database file " + path().toStdString() +
+                                           ": database is locked by another program; try again once it has let go "
+                                           "of it");
+  EXPECT_EQ(await(db().read([](DbSession& s) { return s.select(Projects{}).size(); })), 1u);
+  outside.exec("COMMIT");
+  EXPECT_EQ(run(insert), 2);
+}
+
 TEST_F(AppDatabaseTest, CloseFinishesTheQueueSettlesEveryFutureAndRefusesLaterJobs) {
   // A chain whose second step is submitted by the first one's continuation, as a repository write does.
   std::vector<std::string> settled;
@@ -333,4 +395,24 @@ TEST_F(AppDatabaseTest, ATimeLimitStopsALongStatementAndEndsWithItsBody) {
             1000);
   // Outside a limit nothing is stopped.
   EXPECT_EQ(run([countTo](DbSession& s) { return countTo(s, 300'000); }), 300'000);
+}
+
+TEST_F(AppDatabaseTest, ATimeLimitStopsAScanOfFewRowsThatEachTakeLong) {
+  // Each row's LIKE is a single step of SQLite's virtual machine that runs for tens of milliseconds, so the
+  // scan takes few steps but seconds.
+  run([](DbSession& s) {
+    s.transaction([&] {
+      for (int i = 0; i < 60; ++i) {
+        auto row = TodosCompanion::insert("Long", at(8), at(9));
+        row.description = QString(kMaxTodoDescriptionLength, u'é');
+        s.insert(Todos{}, row);
+      }
+    });
+  });
+  const QString pattern = QLatin1Char('%') + QString(255, u'é') + QStringLiteral("a%");
+  const auto search = db().read([pattern](DbSession& s) {
+    return s.withTimeLimit(std::chrono::milliseconds(20), "The search took too long",
+                           [&] { return s.select(Todos{}, {.where = "\"description\" LIKE ?", .params = {pattern}}); });
+  });
+  EXPECT_EQ(failure(search), "The search took too long");
 }

@@ -15,8 +15,8 @@ namespace vellora {
 
 namespace {
 
-// The longest a task-list search may hold the database worker: each row's match is bounded by the search and
-// description limits, and this bounds their product over many rows.
+// The longest a task-list search may hold its reader: each row's match is bounded by the search and description
+// limits, and this bounds their product over many rows.
 constexpr std::chrono::milliseconds kSearchTimeLimit{500};
 
 SelectQuery byId(std::int64_t id) { return {.where = "\"id\" = ?", .params = {id}}; }
@@ -115,7 +115,7 @@ TodoRepositoryImpl::TodoRepositoryImpl(AppDatabase& database, NotificationServic
 }
 
 QFuture<std::optional<Todo>> TodoRepositoryImpl::getSingleTodo(std::int64_t id) {
-  return database_.run([id](DbSession& db) { return db.selectSingleOrNull(Todos{}, byId(id)); });
+  return database_.read([id](DbSession& db) { return db.selectSingleOrNull(Todos{}, byId(id)); });
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosParams& params) {
@@ -123,7 +123,7 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
     return failedFuture<std::vector<Todo>>(std::make_exception_ptr(TodoRepositoryError(
         "The search text is longer than " + std::to_string(GetAllTodosParams::kMaxSearchLength) + " characters")));
   }
-  return database_.run([params](DbSession& db) {
+  return database_.read([params](DbSession& db) {
     const QString pattern = QLatin1Char('%') + params.search + QLatin1Char('%');
     SelectQuery query{
         .where = "(\"title\" LIKE ? OR \"description\" LIKE ?)", .params = {pattern, pattern}, .orderBy = "\"id\""};
@@ -159,7 +159,7 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime
                                                                  std::int64_t projectId) {
   const QDateTime start(from.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
   const QDateTime end(to.toLocalTime().date(), QTime(23, 59, 59), Qt::LocalTime);
-  return database_.run([start, end, projectId](DbSession& db) {
+  return database_.read([start, end, projectId](DbSession& db) {
     return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" <= ?) OR "
                                         "(\"completed_at\" >= ? AND \"completed_at\" <= ?)) AND \"project_id\" = ?",
                                .params = {start, end, start, end, projectId},
@@ -168,21 +168,21 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosByIds(const std::vector<std::int64_t>& ids) {
-  return database_.run([ids](DbSession& db) { return selectByIds(db, ids); });
+  return database_.read([ids](DbSession& db) { return selectByIds(db, ids); });
 }
 
 QFuture<std::vector<TodoStatusData>> TodoRepositoryImpl::getTodoStatuses(std::int64_t projectId) {
-  return database_.run([projectId](DbSession& db) {
+  return database_.read([projectId](DbSession& db) {
     return db.select(TodoStatus{}, {.where = "\"project_id\" = ?", .params = {projectId}, .orderBy = "\"id\""});
   });
 }
 
 QFuture<std::vector<TodoTodoTableData>> TodoRepositoryImpl::getTodosRelations() {
-  return database_.run([](DbSession& db) { return db.select(TodoTodoTable{}, {.orderBy = "rowid"}); });
+  return database_.read([](DbSession& db) { return db.select(TodoTodoTable{}, {.orderBy = "rowid"}); });
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getRelatedByTodo(std::int64_t id) {
-  return database_.run([id](DbSession& db) {
+  return database_.read([id](DbSession& db) {
     std::vector<Todo> related = relatedThrough(db, id, "parent_id", "child_id");
     std::vector<Todo> parents = relatedThrough(db, id, "child_id", "parent_id");
     related.insert(related.end(), std::make_move_iterator(parents.begin()), std::make_move_iterator(parents.end()));

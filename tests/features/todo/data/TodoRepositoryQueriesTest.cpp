@@ -105,6 +105,15 @@ TEST_F(TodoRepositoryQueriesTest, ALongestSearchThroughLongestDescriptionsStillF
   EXPECT_EQ(idsOf(await(repo().getAllTodos({.search = search}))), std::vector<std::int64_t>{1});
 }
 
+TEST_F(TodoRepositoryQueriesTest, ASearchThatTakesTooLongEndsWithItsError) {
+  // Each task's LIKE runs for tens of milliseconds; through all of them the search would take many seconds.
+  std::vector<TodosCompanion> tasks;
+  for (int i = 0; i < 200; ++i) tasks.push_back(row("long", QString(65536, u'é'), TodoPriority::low, false, 1, 1));
+  insert(std::move(tasks));
+  EXPECT_EQ(failure(repo().getAllTodos({.search = QString(255, u'é') + u'a', .projectId = 1})),
+            "The search took too long; try a more specific one");
+}
+
 struct RangeCase {
   const char* name;
   QDateTime from;

@@ -1,0 +1,74 @@
+#include "core/database/DatabaseReaderPool.h"
+
+#include "core/database/DbSession.h"
+
+namespace vellora {
+
+DatabaseReaderPool::DatabaseReaderPool(DatabaseConnection connection, DatabaseWorker& writer,
+                                       DatabaseWorker::Outcome outcome)
+    : connection_(std::move(connection)), writer_(writer), outcome_(std::move(outcome)) {}
+
+DatabaseReaderPool::~DatabaseReaderPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void DatabaseReaderPool::submit(std::unique_ptr<DatabaseJob> job) {
+  {
+    std::lock_guard lock(mutex_);
+    // Only a read that gets a reader at once may hold up the worker's next job until it starts.
+    const bool readerFree = queue_.size() < free_ || threads_.size() < kReaders;
+    if (writer_.acceptsReaders() && readerFree) {
+      queue_.push_back({writer_.placeRead(), std::move(job)});
+      // Threads start as reads overlap, each opening its connection with its first read.
+      if (queue_.size() > free_) {
+        ++free_;
+        threads_.emplace_back([this, connection = connection_]() mutable { loop(std::move(connection)); });
+      }
+      wake_.notify_one();
+      return;
+    }
+  }
+  writer_.submit(std::move(job));
+}
+
+void DatabaseReaderPool::loop(DatabaseConnection connection) {
+  DbSession session(std::move(connection), DbSession::Access::readOnly);
+  for (;;) {
+    Read next;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      next = std::move(queue_.front());
+      queue_.pop_front();
+      --free_;
+    }
+    writer_.waitUntilEnded(next.afterJob);
+    // The read transaction takes its view of the file at its first read. Should that fail, the job's own
+    // first statement fails the same way and reports it.
+    try {
+      session.execute("BEGIN");
+      (void)session.query("SELECT 1 FROM sqlite_schema LIMIT 1", {}, [](const ResultRow&) { return 0; });
+    } catch (const std::exception&) {
+    }
+    writer_.readStarted(next.afterJob);
+    std::function<void()> deliver = next.job->run(session);
+    next.job.reset();
+    try {
+      session.execute("COMMIT");
+    } catch (const std::exception&) {
+      // No transaction was left to end.
+    }
+    // A read wrote nothing, so it concerns no watch.
+    outcome_(0, TableSet(), std::move(deliver));
+    std::lock_guard lock(mutex_);
+    ++free_;
+  }
+}
+
+}  // namespace vellora
