@@ -198,7 +198,10 @@ TEST_F(AppMainTest, ADatabaseThatCannotBeUsedStopsTheStartWithItsReasonAndIsLeft
        "newer than version"},
       {"locked by another program for good",
        [&] {
+         // In write-ahead mode an exclusive lock still lets readers in; a file in the rollback journal mode
+         // (as older versions left it) is closed to them.
          writeRealDatabase();
+         test::RawDatabase(path).exec("PRAGMA journal_mode = DELETE");
          lockHolder = std::make_unique<test::RawDatabase>(path);
          lockHolder->exec("BEGIN EXCLUSIVE");
        },

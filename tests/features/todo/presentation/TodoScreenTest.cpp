@@ -99,11 +99,19 @@ class TodoScreenTest : public test::AppMainFixture {
     settle();
   }
   // Scrolls `flickable` as far down as a user can.
+  // A list view learns its height as it makes the cards it scrolls to, so this scrolls again until the end
+  // stands still.
   void scrollToEnd(QQuickItem* flickable) {
-    const double end = flickable->property("originY").toDouble() + flickable->property("contentHeight").toDouble() +
-                       flickable->property("bottomMargin").toDouble() - flickable->height();
-    flickable->setProperty("contentY", std::max(end, flickable->property("originY").toDouble()));
-    settle();
+    double scrolledTo = -1;
+    for (int round = 0; round < 10; ++round) {
+      const double origin = flickable->property("originY").toDouble();
+      const double end = std::max(origin, origin + flickable->property("contentHeight").toDouble() +
+                                              flickable->property("bottomMargin").toDouble() - flickable->height());
+      if (end == scrolledTo) return;
+      flickable->setProperty("contentY", end);
+      settle();
+      scrolledTo = end;
+    }
   }
   void searchFor(const QString& text) {
     ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
