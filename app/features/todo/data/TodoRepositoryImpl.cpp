@@ -18,6 +18,7 @@ namespace {
 // The longest a task-list search may hold its reader: each row's match is bounded by the search and description
 // limits, and this bounds their product over many rows.
 constexpr std::chrono::milliseconds kSearchTimeLimit{500};
+constexpr const char* kSearchTooLong = "The search took too long; try a more specific one";
 
 SelectQuery byId(std::int64_t id) { return {.where = "\"id\" = ?", .params = {id}}; }
 
@@ -150,8 +151,13 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
     }
     // A search costs what its caller chooses; a plain list costs what the project holds.
     if (params.search.isEmpty()) return db.select(Todos{}, query);
-    return db.withTimeLimit(kSearchTimeLimit, "The search took too long; try a more specific one",
-                            [&] { return db.select(Todos{}, query); });
+    try {
+      return db.withTimeLimit(kSearchTimeLimit, kSearchTooLong, [&] { return db.select(Todos{}, query); });
+    } catch (const DatabaseError& error) {
+      // The caller can act on this one (search for less), unlike a failure of the database.
+      if (error.code() == SQLITE_INTERRUPT) throw TodoRepositoryError(kSearchTooLong);
+      throw;
+    }
   });
 }
 

@@ -110,8 +110,10 @@ TEST_F(TodoRepositoryQueriesTest, ASearchThatTakesTooLongEndsWithItsError) {
   std::vector<TodosCompanion> tasks;
   for (int i = 0; i < 200; ++i) tasks.push_back(row("long", QString(65536, u'é'), TodoPriority::low, false, 1, 1));
   insert(std::move(tasks));
-  EXPECT_EQ(failure(repo().getAllTodos({.search = QString(255, u'é') + u'a', .projectId = 1})),
-            "The search took too long; try a more specific one");
+  const GetAllTodosParams slow{.search = QString(255, u'é') + u'a', .projectId = 1};
+  EXPECT_EQ(failure(repo().getAllTodos(slow)), "The search took too long; try a more specific one");
+  // A refusal of the request, which the tools pass on to the agent, not a failure of the database.
+  EXPECT_THROW(await(repo().getAllTodos(slow)), TodoRepositoryError);
 }
 
 struct RangeCase {
