@@ -124,7 +124,7 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
     return failedFuture<std::vector<Todo>>(std::make_exception_ptr(TodoRepositoryError(
         "The search text is longer than " + std::to_string(GetAllTodosParams::kMaxSearchLength) + " characters")));
   }
-  return database_.read([params](DbSession& db) {
+  auto select = [params](DbSession& db) {
     const QString pattern = QLatin1Char('%') + params.search + QLatin1Char('%');
     SelectQuery query{
         .where = "(\"title\" LIKE ? OR \"description\" LIKE ?)", .params = {pattern, pattern}, .orderBy = "\"id\""};
@@ -158,14 +158,19 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
       if (error.code() == SQLITE_INTERRUPT) throw TodoRepositoryError(kSearchTooLong);
       throw;
     }
-  });
+  };
+  // A search goes to a reader, so that a slow one holds up nothing else. A plain list stays on the worker:
+  // turning stored times into local ones takes the C library's time-zone lock, and readers that each turn a
+  // thousand of them queue on it, so that beside writes a list on a reader took several times as long.
+  if (params.search.isEmpty()) return database_.run(std::move(select));
+  return database_.read(std::move(select));
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime& from, const QDateTime& to,
                                                                  std::int64_t projectId) {
   const QDateTime start(from.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
   const QDateTime end(to.toLocalTime().date(), QTime(23, 59, 59), Qt::LocalTime);
-  return database_.read([start, end, projectId](DbSession& db) {
+  return database_.run([start, end, projectId](DbSession& db) {
     return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" <= ?) OR "
                                         "(\"completed_at\" >= ? AND \"completed_at\" <= ?)) AND \"project_id\" = ?",
                                .params = {start, end, start, end, projectId},
@@ -174,7 +179,7 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosByIds(const std::vector<std::int64_t>& ids) {
-  return database_.read([ids](DbSession& db) { return selectByIds(db, ids); });
+  return database_.run([ids](DbSession& db) { return selectByIds(db, ids); });
 }
 
 QFuture<std::vector<TodoStatusData>> TodoRepositoryImpl::getTodoStatuses(std::int64_t projectId) {
@@ -188,7 +193,7 @@ QFuture<std::vector<TodoTodoTableData>> TodoRepositoryImpl::getTodosRelations() 
 }
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getRelatedByTodo(std::int64_t id) {
-  return database_.read([id](DbSession& db) {
+  return database_.run([id](DbSession& db) {
     std::vector<Todo> related = relatedThrough(db, id, "parent_id", "child_id");
     std::vector<Todo> parents = relatedThrough(db, id, "child_id", "parent_id");
     related.insert(related.end(), std::make_move_iterator(parents.begin()), std::make_move_iterator(parents.end()));

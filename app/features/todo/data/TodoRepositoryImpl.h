@@ -12,6 +12,8 @@ class NotificationService;
 // task's reminder is scheduled (create, update, reschedule, when the task has a reminder time) or cancelled
 // (delete, and an update that leaves no reminder time), the analytics event is logged ("todo_created",
 // "todo_updated", "todo_deleted", "todo_rescheduled"), and the change is announced.
+// Searches and the reads that hold no times (statuses, relations, a single task) run on the database's
+// readers; reads of many tasks stay on its worker (see getAllTodos).
 class TodoRepositoryImpl final : public TodoRepository {
   Q_OBJECT
  public:
