@@ -27,8 +27,9 @@ constexpr DefaultStatus kDefaultStatuses[] = {
 }  // namespace
 
 AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<WatchHub>()) {
-  const auto post = [hub = hub_.get()](std::uint64_t sequence, TableSet written, std::function<void()> deliver) {
-    hub->post(sequence, written, std::move(deliver));
+  const auto post = [hub = hub_.get()](std::uint64_t sequence, TableSet written, TaskProjects taskProjects,
+                                       std::function<void()> deliver) {
+    hub->post(sequence, written, std::move(taskProjects), std::move(deliver));
   };
   worker_ = std::make_unique<DatabaseWorker>(connection, post);
   readers_ = std::make_unique<DatabaseReaderPool>(std::move(connection), *worker_, post);

@@ -56,6 +56,9 @@ class AppDatabase {
   // on the UI thread. An answer built from a read stays true while the count it was read under stands, which
   // lets callers keep answers instead of asking again.
   [[nodiscard]] std::uint64_t writeCount(TableRef table) const { return hub_->writeCount(table.info()); }
+  // The same for the tasks of one project (kNoProject: the tasks without one), whichever statement wrote them:
+  // an answer built from one project's tasks stays true while this stands, whatever other projects go through.
+  [[nodiscard]] std::uint64_t taskWriteCount(std::int64_t projectId) const { return hub_->taskWriteCount(projectId); }
 
   // The application's database: "database3.sqlite" in the application-data folder. The first call in the
   // process also points SQLite's temporary files at the platform's temporary folder. When a folder is missing,

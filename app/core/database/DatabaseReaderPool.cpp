@@ -65,7 +65,7 @@ void DatabaseReaderPool::loop(DatabaseConnection connection) {
       // No transaction was left to end.
     }
     // A read wrote nothing, so it concerns no watch.
-    outcome_(0, TableSet(), std::move(deliver));
+    outcome_(0, TableSet(), TaskProjects(), std::move(deliver));
     std::lock_guard lock(mutex_);
     ++free_;
   }

@@ -80,7 +80,7 @@ void DatabaseWorker::loop(DatabaseConnection connection) {
       lastEnded_ = next.first;
     }
     ended_.notify_all();
-    outcome_(next.first, session.takeWrittenTables(), std::move(deliver));
+    outcome_(next.first, session.takeWrittenTables(), session.takeWrittenTaskProjects(), std::move(deliver));
   }
 }
 

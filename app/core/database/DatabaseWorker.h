@@ -20,8 +20,10 @@ namespace vellora {
 // a transaction is a single job, so nothing else runs between its BEGIN and its COMMIT or ROLLBACK.
 class DatabaseWorker {
  public:
-  // Called on the worker after each job with the job's number, the tables it wrote and its UI follow-up.
-  using Outcome = std::function<void(std::uint64_t sequence, TableSet written, std::function<void()> deliver)>;
+  // Called on the worker after each job with the job's number, the tables it wrote, the projects whose tasks it
+  // wrote and its UI follow-up.
+  using Outcome = std::function<void(std::uint64_t sequence, TableSet written, TaskProjects taskProjects,
+                                     std::function<void()> deliver)>;
 
   DatabaseWorker(DatabaseConnection connection, Outcome outcome);
   DatabaseWorker(const DatabaseWorker&) = delete;

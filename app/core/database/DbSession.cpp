@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/database/Schema.h"
 #include "core/database/SchemaMigrations.h"
@@ -122,6 +123,7 @@ void DbSession::open() {
     } else if (version != schema::kVersion) {
       SchemaMigrations::upgrade(*this, version, connection_.upgradeStepHook());
     }
+    watchTaskProjects();
     // Stored in the file, and only in a file known to be ours. Where the file system cannot share the log's
     // index the mode stays as it was, and every read then goes through this session.
     acceptsReaders_ = query("PRAGMA journal_mode = WAL", {}, [](const ResultRow& row) {
@@ -271,6 +273,30 @@ void DbSession::rollbackAfterFailure() {
 }
 
 TableSet DbSession::takeWrittenTables() { return std::exchange(written_, TableSet()); }
+
+TaskProjects DbSession::takeWrittenTaskProjects() { return std::exchange(writtenTaskProjects_, TaskProjects()); }
+
+void DbSession::watchTaskProjects() {
+  // Temporary triggers belong to this connection alone: the file's schema stays as it is.
+  const auto written = [](sqlite3_context* context, int, sqlite3_value** values) {
+    auto& projects = *static_cast<TaskProjects*>(sqlite3_user_data(context));
+    const std::int64_t project =
+        sqlite3_value_type(values[0]) == SQLITE_NULL ? kNoProject : sqlite3_value_int64(values[0]);
+    if (std::find(projects.begin(), projects.end(), project) == projects.end()) projects.push_back(project);
+  };
+  const int rc = sqlite3_create_function_v2(handle_, "vellora_task_written", 1, SQLITE_UTF8, &writtenTaskProjects_,
+                                            written, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) throw DatabaseError(std::string("Cannot watch task writes: ") + sqlite3_errstr(rc), rc);
+  execute(
+      "CREATE TEMP TRIGGER IF NOT EXISTS task_inserted AFTER INSERT ON main.todos "
+      "BEGIN SELECT vellora_task_written(NEW.project_id); END");
+  execute(
+      "CREATE TEMP TRIGGER IF NOT EXISTS task_updated AFTER UPDATE ON main.todos "
+      "BEGIN SELECT vellora_task_written(OLD.project_id), vellora_task_written(NEW.project_id); END");
+  execute(
+      "CREATE TEMP TRIGGER IF NOT EXISTS task_deleted AFTER DELETE ON main.todos "
+      "BEGIN SELECT vellora_task_written(OLD.project_id); END");
+}
 
 void DbSession::throwTooManyRows(const TableInfo& table) {
   throw DatabaseError("Expected at most one row of " + std::string(table.name) + " but found several");

@@ -174,6 +174,8 @@ class DbSession {
 
   // The tables that typed writes changed since the last call.
   [[nodiscard]] TableSet takeWrittenTables();
+  // The projects whose tasks any statement inserted, changed or deleted since the last call, each once.
+  [[nodiscard]] TaskProjects takeWrittenTaskProjects();
 
   // Whether read-only sessions may open beside this one: the file is open at the current schema version and in
   // write-ahead-log mode, where a reader neither waits for the writer nor holds it up.
@@ -207,6 +209,8 @@ class DbSession {
   [[noreturn]] static void throwNoRow(const TableInfo& table);
 
   void closeHandle();
+  // Has the connection report every task row written, with its project, to writtenTaskProjects_.
+  void watchTaskProjects();
   void endQueryOnly();
 
   DatabaseConnection connection_;
@@ -216,6 +220,7 @@ class DbSession {
   std::exception_ptr openFailure_;
   bool acceptsReaders_ = false;
   TableSet written_;
+  TaskProjects writtenTaskProjects_;
   struct TimeLimit {
     std::chrono::steady_clock::time_point deadline;
     bool expired = false;

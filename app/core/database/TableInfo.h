@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellora {
 
@@ -59,6 +61,11 @@ class TableSet {
  private:
   std::uint32_t bits_ = 0;
 };
+
+// The projects whose tasks a job inserted, changed or deleted, each once; kNoProject stands for the tasks that
+// belong to none.
+using TaskProjects = std::vector<std::int64_t>;
+inline constexpr std::int64_t kNoProject = std::numeric_limits<std::int64_t>::min();
 
 // What each table's row type declares about itself; specialised next to every row type.
 template <class Row>

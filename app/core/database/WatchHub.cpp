@@ -8,9 +8,13 @@
 
 namespace vellora {
 
-void WatchHub::post(std::uint64_t sequence, TableSet written, std::function<void()> deliver) {
+void WatchHub::post(std::uint64_t sequence, TableSet written, TaskProjects taskProjects,
+                    std::function<void()> deliver) {
   QMetaObject::invokeMethod(
-      this, [this, sequence, written, deliver = std::move(deliver)] { finished(sequence, written, deliver); },
+      this,
+      [this, sequence, written, taskProjects = std::move(taskProjects), deliver = std::move(deliver)] {
+        finished(sequence, written, taskProjects, deliver);
+      },
       Qt::QueuedConnection);
 }
 
@@ -30,7 +34,9 @@ void WatchHub::add(WatchBase* watch) { watches_.push_back(watch); }
 
 void WatchHub::remove(WatchBase* watch) { std::erase(watches_, watch); }
 
-void WatchHub::finished(std::uint64_t sequence, TableSet written, const std::function<void()>& deliver) {
+void WatchHub::finished(std::uint64_t sequence, TableSet written, const TaskProjects& taskProjects,
+                        const std::function<void()>& deliver) {
+  for (std::int64_t project : taskProjects) ++taskWriteCounts_[project];
   if (!written.empty()) {
     for (std::size_t index = 0; index < writeCounts_.size(); ++index) {
       if (written.containsIndex(static_cast<int>(index))) ++writeCounts_[index];

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/database/DatabaseJob.h"
@@ -25,7 +26,7 @@ class WatchHub final : public QObject {
   void setReaders(DatabaseReaderPool* readers) { readers_ = readers; }
 
   // Thread-safe: hands a finished job over to the hub's thread.
-  void post(std::uint64_t sequence, TableSet written, std::function<void()> deliver);
+  void post(std::uint64_t sequence, TableSet written, TaskProjects taskProjects, std::function<void()> deliver);
 
   // Hands a job to the worker; once the hub is closed the job is dropped and 0 returned.
   std::uint64_t submit(std::unique_ptr<DatabaseJob> job);
@@ -41,11 +42,18 @@ class WatchHub final : public QObject {
   [[nodiscard]] std::uint64_t writeCount(const TableInfo& table) const {
     return writeCounts_[static_cast<std::size_t>(table.index)];
   }
+  // How many finished jobs have written tasks of the project (kNoProject: tasks without one), counted like
+  // writeCount: by every statement, typed or not, through the writer's triggers.
+  [[nodiscard]] std::uint64_t taskWriteCount(std::int64_t projectId) const {
+    const auto it = taskWriteCounts_.find(projectId);
+    return it == taskWriteCounts_.end() ? 0 : it->second;
+  }
   void add(WatchBase* watch);
   void remove(WatchBase* watch);
 
  private:
-  void finished(std::uint64_t sequence, TableSet written, const std::function<void()>& deliver);
+  void finished(std::uint64_t sequence, TableSet written, const TaskProjects& taskProjects,
+                const std::function<void()>& deliver);
 
   DatabaseWorker* worker_;
   DatabaseReaderPool* readers_ = nullptr;
@@ -53,6 +61,7 @@ class WatchHub final : public QObject {
   // Jobs submitted whose follow-up has not run yet.
   std::atomic<int> outstanding_{0};
   std::array<std::uint64_t, 32> writeCounts_{};
+  std::unordered_map<std::int64_t, std::uint64_t> taskWriteCounts_;
   bool closed_ = false;
 };
 

@@ -133,6 +133,35 @@ TEST_F(AppDatabaseTest, ResetEmptiesEveryTableAndRestartsEveryId) {
   EXPECT_EQ(run(fill), (std::vector<std::int64_t>{1, 1, 1, 1, 1, 1}));
 }
 
+TEST_F(AppDatabaseTest, EveryWriteOfATaskCountsForTheProjectsOnBothSidesOfIt) {
+  const auto counts = [&] {
+    return std::vector<std::uint64_t>{db().taskWriteCount(1), db().taskWriteCount(2), db().taskWriteCount(kNoProject)};
+  };
+  run([](DbSession& s) {
+    auto task = TodosCompanion::insert("T", at(8), at(9));
+    task.projectId = 1;
+    s.insert(Todos{}, task);
+  });
+  EXPECT_EQ(counts(), (std::vector<std::uint64_t>{1, 0, 0}));
+  // A statement of the caller's own counts too, for the project the task leaves and for the one it joins.
+  run([](DbSession& s) { s.execute("UPDATE todos SET project_id = 2 WHERE id = 1"); });
+  EXPECT_EQ(counts(), (std::vector<std::uint64_t>{2, 1, 0}));
+  // A job counts once for each project however many rows it wrote; tasks without a project have a count of
+  // their own.
+  run([](DbSession& s) {
+    s.insert(Todos{}, TodosCompanion::insert("U", at(8), at(9)));
+    s.insert(Todos{}, TodosCompanion::insert("V", at(8), at(9)));
+    s.execute("DELETE FROM todos WHERE project_id = 2");
+  });
+  EXPECT_EQ(counts(), (std::vector<std::uint64_t>{2, 2, 1}));
+  // Reads, and writes of other tables, leave the counts as they are.
+  run([](DbSession& s) {
+    (void)s.select(Todos{});
+    s.insert(Projects{}, ProjectsCompanion::insert("P"));
+  });
+  EXPECT_EQ(counts(), (std::vector<std::uint64_t>{2, 2, 1}));
+}
+
 TEST_F(AppDatabaseTest, AFailingTransactionLeavesNothingAndLaterJobsStillRun) {
   const auto failed = db().transaction([](DbSession& s) {
     s.insert(Projects{}, ProjectsCompanion::insert("Lost"));

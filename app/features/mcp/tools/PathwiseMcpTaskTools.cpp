@@ -354,8 +354,9 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
     if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
     filter.projectId = requiredInteger(arguments, "project_id");
     filter.isUrgent = flag(arguments, "is_urgent");
-    // Agents poll: while no task has been written since, the same list is answered as it was last time.
-    const std::uint64_t version = todoRepository_.tasksVersion();
+    // Agents poll: while no task of the project has been written since, the same list is answered as it was
+    // last time.
+    const std::uint64_t version = todoRepository_.tasksVersion(*filter.projectId);
     std::string key = std::to_string(*filter.projectId) + '|' +
                       (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
                       (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +

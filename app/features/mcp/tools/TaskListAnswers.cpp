@@ -4,23 +4,13 @@
 
 namespace vellora {
 
-bool TaskListAnswers::advanceTo(std::uint64_t version) {
-  if (version < version_) return false;
-  if (version > version_) {
-    answers_.clear();
-    version_ = version;
-  }
-  return true;
-}
-
 std::optional<McpToolResult> TaskListAnswers::find(std::uint64_t version, const std::string& key) {
   std::shared_ptr<const McpToolResult> found;
   {
     std::lock_guard lock(mutex_);
-    if (!advanceTo(version)) return std::nullopt;
     const auto it = answers_.find(key);
-    if (it == answers_.end()) return std::nullopt;
-    found = it->second;
+    if (it == answers_.end() || it->second.version != version) return std::nullopt;
+    found = it->second.answer;
   }
   return *found;  // copied outside the lock: a long text takes a while
 }
@@ -34,9 +24,14 @@ void TaskListAnswers::store(std::uint64_t version, const std::string& key, McpTo
   answer.quotedText = std::move(quoted);
   auto kept = std::make_shared<const McpToolResult>(answer);
   std::lock_guard lock(mutex_);
-  if (!advanceTo(version)) return;
+  const auto it = answers_.find(key);
+  if (it != answers_.end()) {
+    if (it->second.version > version) return;
+    it->second = {version, std::move(kept)};
+    return;
+  }
   if (answers_.size() >= kMaxEntries) answers_.clear();
-  answers_[key] = std::move(kept);
+  answers_.emplace(key, Kept{version, std::move(kept)});
 }
 
 }  // namespace vellora

@@ -58,6 +58,11 @@ class TodoRepository : public QObject {
   // Changes with every committed write of task rows (before the write's future resolves), on the UI thread: a
   // task read made under one value stays true while it stands.
   [[nodiscard]] virtual std::uint64_t tasksVersion() const = 0;
+  // The same for the tasks of one project: it stands while no write touches a task of that project.
+  [[nodiscard]] virtual std::uint64_t tasksVersion(std::int64_t projectId) const {
+    (void)projectId;
+    return tasksVersion();
+  }
 
   // ---- Task writes: each one transaction with its relation rows and goal changes, then the reminder, the
   // analytics event and the change event. A write never stores a reference to a row that is not there: a

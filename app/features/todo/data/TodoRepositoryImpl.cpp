@@ -203,6 +203,10 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getRelatedByTodo(std::int64_t id)
 
 std::uint64_t TodoRepositoryImpl::tasksVersion() const { return database_.writeCount(Todos{}); }
 
+std::uint64_t TodoRepositoryImpl::tasksVersion(std::int64_t projectId) const {
+  return database_.taskWriteCount(projectId);
+}
+
 QFuture<Todo> TodoRepositoryImpl::createTodo(const CreateTodoParams& params) {
   return database_.transaction([params](DbSession& db) { return insertTodo(db, params); })
       .then(this, [this](const Todo& row) { return finishCreate(row); })

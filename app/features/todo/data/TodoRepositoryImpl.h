@@ -30,6 +30,7 @@ class TodoRepositoryImpl final : public TodoRepository {
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override;
   QFuture<std::vector<Todo>> getRelatedByTodo(std::int64_t id) override;
   [[nodiscard]] std::uint64_t tasksVersion() const override;
+  [[nodiscard]] std::uint64_t tasksVersion(std::int64_t projectId) const override;
 
   QFuture<Todo> createTodo(const CreateTodoParams& params) override;
   QFuture<std::vector<Todo>> createTodos(const std::vector<CreateTodoParams>& items) override;

@@ -396,7 +396,7 @@ TEST_F(PathwiseMcpTaskToolsTest, AListIsKeptUntilATaskIsWrittenThenReadAgain) {
   // A write from outside the application (a tool on the file) is not seen while the kept answer stands...
   raw().exec("UPDATE todos SET title = 'Changed outside' WHERE id = 1");
   EXPECT_EQ(titles(all), Titles{"Buy milk"});
-  // ...and every write of the application's own makes the next list read again, whatever it changed.
+  // ...and every write of the application's own to this project's tasks makes the next list read again.
   const std::vector<std::pair<const char*, std::function<void()>>> writes = {
       {"create",
        [&] {
@@ -420,6 +420,14 @@ TEST_F(PathwiseMcpTaskToolsTest, AListIsKeptUntilATaskIsWrittenThenReadAgain) {
     EXPECT_EQ(titles(all), expected[i]) << writes[i].first;
   }
   EXPECT_EQ(titles({{"project_id", 1}, {"status_id", 3}}), Titles{"Call dad"});
+
+  // A write to another project's tasks leaves this project's list kept; one to its own reads it again.
+  raw().exec("UPDATE todos SET title = 'Changed outside' WHERE id = 2");
+  await(projectRepository.createProject("Elsewhere"));
+  createTask({{"project_id", 2}, {"title", "Elsewhere"}});
+  EXPECT_EQ(titles(all), Titles{"Call dad"});
+  answer(&PathwiseMcpTaskTools::updateTask, {{"id", 2}, {"description", "Soon"}});
+  EXPECT_EQ(titles(all), Titles{"Changed outside"});
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, AMissingTaskAnswersTaskNotFoundAndWritesNothing) {

@@ -27,6 +27,15 @@ TEST(TaskListAnswersTest, AnAnswerHoldsOnlyUnderTheVersionItWasReadUnder) {
   EXPECT_EQ(textOf(answers.find(4, "1||")), "[b]");
 }
 
+TEST(TaskListAnswersTest, EachKeyHasAVersionOfItsOwn) {
+  TaskListAnswers answers;
+  store(answers, 3, "1||", "[a]");
+  store(answers, 7, "2||", "[b]");
+  EXPECT_EQ(textOf(answers.find(3, "1||")), "[a]") << "a newer answer of another key leaves this one";
+  store(answers, 6, "2||", "[older]");
+  EXPECT_EQ(textOf(answers.find(7, "2||")), "[b]") << "a read that ended late does not replace a newer answer";
+}
+
 TEST(TaskListAnswersTest, AKeptAnswerCarriesItsTextQuotedAsTheResponseWouldQuoteIt) {
   TaskListAnswers answers;
   McpToolResult answer = McpToolResult::okText(R"([{"title":"Say \"hi\"\n","note":"caf)"
