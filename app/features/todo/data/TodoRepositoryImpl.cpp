@@ -171,9 +171,11 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime
   const QDateTime start(from.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
   const QDateTime end(to.toLocalTime().date(), QTime(23, 59, 59), Qt::LocalTime);
   return database_.run([start, end, projectId](DbSession& db) {
+    // A task that starts before the range and ends after it covers every day of it.
     return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" <= ?) OR "
-                                        "(\"completed_at\" >= ? AND \"completed_at\" <= ?)) AND \"project_id\" = ?",
-                               .params = {start, end, start, end, projectId},
+                                        "(\"completed_at\" >= ? AND \"completed_at\" <= ?) OR "
+                                        "(\"started_at\" < ? AND \"completed_at\" > ?)) AND \"project_id\" = ?",
+                               .params = {start, end, start, end, start, end, projectId},
                                .orderBy = "\"id\""});
   });
 }

@@ -84,7 +84,9 @@ std::vector<Todo> TodoListNotifier::getTodosForYear(int year) const {
   const QDateTime first(QDate(year, 1, 1), QTime(0, 0), Qt::LocalTime);
   const QDateTime last(QDate(year, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
   std::copy_if(loaded->todos.begin(), loaded->todos.end(), std::back_inserter(result), [&](const Todo& todo) {
-    return dateTimeInRange(todo.startedAt, first, last) || dateTimeInRange(todo.completedAt, first, last);
+    // A task that starts before the year and ends after it covers every day of it.
+    return dateTimeInRange(todo.startedAt, first, last) || dateTimeInRange(todo.completedAt, first, last) ||
+           (todo.startedAt < first && todo.completedAt > last);
   });
   return result;
 }

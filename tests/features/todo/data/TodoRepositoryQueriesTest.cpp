@@ -134,15 +134,16 @@ TEST_F(TodoRepositoryQueriesTest, RangeCoversWholeLocalDaysAtBothEnds) {
       span(local(5, 2, 22), local(5, 3, 0)),            // 7: ends at the 3rd's first second
   });
   const RangeCase cases[] = {
-      {"first day of a task", local(5, 3, 0), local(5, 3, 0), {1, 7}},
-      {"last day of a task", local(5, 5, 0), local(5, 5, 0), {1}},
-      {"a day in the middle finds neither end", local(5, 4, 0), local(5, 4, 0), {}},
-      {"times of day are ignored", local(5, 6, 18), local(5, 6, 6), {2}},
-      {"the day after", local(5, 7, 12), local(5, 7, 12), {2, 3}},
+      {"first day of a task", local(5, 3, 0), local(5, 3, 0), {1, 4, 7}},
+      {"last day of a task", local(5, 5, 0), local(5, 5, 0), {1, 4}},
+      {"a day in the middle finds the tasks that cover it", local(5, 4, 0), local(5, 4, 0), {1, 4}},
+      {"times of day are ignored", local(5, 6, 18), local(5, 6, 6), {2, 4}},
+      {"the day after", local(5, 7, 12), local(5, 7, 12), {2, 3, 4}},
       {"a UTC bound counts by its local day",
        QDateTime(QDate(2025, 5, 2), QTime(23, 30), Qt::UTC),
        QDateTime(QDate(2025, 5, 2), QTime(23, 30), Qt::UTC),
-       {1, 7}},
+       {1, 4, 7}},
+      {"a range past both ends of a task still finds it", local(4, 20, 0), local(5, 31, 0), {1, 2, 3, 4, 7}},
       {"a 23-hour day still ends at 23:59:59", local(3, 30, 0), local(3, 30, 0), {6}},
   };
   for (const RangeCase& c : cases) {

@@ -198,7 +198,7 @@ TEST_F(TodoListNotifierTest, AnnouncesEachPatchAfterAssigningItAndBeforeTheState
   EXPECT_EQ(seen.size(), 2u) << "no list, no patch";
 }
 
-TEST_F(TodoListNotifierTest, TasksForAYearByStartOrEnd) {
+TEST_F(TodoListNotifierTest, TasksForAYearByStartOrEndOrCoveringIt) {
   EXPECT_TRUE(notifier.getTodosForYear(2025).empty()) << "before any load";
   auto spanning = [](std::int64_t id, QDateTime start, QDateTime end) {
     Todo todo = task(id, "t");
@@ -211,7 +211,7 @@ TEST_F(TodoListNotifierTest, TasksForAYearByStartOrEnd) {
              spanning(3, at(2025, 1, 1, 0), at(2025, 1, 1, 1)),
              spanning(4, at(2025, 12, 31, 23, 59, 59), at(2026, 1, 1, 1)),
              spanning(5, at(2024, 12, 31, 23, 59, 59), at(2024, 12, 31, 23, 59, 59))});
-  EXPECT_EQ(idsOf(notifier.getTodosForYear(2025)), (std::vector<std::int64_t>{1, 3, 4}));
+  EXPECT_EQ(idsOf(notifier.getTodosForYear(2025)), (std::vector<std::int64_t>{1, 2, 3, 4})) << "2 covers 2025";
   EXPECT_EQ(idsOf(notifier.getTodosForYear(2024)), (std::vector<std::int64_t>{1, 2, 5}));
 }
 
