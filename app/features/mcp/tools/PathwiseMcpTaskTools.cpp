@@ -228,24 +228,29 @@ std::string invalidDataReason(const InvalidDataError& error) {
   return reason;
 }
 
-// A failure the caller caused (an argument that does not read, a value the table refuses, a write the
-// repository refuses) as a refusal that tells it why; any other failure as it is, answered generically. A
-// DatabaseError stays ours even when a caller's value set it off: its message may name the file or quote
-// the statement.
-std::exception_ptr asRefusal(std::exception_ptr error) {
+// Why the call failed, when the caller caused it (an argument that does not read, a value the table refuses,
+// a write the repository refuses); none for any other failure, which is answered generically. A DatabaseError
+// stays ours even when a caller's value set it off: its message may name the file or quote the statement.
+std::optional<std::string> callersFault(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
-  } catch (const McpToolRefusal&) {
-    return error;
+  } catch (const McpToolRefusal& refused) {
+    return refused.what();
   } catch (const std::invalid_argument& refused) {
-    return std::make_exception_ptr(McpToolRefusal(refused.what()));
+    return refused.what();
   } catch (const TodoRepositoryError& refused) {
-    return std::make_exception_ptr(McpToolRefusal(refused.what()));
+    return refused.what();
   } catch (const InvalidDataError& refused) {
-    return std::make_exception_ptr(McpToolRefusal(invalidDataReason(refused)));
+    return invalidDataReason(refused);
   } catch (...) {
-    return error;
+    return std::nullopt;
   }
+}
+
+// A failure the caller caused as a refusal that tells it why; any other failure as it is.
+std::exception_ptr asRefusal(std::exception_ptr error) {
+  const std::optional<std::string> reason = callersFault(error);
+  return reason ? std::make_exception_ptr(McpToolRefusal(*reason)) : error;
 }
 
 // What a tool body answers, with each failure the caller caused, whether thrown at once or failing the
@@ -265,13 +270,12 @@ QFuture<McpToolResult> refusingBadInput(Body&& body) {
 // Reads or checks item `index` of create_tasks; a refusal names the item.
 template <class Step>
 auto forItem(std::size_t index, Step&& step) {
-  const std::string item = "tasks[" + std::to_string(index) + "]: ";
   try {
     return step();
-  } catch (const std::invalid_argument& refused) {
-    throw McpToolRefusal(item + refused.what());
-  } catch (const InvalidDataError& refused) {
-    throw McpToolRefusal(item + invalidDataReason(refused));
+  } catch (...) {
+    const std::optional<std::string> reason = callersFault(std::current_exception());
+    if (!reason) throw;
+    throw McpToolRefusal("tasks[" + std::to_string(index) + "]: " + *reason);
   }
 }
 
