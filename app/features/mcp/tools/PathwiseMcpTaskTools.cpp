@@ -4,10 +4,10 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "core/database/DatabaseError.h"
 #include "core/utils/Futures.h"
+#include "core/utils/IdLists.h"
 #include "core/utils/Utf8Text.h"
 #include "features/mcp/protocol/JsonWriter.h"
 #include "features/mcp/tools/McpDateTime.h"
@@ -92,16 +92,6 @@ std::optional<std::vector<std::int64_t>> ids(const json& arguments, const char* 
                                              : element.get<std::int64_t>());
   }
   return list;
-}
-
-// Each id once, where it first appears.
-std::vector<std::int64_t> distinct(const std::vector<std::int64_t>& list) {
-  std::vector<std::int64_t> out;
-  std::unordered_set<std::int64_t> seen;
-  for (std::int64_t id : list) {
-    if (seen.insert(id).second) out.push_back(id);
-  }
-  return out;
 }
 
 // The task properties that create_task, each item of create_tasks and update_task share, read once before
@@ -191,7 +181,7 @@ struct NewTask {
     const std::optional<std::int64_t> firstStatus =
         statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
     return draft.withDefaultStatus(firstStatus)
-        .toCreateParams(projectId, distinct(fields.relatedTaskIds.value_or(std::vector<std::int64_t>())));
+        .toCreateParams(projectId, distinctIds(fields.relatedTaskIds.value_or(std::vector<std::int64_t>())));
   }
 };
 
@@ -492,7 +482,7 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
                                       UpdateTodoParams write = params;
                                       // Each related id once: a task related both ways is listed as child and
                                       // as parent, and the same id twice would make the write fail.
-                                      write.relatedTodoIds = distinct(ids);
+                                      write.relatedTodoIds = distinctIds(ids);
                                       return todoRepository_.updateTodoById(write);
                                     })
                               .unwrap();
@@ -520,7 +510,7 @@ QFuture<std::vector<std::int64_t>> PathwiseMcpTaskTools::relatedIds(std::int64_t
 QFuture<McpToolResult> PathwiseMcpTaskTools::deleteTasks(const json& arguments) {
   return refusingBadInput([&] {
     // An id given twice is deleted once and counted once.
-    const std::vector<std::int64_t> list = distinct(ids(arguments, "ids").value_or(std::vector<std::int64_t>()));
+    const std::vector<std::int64_t> list = distinctIds(ids(arguments, "ids").value_or(std::vector<std::int64_t>()));
     const std::string answer = "deleted " + std::to_string(list.size());
     return todoRepository_.deleteTodosByIds(list).then([answer] { return McpToolResult::ok(answer); });
   });

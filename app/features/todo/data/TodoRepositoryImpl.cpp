@@ -3,11 +3,11 @@
 #include <QDebug>
 #include <QFuture>
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "core/utils/Futures.h"
+#include "core/utils/IdLists.h"
 #include "features/goals/data/GoalLinker.h"
 #include "features/notification/data/NotificationService.h"
 
@@ -273,22 +273,17 @@ QFuture<void> TodoRepositoryImpl::deleteTodoById(std::int64_t id) {
 }
 
 QFuture<void> TodoRepositoryImpl::deleteTodosByIds(const std::vector<std::int64_t>& ids) {
-  std::vector<std::int64_t> distinctIds;
-  distinctIds.reserve(ids.size());
-  std::unordered_set<std::int64_t> seen;
-  for (std::int64_t id : ids) {
-    if (seen.insert(id).second) distinctIds.push_back(id);
-  }
-  if (distinctIds.empty()) return readyFuture();
+  std::vector<std::int64_t> distinct = distinctIds(ids);
+  if (distinct.empty()) return readyFuture();
   return database_
-      .transaction([distinctIds](DbSession& db) {
+      .transaction([distinct = std::move(distinct)](DbSession& db) {
         // All checked first: a deletion is not undone by announcing it and then failing.
-        if (const auto missing = firstMissingTask(db, distinctIds)) {
+        if (const auto missing = firstMissingTask(db, distinct)) {
           throw TodoRepositoryError("Task " + std::to_string(*missing) + " does not exist");
         }
         std::vector<Todo> rows;
-        rows.reserve(distinctIds.size());
-        for (std::int64_t id : distinctIds) rows.push_back(*removeTodo(db, id));
+        rows.reserve(distinct.size());
+        for (std::int64_t id : distinct) rows.push_back(*removeTodo(db, id));
         return rows;
       })
       .then(this, [this](const std::vector<Todo>& rows) { return finishEach(rows, &TodoRepositoryImpl::finishDelete); })
