@@ -2,16 +2,14 @@
 
 #include <QFile>
 #include <QTcpSocket>
-#include <cstdlib>  // defines __GLIBC__ on glibc
 #include <memory>
 #include <tuple>
 
 #if defined(Q_OS_UNIX)
 #include <sys/socket.h>
 #endif
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+
+#include "core/startup/HeapRetention.h"
 
 namespace vellora {
 
@@ -33,20 +31,12 @@ int systemListenBacklog() {
 }
 
 // Answers of this many bytes in all, built and let go since the last trim, leave enough free memory in the
-// heap to hand back: the same amount the allocator is told to keep for reuse (HeapRetention).
-constexpr qsizetype kTrimAfterBytes = 16 * 1024 * 1024;
+// heap to hand back: as much as the allocator keeps for reuse. Large answers are built from many short-lived
+// buffers, and a few dozen clients that never read a 4 MB answer could otherwise leave the process over a
+// hundred megabytes larger after they had gone.
+constexpr qsizetype kTrimAfterBytes = static_cast<qsizetype>(HeapRetention::kRetainedBytes);
 // A burst of large answers is trimmed once, this long after it began.
 constexpr std::chrono::milliseconds kTrimDelay{1'000};
-
-// Hands the free pages of every heap back to the system. Large answers are built from many short-lived
-// buffers on the heap, and the freed space between the ones still held is not given back on its own: a few
-// dozen clients that never read a 4 MB answer could leave the process over a hundred megabytes larger after
-// they had gone.
-void returnFreedHeap() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
 
 HttpResponse tooManyConnections() {
   HttpResponse response = HttpResponse::text(503, "Too many connections");
@@ -62,7 +52,7 @@ LoopbackHttpServer::LoopbackHttpServer(HttpHandler handler, HttpLimits limits, Q
   trimDelay_.setSingleShot(true);
   connect(&trimDelay_, &QTimer::timeout, this, [this] {
     releasedBytes_ = 0;
-    returnFreedHeap();
+    HeapRetention::returnFreedMemory();
   });
   stopBudget_.setSingleShot(true);
   connect(&stopBudget_, &QTimer::timeout, this, [this] {

@@ -10,7 +10,13 @@ namespace vellora {
 void HeapRetention::keepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kRetainedBytes));
+#endif
+}
+
+void HeapRetention::returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
 #endif
 }
 
