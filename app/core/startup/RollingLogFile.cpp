@@ -8,8 +8,9 @@ namespace vellora {
 
 namespace {
 
-// "e": close-on-exec, so a program started from Vellora does not inherit the log.
-std::FILE* openForAppending(const QString& path, const char* mode) {
+// Opens the file owner-only; `mode` ends in "e" (close-on-exec), so a program started from Vellora does not
+// inherit the log.
+std::FILE* openOwnerOnly(const QString& path, const char* mode) {
   std::FILE* file = std::fopen(QFile::encodeName(path).constData(), mode);
   if (file != nullptr) QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   return file;
@@ -26,7 +27,7 @@ RollingLogFile::~RollingLogFile() {
 bool RollingLogFile::open() {
   if (file_ != nullptr) return true;
   QDir().mkpath(QFileInfo(path_).path());
-  file_ = openForAppending(path_, "ae");
+  file_ = openOwnerOnly(path_, "ae");
   // What an earlier run left counts towards the cap: the first line of this run rolls a full file.
   size_ = file_ != nullptr ? QFileInfo(path_).size() : 0;
   return file_ != nullptr;
@@ -49,7 +50,7 @@ void RollingLogFile::roll() {
   // either way.
   const bool moved =
       std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(previousPath(path_)).constData()) == 0;
-  file_ = openForAppending(path_, moved ? "ae" : "we");
+  file_ = openOwnerOnly(path_, moved ? "ae" : "we");
   size_ = 0;
 }
 

@@ -18,7 +18,6 @@ class RollingLogFile {
 
   // Opens the file for appending (owner-only), creating it and its folder when missing. False when it cannot.
   bool open();
-  [[nodiscard]] bool isOpen() const { return file_ != nullptr; }
 
   // Appends `line` (which ends with its newline) and flushes it. Does nothing once the file could not be
   // opened again after a roll.

@@ -21,9 +21,8 @@ struct StartedApp {
 
 // The application's start-up up to the root view, each step after the previous one: the local time zone; the
 // analytics facade's start (not awaited); the container; the database's opening (a file that cannot be used
-// fails the start); the notification service's initialisation; the MCP
-// endpoint (a failure only writes "MCP server not started: " and the error to the debug log); the onboarding
-// flag and the stored active project.
+// fails the start); the notification service's initialisation; the MCP endpoint (a failure only writes "MCP
+// server not started: " and the error to the debug log); the onboarding flag and the stored active project.
 class StartupSequence : public QObject {
   Q_OBJECT
 

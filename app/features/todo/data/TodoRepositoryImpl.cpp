@@ -64,12 +64,13 @@ std::optional<std::int64_t> projectOfStatus(DbSession& db, std::int64_t statusId
   return owners.front();
 }
 
+[[noreturn]] void throwForeignStatus(std::int64_t statusId) {
+  throw TodoRepositoryError("Status " + std::to_string(statusId) + " belongs to another project");
+}
+
 // Refuses a status that is not one of the project's: the task's board would show it in no column.
 void requireStatusOf(DbSession& db, std::optional<std::int64_t> statusId, std::optional<std::int64_t> projectId) {
-  if (!statusId) return;
-  if (projectOfStatus(db, *statusId) != projectId) {
-    throw TodoRepositoryError("Status " + std::to_string(*statusId) + " belongs to another project");
-  }
+  if (statusId && projectOfStatus(db, *statusId) != projectId) throwForeignStatus(*statusId);
 }
 
 // The checked insert of one new task with its relations and goals, inside the caller's transaction.
@@ -325,12 +326,10 @@ QFuture<void> TodoRepositoryImpl::moveTodos(std::optional<std::int64_t> statusId
         if (statusId) {
           const std::optional<std::int64_t> projectId = projectOfStatus(db, *statusId);
           const auto foreign = db.query(
-              "SELECT 1 FROM todos WHERE \"id\" IN (SELECT value FROM json_each(?)) AND \"project_id\" IS NOT ? LIMIT "
-              "1",
+              "SELECT 1 FROM todos WHERE \"id\" IN (SELECT value FROM json_each(?)) "
+              "AND \"project_id\" IS NOT ? LIMIT 1",
               {idList(ids), projectId}, [](const ResultRow&) { return true; });
-          if (!foreign.empty()) {
-            throw TodoRepositoryError("Status " + std::to_string(*statusId) + " belongs to another project");
-          }
+          if (!foreign.empty()) throwForeignStatus(*statusId);
         }
         for (std::size_t position = 0; position < ids.size(); ++position) {
           TodosCompanion change;
