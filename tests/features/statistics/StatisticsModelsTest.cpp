@@ -485,6 +485,25 @@ TEST_F(StatisticsScreenModelTest, OpenedWhileTheStoredProjectIsRestoredItWaitsFo
   EXPECT_EQ(repository.listQueries.back().projectId, home.id);
 }
 
+TEST_F(StatisticsScreenModelTest, ATaskOverTheWholeYearColoursEveryDayOfIt) {
+  await(activeProject->setActiveProject(home));
+  ASSERT_NO_FATAL_FAILURE(open());
+  answerLast({task(1, at(2024, 6, 1, 9), at(2026, 6, 1, 9))});
+  for (int month = 1; month <= 12; ++month) {
+    HeatMapMonthModel block;
+    block.setYear(2025);
+    block.setMonth(month);
+    block.setHeatMap(screen.heatMap());
+    for (const HeatMapDay& day : block.dayRows()) {
+      SCOPED_TRACE(month * 100 + day.day);
+      EXPECT_EQ(day.taskCount, 1);
+      EXPECT_EQ(day.fill.rgba(), 0xFF5980D2u);
+    }
+  }
+  EXPECT_EQ(screen.heatMap()->countOn(QDate(2024, 5, 31)), 0);
+  EXPECT_EQ(screen.heatMap()->countOn(QDate(2026, 6, 2)), 0);
+}
+
 TEST_F(StatisticsScreenModelTest, AYearIsCountedOncePerListStateHoweverManyDaysAreDrawn) {
   await(activeProject->setActiveProject(home));
   ASSERT_NO_FATAL_FAILURE(open());

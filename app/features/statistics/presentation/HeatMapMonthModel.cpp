@@ -56,7 +56,13 @@ int HeatMapMonthModel::dayForPosition(int row, int column, int firstWeekday) {
   return 7 * column + row - firstWeekday + 2;
 }
 
+void HeatMapMonthModel::componentComplete() {
+  building_ = false;
+  refresh();
+}
+
 void HeatMapMonthModel::refresh() {
+  if (building_) return;
   std::vector<HeatMapDay> days;
   if (valid()) {
     const QDate first(year_, month_, 1);

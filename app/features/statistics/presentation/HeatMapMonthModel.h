@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 
 #include "core/ui/KeyedRowsModel.h"
 #include "features/statistics/presentation/HeatMap.h"
@@ -25,11 +26,13 @@ struct HeatMapDay {
 
 // One month block of the heat map: its days in a Monday-first grid of seven rows and one column per week, each
 // with its number of tasks from the heat map and its colour. Roles of `days`: "day", "row", "column",
-// "taskCount", "fill" (its colour). The rows follow the heat map's changes in place.
+// "taskCount", "fill" (its colour). The rows follow the heat map's changes in place; made in QML, the model lays
+// its days out once its properties are all set.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
-class HeatMapMonthModel : public QObject {
+class HeatMapMonthModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
   // Where the counts come from.
   Q_PROPERTY(vellora::HeatMap* heatMap READ heatMap WRITE setHeatMap NOTIFY heatMapChanged)
   Q_PROPERTY(int year READ year WRITE setYear NOTIFY monthChanged)
@@ -57,6 +60,9 @@ class HeatMapMonthModel : public QObject {
   [[nodiscard]] KeyedRowsModelBase* days() { return &days_; }
   [[nodiscard]] const std::vector<HeatMapDay>& dayRows() const { return days_.rows(); }
 
+  void classBegin() override { building_ = true; }
+  void componentComplete() override;
+
   // The number of week columns of a month.
   [[nodiscard]] static int weeksOf(int year, int month);
   // The day shown at `row` (0 = Monday) and `column` of a month whose 1st falls on `firstWeekday` (Monday 1 to
@@ -76,6 +82,8 @@ class HeatMapMonthModel : public QObject {
   int year_ = 0;
   int month_ = 0;
   QColor baseColor_;
+  // Created in QML and not complete yet: the days wait for every property.
+  bool building_ = false;
   KeyedRowsModel<HeatMapDay, &HeatMapDay::day> days_;
 };
 
