@@ -28,7 +28,6 @@ struct HeatMapDay {
 // with its number of tasks from the heat map and its colour. Roles of `days`: "day", "row", "column",
 // "taskCount", "fill" (its colour). The rows follow the heat map's changes in place; made in QML, the model lays
 // its days out once its properties are all set.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class HeatMapMonthModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT

@@ -28,10 +28,7 @@ StatisticsScreenModel::StatisticsScreenModel(BaseAnalytics& analytics, std::func
       today_(std::move(today)),
       synchronizer_(today_().year() + kYearsAhead) {}
 
-StatisticsScreenModel::~StatisticsScreenModel() {
-  // The heat map reads the list: it lets go of it first.
-  heatMap_.setList(nullptr);
-}
+StatisticsScreenModel::~StatisticsScreenModel() = default;
 
 void StatisticsScreenModel::setInitialDate(const QDateTime& date) {
   if (date == initialDate_) return;

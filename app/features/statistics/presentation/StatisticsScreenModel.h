@@ -89,6 +89,7 @@ class StatisticsScreenModel : public vellora::ScopedModel {
   TodoRepository* repository_ = nullptr;
   std::unique_ptr<TodoListNotifier> list_;
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  // After the list, so that it goes first: it reads the list.
   HeatMap heatMap_;
   YearScrollSynchronizer synchronizer_;
 };

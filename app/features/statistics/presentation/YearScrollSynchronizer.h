@@ -12,7 +12,6 @@ namespace vellora {
 // into view. It moves neither view itself: it asks for offsets (listJumpRequested, chipScrollRequested) and is told
 // the list's offset (listScrolled), so that tests drive it without a window. Every offset it asks for is finite
 // and within the view's range, whatever sizes it is given.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class YearScrollSynchronizer : public QObject {
   Q_OBJECT
   QML_ELEMENT
