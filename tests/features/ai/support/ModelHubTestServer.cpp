@@ -109,7 +109,7 @@ void ModelHubTestServer::serveModel(AiModel model, qsizetype bytesPerFile, bool 
   for (const AiFileSource& source : uris(model)) {
     QByteArray content = source.fileName.endsWith(QLatin1String(".gguf")) ? ggufBytes(bytesPerFile, seed)
                                                                           : QByteArray(bytesPerFile, seed);
-    serve(source, {std::move(content), redirect, true});
+    serve(source, {std::move(content), redirect, true, {}});
     ++seed;
   }
 }
@@ -228,7 +228,9 @@ void ModelHubTestServer::answer(int client) {
   }
 
   if (served->file.redirect && !contentPath) {
-    announcements.push_back("Location: " + kContentPrefix.toByteArray() + request.path.mid(1));
+    const QByteArray location =
+        served->file.location.isEmpty() ? kContentPrefix.toByteArray() + request.path.mid(1) : served->file.location;
+    announcements.push_back("Location: " + location);
     announcements.push_back("Content-Length: 0");
     sendAll(client, head(302, "Found", announcements));
     return finish();
@@ -241,7 +243,8 @@ void ModelHubTestServer::answer(int client) {
   }
   qsizetype from = 0;
   int status = 200;
-  if (request.range && request.range->startsWith("bytes=") && request.range->endsWith('-')) {
+  if (fault != Fault::ignoreRange && request.range && request.range->startsWith("bytes=") &&
+      request.range->endsWith('-')) {
     from = request.range->mid(6, request.range->size() - 7).toLongLong();
     if (from >= content.size()) {
       headers.push_back("Content-Range: bytes */" + QByteArray::number(content.size()));
@@ -268,7 +271,6 @@ void ModelHubTestServer::answer(int client) {
       }
       break;
     case Fault::stall:
-      sendAll(client, body, std::min<qsizetype>(1024, length));
       while (!stopping_ && !clientClosed(client, 50)) {
       }
       return;

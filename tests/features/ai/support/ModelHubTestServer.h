@@ -25,17 +25,19 @@ class ModelHubTestServer {
   enum class Fault {
     none,
     slow,         // the body trickles (4 KiB every 20 ms)
-    stall,        // the head and 1 KiB of the body, then nothing until the client gives up
+    stall,        // the head, then nothing until the client gives up
     dropHalfway,  // half of the body, then the connection closes
     serverError,  // 500
     wrongLength,  // the hub announces one byte more than it serves
     wrongHash,    // the hub publishes the hash of other content
+    ignoreRange,  // a range request is answered 200 with the whole file
   };
 
   struct File {
     QByteArray content;
     bool redirect = false;
     bool publishHash = true;
+    QByteArray location;  // with `redirect`: where the hub sends the client instead of its own content path
   };
 
   // One request as it arrived.
