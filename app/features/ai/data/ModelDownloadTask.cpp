@@ -140,7 +140,8 @@ QFuture<ModelCacheEntry> ModelDownloadTask::start(const AiFileSource& source) {
         this,
         [this, promise, error, entry] {
           if (error) {
-            bool cancelled = false;
+            // A cancel that crossed a failure still counts as a cancel.
+            bool cancelled = cancelled_;
             try {
               std::rethrow_exception(error);
             } catch (const ModelDownloadCancelled&) {

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
+#include "features/ai/data/GrowingFileHash.h"
 #include "features/ai/data/ModelDownloadError.h"
 
 namespace vellora {
@@ -72,7 +71,7 @@ ModelFileTransfer::ModelFileTransfer(QUrl url, ModelHubSettings settings, QStrin
 }
 
 ModelFileTransfer::~ModelFileTransfer() {
-  if (hash_ != nullptr) EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(hash_));
+  hash_.reset();  // it reads the file
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -175,11 +174,14 @@ ModelFileTransfer::Result ModelFileTransfer::run() {
   }
   result.linkedSize = linkedSize_;
   result.publishedSha256 = linkedEtag_ ? linkedEtag_ : etag_;
-  if (hash_ != nullptr) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(hash_), digest, &length);
-    result.sha256 = QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex();
+  if (hash_) {
+    try {
+      result.sha256 = hash_->finish(result.size);
+    } catch (const std::runtime_error& error) {
+      throw ModelDownloadError(ModelDownloadFailure::cacheUnwritable,
+                               "The model cache cannot be read (" + text(partialPath_) + "): " + error.what());
+    }
+    hash_.reset();
   }
   char magic[4];
   const ssize_t got = ::pread(fd_, magic, sizeof magic, 0);
@@ -306,28 +308,14 @@ bool ModelFileTransfer::startBody() {
     offset_ = 0;
   }
   if (status_ == 206 && rangeStart_ != offset_) return false;
-  if (hash_ != nullptr) EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(hash_));
-  hash_ = nullptr;
+  hash_.reset();
   if (linkedEtag_ || etag_) {
-    hash_ = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(hash_), EVP_sha256(), nullptr);
-    if (offset_ > 0) hashPrefix();
+    // Hashed from byte 0, so a resumed file's earlier bytes count too.
+    hash_ = std::make_unique<GrowingFileHash>(fd_);
+    hash_->grew(offset_);
   }
   bodyStarted_ = true;
-  return writeErrno_ == 0;
-}
-
-void ModelFileTransfer::hashPrefix() {
-  std::vector<char> buffer(1 << 20);
-  for (std::int64_t at = 0; at < offset_;) {
-    const ssize_t got = ::pread(fd_, buffer.data(), std::min<std::size_t>(buffer.size(), offset_ - at), at);
-    if (got <= 0) {
-      writeErrno_ = got < 0 ? errno : EIO;
-      return;
-    }
-    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(hash_), buffer.data(), static_cast<std::size_t>(got));
-    at += got;
-  }
+  return true;
 }
 
 std::size_t ModelFileTransfer::onBody(const char* data, std::size_t size) {
@@ -344,8 +332,8 @@ std::size_t ModelFileTransfer::onBody(const char* data, std::size_t size) {
     }
     done += static_cast<std::size_t>(wrote);
   }
-  if (hash_ != nullptr) EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(hash_), data, size);
   written_ += static_cast<std::int64_t>(size);
+  if (hash_) hash_->grew(offset_ + written_);
   reportBytes(false);
   return size;
 }

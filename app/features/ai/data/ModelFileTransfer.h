@@ -6,12 +6,15 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "features/ai/data/ModelHub.h"
 
 namespace vellora {
+
+class GrowingFileHash;
 
 // One HTTP transfer of one model file into its partial file, with libcurl, on the thread that calls run().
 //
@@ -21,7 +24,7 @@ namespace vellora {
 // A partial file that already holds N bytes is resumed with "Range: bytes=N-"; a 200 answer restarts it from
 // zero, a 416 once more without the range. Redirects are followed up to the settings' limit, each to an address
 // that isAllowedDownloadUrl accepts. What the hub announces along the way (length, SHA-256) comes back in the
-// result for the caller to check; the SHA-256 of the file is computed while it arrives whenever one is published.
+// result for the caller to check; the SHA-256 of the file is computed beside the transfer whenever one is published.
 // Failures throw ModelDownloadError; cancel() makes run() throw ModelDownloadCancelled at once. The partial file
 // stays as it is in either case, for a later resume.
 class ModelFileTransfer {
@@ -53,7 +56,6 @@ class ModelFileTransfer {
   std::size_t onHeader(const char* data, std::size_t size);
   std::size_t onBody(const char* data, std::size_t size);
   bool startBody();
-  void hashPrefix();
   void reportBytes(bool force);
   [[noreturn]] void failWrite(const QString& what);
 
@@ -84,7 +86,7 @@ class ModelFileTransfer {
   std::int64_t lastReport_ = -1;
   std::int64_t lastReportMs_ = 0;
   int writeErrno_ = 0;
-  void* hash_ = nullptr;  // EVP_MD_CTX while the file is hashed
+  std::unique_ptr<GrowingFileHash> hash_;  // while a published hash is to be checked
 };
 
 }  // namespace vellora

@@ -92,6 +92,7 @@ QString ModelHubTestServer::address() const { return QStringLiteral("http://127.
 
 void ModelHubTestServer::serve(const AiFileSource& source, File file) {
   auto served = std::make_shared<Served>();
+  served->sha256 = sha256Hex(file.content);
   served->file = std::move(file);
   const std::lock_guard lock(mutex_);
   files_[source.path().toUtf8()] = std::move(served);
@@ -219,7 +220,7 @@ void ModelHubTestServer::answer(int client) {
   }
 
   const QByteArray& content = served->file.content;
-  const QByteArray published = fault == Fault::wrongHash ? sha256Hex(content + "other") : sha256Hex(content);
+  const QByteArray published = fault == Fault::wrongHash ? sha256Hex(content + "other") : served->sha256;
   const qsizetype announcedSize = content.size() + (fault == Fault::wrongLength ? 1 : 0);
   std::vector<QByteArray> announcements;
   if (served->file.publishHash) announcements.push_back("X-Linked-Etag: \"" + published + '"');

@@ -70,6 +70,7 @@ class ModelHubTestServer {
  private:
   struct Served {
     File file;
+    QByteArray sha256;  // hex, computed once
     Fault fault = Fault::none;
     int faultsLeft = 0;
   };
