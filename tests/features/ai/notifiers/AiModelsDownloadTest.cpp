@@ -85,6 +85,17 @@ TEST_F(AiModelsDownloadTest, ATwoFileModelCountsItsFirstFileOnTopAndBecomesTheSe
   }
 }
 
+TEST_F(AiModelsDownloadTest, ProgressStopsAtOneWhenTheFilesHoldMoreThanTheCatalogueSays) {
+  const AiModel model = AiModel::whisperTiny;  // 43,596,754 bytes in the catalogue
+  hub.serveModel(model, 24 * 1000 * 1000);
+  test::await(notifier().download(model));
+  ASSERT_TRUE(state().downloaded.contains(model));
+  const std::vector<double>& seen = progress[model];
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 1.0);
+}
+
 TEST_F(AiModelsDownloadTest, FilesInTheCacheAreNotFetchedAgain) {
   const AiModel model = AiModel::qwenAsr06b;
   hub.serveModel(model, kFileBytes);
