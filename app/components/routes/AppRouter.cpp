@@ -48,6 +48,8 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/settings/views", "TodoViewsModal", {Kind::sized, {480, 0}}),
       modalRoute("/settings/language", "LanguagePicker", {Kind::sized, {400, 300}}),
       modalRoute("/settings/clear-data", "ClearDataModal", {Kind::appModal}),
+      modalRoute("/settings/ai", "AiSettingsScreen", {Kind::dialogOrPage, {480, 720}}),
+      modalRoute("/settings/mcp", "McpSettingsScreen", {Kind::dialogOrPage, {520, 680}}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
       // The heat map, which the calendar opens as its month and day picker.
       modalRoute("/statistics", "StatisticsScreen", {Kind::pageFromLeft}),

@@ -1,0 +1,195 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vellora
+
+// How to connect an AI tool to the app's local MCP endpoint: the address, a ready snippet for each of seven
+// clients with a copy button, and the tools the endpoint serves. Read-only: it changes no setting and does not
+// ask the server anything. The route "/settings/mcp": a 520 x 680 dialog on the desktop breakpoint, a full page
+// on mobile.
+Rectangle {
+    id: screen
+    objectName: "mcpSettingsScreen"
+    property ModalRoute modalRoute: null
+    readonly property var texts: LocaleChanger.localizations
+
+    implicitHeight: 680
+    color: ThemeProvider.surface
+    clip: true
+
+    McpSettingsModel { id: mcp }
+
+    function copy(text: string): void {
+        if (mcp.copy(text)) snackBar.show(screen.texts.copied)
+    }
+
+    Flickable {
+        id: flick
+        objectName: "mcpSettingsFlickable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(content.height, height + 1)
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        flickableDirection: Flickable.VerticalFlick
+
+        Column {
+            id: content
+            x: 16
+            width: Math.max(0, flick.width - 32)
+            topPadding: titleBar.height
+            bottomPadding: 32
+            spacing: 12
+
+            AppText {
+                objectName: "mcpIntro"
+                width: content.width
+                role: TextRole.Content
+                wrapMode: Text.Wrap
+                text: screen.texts.mcpIntro
+            }
+            AppText {
+                width: content.width
+                topPadding: 8
+                role: TextRole.SectionTitle
+                text: screen.texts.mcpEndpoint
+            }
+            McpCodeBox {
+                objectName: "endpointCodeBox"
+                width: content.width
+                text: mcp.endpoint
+                onCopyClicked: screen.copy(text)
+            }
+            AppText {
+                width: content.width
+                topPadding: 8
+                role: TextRole.SectionTitle
+                text: screen.texts.mcpClients
+            }
+            AppText {
+                width: content.width
+                role: TextRole.Content
+                tone: TextTone.Secondary
+                wrapMode: Text.Wrap
+                text: screen.texts.mcpRestartClient
+            }
+            Column {
+                width: content.width
+                Repeater {
+                    model: mcp.clients
+                    delegate: Column {
+                        id: client
+                        required property int index
+                        required property string name
+                        required property string configPath
+                        required property string snippet
+                        required property bool needsNode
+                        property bool expanded: false
+                        width: content.width
+                        spacing: 8
+
+                        AppListRow {
+                            objectName: "mcpClient" + client.index
+                            width: client.width
+                            height: 48
+                            accessibleName: client.name
+                            onTapped: client.expanded = !client.expanded
+                            AppText {
+                                x: 4
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 40
+                                role: TextRole.RowTitle
+                                elide: Text.ElideRight
+                                text: client.name
+                            }
+                            AppIcon {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 4
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: client.expanded ? "arrow_up" : "arrow_down"
+                            }
+                        }
+                        AppText {
+                            objectName: "mcpClientHint" + client.index
+                            visible: client.expanded
+                            width: client.width
+                            role: TextRole.Content
+                            wrapMode: Text.Wrap
+                            text: client.configPath !== "" ? screen.texts.mcpAddToFile(client.configPath)
+                                                           : screen.texts.mcpRunInTerminal
+                        }
+                        AppText {
+                            objectName: "mcpClientNode" + client.index
+                            visible: client.expanded && client.needsNode
+                            width: client.width
+                            role: TextRole.Content
+                            tone: TextTone.Secondary
+                            wrapMode: Text.Wrap
+                            text: screen.texts.mcpNeedsNode
+                        }
+                        McpCodeBox {
+                            objectName: "mcpClientCode" + client.index
+                            visible: client.expanded
+                            width: client.width
+                            text: client.snippet
+                            onCopyClicked: screen.copy(text)
+                        }
+                        Item { visible: client.expanded; width: 1; height: 4 }
+                    }
+                }
+            }
+            AppText {
+                width: content.width
+                topPadding: 8
+                role: TextRole.SectionTitle
+                text: screen.texts.mcpTools
+            }
+            AppText {
+                objectName: "mcpToolsList"
+                width: content.width
+                role: TextRole.Content
+                wrapMode: Text.Wrap
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1.6
+                text: screen.texts.mcpToolsList
+            }
+        }
+    }
+    AppPageTitleBar {
+        id: titleBar
+        objectName: "mcpSettingsTitleBar"
+        flickable: flick
+        title: screen.texts.mcp
+        color: ThemeProvider.surface
+        AppBackButton {
+            objectName: "mcpSettingsBack"
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    // The "Copied" notice: shown for its normal time, never kept.
+    Rectangle {
+        id: snackBar
+        objectName: "copiedSnackBar"
+        property string message
+        function show(text: string): void {
+            message = text
+            visible = true
+            hideTimer.restart()
+        }
+        visible: false
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(parent.width - 32, snackText.implicitWidth + 32)
+        height: snackText.implicitHeight + 24
+        radius: 12
+        color: ThemeProvider.foreground
+        AppText {
+            id: snackText
+            anchors.centerIn: parent
+            role: TextRole.Content
+            tone: TextTone.Inverse
+            text: snackBar.message
+        }
+        Timer { id: hideTimer; interval: 4000; onTriggered: snackBar.visible = false }
+    }
+}
