@@ -63,7 +63,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         role: TextRole.Caption
         font.pixelSize: 12
-        font.features: { "tnum": 1 }
         horizontalAlignment: Text.AlignRight
         text: String(meter.value)
         Accessible.ignored: true

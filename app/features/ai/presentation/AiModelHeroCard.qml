@@ -9,7 +9,8 @@ Rectangle {
     required property aiModelCard card
     property bool speech: false
     readonly property var texts: LocaleChanger.localizations
-    readonly property bool inUse: card.status === AiModelStatus.InUse
+    readonly property int status: card.status
+    readonly property bool inUse: status === AiModelStatus.InUse
     readonly property color violet: "#FF9D8CF0"
 
     signal downloadClicked()
@@ -63,37 +64,33 @@ Rectangle {
         }
         AppText {
             objectName: "heroUnsupported"
-            visible: hero.card.status === AiModelStatus.Unsupported
+            visible: hero.status === AiModelStatus.Unsupported
             width: body.width
             role: TextRole.Caption
             tone: TextTone.Secondary
             font.pixelSize: 13
             text: hero.texts.aiModelUnsupported
         }
-        Loader {
-            width: body.width
-            sourceComponent: hero.inUse ? inUseActions
-                           : hero.card.status === AiModelStatus.Downloading ? downloading
-                           : hero.card.status === AiModelStatus.Downloaded ? selectAction
-                           : hero.card.status === AiModelStatus.Unsupported ? (hero.card.downloaded ? deleteOnly : null)
-                           : downloadAction
-        }
-    }
-
-    Component {
-        id: inUseActions
+        // The action area: the first case that applies.
         Item {
-            implicitHeight: Math.max(badge.height, deleteButton.height)
+            width: body.width
+            implicitHeight: hero.inUse ? Math.max(badge.height, inUseDelete.height)
+                          : hero.status === AiModelStatus.Downloading ? cancelButton.height
+                          : hero.status === AiModelStatus.Downloaded ? selectButton.height
+                          : hero.status === AiModelStatus.Unsupported ? (hero.card.downloaded ? deleteOnly.height : 0)
+                          : downloadButton.height
             AppBadge {
                 id: badge
                 objectName: "heroInUseBadge"
+                visible: hero.inUse
                 anchors.verticalCenter: parent.verticalCenter
                 label: hero.texts.aiInUseStatus
                 color: "#FF6CC497"
             }
             AppButton {
-                id: deleteButton
+                id: inUseDelete
                 objectName: "heroDeleteButton"
+                visible: hero.inUse
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 type: AppButtonModel.Danger
@@ -101,14 +98,9 @@ Rectangle {
                 text: hero.texts.delete
                 onClicked: hero.deleteClicked()
             }
-        }
-    }
-    Component {
-        id: downloading
-        Item {
-            implicitHeight: cancelButton.height
             AiDownloadProgress {
                 objectName: "heroProgress"
+                visible: hero.status === AiModelStatus.Downloading
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - cancelButton.width - 8
                 value: hero.card.progress
@@ -116,6 +108,7 @@ Rectangle {
             AppButton {
                 id: cancelButton
                 objectName: "heroCancelButton"
+                visible: hero.status === AiModelStatus.Downloading
                 anchors.right: parent.right
                 icon: "close"
                 isSquare: true
@@ -124,36 +117,33 @@ Rectangle {
                 tooltip: hero.texts.cancel
                 onClicked: hero.cancelClicked()
             }
-        }
-    }
-    Component {
-        id: selectAction
-        AppButton {
-            objectName: "heroSelectButton"
-            type: AppButtonModel.Primary
-            size: AppButtonModel.Large
-            text: hero.texts.aiSelect
-            onClicked: hero.selectClicked()
-        }
-    }
-    Component {
-        id: downloadAction
-        AppButton {
-            objectName: "heroDownloadButton"
-            type: AppButtonModel.Primary
-            size: AppButtonModel.Large
-            text: hero.texts.aiDownloadSize(hero.card.size)
-            onClicked: hero.downloadClicked()
-        }
-    }
-    Component {
-        id: deleteOnly
-        AppButton {
-            objectName: "heroDeleteButton"
-            type: AppButtonModel.Danger
-            size: AppButtonModel.Small
-            text: hero.texts.delete
-            onClicked: hero.deleteClicked()
+            AppButton {
+                id: selectButton
+                objectName: "heroSelectButton"
+                visible: hero.status === AiModelStatus.Downloaded
+                type: AppButtonModel.Primary
+                size: AppButtonModel.Large
+                text: hero.texts.aiSelect
+                onClicked: hero.selectClicked()
+            }
+            AppButton {
+                id: downloadButton
+                objectName: "heroDownloadButton"
+                visible: hero.status === AiModelStatus.NotDownloaded
+                type: AppButtonModel.Primary
+                size: AppButtonModel.Large
+                text: hero.texts.aiDownloadSize(hero.card.size)
+                onClicked: hero.downloadClicked()
+            }
+            AppButton {
+                id: deleteOnly
+                objectName: "heroDeleteButton"
+                visible: hero.status === AiModelStatus.Unsupported && hero.card.downloaded
+                type: AppButtonModel.Danger
+                size: AppButtonModel.Small
+                text: hero.texts.delete
+                onClicked: hero.deleteClicked()
+            }
         }
     }
 }

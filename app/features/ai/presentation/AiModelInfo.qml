@@ -23,7 +23,7 @@ Column {
         width: info.width
         role: TextRole.Caption
         tone: TextTone.Secondary
-        font.pixelSize: 12.5
+        font.pixelSize: 12
         wrapMode: Text.Wrap
         text: info.card.details
     }

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "ModelHubTestServer.h"
+#include "TestHelpers.h"
+
+using namespace vellora;
+using Fault = test::ModelHubTestServer::Fault;
+
+namespace {
+
+// The AI settings screen in the real shell, on the desktop (a dialog) and the mobile layout (a page), with its
+// downloads coming from a model hub of the test's own through the stored hub address.
+class AiSettingsScreenTest : public test::AppMainFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  [[nodiscard]] bool mobile() const { return GetParam() < 600; }
+  [[nodiscard]] QString layout() const { return mobile() ? "mobile" : "desktop"; }
+
+  void openShell() {
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", {}, R"("ai_model_hub": ")" + hub.address().toUtf8() + '"'));
+    window.resize(GetParam(), 720);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == GetParam(); }));
+    settle();
+  }
+  // Taps the page's entry of the rail, or of the pill row, scrolled to show it (the row holds more than it shows).
+  void openPage(const QString& page) {
+    if (!mobile()) return tapNamed("rail-" + page);
+    QQuickItem* pill = waitFor("pill-" + page);
+    ASSERT_NE(pill, nullptr);
+    QQuickItem* row = pill->parentItem();
+    while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();
+    ASSERT_NE(row, nullptr);
+    const double x = pill->mapToItem(row->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).x();
+    const double end = row->property("contentWidth").toDouble() - row->width();
+    row->setProperty("contentX", std::clamp(x - 16, 0.0, std::max(end, 0.0)));
+    settle();
+    tap(pill);
+  }
+  void openAiSettings() {
+    ASSERT_NO_FATAL_FAILURE(openPage("settings"));
+    QQuickItem* row = waitFor("aiAssistantRow");
+    ASSERT_NE(row, nullptr) << log.join("\n").toStdString();
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(row));
+    ASSERT_NO_FATAL_FAILURE(tap(row));
+    ASSERT_NE(waitFor("aiSettingsScreen"), nullptr) << log.join("\n").toStdString();
+  }
+  [[nodiscard]] QString text(const QString& objectName) const {
+    QQuickItem* item = find(objectName);
+    return item ? item->property("text").toString() : QString();
+  }
+  // Both themes of the screen as it is now.
+  void shootBoth(const QString& state) {
+    for (const bool dark : {false, true}) {
+      ASSERT_NO_FATAL_FAILURE(setDark(dark));
+      shoot(QString("ai-settings-%1-%2-%3.png").arg(state, layout(), dark ? "dark" : "light"));
+    }
+    ASSERT_NO_FATAL_FAILURE(setDark(false));
+  }
+
+  test::ModelHubTestServer hub;
+};
+
+TEST_P(AiSettingsScreenTest, ADownloadFromTheHubFailsThenRunsAndOpensTheAssistantInTheEditor) {
+  const AiModel model = AiModel::qwen17b;
+  const AiFileSource file = uris(model).front();
+  hub.serveModel(model, 512 * 1024);
+  ASSERT_NO_FATAL_FAILURE(openShell());
+  ASSERT_NO_FATAL_FAILURE(openAiSettings());
+
+  // Nothing chosen: the catalogue's recommendation, with its size on the button.
+  EXPECT_EQ(text("heroLabel"), "Recommended");
+  EXPECT_EQ(text("heroDownloadButton"), "Download · 1.1 GB");
+  EXPECT_EQ(itemsNamed("rowDownloadButton").size(), 15U);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("no-model"));
+
+  // The hub fails: the card says why and offers the download again.
+  hub.setFault(file, Fault::serverError);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("heroDownloadButton"));
+  ASSERT_NE(waitFor("heroFailure"), nullptr);
+  EXPECT_EQ(text("heroFailure"), "The model server answered with an error. Try again later.");
+  ASSERT_NE(find("heroDownloadButton"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("failed"));
+
+  // Again, slowly: the bar and the cancel button, then the model in use, selected as the first of its kind.
+  hub.setFault(file, Fault::slow);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("heroDownloadButton"));
+  ASSERT_NE(waitFor("heroProgress"), nullptr);
+  EXPECT_EQ(find("heroFailure"), nullptr) << "a new download clears the reason";
+  ASSERT_NE(find("heroCancelButton"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("downloading"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("heroInUseBadge") != nullptr; }, 30000));
+  EXPECT_EQ(text("heroLabel"), "In use");
+  EXPECT_EQ(find("heroInUseBadge")->property("label").toString(), "Downloaded and in use");
+  ASSERT_NO_FATAL_FAILURE(shootBoth("selected"));
+
+  // The editor of a new task now offers the assistant.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("aiSettingsBack"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("aiSettingsScreen") == nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(openPage("todo"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
+  ASSERT_NE(waitFor("todoEditorTabs"), nullptr);
+  ASSERT_NE(waitFor("aiPhraseField"), nullptr);
+}
+
+TEST_P(AiSettingsScreenTest, TheKindSwitchShowsTheSpeechModelsUnderAFilterThatStartsAtAll) {
+  ASSERT_NO_FATAL_FAILURE(openShell());
+  ASSERT_NO_FATAL_FAILURE(openAiSettings());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("filterAccurate"));
+  QObject* model = find("aiSettingsScreen")->property("model").value<QObject*>();
+  ASSERT_NE(model, nullptr);
+  const int taskAccurate = int(itemsNamed("rowDownloadButton").size());
+
+  ASSERT_NO_FATAL_FAILURE(tap(findText("Speech recognition")));
+  ASSERT_TRUE(test::waitUntil([&] { return model->property("kind").toInt() == 1; }));
+  EXPECT_EQ(model->property("tier").toInt(), 0) << "back to All";
+  EXPECT_EQ(text("aiKindDescription"),
+            "Turns your voice into text on the device. Without this model there is no microphone button.");
+  EXPECT_EQ(itemsNamed("meterBar").size(), 2 * ofKind(AiModelKind::speech).size())
+      << "two meters on the card and on each row";
+  EXPECT_GT(taskAccurate, 0);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("speech"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AiSettingsScreenTest, ::testing::Values(1280, 420),
+                         [](const ::testing::TestParamInfo<int>& layout) {
+                           return layout.param < 600 ? std::string("Mobile") : std::string("Desktop");
+                         });
+
+}  // namespace
