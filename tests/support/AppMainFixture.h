@@ -188,6 +188,21 @@ class AppMainFixture : public ::testing::Test {
     ASSERT_NE(item, nullptr) << "no visible item " << objectName.toStdString();
     tap(item);
   }
+  // Opens a page of the home shell through its rail entry on the desktop layout, or through its pill on mobile,
+  // the pill row scrolled to show it first (the row holds more than it shows).
+  void openShellPage(const QString& page) {
+    if (window.width() >= 900) return tapNamed("rail-" + page);
+    QQuickItem* pill = waitFor("pill-" + page);
+    ASSERT_NE(pill, nullptr) << "no pill " << page.toStdString();
+    QQuickItem* row = pill->parentItem();
+    while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();
+    ASSERT_NE(row, nullptr);
+    const double x = pill->mapToItem(row->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).x();
+    const double end = row->property("contentWidth").toDouble() - row->width();
+    row->setProperty("contentX", std::clamp(x - 16, 0.0, std::max(end, 0.0)));
+    settle();
+    tap(pill);
+  }
   // Types ASCII text into the focused item.
   void type(const QString& text) {
     for (const QChar c : text) QTest::keyClick(&window, c.toLatin1());

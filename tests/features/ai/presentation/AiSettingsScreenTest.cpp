@@ -24,22 +24,8 @@ class AiSettingsScreenTest : public test::AppMainFixture, public ::testing::With
     ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == GetParam(); }));
     settle();
   }
-  // Taps the page's entry of the rail, or of the pill row, scrolled to show it (the row holds more than it shows).
-  void openPage(const QString& page) {
-    if (!mobile()) return tapNamed("rail-" + page);
-    QQuickItem* pill = waitFor("pill-" + page);
-    ASSERT_NE(pill, nullptr);
-    QQuickItem* row = pill->parentItem();
-    while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();
-    ASSERT_NE(row, nullptr);
-    const double x = pill->mapToItem(row->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).x();
-    const double end = row->property("contentWidth").toDouble() - row->width();
-    row->setProperty("contentX", std::clamp(x - 16, 0.0, std::max(end, 0.0)));
-    settle();
-    tap(pill);
-  }
   void openAiSettings() {
-    ASSERT_NO_FATAL_FAILURE(openPage("settings"));
+    ASSERT_NO_FATAL_FAILURE(openShellPage("settings"));
     QQuickItem* row = waitFor("aiAssistantRow");
     ASSERT_NE(row, nullptr) << log.join("\n").toStdString();
     ASSERT_NO_FATAL_FAILURE(scrollIntoView(row));
@@ -98,7 +84,7 @@ TEST_P(AiSettingsScreenTest, ADownloadFromTheHubFailsThenRunsAndOpensTheAssistan
   // The editor of a new task now offers the assistant.
   ASSERT_NO_FATAL_FAILURE(tapNamed("aiSettingsBack"));
   ASSERT_TRUE(test::waitUntil([&] { return find("aiSettingsScreen") == nullptr; }));
-  ASSERT_NO_FATAL_FAILURE(openPage("todo"));
+  ASSERT_NO_FATAL_FAILURE(openShellPage("todo"));
   ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
   ASSERT_NE(waitFor("todoEditorTabs"), nullptr);
   ASSERT_NE(waitFor("aiPhraseField"), nullptr);

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "features/mcp/presentation/McpSettingsModel.h"
+
+using namespace vellora;
+
+namespace {
+
+// The MCP help screen in the real shell: a dialog on the desktop layout, a page on mobile.
+class McpSettingsScreenTest : public test::AppMainFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void openMcpSettings() {
+    ASSERT_NO_FATAL_FAILURE(startOnShell());
+    window.resize(GetParam(), 720);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == GetParam(); }));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(openShellPage("settings"));
+    QQuickItem* row = waitFor("mcpRow");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(row));
+    ASSERT_NO_FATAL_FAILURE(tap(row));
+    ASSERT_NE(waitFor("mcpSettingsScreen"), nullptr);
+  }
+  [[nodiscard]] QString text(const QString& objectName) const {
+    QQuickItem* item = find(objectName);
+    return item ? item->property("text").toString() : QString();
+  }
+  [[nodiscard]] QString layout() const { return GetParam() < 600 ? "mobile" : "desktop"; }
+};
+
+TEST_P(McpSettingsScreenTest, EveryClientStartsCollapsedAndCopiesItsSnippetExactly) {
+  ASSERT_NO_FATAL_FAILURE(openMcpSettings());
+  QQuickItem* screen = find("mcpSettingsScreen");
+  if (GetParam() >= 600) {
+    EXPECT_EQ(screen->width(), 520);
+    EXPECT_EQ(screen->height(), 680);
+  } else {
+    EXPECT_EQ(screen->width(), GetParam()) << "a full page on mobile";
+  }
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(find("mcpClientCode" + QString::number(i)), nullptr) << "collapsed " << i;
+  for (const bool dark : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(setDark(dark));
+    shoot(QString("mcp-settings-%1-%2.png").arg(layout(), dark ? "dark" : "light"));
+  }
+  ASSERT_NO_FATAL_FAILURE(setDark(false));
+
+  // Claude Code is a terminal command; only Claude Desktop needs Node.js.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("mcpClient0"));
+  EXPECT_EQ(text("mcpClientHint0"), "Run in a terminal:");
+  EXPECT_EQ(find("mcpClientNode0"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("mcpClient1"));
+  EXPECT_EQ(text("mcpClientHint1"), "Add to ~/Library/Application Support/Claude/claude_desktop_config.json:");
+  EXPECT_EQ(text("mcpClientNode1"), "Requires Node.js (the npx command).");
+  ASSERT_NO_FATAL_FAILURE(tapNamed("mcpClient2"));
+  EXPECT_EQ(find("mcpClientNode2"), nullptr);
+
+  QQuickItem* box = find("mcpClientCode1");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NO_FATAL_FAILURE(scrollIntoView(box));
+  const QString snippet = McpSettingsModel::allClients()[1].snippet;
+  EXPECT_EQ(box->property("text").toString(), snippet);
+  QGuiApplication::clipboard()->clear();
+  QQuickItem* copy = findWhere([&](QQuickItem* item) {
+    if (item->objectName() != "copyButton") return false;
+    for (QQuickItem* up = item; up != nullptr; up = up->parentItem())
+      if (up == box) return true;
+    return false;
+  });
+  ASSERT_NO_FATAL_FAILURE(tap(copy));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), snippet) << "the eight lines, no line feed at the end";
+  QQuickItem* snackBar = waitFor("copiedSnackBar");
+  ASSERT_NE(snackBar, nullptr);
+  EXPECT_EQ(snackBar->property("message").toString(), "Copied");
+  for (const bool dark : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(setDark(dark));
+    shoot(QString("mcp-settings-expanded-%1-%2.png").arg(layout(), dark ? "dark" : "light"));
+  }
+  ASSERT_NO_FATAL_FAILURE(setDark(false));
+  ASSERT_TRUE(test::waitUntil([&] { return find("copiedSnackBar") == nullptr; }, 8000)) << "not kept on screen";
+
+  // Back at the top, where the bar shows, its back button closes the screen.
+  find("mcpSettingsFlickable")->setProperty("contentY", 0);
+  settle();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("mcpSettingsBack"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("mcpSettingsScreen") == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, McpSettingsScreenTest, ::testing::Values(1280, 420),
+                         [](const ::testing::TestParamInfo<int>& layout) {
+                           return layout.param < 600 ? std::string("Mobile") : std::string("Desktop");
+                         });
+
+}  // namespace
