@@ -255,7 +255,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 215);
+  ASSERT_EQ(kMessageKeyCount, 222);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -270,13 +270,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 215);
-  EXPECT_EQ(own["ru"], 215);
-  EXPECT_EQ(own["es"], 185);
-  EXPECT_EQ(own["kk"], 185);
-  EXPECT_EQ(own["pt"], 185);
+  EXPECT_EQ(own["en"], 222);
+  EXPECT_EQ(own["ru"], 222);
+  EXPECT_EQ(own["es"], 192);
+  EXPECT_EQ(own["kk"], 192);
+  EXPECT_EQ(own["pt"], 192);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 158);
+  EXPECT_EQ(own["ru_CAT"], 165);
 }
 
 TEST(FallbackTest, ThirteenFormattingKeysAndKeysFoundByName) {
