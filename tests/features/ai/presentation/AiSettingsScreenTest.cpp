@@ -43,6 +43,9 @@ class AiSettingsScreenTest : public test::AppMainFixture, public ::testing::With
       shoot(QString("ai-settings-%1-%2-%3.png").arg(state, layout(), dark ? "dark" : "light"));
     }
     ASSERT_NO_FATAL_FAILURE(setDark(false));
+    // The theme's colour animation ends before the test goes on: closing the dialog while it runs can crash
+    // inside Qt 6.4's binding write (not understood yet).
+    settle(400);
   }
 
   test::ModelHubTestServer hub;
@@ -106,6 +109,11 @@ TEST_P(AiSettingsScreenTest, TheKindSwitchShowsTheSpeechModelsUnderAFilterThatSt
   EXPECT_EQ(itemsNamed("meterBar").size(), 2 * ofKind(AiModelKind::speech).size())
       << "two meters on the card and on each row";
   EXPECT_GT(taskAccurate, 0);
+  // Every knob stays on its bar, whatever the score (0 at the left end, 100 at the right).
+  for (QQuickItem* knob : itemsNamed("meterKnob")) {
+    EXPECT_GE(knob->x(), 0);
+    EXPECT_LE(knob->x(), knob->parentItem()->width() - 16);
+  }
   ASSERT_NO_FATAL_FAILURE(shootBoth("speech"));
 }
 
