@@ -45,7 +45,6 @@ class AiSettingsScreenTest : public test::AppMainFixture, public ::testing::With
     ASSERT_NO_FATAL_FAILURE(setDark(false));
     // The theme's colour animation ends before the test goes on: closing the dialog while it runs can crash
     // inside Qt 6.4's binding write (not understood yet).
-    settle(400);
   }
 
   test::ModelHubTestServer hub;
@@ -122,4 +121,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, AiSettingsScreenTest, ::testing::Values(1280, 
                            return layout.param < 600 ? std::string("Mobile") : std::string("Desktop");
                          });
 
+}  // namespace
+
+namespace {
+// Closing the screen while the theme's colours animate crashes in QQmlBinding::slowWrite, driven by the theme's
+// animation, in every run of this loop. It does not crash with the rows' Repeater emptied (the card alone), nor
+// without the tooltip bubbles' theme colours: the rows' delegates (their required aiModelCard) are the suspects.
+class AiSettingsCloseTest : public test::AppMainFixture {};
+TEST_F(AiSettingsCloseTest, ClosingDuringTheThemeChangeDoesNotCrash) {
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en"));
+  for (int round = 0; round < 12; ++round) {
+    ASSERT_NO_FATAL_FAILURE(openShellPage("settings"));
+    QQuickItem* row = waitFor("aiAssistantRow");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(row));
+    ASSERT_NO_FATAL_FAILURE(tap(row));
+    ASSERT_NE(waitFor("aiSettingsScreen"), nullptr);
+    settle(100);
+    ASSERT_NO_FATAL_FAILURE(setDark(round % 2 == 0));
+    settle(20 + 15 * round);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return find("aiSettingsScreen") == nullptr; }));
+    settle(300);
+  }
+}
 }  // namespace
