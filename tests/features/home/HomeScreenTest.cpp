@@ -103,6 +103,16 @@ TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
 
   ASSERT_NO_FATAL_FAILURE(tap(cellOf(otherDay().day())));
   ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList") == QStringList{"Plan the trip"}; }));
+  // A hatched cell takes no taps.
+  if (QQuickItem* empty = find("emptyDayCell")) {
+    ASSERT_NO_FATAL_FAILURE(tap(empty));
+    settle(100);
+    EXPECT_EQ(tileTitles("homeDayList"), QStringList{"Plan the trip"});
+  }
+  // The year button asks for the month picker; without one in the route table nothing opens, and nothing breaks.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
+  settle(100);
+  EXPECT_EQ(title(), monthTitle(today));
 
   // Today and selected at once: the selected fill, no border.
   ASSERT_NO_FATAL_FAILURE(tap(cellOf(today.day())));
@@ -116,7 +126,7 @@ TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
   ASSERT_TRUE(test::waitUntil([&] { return tile("Plan the trip", "homeDayList") != nullptr; }));
   ASSERT_NO_FATAL_FAILURE(tap(tile("Plan the trip", "homeDayList")));
   ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
-  EXPECT_EQ(fieldText("todoTitleField"), "Plan the trip");
+  EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Plan the trip"; }));
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
 

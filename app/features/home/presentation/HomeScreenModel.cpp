@@ -7,6 +7,7 @@
 #include "core/theme/ColorMath.h"
 #include "core/utils/StringExtensions.h"
 #include "features/home/presentation/MonthGeometry.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
 
@@ -46,6 +47,9 @@ void HomeScreenModel::bind(ProviderScope& scope) {
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, [this] {
     if (activeProjectId() && activeProjectId() != fetchedProject_) fetch(currentMonth_);
   });
+  // The month's name follows the language switch, which sets the formatting locale.
+  if (LocaleChanger* locale = LocaleChanger::of(this))
+    connect(locale, &LocaleChanger::localeChanged, this, &HomeScreenModel::currentMonthChanged);
   followRange();
   // After the page's first frame.
   QMetaObject::invokeMethod(
