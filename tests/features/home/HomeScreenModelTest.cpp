@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QJSEngine>
 #include <QSignalSpy>
 
 #include "TestHelpers.h"
@@ -354,11 +355,17 @@ TEST_F(HomeScreenModelTest, TheMonthPickerSelectsThePickedDayAndMovesThePage) {
     EXPECT_EQ(lastQuery().to, c.anchor.addSecs(62 * 86400)) << c.name;
     EXPECT_EQ(page.pickerInitialDate(), c.picked) << c.name;
   }
+  // What QML hands over for the picker's JS Date at local midnight.
+  QJSEngine js;
+  page.monthPicked(js.evaluate("new Date(2025, 4, 2)").toVariant());
+  EXPECT_EQ(page.selectedDate(), QDate(2025, 5, 2));
+  EXPECT_EQ(page.currentMonth(), at(2025, 5, 1));
   // Closed without a pick: nothing changes.
   const std::size_t reads = repository.rangeQueries.size();
-  for (const QVariant& nothing : {QVariant(), QVariant::fromValue(nullptr), QVariant(QDateTime())})
+  for (const QVariant& nothing : {QVariant(), QVariant::fromValue(nullptr), QVariant(QDateTime()),
+                                  js.evaluate("undefined").toVariant(), js.evaluate("null").toVariant()})
     page.monthPicked(nothing);
-  EXPECT_EQ(page.selectedDate(), QDate(2025, 3, 20));
+  EXPECT_EQ(page.selectedDate(), QDate(2025, 5, 2));
   EXPECT_EQ(repository.rangeQueries.size(), reads);
 }
 

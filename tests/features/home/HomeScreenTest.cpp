@@ -82,12 +82,23 @@ class HomeScreenTest : public test::AppMainFixture {
     return false;
   }
   QString title() { return find("calendarMonthTitle")->property("text").toString(); }
+  // Every month grid made, shown or not.
+  int gridsMade() const {
+    int grids = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == "calendarGrid") ++grids;
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(window.contentItem());
+    return grids;
+  }
 };
 
 TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
   ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
   const QDate today = QDate::currentDate();
   EXPECT_NE(find("homeScreenDesktop"), nullptr) << "the calendar is the shell's first page";
+  EXPECT_LE(gridsMade(), 3) << "month pages are made as they come into view, not all at once";
   EXPECT_EQ(title(), monthTitle(today));
   EXPECT_EQ(tileTitles("homeDayList"), (QStringList{"Dentist", "Team sync", "Water the plants"}))
       << "today's tasks of the active project";
@@ -183,6 +194,14 @@ TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {
   ASSERT_NO_FATAL_FAILURE(setDark(true));
   ASSERT_NO_FATAL_FAILURE(tapNamed("calendarPreviousButton"));
   ASSERT_NO_FATAL_FAILURE(shoot("home-mobile-dark.png"));
+
+  // Across the breakpoint the other layout starts afresh: the current month, no selection.
+  ASSERT_NO_FATAL_FAILURE(tap(cellOf(otherDay().day())));
+  window.resize(1280, 720);
+  ASSERT_NE(waitFor("homeScreenDesktop"), nullptr);
+  EXPECT_EQ(find("homeScreenMobile"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return find("calendarMonthTitle") && this->title() == monthTitle(today); }));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList").contains("Dentist"); }));
 }
 
 }  // namespace

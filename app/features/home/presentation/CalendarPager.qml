@@ -3,8 +3,8 @@ import QtQuick
 import Vellora
 
 // The month pages of the home calendar, one filling the view, made as they come into view. It follows the page
-// model's `page` (a jump without animation) and reports every page it comes to rest on (`showPage`); previous and
-// next slide one page in 300 ms, linearly; there is no page before January 2020.
+// model's `page` (a jump without animation) and reports each page the user's swipe or previous and next bring it
+// to (`showPage`); previous and next slide one page in 300 ms, linearly; there is no page before January 2020.
 ListView {
     id: pager
     objectName: "calendarPager"
@@ -40,19 +40,21 @@ ListView {
     highlightMoveDuration: 0
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    model: home.pageCount
+    // No pages before the view has a width: pages of no width would all fit in it and all be made.
+    model: width > 0 ? home.pageCount : 0
     // Only the neighbours of the page shown are kept.
     cacheBuffer: 0
     reuseItems: false
 
-    // The view's own first current index (0, as the model arrives) is no page the user came to.
-    property bool placed: false
-    Component.onCompleted: {
-        jumpTo(home.page)
-        placed = true
+    // The view shows the model's page at every width; only the user's moves (a swipe, previous and next) are
+    // reported, once they come to rest, so the view's own placing never counts as a page change.
+    function place(): void {
+        if (width > 0 && count > 0 && !slide.running) jumpTo(home.page)
     }
-    onWidthChanged: if (!slide.running) positionViewAtIndex(currentIndex, ListView.Beginning)
-    onCurrentIndexChanged: if (placed && !slide.running) pager.home.showPage(currentIndex)
+    Component.onCompleted: place()
+    onWidthChanged: place()
+    onCountChanged: place()
+    onMovementEnded: pager.home.showPage(currentIndex)
 
     Connections {
         target: pager.home

@@ -37,10 +37,34 @@ Item {
         objectName: "calendarMonthArea"
         y: weekdays.y + weekdays.height + 1
         width: sliver.width
-        // (width − 32) / 7 per square row, and the grid's 10 px above and below.
-        height: (width - 32) / 7 * sliver.home.currentWeeks + 20
+        // (width − 32) / 7 per square row, and the grid's 10 px above and below. A new month's rows animate in
+        // 300 ms; a new width (the window resized) applies at once.
+        readonly property real fitted: (width - 32) / 7 * sliver.home.currentWeeks + 20
+        // The rows the area is sized for; it is set here only, so a change of weeks is seen as one.
+        property int weeksShown: 0
+        Component.onCompleted: {
+            weeksShown = sliver.home.currentWeeks
+            height = fitted
+        }
+        onFittedChanged: {
+            if (weeksShown === sliver.home.currentWeeks) {
+                grow.stop()
+                height = fitted
+                return
+            }
+            weeksShown = sliver.home.currentWeeks
+            grow.from = height
+            grow.to = fitted
+            grow.restart()
+        }
+        NumberAnimation {
+            id: grow
+            target: monthArea
+            property: "height"
+            duration: 300
+            easing.type: Easing.Linear
+        }
         clip: true
-        Behavior on height { NumberAnimation { duration: 300; easing.type: Easing.Linear } }
         CalendarPager {
             id: pager
             width: monthArea.width
