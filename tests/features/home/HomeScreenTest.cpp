@@ -111,6 +111,14 @@ TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
   ASSERT_NO_FATAL_FAILURE(tapNamed("calendarPreviousButton"));
   ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today); }));
   settle(400);
+  // A swipe pages too, and Today comes back without animation.
+  const QRectF pager = sceneRect(find("calendarPager"));
+  dragOnWindow(QPoint(int(pager.right() - 60), int(pager.center().y())),
+               QPoint(int(pager.left() + 60), int(pager.center().y())));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today.addMonths(1)); })) << title().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarTodayButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today); }));
+  settle(400);
 
   ASSERT_NO_FATAL_FAILURE(tap(cellOf(otherDay().day())));
   ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList") == QStringList{"Plan the trip"}; }));
