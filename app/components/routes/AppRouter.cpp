@@ -49,6 +49,8 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/settings/language", "LanguagePicker", {Kind::sized, {400, 300}}),
       modalRoute("/settings/clear-data", "ClearDataModal", {Kind::appModal}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
+      // The heat map, which the calendar opens as its month and day picker.
+      modalRoute("/statistics", "StatisticsScreen", {Kind::pageFromLeft}),
   };
 }
 

@@ -60,23 +60,16 @@ class StateHolder : public StateNotifier {
     const std::uint64_t request = ++requests_;
     pending_ = request;
     assign(std::move(loading));
-    auto applyValue = [this, request, onValue = std::move(onValue)](auto&&... value) {
-      if (request != requests_) return;
-      pending_ = 0;
-      assign(onValue(std::forward<decltype(value)>(value)...));
-      answered();
-    };
-    QFuture<void> done;
-    if constexpr (std::is_void_v<T>)
-      done = answer.then(this, [applyValue]() mutable { applyValue(); });
-    else
-      done = answer.then(this, [applyValue](T value) mutable { applyValue(std::move(value)); });
-    return done.onFailed(this, [this, request, onError = std::move(onError)](const std::exception& error) {
-      if (request != requests_) return;
-      pending_ = 0;
-      assign(onError(QString::fromUtf8(error.what())));
-      answered();
-    });
+    return settle(request, std::move(answer), std::move(onValue), std::move(onError));
+  }
+
+  // A load that keeps the current state until its answer is in, for a holder that reloads what it shows: the
+  // screen goes on drawing the old value instead of flashing a loading state. Newest-wins as `load`.
+  template <class T, class OnValue, class OnError>
+  QFuture<void> reload(QFuture<T> answer, OnValue onValue, OnError onError) {
+    const std::uint64_t request = ++requests_;
+    pending_ = request;
+    return settle(request, std::move(answer), std::move(onValue), std::move(onError));
   }
 
   // Assigns `busy`, then `done` once `write` succeeds; a failure is written to the debug log under `what` and
@@ -100,6 +93,27 @@ class StateHolder : public StateNotifier {
   virtual void answered() {}
 
  private:
+  template <class T, class OnValue, class OnError>
+  QFuture<void> settle(std::uint64_t request, QFuture<T> answer, OnValue onValue, OnError onError) {
+    auto applyValue = [this, request, onValue = std::move(onValue)](auto&&... value) {
+      if (request != requests_) return;
+      pending_ = 0;
+      assign(onValue(std::forward<decltype(value)>(value)...));
+      answered();
+    };
+    QFuture<void> done;
+    if constexpr (std::is_void_v<T>)
+      done = answer.then(this, [applyValue]() mutable { applyValue(); });
+    else
+      done = answer.then(this, [applyValue](T value) mutable { applyValue(std::move(value)); });
+    return done.onFailed(this, [this, request, onError = std::move(onError)](const std::exception& error) {
+      if (request != requests_) return;
+      pending_ = 0;
+      assign(onError(QString::fromUtf8(error.what())));
+      answered();
+    });
+  }
+
   State state_;
   std::uint64_t requests_ = 0;
   std::uint64_t pending_ = 0;

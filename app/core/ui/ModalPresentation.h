@@ -19,6 +19,9 @@ struct ModalPresentation {
     alert,
     // A dialog of the size below on the desktop breakpoint, a full page over the window on mobile.
     dialogOrPage,
+    // A full page over the window on every layout that slides in from the left edge and back out to it, over
+    // 300 ms on an ease-in-out curve each way.
+    pageFromLeft,
   };
   Kind kind = Kind::appModal;
   QSizeF dialogSize{};

@@ -26,6 +26,9 @@ ModalRoute::ModalRoute(const ModalPresentation& presentation, double windowWidth
     case Presented::dialogOrPage:
       open(wide ? Form::dialog : Form::page, presentation.dialogSize);
       break;
+    case Presented::pageFromLeft:
+      open(Form::slidingPage, {});
+      break;
     case Presented::draggableSheet:
       open(Form::draggableSheet, {});
       break;
@@ -61,7 +64,7 @@ void ModalRoute::open(Form form, const QSizeF& dialogSize) {
     dialogHeight_ = std::max(0.0, dialogSize.height());
   }
   // A full page shows the back arrow of a page.
-  setIsPage(form == Form::page);
+  setIsPage(form == Form::page || form == Form::slidingPage);
   setCanPop(true);
   promise_->start();
   future_ = promise_->future();
@@ -87,6 +90,8 @@ QString ModalRoute::formName() const {
       return QStringLiteral("alert");
     case Form::page:
       return QStringLiteral("page");
+    case Form::slidingPage:
+      return QStringLiteral("slidingPage");
   }
   return {};
 }

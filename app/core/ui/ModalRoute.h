@@ -32,7 +32,8 @@ class ModalRoute : public vellora::KitRoute {
   QML_ELEMENT
   QML_UNCREATABLE("Modal routes are opened through AppModalHost")
 
-  // "dialog", "bottomSheet", "draggableSheet", "alert" or "page".
+  // "dialog", "bottomSheet", "draggableSheet", "alert", "page" or "slidingPage" (a page that slides in from the left
+  // edge and out to it).
   Q_PROPERTY(QString form READ formName CONSTANT)
   // What the modal shows: a component, or the address of a screen of the module that the overlay layer loads; and
   // the properties it is created with.
@@ -52,7 +53,7 @@ class ModalRoute : public vellora::KitRoute {
   Q_PROPERTY(QVariant result READ result NOTIFY closed)
 
  public:
-  enum class Form { dialog, bottomSheet, draggableSheet, alert, page };
+  enum class Form { dialog, bottomSheet, draggableSheet, alert, page, slidingPage };
   // A component presented by showAppModal, or a modal that presents itself (AppModalBottomSheet.view).
   enum class Kind { component, selfPresenting };
 

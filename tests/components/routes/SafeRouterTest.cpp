@@ -76,6 +76,7 @@ TEST(SafeRouterTest, ModalNamesOpenTheirScreenWithThePathsIdAndTheArguments) {
       {"/settings/statuses/edit", "UpdateStatusModal", Kind::sized, {}},
       {"/settings/language", "LanguagePicker", Kind::sized, {}},
       {"/notifications/permission", "AlertRequestNotification", Kind::alert, {}},
+      {"/statistics", "StatisticsScreen", Kind::pageFromLeft, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());

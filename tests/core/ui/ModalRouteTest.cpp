@@ -54,6 +54,8 @@ TEST(ModalRouteTest, EachPresentationHasItsFormOnEitherLayout) {
                {Kind::alert, 400, "alert", false},
                {Kind::dialogOrPage, 900, "dialog", false},
                {Kind::dialogOrPage, 899, "page", true},
+               {Kind::pageFromLeft, 1280, "slidingPage", true},
+               {Kind::pageFromLeft, 400, "slidingPage", true},
                {Kind::sized, 899, "bottomSheet", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form + std::to_string(c.width));

@@ -4,7 +4,7 @@ import Vellora
 
 // The application's overlay layer: place one above the pages at the window's root. It draws every route that
 // ModalPresenter opens, in the form the route was given (a centred dialog or a bottom sheet, a draggable sheet, an
-// alert or a full page), until the route closes, and hosts the dropdown lists and menus of the kit. It registers
+// alert, a full page, or a full page that slides in from the left), until the route closes, and hosts the dropdown lists and menus of the kit. It registers
 // itself as ModalPresenter.host. Screens never call it: they open routes (Navigator.showModal("/todos/7")) and
 // close them through the route (`modalRoute.pop(value)`, `modalRoute.dismiss()`).
 //
@@ -31,6 +31,7 @@ Item {
     function frameFor(route) {
         if (route.form === "draggableSheet") return draggableSheetComponent
         if (route.form === "alert" || route.form === "page") return coverComponent
+        if (route.form === "slidingPage") return slidingPageComponent
         return frameComponent
     }
 
@@ -41,13 +42,18 @@ Item {
         const frameProperties = { route: route, contentComponent: route.component || loaded,
                                   contentProperties: route.properties }
         if (kind === frameComponent) frameProperties.dialogRadius = route.dialogRadius || ThemeProvider.dialogRadius
+        // A sliding page slides out before it goes, and then takes down itself and the screen it loaded.
+        const slides = kind === slidingPageComponent
+        if (slides) frameProperties.loadedComponent = loaded
         const frame = kind.createObject(host, frameProperties)
         frames = frames.concat([frame])
         route.popRequested.connect(() => {
             const wasTop = frames[frames.length - 1] === frame
             frames = frames.filter(f => f !== frame)
-            frame.destroy()
-            if (loaded) loaded.destroy()
+            if (!slides) {
+                frame.destroy()
+                if (loaded) loaded.destroy()
+            }
             // The keyboard goes back to the modal below, so Escape closes it next.
             if (wasTop && frames.length > 0) frames[frames.length - 1].forceActiveFocus()
         })
@@ -85,6 +91,59 @@ Item {
                     }
                 }
                 forceActiveFocus()
+            }
+        }
+    }
+    // A full page that slides in from the left edge (from one width to the left to its place) over 300 ms on an
+    // ease-in-out curve, and back out the same way once its route closes; it takes no input while it leaves.
+    Component {
+        id: slidingPageComponent
+        FocusScope {
+            id: slidingPage
+            property ModalRoute route
+            property Component contentComponent
+            property var contentProperties: ({})
+            // The screen's component that the layer loaded for this page, which goes with it.
+            property Component loadedComponent: null
+            property Item content: null
+            x: -width
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
+            focus: true
+            RouteScope.route: slidingPage.route
+            FocusTrap { target: slidingPage; restoresFocus: true }
+            Component.onCompleted: {
+                content = contentComponent.createObject(slidingPage, contentProperties)
+                if (content) {
+                    if ("modalRoute" in content) content.modalRoute = route
+                    content.width = Qt.binding(() => slidingPage.width)
+                    content.height = Qt.binding(() => slidingPage.height)
+                }
+                forceActiveFocus()
+                slide.to = 0
+                slide.start()
+            }
+            Connections {
+                target: slidingPage.route
+                function onPopRequested() {
+                    slidingPage.enabled = false
+                    slide.to = -slidingPage.width
+                    slide.restart()
+                }
+            }
+            NumberAnimation {
+                id: slide
+                target: slidingPage
+                property: "x"
+                duration: 300
+                // Ease in and out: the cubic curve through (0.42, 0) and (0.58, 1).
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+                onFinished: {
+                    if (slidingPage.route.open) return
+                    if (slidingPage.loadedComponent) slidingPage.loadedComponent.destroy()
+                    slidingPage.destroy()
+                }
             }
         }
     }

@@ -118,6 +118,26 @@ QFuture<bool> AiService::isDownloaded(AiModel model) {
   return readyFuture(true);
 }
 
+bool AiService::isSupported(AiModel model) {
+  if (!aiModelInfo(model).asrPreset) return true;
+  if (!liteRtInstalled_) {
+    liteRtInstalled_ = LiteRtSpeechRuntime(speechRuntimeFolder()).installed();
+  }
+  return *liteRtInstalled_;
+}
+
+QString AiService::speechRuntimeFolder() const {
+  return options_.speechRuntimeFolder.isEmpty() ? LiteRtSpeechRuntime::defaultLibraryFolder()
+                                                : options_.speechRuntimeFolder;
+}
+
+ModelHubSettings AiService::hubSettings() const {
+  ModelHubSettings hub = options_.hub;
+  const std::optional<QString> address = storage_->getString(QStringLiteral("ai_model_hub"));
+  if (address && !address->trimmed().isEmpty()) hub.address = QUrl(address->trimmed());
+  return hub;
+}
+
 std::optional<AiModel> AiService::getSelectedModel(AiModelKind kind) const {
   const std::optional<QString> name = storage_->getString(preferenceKey(kind));
   return name ? aiModelFromName(*name) : std::nullopt;
@@ -136,9 +156,7 @@ QFuture<void> AiService::deleteModel(AiModel model) {
   }
   return runOnWorker<void>([this, model](const StopCheck&) {
     if (loaded_ == model) unload();
-    for (const auto& entry : cacheEntries(model)) {
-      if (entry) manager_->remove(*entry);
-    }
+    for (const AiFileSource& source : uris(model)) manager_->removeSource(source);
   });
 }
 
@@ -352,9 +370,7 @@ QString AiService::transcribeLiteRt(AiModel model, const QString& wavPath, const
     if (!entry) throw std::runtime_error((enumName(model) + QStringLiteral(" is not downloaded")).toStdString());
   }
   if (!liteRt_) {
-    liteRt_ = std::make_unique<LiteRtSpeechRuntime>(options_.speechRuntimeFolder.isEmpty()
-                                                        ? LiteRtSpeechRuntime::defaultLibraryFolder()
-                                                        : options_.speechRuntimeFolder);
+    liteRt_ = std::make_unique<LiteRtSpeechRuntime>(speechRuntimeFolder());
   }
   LiteRtSpeechSettings settings;
   settings.modelPath = entries[0]->filePath;

@@ -18,6 +18,7 @@
 #include "features/ai/data/ChatTurn.h"
 #include "features/ai/data/LlamaEngine.h"
 #include "features/ai/data/ModelCacheManager.h"
+#include "features/ai/data/ModelHub.h"
 
 namespace vellora {
 
@@ -39,6 +40,8 @@ class AiService : public QObject {
     EngineLoadSettings load;            // context 2048, 999 GPU layers
     std::optional<std::uint32_t> seed;  // none: every generation draws a new seed
     std::function<QDateTime()> clock;   // the local time that answers' days count from; empty: the system clock
+    ModelHubSettings hub;               // where downloads come from; the preference "ai_model_hub" overrides
+                                        // the address
   };
 
   explicit AiService(std::shared_ptr<LocaleStorage> storage, QObject* parent = nullptr);
@@ -49,10 +52,17 @@ class AiService : public QObject {
   ModelCacheManager& manager();
   // True when every file of the model has a cache entry.
   QFuture<bool> isDownloaded(AiModel model);
+  // Whether this build can run the model: every GGUF model, and a LiteRT-LM speech model only when the LiteRT-LM
+  // runtime is installed beside the application.
+  [[nodiscard]] bool isSupported(AiModel model);
+  // Where and how downloads fetch model files: the options' hub, its address replaced by the preference
+  // "ai_model_hub" when one is stored (read at each call, so a new address applies to the next download).
+  [[nodiscard]] ModelHubSettings hubSettings() const;
   [[nodiscard]] std::optional<AiModel> getSelectedModel(AiModelKind kind) const;
   // Stores the selection under "ai_model" / "ai_speech_model", or removes the key for none.
   QFuture<void> setSelectedModel(AiModelKind kind, std::optional<AiModel> model);
-  // Unloads the model when it is loaded (stopping a running generation first) and removes its cache entries.
+  // Unloads the model when it is loaded (stopping a running generation first) and removes its cache entries,
+  // partial downloads included.
   QFuture<void> deleteModel(AiModel model);
 
   // Phrase to task: the model fills the task fields for `phrase` under the project's status names, and the
@@ -121,6 +131,7 @@ class AiService : public QObject {
   [[nodiscard]] AnswerRequest chatRequest(const std::vector<AiMessage>& conversation,
                                           const QStringList& statusNames) const;
   [[nodiscard]] QDateTime now() const;
+  [[nodiscard]] QString speechRuntimeFolder() const;
   // Called on the UI thread before a model task is queued: stops work on another model and registers the
   // lifecycle listener.
   void prepareModelTask(std::optional<AiModel> model);
@@ -140,6 +151,7 @@ class AiService : public QObject {
   std::shared_ptr<LocaleStorage> storage_;
   Options options_;
   std::unique_ptr<ModelCacheManager> manager_;
+  std::optional<bool> liteRtInstalled_;  // asked once, on the UI thread
   AppLifecycleListener* lifecycle_ = nullptr;
   std::optional<AiModel> lastRequested_;  // the model of the last queued model task (UI thread)
   std::atomic<quint64> stopEpoch_{0};     // bumped to stop every job queued before

@@ -138,6 +138,8 @@ LiteRtSpeechRuntime::Library& LiteRtSpeechRuntime::library() {
   return lib;
 }
 
+bool LiteRtSpeechRuntime::installed() { return library().handle != nullptr; }
+
 LiteRtSpeechRuntime::Capabilities LiteRtSpeechRuntime::capabilities(const LiteRtSpeechSettings& settings) {
   Library& lib = library();
   if (lib.handle == nullptr) return {false, lib.missingReason};

@@ -34,6 +34,9 @@ class LiteRtSpeechRuntime {
   // The folder that holds the application library itself.
   static QString defaultLibraryFolder();
 
+  // Whether the runtime's library is in its folder and has every function; loads it on the first call.
+  [[nodiscard]] bool installed();
+
   struct Capabilities {
     bool supported = false;
     QString reason;  // why not, when not supported

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "features/ai/data/ModelDownloadError.h"
+
 namespace vellora {
 
 namespace {
@@ -97,6 +99,26 @@ ModelCacheEntry ModelCacheManager::record(const AiFileSource& source, const QStr
   metadata["size_bytes"] = file.size();
   writeJson(folder + QLatin1Char('/') + kMetadataFile, metadata);
   return {source.path(), folder, filePath, fileName, file.size()};
+}
+
+QString ModelCacheManager::prepareEntryFolder(const AiFileSource& source) const {
+  const QString folder = entryFolder(source);
+  constexpr QFileDevice::Permissions kPrivate =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  for (const QString& path : {folderPath_, folder}) {
+    if (!QDir().mkpath(path) || !QFile::setPermissions(path, kPrivate)) {
+      throw ModelDownloadError(ModelDownloadFailure::cacheUnwritable,
+                               "The model cache folder cannot be created: " + path.toStdString());
+    }
+  }
+  return folder;
+}
+
+void ModelCacheManager::removeSource(const AiFileSource& source) const {
+  QDir folder(entryFolder(source));
+  if (folder.exists() && !folder.removeRecursively()) {
+    throw std::runtime_error("could not remove " + folder.path().toStdString());
+  }
 }
 
 void ModelCacheManager::remove(const ModelCacheEntry& entry) const {

@@ -29,12 +29,18 @@ class ModelCacheManager {
   // The folder an entry of `source` lives in (it may not exist yet).
   [[nodiscard]] QString entryFolder(const AiFileSource& source) const;
   [[nodiscard]] std::optional<ModelCacheEntry> lookup(const AiFileSource& source) const;
+  // Creates the cache folder and the entry folder of `source`, both private to the user (0700, also when they
+  // existed before), and returns the entry folder. Throws ModelDownloadError (cacheUnwritable) when it cannot.
+  QString prepareEntryFolder(const AiFileSource& source) const;
   // Writes the metadata of a file already placed in entryFolder(source) and returns the entry. Used by the
   // download layer once a file is complete. Throws std::runtime_error when the metadata cannot be written or the
   // name is not a plain file name.
   ModelCacheEntry record(const AiFileSource& source, const QString& fileName) const;
   // Removes the entry's folder with everything in it. Throws std::runtime_error when that fails.
   void remove(const ModelCacheEntry& entry) const;
+  // Removes whatever the entry folder of `source` holds, a complete entry or a partial download. Throws
+  // std::runtime_error when that fails.
+  void removeSource(const AiFileSource& source) const;
 
   // Rewrites the recorded "file_path" of every entry whose file sits in the entry's own folder under the
   // recorded "file_name" but whose path names another place (the cache folder moved). Entries that cannot be

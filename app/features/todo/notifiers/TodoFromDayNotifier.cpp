@@ -12,24 +12,36 @@ TodoFromDayNotifier::TodoFromDayNotifier(TodoRepository& todos, QObject* parent)
       changedDuringLoad_ = true;
       return;
     }
-    if (const auto* loaded = std::get_if<TodoFromDayLoadedState>(&state()))
-      fetch(loaded->from, loaded->to, loaded->projectId);
+    refresh();
   });
 }
 
+namespace {
+
+auto loadedRange(const QDateTime& from, const QDateTime& to, std::int64_t projectId) {
+  return [from, to, projectId](std::vector<Todo> todos) -> TodoFromDayState {
+    return TodoFromDayLoadedState{std::move(todos), from, to, projectId};
+  };
+}
+
+TodoFromDayState failedRange(const QString& message) { return TodoFromDayErrorState{message}; }
+
+}  // namespace
+
 QFuture<void> TodoFromDayNotifier::fetch(const QDateTime& from, const QDateTime& to, std::int64_t projectId) {
-  return load(
-      TodoFromDayLoadingState{}, todos_.getTodosFromRange(from, to, projectId),
-      [from, to, projectId](std::vector<Todo> todos) -> TodoFromDayState {
-        return TodoFromDayLoadedState{std::move(todos), from, to, projectId};
-      },
-      [](const QString& message) -> TodoFromDayState { return TodoFromDayErrorState{message}; });
+  return load(TodoFromDayLoadingState{}, todos_.getTodosFromRange(from, to, projectId),
+              loadedRange(from, to, projectId), failedRange);
+}
+
+void TodoFromDayNotifier::refresh() {
+  const auto* loaded = std::get_if<TodoFromDayLoadedState>(&state());
+  if (!loaded) return;
+  reload(todos_.getTodosFromRange(loaded->from, loaded->to, loaded->projectId),
+         loadedRange(loaded->from, loaded->to, loaded->projectId), failedRange);
 }
 
 void TodoFromDayNotifier::answered() {
-  if (!std::exchange(changedDuringLoad_, false)) return;
-  if (const auto* loaded = std::get_if<TodoFromDayLoadedState>(&state()))
-    fetch(loaded->from, loaded->to, loaded->projectId);
+  if (std::exchange(changedDuringLoad_, false)) refresh();
 }
 
 std::vector<Todo> TodoFromDayNotifier::getFromDay(const QDateTime& day) const {

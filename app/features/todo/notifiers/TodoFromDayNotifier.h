@@ -7,7 +7,8 @@ namespace vellora {
 
 class TodoRepository;
 
-// The tasks of a project between two days, for the calendar; it reloads its range after every change event.
+// The tasks of a project between two days, for the calendar. It reloads its range after every change event,
+// keeping the loaded tasks until the new ones are in, so the calendar never blanks while it catches up.
 class TodoFromDayNotifier : public StateHolder<TodoFromDayState> {
  public:
   // The repository outlives the notifier.
@@ -24,6 +25,8 @@ class TodoFromDayNotifier : public StateHolder<TodoFromDayState> {
   [[nodiscard]] static bool touchesDay(const QDateTime& start, const QDateTime& end, const QDate& day);
 
  private:
+  // Reloads the loaded range in place; nothing unless loaded.
+  void refresh();
   void answered() override;
 
   TodoRepository& todos_;

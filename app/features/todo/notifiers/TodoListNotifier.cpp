@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/utils/DateExtensions.h"
 #include "core/utils/Futures.h"
 #include "features/todo/data/TodoRepository.h"
 
@@ -83,10 +82,12 @@ std::vector<Todo> TodoListNotifier::getTodosForYear(int year) const {
   if (!loaded) return result;
   const QDateTime first(QDate(year, 1, 1), QTime(0, 0), Qt::LocalTime);
   const QDateTime last(QDate(year, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+  // dateTimeInRange(value, first, last), with the bounds it would build again for every task built once: they are
+  // midnight and 23:59:59 of their own days already. The heat map reads a year of 10,000 tasks this way.
+  const auto inYear = [&](const QDateTime& value) { return !(value < first) && !(value > last); };
   std::copy_if(loaded->todos.begin(), loaded->todos.end(), std::back_inserter(result), [&](const Todo& todo) {
     // A task that starts before the year and ends after it covers every day of it.
-    return dateTimeInRange(todo.startedAt, first, last) || dateTimeInRange(todo.completedAt, first, last) ||
-           (todo.startedAt < first && todo.completedAt > last);
+    return inYear(todo.startedAt) || inYear(todo.completedAt) || (todo.startedAt < first && todo.completedAt > last);
   });
   return result;
 }

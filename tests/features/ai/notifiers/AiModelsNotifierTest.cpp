@@ -68,4 +68,45 @@ TEST(AiModelsNotifierTest, NothingIsReadyBeforeTheScanAndAChoiceIsReadyOnceOnDis
   EXPECT_EQ(notifier.state().ready(AiModelKind::task), std::nullopt) << "chosen but not downloaded";
 }
 
+TEST(AiModelsNotifierTest, SpeechModelsWithoutTheirRuntimeAreNotSupportedAndNeverReady) {
+  Service ai;
+  QTemporaryDir noRuntime;
+  AiService::Options options = ai.models.options();
+  options.speechRuntimeFolder = noRuntime.path();
+  AiService service(ai.storage, options);
+  ai.models.installFile(aiModelInfo(AiModel::parakeetTdt).modelUri, "model");
+  ai.models.installFile(*aiModelInfo(AiModel::parakeetTdt).tokenizerUri, "tokenizer");
+  test::await(service.setSelectedModel(AiModelKind::speech, AiModel::parakeetTdt));
+
+  AiModelsNotifier notifier(service);
+  test::await(notifier.loaded());
+  const std::set<AiModel> liteRt{AiModel::whisperTiny, AiModel::moonshineTiny, AiModel::parakeetCtc,
+                                 AiModel::parakeetTdt};
+  EXPECT_EQ(notifier.state().unsupported, liteRt);
+  EXPECT_TRUE(notifier.state().downloaded.contains(AiModel::parakeetTdt));
+  EXPECT_EQ(notifier.state().ready(AiModelKind::speech), std::nullopt);
+  EXPECT_EQ(ai.storage->getString("ai_speech_model"), "parakeetTdt") << "kept for a build that can run it";
+  EXPECT_EQ(notifier.state().recommended(AiModelKind::speech), AiModel::qwenAsr06b) << "the best that runs here";
+  EXPECT_EQ(notifier.state().recommended(AiModelKind::task), AiModel::qwen17b);
+  EXPECT_FALSE(test::errorOf(notifier.select(AiModel::whisperTiny)).empty());
+  EXPECT_FALSE(notifier.state().selected.contains(AiModelKind::speech));
+
+  // Downloaded, it still does not become the kind's choice.
+  ai.models.installFile(aiModelInfo(AiModel::whisperTiny).modelUri, "model");
+  ai.models.installFile(*aiModelInfo(AiModel::whisperTiny).tokenizerUri, "tokenizer");
+  test::await(notifier.download(AiModel::whisperTiny));
+  EXPECT_TRUE(notifier.state().downloaded.contains(AiModel::whisperTiny));
+  EXPECT_FALSE(notifier.state().selected.contains(AiModelKind::speech));
+}
+
+TEST(AiModelsNotifierTest, WithTheSpeechRuntimeEveryModelIsSupportedAndTheCatalogueRecommends) {
+  Service ai;
+  AiModelsNotifier notifier(ai.service);
+  test::await(notifier.loaded());
+  EXPECT_TRUE(notifier.state().unsupported.empty());
+  EXPECT_EQ(notifier.state().recommended(AiModelKind::speech), AiModel::parakeetTdt);
+  test::await(notifier.select(AiModel::parakeetTdt));
+  EXPECT_EQ(notifier.state().selected.at(AiModelKind::speech), AiModel::parakeetTdt);
+}
+
 }  // namespace

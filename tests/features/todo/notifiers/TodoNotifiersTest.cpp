@@ -232,6 +232,13 @@ TEST(TodoFromDayDayTest, TouchesTheDaysItStartsEndsOrSpans) {
       {"ends 23:59:59.500: its own day", at(2025, 5, 5, 10), at(2025, 5, 5, 23, 59, 59, 500), monday, true},
       {"Monday to Wednesday spans Tuesday", at(2025, 5, 5, 10), at(2025, 5, 7, 10), monday.addDays(1), true},
       {"the day before", at(2025, 5, 5, 10), at(2025, 5, 5, 11), monday.addDays(-1), false},
+      // The tests run in Europe/Berlin: 30 March 2025 has 23 hours, 26 October 2025 has 25.
+      {"late on the short day: that day", at(2025, 3, 30, 23, 30), at(2025, 3, 30, 23, 45), QDate(2025, 3, 30), true},
+      {"late on the short day: not the next", at(2025, 3, 30, 23, 30), at(2025, 3, 30, 23, 45), QDate(2025, 3, 31),
+       false},
+      {"late on the long day: that day", at(2025, 10, 26, 23, 30), at(2025, 10, 26, 23, 45), QDate(2025, 10, 26), true},
+      {"early on the day after the long one: not the long day", at(2025, 10, 27, 0, 15), at(2025, 10, 27, 0, 30),
+       QDate(2025, 10, 26), false},
   };
   for (const Case& c : cases) EXPECT_EQ(TodoFromDayNotifier::touchesDay(c.start, c.end, c.day), c.touches) << c.name;
 }
@@ -257,8 +264,35 @@ TEST(TodoFromDayNotifierTest, ReloadsItsRangeAfterEveryChangeEvenOneDuringALoad)
   EXPECT_TRUE(notifier.getFromDay(at(2025, 5, 6, 0)).empty());
 
   repository.announce(TodoRepositoryRemoveEvent{monday});
-  EXPECT_EQ(repository.ranges.size(), 3u);
-  EXPECT_TRUE(std::holds_alternative<TodoFromDayLoadingState>(notifier.state()));
+  ASSERT_EQ(repository.ranges.size(), 3u);
+  EXPECT_EQ(idsOf(notifier.getFromDay(at(2025, 5, 5, 12))), (std::vector<std::int64_t>{3}))
+      << "the old tasks stay while the reload runs";
+  repository.ranges.at(2).answer({});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(std::holds_alternative<TodoFromDayLoadedState>(notifier.state()));
+  EXPECT_TRUE(notifier.getFromDay(at(2025, 5, 5, 12)).empty());
+}
+
+TEST(TodoFromDayNotifierTest, OnlyTheNewestWindowFillsTheRangeWhateverOrderTheAnswersComeIn) {
+  ScriptedTodoRepository repository;
+  TodoFromDayNotifier notifier(repository);
+  Todo june = task(4, "june");
+  june.startedAt = at(2025, 6, 10, 9);
+  june.completedAt = at(2025, 6, 10, 10);
+  Todo may = task(3, "may");
+  may.startedAt = at(2025, 5, 5, 9);
+  may.completedAt = at(2025, 5, 5, 10);
+
+  notifier.fetch(at(2025, 3, 1, 0), at(2025, 6, 30, 0), 1);
+  notifier.fetch(at(2025, 4, 1, 0), at(2025, 7, 31, 0), 1);
+  repository.ranges.at(1).answer({june});
+  QCoreApplication::processEvents();
+  repository.ranges.at(0).answer({may});
+  QCoreApplication::processEvents();
+  const auto* loaded = std::get_if<TodoFromDayLoadedState>(&notifier.state());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->from, at(2025, 4, 1, 0));
+  EXPECT_EQ(idsOf(loaded->todos), (std::vector<std::int64_t>{4}));
 }
 
 // ---- Writes.

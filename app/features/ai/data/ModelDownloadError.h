@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vellora {
+
+// Why a model file could not be downloaded, for the screen to choose its sentence.
+enum class ModelDownloadFailure {
+  refused,          // the address is not one downloads may use (not HTTPS, or a redirect elsewhere)
+  network,          // the hub could not be reached or the connection broke
+  stalled,          // the hub stopped sending for the stall timeout
+  server,           // the hub answered with an error status
+  verification,     // the file is not the one the hub announced (length, SHA-256, GGUF magic)
+  diskFull,         // no space left for the file
+  cacheUnwritable,  // the model cache folder cannot be written
+};
+
+// A failed download of one file; the message is the exact text for the debug log.
+class ModelDownloadError : public std::runtime_error {
+ public:
+  ModelDownloadError(ModelDownloadFailure failure, const std::string& message)
+      : std::runtime_error(message), failure_(failure) {}
+  [[nodiscard]] ModelDownloadFailure failure() const { return failure_; }
+
+ private:
+  ModelDownloadFailure failure_;
+};
+
+// The download was cancelled; not a failure.
+class ModelDownloadCancelled : public std::runtime_error {
+ public:
+  ModelDownloadCancelled() : std::runtime_error("download cancelled") {}
+};
+
+}  // namespace vellora

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QColor>
+
+namespace vellora {
+
+// The heat map's colour: the colour of a day with one task before it darkens, and of the selected year chip.
+inline constexpr QRgb kHeatMapColor = 0xFF5C84D9;
+
+// The colour of a day with `taskCount` tasks: `base` (the theme's surfaceVariant) for none; otherwise
+// kHeatMapColor moved 3 % of the way to opaque black per task, each channel rounded to the nearest integer and
+// clamped to 0..255, so that 34 tasks and more are black.
+[[nodiscard]] QColor adjustColorByTaskCount(const QColor& base, int taskCount);
+
+}  // namespace vellora

@@ -1,0 +1,137 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vellora
+
+// The yearly heat map, a full page that the calendar opens as its month and day picker (route "/statistics"): the
+// strip of year chips with the close button, then every year from 2020 on, each a heading and twelve month blocks
+// of day squares that darken with the number of the active project's tasks on the day. Tapping a day closes the
+// page with that day (local midnight); the close button closes it with nothing.
+//
+//   Navigator.showModal("/statistics", { initialDate: day }).closed.connect(picked => ...)
+Item {
+    id: screen
+    objectName: "statisticsScreen"
+    property ModalRoute modalRoute: null
+    // The date whose year is shown first.
+    property date initialDate: new Date()
+    readonly property alias model: statistics
+
+    StatisticsScreenModel {
+        id: statistics
+        initialDate: screen.initialDate
+    }
+
+    function pick(year: int, month: int, day: int): void {
+        if (screen.modalRoute) screen.modalRoute.pop(statistics.dayAt(year, month, day))
+    }
+    // Once the views are laid out, the list and the strip move to the initial year.
+    function startInStep(): void {
+        chips.forceLayout()
+        years.forceLayout()
+        statistics.viewsReady()
+    }
+    Component.onCompleted: Qt.callLater(screen.startInStep)
+
+    Rectangle {
+        anchors.fill: parent
+        color: ThemeProvider.scaffoldBackground
+    }
+
+    Item {
+        id: topRow
+        x: 16
+        y: 16
+        width: Math.max(0, screen.width - 32)
+        height: 40
+
+        ListView {
+            id: chips
+            objectName: "statisticsYearChips"
+            width: Math.max(0, topRow.width - closeButton.width - 12)
+            height: topRow.height
+            orientation: ListView.Horizontal
+            spacing: 6
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: statistics.yearCount
+            delegate: YearChip {
+                required property int index
+                year: statistics.startYear + index
+                isSelected: year === statistics.synchronizer.currentYear
+                selectedColor: statistics.heatColor
+                y: (ListView.view.height - height) / 2
+                onTapped: statistics.synchronizer.scrollToYear(year)
+            }
+        }
+        EdgeFades { flickable: chips }
+        AppButton {
+            id: closeButton
+            objectName: "statisticsClose"
+            x: topRow.width - width
+            anchors.verticalCenter: parent.verticalCenter
+            type: AppButtonModel.Secondary
+            size: AppButtonModel.Medium
+            isSquare: true
+            icon: "close"
+            onClicked: if (screen.modalRoute) screen.modalRoute.dismiss()
+        }
+    }
+
+    ListView {
+        id: years
+        objectName: "statisticsYears"
+        x: 16
+        y: topRow.y + topRow.height + 16
+        width: Math.max(0, screen.width - 32)
+        height: Math.max(0, screen.height - y)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: statistics.yearCount
+        delegate: YearCalendarSection {
+            required property int index
+            width: ListView.view.width
+            // Exactly one year's extent: the synchroniser reckons offsets with it.
+            height: statistics.synchronizer.yearExtent
+            year: statistics.startYear + index
+            heatMap: statistics.heatMap
+            onDayTapped: (year, month, day) => screen.pick(year, month, day)
+        }
+        onContentYChanged: statistics.synchronizer.listScrolled(contentY)
+    }
+
+    Binding {
+        target: statistics.synchronizer
+        property: "listViewHeight"
+        value: years.height
+    }
+    Binding {
+        target: statistics.synchronizer
+        property: "chipViewWidth"
+        value: chips.width
+    }
+    Binding {
+        target: statistics.synchronizer
+        property: "chipContentWidth"
+        value: chips.contentWidth
+    }
+    Connections {
+        target: statistics.synchronizer
+        function onListJumpRequested(offset: real): void { years.contentY = offset }
+        function onChipScrollRequested(offset: real, animated: bool): void {
+            chipSlide.stop()
+            if (!animated) {
+                chips.contentX = offset
+                return
+            }
+            chipSlide.to = offset
+            chipSlide.start()
+        }
+    }
+    NumberAnimation {
+        id: chipSlide
+        target: chips
+        property: "contentX"
+        duration: 500
+        easing.type: Easing.InOutCubic
+    }
+}

@@ -1,0 +1,89 @@
+#include "features/statistics/presentation/StatisticsScreenModel.h"
+
+#include <QPointer>
+
+#include "core/analytics/Analytics.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/StatusOf.h"
+#include "features/project/notifiers/ProjectProviders.h"
+#include "features/statistics/presentation/HeatMapColor.h"
+#include "features/todo/notifiers/TodoProviders.h"
+
+namespace vellora {
+
+namespace {
+
+// The list runs this many years past the current one.
+constexpr int kYearsAhead = 3;
+
+}  // namespace
+
+StatisticsScreenModel::StatisticsScreenModel(QObject* parent)
+    : StatisticsScreenModel(
+          analytics(), [] { return QDate::currentDate(); }, parent) {}
+
+StatisticsScreenModel::StatisticsScreenModel(BaseAnalytics& analytics, std::function<QDate()> today, QObject* parent)
+    : ScopedModel(parent),
+      analytics_(analytics),
+      today_(std::move(today)),
+      synchronizer_(today_().year() + kYearsAhead) {}
+
+StatisticsScreenModel::~StatisticsScreenModel() = default;
+
+void StatisticsScreenModel::setInitialDate(const QDateTime& date) {
+  if (date == initialDate_) return;
+  initialDate_ = date;
+  emit initialDateChanged();
+}
+
+int StatisticsScreenModel::initialYear() const {
+  return initialDate_.isValid() ? initialDate_.toLocalTime().date().year() : today_().year();
+}
+
+LoadStatus::Status StatisticsScreenModel::status() const {
+  return statusOf<LoadStatus::Status, TodoListLoadingState, TodoListLoadedState, TodoListErrorState>(list_.get());
+}
+
+QColor StatisticsScreenModel::heatColor() const { return QColor::fromRgba(kHeatMapColor); }
+
+QDateTime StatisticsScreenModel::dayAt(int year, int month, int day) const {
+  return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
+}
+
+void StatisticsScreenModel::bind(ProviderScope& scope) {
+  analytics_.logEvent(QStringLiteral("statistics_screen_opened"));
+  if (!repository_) repository_ = findTodoRepository(scope);
+  if (!repository_) return;
+  list_ = std::make_unique<TodoListNotifier>(*repository_);
+  connect(list_.get(), &StateNotifier::stateChanged, this, &StatisticsScreenModel::listChanged);
+  heatMap_.setList(list_.get());
+  // After the first frame, and only while the screen is still shown.
+  QMetaObject::invokeMethod(
+      this,
+      [this, target = QPointer<ProviderScope>(&scope)] {
+        if (target) load(*target);
+      },
+      Qt::QueuedConnection);
+}
+
+void StatisticsScreenModel::load(ProviderScope& scope) {
+  activeProject_ = scope.readShared(activeProjectProvider);
+  // Opened while start-up still looks for the stored project, the screen waits for it rather than showing nothing.
+  if (activeProject_->restoring()) {
+    connect(activeProject_.get(), &ActiveProjectNotifier::restoringChanged, this, &StatisticsScreenModel::loadProject,
+            Qt::SingleShotConnection);
+    return;
+  }
+  loadProject();
+}
+
+void StatisticsScreenModel::loadProject() {
+  // The project is read once: the screen shows the tasks of the project that was active when it opened.
+  const std::optional<Project>& project = activeProject_->state();
+  if (!project) return;
+  list_->loadTodos(GetAllTodosParams{.projectId = project->id});
+}
+
+void StatisticsScreenModel::viewsReady() { synchronizer_.start(initialYear()); }
+
+}  // namespace vellora
