@@ -128,10 +128,14 @@ TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
     settle(100);
     EXPECT_EQ(tileTitles("homeDayList"), QStringList{"Plan the trip"});
   }
-  // The year button asks for the month picker; without one in the route table nothing opens, and nothing breaks.
+  // The year button opens the month picker; closed without a pick, it changes nothing.
   ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
-  settle(100);
+  ASSERT_NE(waitFor("statisticsScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("statisticsClose"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
+  settle(400);
   EXPECT_EQ(title(), monthTitle(today));
+  EXPECT_EQ(tileTitles("homeDayList"), QStringList{"Plan the trip"});
 
   // Today and selected at once: the selected fill, no border.
   ASSERT_NO_FATAL_FAILURE(tap(cellOf(today.day())));
