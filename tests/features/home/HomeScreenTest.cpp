@@ -180,6 +180,46 @@ TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
   ASSERT_NO_FATAL_FAILURE(shoot("home-desktop-dark.png"));
 }
 
+// The month picker end to end: a day tapped in the heat map becomes the calendar's month and selected day, and a
+// task created from there starts on it.
+TEST_F(HomeScreenTest, ADayPickedInTheHeatMapIsSelectedAndGetsTheNewTask) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  const QDate today = QDate::currentDate();
+  // January or March of this year: the heat map opens on the current year with its first months in view.
+  const QDate picked(today.year(), today.month() == 1 ? 3 : 1, 10);
+  test::await(app->started().container->todoRepository->createTodo(
+      {.title = "Renew the passport", .startedAt = on(picked, 8), .completedAt = on(picked, 9), .projectId = 1}));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
+  ASSERT_NE(waitFor("statisticsScreen"), nullptr);
+  const auto heatMapDay = [&] {
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "heatMapDay" && item->property("year").toInt() == picked.year() &&
+             item->property("month").toInt() == picked.month() && item->property("day").toInt() == picked.day();
+    });
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return heatMapDay() && heatMapDay()->property("taskCount").toInt() == 1; }))
+      << "the picked day shows its task in the heat map";
+  ASSERT_TRUE(test::waitUntil([&] { return sceneRect(find("statisticsScreen")).x() == 0; }));
+  ASSERT_NO_FATAL_FAILURE(tap(heatMapDay()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
+
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(picked); })) << title().toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList") == QStringList{"Renew the passport"}; }));
+  EXPECT_EQ(chipsOf(picked.day()), QStringList{"Renew the passport"});
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("sliverCreateButton"));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Pick up the photos"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return chipsOf(picked.day()).contains("Pick up the photos"); }));
+  const auto created =
+      test::await(app->started().container->todoRepository->getAllTodos({.search = "Pick up the photos"}));
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created.front().startedAt, on(picked, 13));
+}
+
 TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {
   ASSERT_NO_FATAL_FAILURE(openCalendar(420, 820));
   const QDate today = QDate::currentDate();
