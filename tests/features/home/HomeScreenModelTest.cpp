@@ -10,6 +10,7 @@
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
 #include "fakes/ScriptedTodoRepository.h"
+#include "fakes/TaskStatesScope.h"
 #include "features/home/presentation/HomeScreenModel.h"
 #include "features/home/presentation/MonthCellsModel.h"
 #include "features/home/presentation/MonthGeometry.h"
@@ -66,13 +67,9 @@ TEST(MonthGeometryTest, MobileMonthAreaIsSquareRowsInItsPadding) {
 
 // ---- The page's model over a scripted repository, project "Home" active, on 2026-12-16 10:00.
 
-class HomeScreenModelTest : public ::testing::Test {
+class HomeScreenModelTest : public ::testing::Test, protected TaskStatesScope {
  protected:
   void SetUp() override {
-    home = projects.add("Home");
-    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
-    scope.overrideWith(activeProjectProvider, activeProject);
-    scope.overrideWith(dependProvider, repository.container());
     page.setClock([] { return at(2026, 12, 16, 10); });
     page.setFallbackColor(QColor(0xC8, 0xC8, 0xC8));
   }
@@ -119,12 +116,6 @@ class HomeScreenModelTest : public ::testing::Test {
   }
   [[nodiscard]] const ScriptedTodoRepository::RangeQuery& lastQuery() const { return repository.rangeQueries.back(); }
 
-  ScriptedTodoRepository repository;
-  FakeProjectRepository projects;
-  FakeLocaleStorage storage;
-  Project home;
-  std::shared_ptr<ActiveProjectNotifier> activeProject;
-  ProviderScope scope;
   HomeScreenModel page;
 };
 
