@@ -32,6 +32,7 @@ Item {
         onClicked: header.previousClicked()
     }
     AppButton {
+        id: monthButton
         objectName: "calendarMonthButton"
         x: previousButton.x + previousButton.width + 8
         width: header.width - 2 * x
@@ -39,6 +40,16 @@ Item {
         type: AppButtonModel.Ghost
         keepsWidth: true
         text: header.home.monthYearTitle
+        // The month and year stand out in bold, where the kit's ghost label is semi-bold.
+        content: Component {
+            AppText {
+                text: monthButton.text
+                color: monthButton.contentColor
+                font.pixelSize: monthButton.contentFontSize
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+            }
+        }
         onClicked: header.monthTapped()
     }
     CalendarChevronButton {
