@@ -19,6 +19,7 @@ QString AppButtonModel::nameOfType(Type type) { return toString(static_cast<AppB
 void AppButtonModel::setType(AppButtonType type) {
   if (type == type_) return;
   type_ = type;
+  wearTheme();
   update();
 }
 
@@ -48,13 +49,17 @@ void AppButtonModel::setIsSquare(bool isSquare) {
   update();
 }
 
-QVariantMap AppButtonModel::style() const {
-  return {{"background", style_.background}, {"foreground", style_.foreground}, {"shadow", style_.shadow}};
+void AppButtonModel::setTheme(ThemeProvider* theme) {
+  if (theme == theme_) return;
+  if (theme_) disconnect(theme_, nullptr, this, nullptr);
+  theme_ = theme;
+  if (theme_) connect(theme_, &ThemeProvider::colorsChanged, this, [this] { wearTheme(); });
+  wearTheme();
+  emit changed();
 }
 
-void AppButtonModel::setStyle(const QVariantMap& style) {
-  setStyle(AppButtonTypeStyle{style.value("background").value<QColor>(), style.value("foreground").value<QColor>(),
-                              style.value("shadow").value<QColor>()});
+void AppButtonModel::wearTheme() {
+  if (theme_) setStyle(theme_->displayedTheme().require<AppButtonThemeExtension>().style(type_));
 }
 
 void AppButtonModel::setStyle(const AppButtonTypeStyle& style) {

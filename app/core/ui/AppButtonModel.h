@@ -4,9 +4,10 @@
 
 #include <QColor>
 #include <QObject>
-#include <QVariantMap>
+#include <QPointer>
 
 #include "core/theme/AppButtonThemeExtension.h"
+#include "core/theme/ThemeProvider.h"
 #include "core/ui/AppButtonType.h"
 #include "core/ui/PressFeedback.h"
 
@@ -15,7 +16,7 @@ namespace vellora {
 // Everything AppButton draws, from its settings and the theme's style of its type.
 //
 //   AppButtonModel { id: model; type: AppButtonModel.Danger; size: AppButtonModel.Small; hasAction: root.actionable
-//                    style: ThemeProvider.buttons[nameOfType(type)] }
+//                    theme: ThemeProvider }
 class AppButtonModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -31,8 +32,10 @@ class AppButtonModel : public QObject {
   Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY changed)
   // Icon-only square form: as wide as high, no side space.
   Q_PROPERTY(bool isSquare READ isSquare WRITE setIsSquare NOTIFY changed)
-  // The theme's colours for the type: {background, foreground, shadow}.
-  Q_PROPERTY(QVariantMap style READ style WRITE setStyle NOTIFY changed)
+  // The theme whose style of the type the button wears, followed through its colour changes in C++: a binding
+  // that handed every button the theme's style as a map on each frame of a theme change could crash Qt 6.4 while
+  // a dialog full of buttons was being closed.
+  Q_PROPERTY(vellora::ThemeProvider* theme READ theme WRITE setTheme NOTIFY changed)
   // Press and hover state; its margins place the body.
   Q_PROPERTY(vellora::PressFeedback* press READ press CONSTANT)
   Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
@@ -84,8 +87,9 @@ class AppButtonModel : public QObject {
   void setIsLoading(bool isLoading);
   [[nodiscard]] bool isSquare() const { return isSquare_; }
   void setIsSquare(bool isSquare);
-  [[nodiscard]] QVariantMap style() const;
-  void setStyle(const QVariantMap& style);
+  [[nodiscard]] ThemeProvider* theme() const { return theme_; }
+  void setTheme(ThemeProvider* theme);
+  [[nodiscard]] const AppButtonTypeStyle& style() const { return style_; }
   void setStyle(const AppButtonTypeStyle& style);
   [[nodiscard]] PressFeedback* press() { return &press_; }
 
@@ -109,6 +113,8 @@ class AppButtonModel : public QObject {
 
  private:
   void update();
+  // The theme's style of the type, while a theme is set.
+  void wearTheme();
 
   AppButtonType type_ = AppButtonType::primary;
   AppButtonSize size_ = AppButtonSize::medium;
@@ -116,6 +122,7 @@ class AppButtonModel : public QObject {
   bool isLoading_ = false;
   bool isSquare_ = false;
   AppButtonTypeStyle style_ = AppButtonThemeExtension::light().primary;
+  QPointer<ThemeProvider> theme_;
   PressFeedback press_;
 };
 

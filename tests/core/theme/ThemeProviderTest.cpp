@@ -9,6 +9,7 @@
 #include "core/theme/TextTone.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
+#include "core/ui/AppButtonModel.h"
 #include "fakes/ThemeTestSupport.h"
 
 using namespace vellora;
@@ -40,6 +41,21 @@ TEST_F(ThemeProviderTest, PublishesRolesAndFollowsToggles) {
   EXPECT_EQ(provider.surface().rgba(), 0xFF2C2C2Cu);
   EXPECT_EQ(provider.buttons()["primary"].toMap()["shadow"].value<QColor>().rgba(), 0xFF6E6E6Eu);
   EXPECT_EQ(provider.displayedTheme().brightness, Brightness::dark);
+}
+
+TEST_F(ThemeProviderTest, AButtonWearsItsTypesStyleThroughAThemeChange) {
+  ThemeProvider provider(&scope);
+  provider.setAnimationDuration(0);
+  AppButtonModel button;
+  button.setType(AppButtonType::danger);
+  button.setTheme(&provider);
+  EXPECT_EQ(button.style(), AppButtonThemeExtension::light().danger);
+  button.setType(AppButtonType::ghost);
+  EXPECT_EQ(button.style(), AppButtonThemeExtension::light().ghost);
+  provider.toggleTheme();
+  ASSERT_TRUE(test::waitUntil([&] { return provider.dark(); }));
+  EXPECT_EQ(button.style(), AppButtonThemeExtension::dark().ghost);
+  EXPECT_EQ(button.foreground(), AppButtonThemeExtension::dark().ghost.foreground);
 }
 
 TEST_F(ThemeProviderTest, ListsTextStylesByRoleAndTonesByColourRole) {

@@ -50,9 +50,12 @@ TEST_F(PreviewMenuBlurTest, TheBackdropIsSmoothWithoutBlocksOrSpecks) {
   const qreal ratio = shot.devicePixelRatio();
   // Behind the menu: the two tiles above the pressed one and the page around them, text and edges included.
   const QRectF above(tiles.left() - 40, tiles.top() - 60, tiles.width() + 80, sceneRect(last).top() - tiles.top());
-  const QRect area(int(above.left() * ratio), int(above.top() * ratio), int(above.width() * ratio),
-                   int(above.height() * ratio));
-  ASSERT_TRUE(shot.rect().contains(area));
+  // Cards drawn at once (already shown on the calendar page) stand full width, so the margin may leave the window.
+  const QRect area = QRect(int(above.left() * ratio), int(above.top() * ratio), int(above.width() * ratio),
+                           int(above.height() * ratio))
+                         .intersected(shot.rect().adjusted(0, 0, -1, -1));
+  ASSERT_GT(area.width(), 400);
+  ASSERT_GT(area.height(), 100);
   // A Gaussian of sigma 18 under 50 % black turns the sharpest edge of the page into a ramp of a few levels a
   // pixel; a small copy drawn large shows its blocks as steps, a copy made by picking pixels shows specks.
   EXPECT_LE(largestStep(shot, area), 8);

@@ -12,6 +12,7 @@
 #include "fakes/FakeProjectRepository.h"
 #include "fakes/RecordingAnalytics.h"
 #include "fakes/ScriptedTodoRepository.h"
+#include "fakes/TaskStatesScope.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/statistics/presentation/HeatMapColor.h"
 #include "features/statistics/presentation/HeatMapCounts.h"
@@ -378,13 +379,9 @@ TEST(YearScrollSynchronizerTest, AClockBeforeTheFirstYearOrViewsWithoutSizeGiveN
 
 // The screen's model in a scope over a scripted task repository, with the Home project active, the shared task
 // list of the list page loaded with one task and the clock on 1 June 2025.
-class StatisticsScreenModelTest : public ::testing::Test {
+class StatisticsScreenModelTest : public ::testing::Test, protected TaskStatesScope {
  protected:
   void SetUp() override {
-    home = projects.add("Home");
-    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
-    scope.overrideWith(activeProjectProvider, activeProject);
-    scope.overrideWith(dependProvider, repository.container());
     shared = scope.readShared(todoListNotifier);
     shared->loadTodos(GetAllTodosParams{.search = "plan"});
     answerLast({task(99, at(2025, 6, 3, 9), at(2025, 6, 3, 10))});
@@ -400,12 +397,6 @@ class StatisticsScreenModelTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  ScriptedTodoRepository repository;
-  FakeProjectRepository projects;
-  FakeLocaleStorage storage;
-  Project home;
-  std::shared_ptr<ActiveProjectNotifier> activeProject;
-  ProviderScope scope;
   std::shared_ptr<TodoListNotifier> shared;
   std::vector<std::string> events;
   RecordingAnalytics analytics{events};

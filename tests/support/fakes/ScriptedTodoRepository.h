@@ -35,6 +35,15 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::deque<GetAllTodosParams> listQueries;
   std::deque<Pending<std::vector<Todo>>> lists;
   std::deque<Pending<std::vector<Todo>>> ranges;
+  // The arguments of each range read, in order, beside `ranges`.
+  struct RangeQuery {
+    QDateTime from;
+    QDateTime to;
+    std::int64_t projectId = 0;
+  };
+  std::deque<RangeQuery> rangeQueries;
+  // What getTodoStatuses answers, for every project.
+  std::vector<TodoStatusData> statuses;
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
   std::vector<UpdateTodoParams> updated;
@@ -62,7 +71,9 @@ class ScriptedTodoRepository final : public TodoRepository {
     listQueries.push_back(params);
     return open(lists);
   }
-  QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime&, const QDateTime&, std::int64_t) override {
+  QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime& from, const QDateTime& to,
+                                               std::int64_t projectId) override {
+    rangeQueries.push_back({from, to, projectId});
     return open(ranges);
   }
   QFuture<Todo> createTodo(const CreateTodoParams& params) override { return write<Todo>(record(params)); }
@@ -98,9 +109,10 @@ class ScriptedTodoRepository final : public TodoRepository {
     return readyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
   }
 
+  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return readyFuture(statuses); }
+
   // Not scripted: empty answers.
   QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>&) override { return ready<Todo>(); }
-  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return ready<TodoStatusData>(); }
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return ready<TodoTodoTableData>(); }
   [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
   QFuture<Todo> rescheduleTodo(std::int64_t, const QDateTime&, const QDateTime&) override { return write<Todo>({}); }

@@ -68,7 +68,7 @@ Item {
         hasAction: root.actionable
         isLoading: root.isLoading
         isSquare: root.isSquare
-        style: ThemeProvider.buttons[model.nameOfType(root.type)]
+        theme: ThemeProvider
     }
     Connections {
         target: model.press

@@ -11,6 +11,7 @@
 #include "fakes/FakeProjectRepository.h"
 #include "fakes/RecordingNotificationService.h"
 #include "fakes/ScriptedTodoRepository.h"
+#include "fakes/TaskStatesScope.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/data/TaskDraft.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -35,15 +36,9 @@ Todo storedTask(std::int64_t id, const QString& title) {
 }
 
 // The editor's form over a scripted task repository, with project 1 active; the clock stands at 3 May, 21:45.
-class TodoEditorModelsTest : public ::testing::Test {
+class TodoEditorModelsTest : public ::testing::Test, protected TaskStatesScope {
  protected:
-  void SetUp() override {
-    home = projects.add("Home");
-    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
-    await(activeProject->setActiveProject(home));
-    scope.overrideWith(activeProjectProvider, activeProject);
-    scope.overrideWith(dependProvider, repository.container());
-  }
+  void SetUp() override { await(activeProject->setActiveProject(home)); }
   // An editor of a new task (`todoId` 0) or of a stored one, bound and, for a stored one, loaded.
   std::unique_ptr<TodoEditorModel> open(qint64 todoId = 0, QDate selectedDate = {}, QVariant statusId = {}) {
     auto editor = std::make_unique<TodoEditorModel>();
@@ -57,13 +52,6 @@ class TodoEditorModelsTest : public ::testing::Test {
     QCoreApplication::processEvents();
     return editor;
   }
-
-  ScriptedTodoRepository repository;
-  FakeProjectRepository projects;
-  FakeLocaleStorage storage;
-  Project home;
-  std::shared_ptr<ActiveProjectNotifier> activeProject;
-  ProviderScope scope;
 };
 
 TEST_F(TodoEditorModelsTest, ANewTaskStartsAtOneOClockOfItsDayForAnHourWithTheOpenersStatus) {

@@ -11,6 +11,7 @@
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
 #include "fakes/ScriptedTodoRepository.h"
+#include "fakes/TaskStatesScope.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
@@ -24,14 +25,8 @@ namespace vellora::test {
 namespace {
 
 // The task states of one scope over a scripted task repository, with project 1 active.
-class TodoModelsTest : public ::testing::Test {
+class TodoModelsTest : public ::testing::Test, protected TaskStatesScope {
  protected:
-  void SetUp() override {
-    home = projects.add("Home");
-    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
-    scope.overrideWith(activeProjectProvider, activeProject);
-    scope.overrideWith(dependProvider, repository.container());
-  }
   // A list page whose first load has been asked for (and answered with `todos`).
   void openPage(std::vector<Todo> todos = {}) {
     await(activeProject->setActiveProject(home));
@@ -48,12 +43,6 @@ class TodoModelsTest : public ::testing::Test {
   // Waits out the search pause.
   void pause() { QTest::qWait(TodoScreenModel::kSearchPauseMs + 60); }
 
-  ScriptedTodoRepository repository;
-  FakeProjectRepository projects;
-  FakeLocaleStorage storage;
-  Project home;
-  std::shared_ptr<ActiveProjectNotifier> activeProject;
-  ProviderScope scope;
   TodoScreenModel page;
 };
 

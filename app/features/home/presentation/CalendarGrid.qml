@@ -1,0 +1,78 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vellora
+
+// One month page: its cells (a MonthCellsModel, built once per page and update) in rows of seven, Monday first.
+// The rows fill the grid's height, or with `squareCells` the cells are square and the grid is as high as its rows.
+// A day cell shows the day's task chips (`showsChips`, desktop) or one thin bar when the day has tasks (mobile);
+// an empty cell is hatched and takes no taps.
+Item {
+    id: grid
+    objectName: "calendarGrid"
+    required property MonthCellsModel cells
+    property bool squareCells: false
+    property bool showsChips: false
+    // The fill of a day cell that is not selected.
+    property color cellColor: ThemeProvider.surface
+
+    readonly property real cellWidth: width / 7
+    readonly property real cellHeight: squareCells ? cellWidth : height / Math.max(1, cells.weeks)
+
+    implicitHeight: cellHeight * cells.weeks
+
+    Repeater {
+        model: grid.cells
+        Item {
+            id: slot
+            required property int index
+            required property int day
+            required property bool isSelected
+            required property bool isToday
+            required property bool hasTodos
+            required property list<string> chipTitles
+            required property var chipColors
+            required property var chipTextColors
+            required property string moreText
+            x: (index % 7) * grid.cellWidth
+            y: Math.floor(index / 7) * grid.cellHeight
+            width: grid.cellWidth
+            height: grid.cellHeight
+
+            // Only empty cells make their hatching.
+            AppSlot {
+                anchors.fill: parent
+                fillWidth: true
+                fillHeight: true
+                sourceComponent: slot.day === 0 ? emptyCell : null
+                Component {
+                    id: emptyCell
+                    EmptyDayCell {}
+                }
+            }
+            DayCell {
+                anchors.fill: parent
+                visible: slot.day > 0
+                day: slot.day
+                isSelected: slot.isSelected
+                isToday: slot.isToday
+                backgroundColor: grid.cellColor
+                onTapped: grid.cells.select(slot.index)
+                DayTodoChips {
+                    width: parent ? parent.width : 0
+                    visible: grid.showsChips && slot.hasTodos
+                    titles: slot.chipTitles
+                    colors: slot.chipColors
+                    textColors: slot.chipTextColors
+                    moreText: slot.moreText
+                }
+                LinearMultiColorProgress {
+                    objectName: "dayTodoBar"
+                    width: parent ? parent.width : 0
+                    visible: !grid.showsChips && slot.hasTodos
+                    colors: [ThemeProvider.secondaryForeground]
+                    barHeight: 5
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/ui/ScopedModel.h"
+#include "core/ui/ScreenStatus.h"
+#include "features/todo/presentation/ActiveStatuses.h"
+#include "features/todo/presentation/TodoRowsModel.h"
+
+namespace vellora {
+
+class ActiveProjectNotifier;
+class TodoFromDayNotifier;
+
+// The home calendar page, one per layout: the selected day, the month the pager shows and its page, the active
+// project's tasks around that month (through the shared day-range notifier) and the selected day's task list.
+// Every page change fetches the window of kWindowSeconds either side of the new month's first day, widened to
+// take in the selected day when it lies outside, so the day list always speaks of loaded tasks. Once a window has
+// been loaded, a later fetch keeps showing it until its own answer comes: only the first load shows the spinner.
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class HomeScreenModel : public vellora::ScopedModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // The selected day; invalid while none is selected (the day list then shows today).
+  Q_PROPERTY(QDate selectedDate READ selectedDate NOTIFY selectionChanged)
+  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
+  // The first day (00:00) of the month the pager shows, the moment of creation before any page change, or the
+  // day the month picker gave when it lies in the month already shown.
+  Q_PROPERTY(QDateTime currentMonth READ currentMonth NOTIFY currentMonthChanged)
+  // The current month's name ("MMMM") and name with year ("MMMM yyyy") in the formatting locale, first letter
+  // upper-cased, and its year ("yyyy").
+  Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY currentMonthChanged)
+  Q_PROPERTY(QString monthYearTitle READ monthYearTitle NOTIFY currentMonthChanged)
+  Q_PROPERTY(QString yearText READ yearText NOTIFY currentMonthChanged)
+  // The rows of the current month (4 to 6), which the mobile month area is sized for.
+  Q_PROPERTY(int currentWeeks READ currentWeeks NOTIFY currentMonthChanged)
+  // The pager's page: (year − 2020) × 12 + month − 1.
+  Q_PROPERTY(int page READ page NOTIFY pageChanged)
+  // Pages from January 2020 to December ten years after the current one.
+  Q_PROPERTY(int pageCount READ pageCount CONSTANT)
+  // The day list: Loading until a window has been loaded for the active project, then Loaded, or Error.
+  Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY dayChanged)
+  // The failed fetch's text while the status is Error.
+  Q_PROPERTY(QString errorText READ errorText NOTIFY dayChanged)
+  // The selected day's tasks (today's without a selection), in the repository's order.
+  Q_PROPERTY(vellora::KeyedRowsModelBase* dayTodos READ dayTodos CONSTANT)
+  // The chip colour of a task without a known status; the page binds the theme's secondary foreground.
+  Q_PROPERTY(QColor fallbackColor READ fallbackColor WRITE setFallbackColor NOTIFY fallbackColorChanged)
+
+ public:
+  // 62 days of 24 hours, applied to the anchor's date and time.
+  static constexpr qint64 kWindowSeconds = 62LL * 86400;
+
+  explicit HomeScreenModel(QObject* parent = nullptr);
+
+  [[nodiscard]] QDate selectedDate() const { return selected_; }
+  [[nodiscard]] bool hasSelection() const { return selected_.isValid(); }
+  [[nodiscard]] QDateTime currentMonth() const { return currentMonth_; }
+  [[nodiscard]] QString monthTitle() const;
+  [[nodiscard]] QString monthYearTitle() const;
+  [[nodiscard]] QString yearText() const;
+  [[nodiscard]] int currentWeeks() const;
+  [[nodiscard]] int page() const { return page_; }
+  [[nodiscard]] int pageCount() const { return pageCount_; }
+  [[nodiscard]] LoadStatus::Status status() const;
+  [[nodiscard]] QString errorText() const { return error_; }
+  [[nodiscard]] TodoRowsModel* dayTodos() { return &dayRows_; }
+  [[nodiscard]] QColor fallbackColor() const { return fallbackColor_; }
+  void setFallbackColor(const QColor& color);
+
+  // A day cell was tapped: it becomes the selected day (no fetch: its month is loaded).
+  Q_INVOKABLE void selectDate(const QDate& day);
+  // The pager came to rest on `page` (a swipe, a chevron, a jump): the month changes and its window is fetched.
+  // The current page changes nothing.
+  Q_INVOKABLE void showPage(int page);
+  // Moves to the page of `date`'s month (clamped to the pager's pages); the pager follows without animation.
+  Q_INVOKABLE void toPageByDateTime(const QDateTime& date);
+  // The current month's page; the selection stays.
+  Q_INVOKABLE void tapToday();
+  // The month picker opens on the selected day, else on the current month.
+  [[nodiscard]] Q_INVOKABLE QDateTime pickerInitialDate() const;
+  // The month picker closed with `result`: a date-time (the tapped day's local midnight) moves the page to it,
+  // selects it and fetches around it; anything else (undefined, null, no date) changes nothing.
+  Q_INVOKABLE void monthPicked(const QVariant& result);
+  // The create screen's arguments: the selected day (13:00 of it, as a date-time so that no time zone shifts
+  // it), or none for today.
+  [[nodiscard]] Q_INVOKABLE QVariantMap createArguments() const;
+
+  // The loaded tasks that touch `day` (indexes into shownTodos()), in the repository's order; null for none.
+  [[nodiscard]] const std::vector<int>* tasksOf(const QDate& day) const;
+  [[nodiscard]] const std::vector<Todo>& shownTodos() const { return shown_; }
+  // The chip colour of `todo`: its status's colour, or the fallback colour.
+  [[nodiscard]] QColor colorOf(const Todo& todo) const;
+  // Today's date for the cells' mark.
+  [[nodiscard]] QDate today() const { return now_().date(); }
+
+  // The clock for "now" (the first month, Today, the day list without a selection); tests fix it.
+  void setClock(std::function<QDateTime()> now);
+
+ signals:
+  void selectionChanged();
+  void currentMonthChanged();
+  void pageChanged();
+  void dayChanged();
+  // What the day cells show changed: the loaded tasks, the statuses, the selection or the fallback colour.
+  void cellsChanged();
+  void fallbackColorChanged();
+
+ protected:
+  void bind(ProviderScope& scope) override;
+
+ private:
+  void fetch(const QDateTime& anchor);
+  void onMonthChanged(const QDateTime& month);
+  void followRange();
+  void indexDays();
+  void refreshDay();
+  [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
+
+  std::shared_ptr<TodoFromDayNotifier> range_;
+  std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  ActiveStatuses statuses_;
+  TodoRowsModel dayRows_;
+  std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+  QDate selected_;
+  QDateTime currentMonth_;
+  int page_ = 0;
+  int pageCount_ = 0;
+  // The last window loaded for the active project, shown until a newer answer replaces it.
+  std::vector<Todo> shown_;
+  bool loaded_ = false;
+  QString error_;
+  // The indexes of shown_ touching each day, for the cells.
+  QHash<QDate, std::vector<int>> days_;
+  QColor fallbackColor_;
+  // The active project the page last fetched for; a restore or a choice of another one fetches again.
+  std::optional<std::int64_t> fetchedProject_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "core/utils/StringExtensions.h"
+#include "features/todo/data/TodoRepository.h"
+
+using namespace vellora;
+
+namespace {
+
+QDateTime on(const QDate& day, int hour) { return QDateTime(day, QTime(hour, 0), Qt::LocalTime); }
+
+// A day of the current month other than today, so that tapping it changes the selection.
+QDate otherDay() {
+  const QDate today = QDate::currentDate();
+  return QDate(today.year(), today.month(), today.day() == 1 ? 2 : 1);
+}
+
+QString monthTitle(const QDate& day) {
+  return StringExtensions::capitalize(QLocale().toString(day, QStringLiteral("MMMM")));
+}
+
+// The calendar page in the real shell over the real database: Home (active) with a task today and one on another
+// day of this month, Work with a task today.
+class HomeScreenTest : public test::AppMainFixture {
+ public:
+  void openCalendar(int width, int height) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, "en", [](RootContainer& container) {
+      TodoRepository& todos = *container.todoRepository;
+      const QDate today = QDate::currentDate();
+      const auto add = [&](const char* title, std::int64_t project, QDateTime start, QDateTime end) {
+        test::await(todos.createTodo({.title = title, .startedAt = start, .completedAt = end, .projectId = project}));
+      };
+      add("Dentist", 1, on(today, 10), on(today, 11));
+      add("Team sync", 1, on(today, 14), on(today, 15));
+      add("Water the plants", 1, on(today, 18), on(today, 19));
+      add("Plan the trip", 1, on(otherDay(), 9), on(otherDay(), 10));
+      add("Board meeting", 2, on(today, 9), on(today, 10));
+      // A busy month around them: every third day one to four tasks in the project's three statuses.
+      const char* titles[] = {"Review the budget", "Call the bank", "Gym", "Read the contract"};
+      for (int d = 3; d <= today.daysInMonth(); d += 3) {
+        if (d == today.day()) continue;
+        for (int i = 0; i <= d % 4; ++i)
+          test::await(todos.createTodo({.title = titles[i],
+                                        .startedAt = on(QDate(today.year(), today.month(), d), 9 + i),
+                                        .completedAt = on(QDate(today.year(), today.month(), d), 10 + i),
+                                        .statusId = i % 3 + 1,
+                                        .projectId = 1}));
+      }
+    }));
+    ASSERT_NE(waitFor("calendarPager"), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !tileTitles("homeDayList").isEmpty(); }));
+  }
+  // The day cell of `day` on the page shown.
+  QQuickItem* cellOf(int day) {
+    QQuickItem* pager = find("calendarPager");
+    const QRectF shown = sceneRect(pager);
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "dayCell" && item->property("day").toInt() == day &&
+             shown.contains(sceneRect(item).center());
+    });
+  }
+  QStringList chipsOf(int day) {
+    QStringList titles;
+    QQuickItem* cell = cellOf(day);
+    if (cell == nullptr) return titles;
+    (void)findWhere([&](QQuickItem* item) {
+      if (item->objectName() == "dayTodoChip" && isInside(item, cell)) titles << item->property("modelData").toString();
+      return false;
+    });
+    return titles;
+  }
+  static bool isInside(QQuickItem* item, QQuickItem* container) {
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+      if (parent == container) return true;
+    return false;
+  }
+  QString title() { return find("calendarMonthTitle")->property("text").toString(); }
+  // Every month grid made, shown or not.
+  int gridsMade() const {
+    int grids = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == "calendarGrid") ++grids;
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(window.contentItem());
+    return grids;
+  }
+};
+
+TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  const QDate today = QDate::currentDate();
+  EXPECT_NE(find("homeScreenDesktop"), nullptr) << "the calendar is the shell's first page";
+  EXPECT_LE(gridsMade(), 3) << "month pages are made as they come into view, not all at once";
+  EXPECT_EQ(title(), monthTitle(today));
+  EXPECT_EQ(tileTitles("homeDayList"), (QStringList{"Dentist", "Team sync", "Water the plants"}))
+      << "today's tasks of the active project";
+  EXPECT_EQ(chipsOf(today.day()), (QStringList{"Dentist", "Team sync"}));
+  EXPECT_EQ(findText("+1") != nullptr, true);
+  ASSERT_NO_FATAL_FAILURE(shoot("home-desktop-light.png"));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarNextButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today.addMonths(1)); })) << title().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarPreviousButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today); }));
+  settle(400);
+  // A swipe pages too, and Today comes back without animation.
+  const QRectF pager = sceneRect(find("calendarPager"));
+  dragOnWindow(QPoint(int(pager.right() - 60), int(pager.center().y())),
+               QPoint(int(pager.left() + 60), int(pager.center().y())));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today.addMonths(1)); })) << title().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarTodayButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today); }));
+  settle(400);
+
+  ASSERT_NO_FATAL_FAILURE(tap(cellOf(otherDay().day())));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList") == QStringList{"Plan the trip"}; }));
+  // A hatched cell takes no taps.
+  if (QQuickItem* empty = find("emptyDayCell")) {
+    ASSERT_NO_FATAL_FAILURE(tap(empty));
+    settle(100);
+    EXPECT_EQ(tileTitles("homeDayList"), QStringList{"Plan the trip"});
+  }
+  // The year button opens the month picker; closed without a pick, it changes nothing.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
+  ASSERT_NE(waitFor("statisticsScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("statisticsClose"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
+  settle(400);
+  EXPECT_EQ(title(), monthTitle(today));
+  EXPECT_EQ(tileTitles("homeDayList"), QStringList{"Plan the trip"});
+
+  // Today and selected at once: the selected fill, no border.
+  ASSERT_NO_FATAL_FAILURE(tap(cellOf(today.day())));
+  QQuickItem* fill = findWhere(
+      [&](QQuickItem* item) { return item->objectName() == "dayCellFill" && isInside(item, cellOf(today.day())); });
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->property("border").value<QObject*>()->property("width").toInt(), 0);
+  ASSERT_NO_FATAL_FAILURE(tap(cellOf(otherDay().day())));
+
+  // A card opens the editor.
+  ASSERT_TRUE(test::waitUntil([&] { return tile("Plan the trip", "homeDayList") != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Plan the trip", "homeDayList")));
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Plan the trip"; }));
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+
+  // Created on the selected day: 13:00 of it, and shown in its cell and list.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("sliverCreateButton"));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Book the hotel"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return chipsOf(otherDay().day()).contains("Book the hotel"); }));
+  EXPECT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList").contains("Book the hotel"); }));
+  const auto all = test::await(app->started().container->todoRepository->getAllTodos({.search = "Book the hotel"}));
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all.front().startedAt, on(otherDay(), 13));
+
+  // An outside agent's tasks: the active project's appears at once, another project's never.
+  TodoRepository& todos = *app->started().container->todoRepository;
+  test::await(todos.createTodo(
+      {.title = "Agent task", .startedAt = on(otherDay(), 16), .completedAt = on(otherDay(), 17), .projectId = 1}));
+  test::await(todos.createTodo(
+      {.title = "Other project", .startedAt = on(otherDay(), 8), .completedAt = on(otherDay(), 9), .projectId = 2}));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList").contains("Agent task"); }));
+  settle(300);
+  EXPECT_FALSE(tileTitles("homeDayList").contains("Other project"));
+  EXPECT_FALSE(chipsOf(otherDay().day()).contains("Other project"));
+
+  ASSERT_NO_FATAL_FAILURE(setDark(true));
+  ASSERT_NO_FATAL_FAILURE(shoot("home-desktop-dark.png"));
+}
+
+// The month picker end to end: a day tapped in the heat map becomes the calendar's month and selected day, and a
+// task created from there starts on it.
+TEST_F(HomeScreenTest, ADayPickedInTheHeatMapIsSelectedAndGetsTheNewTask) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  const QDate today = QDate::currentDate();
+  // January or March of this year: the heat map opens on the current year with its first months in view.
+  const QDate picked(today.year(), today.month() == 1 ? 3 : 1, 10);
+  test::await(app->started().container->todoRepository->createTodo(
+      {.title = "Renew the passport", .startedAt = on(picked, 8), .completedAt = on(picked, 9), .projectId = 1}));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
+  ASSERT_NE(waitFor("statisticsScreen"), nullptr);
+  const auto heatMapDay = [&] {
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "heatMapDay" && item->property("year").toInt() == picked.year() &&
+             item->property("month").toInt() == picked.month() && item->property("day").toInt() == picked.day();
+    });
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return heatMapDay() && heatMapDay()->property("taskCount").toInt() == 1; }))
+      << "the picked day shows its task in the heat map";
+  ASSERT_TRUE(test::waitUntil([&] { return sceneRect(find("statisticsScreen")).x() == 0; }));
+  ASSERT_NO_FATAL_FAILURE(tap(heatMapDay()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
+
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(picked); })) << title().toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList") == QStringList{"Renew the passport"}; }));
+  EXPECT_EQ(chipsOf(picked.day()), QStringList{"Renew the passport"});
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("sliverCreateButton"));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Pick up the photos"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return chipsOf(picked.day()).contains("Pick up the photos"); }));
+  const auto created =
+      test::await(app->started().container->todoRepository->getAllTodos({.search = "Pick up the photos"}));
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created.front().startedAt, on(picked, 13));
+}
+
+TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(420, 820));
+  const QDate today = QDate::currentDate();
+  ASSERT_NE(find("homeScreenMobile"), nullptr);
+  QQuickItem* area = find("calendarMonthArea");
+  ASSERT_NE(area, nullptr);
+  const auto heightFor = [](const QDate& month) {
+    return (420.0 - 32) / 7 * ((QDate(month.year(), month.month(), 1).dayOfWeek() - 1 + month.daysInMonth() + 6) / 7) +
+           20;
+  };
+  EXPECT_DOUBLE_EQ(area->height(), heightFor(today));
+  QQuickItem* cell = cellOf(today.day());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_NE(findWhere([&](QQuickItem* item) { return item->objectName() == "dayTodoBar" && isInside(item, cell); }),
+            nullptr);
+  EXPECT_EQ(tileTitles("homeDayList"), (QStringList{"Dentist", "Team sync", "Water the plants"}));
+  ASSERT_NO_FATAL_FAILURE(shoot("home-mobile-light.png"));
+
+  const QString title = find("calendarMonthButton")->property("text").toString();
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarNextButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("calendarMonthButton")->property("text").toString() != title; }));
+  settle(400);
+  EXPECT_DOUBLE_EQ(area->height(), heightFor(today.addMonths(1)));
+  ASSERT_NO_FATAL_FAILURE(setDark(true));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarPreviousButton"));
+  ASSERT_NO_FATAL_FAILURE(shoot("home-mobile-dark.png"));
+
+  // Across the breakpoint the other layout starts afresh: the current month, no selection.
+  ASSERT_NO_FATAL_FAILURE(tap(cellOf(otherDay().day())));
+  window.resize(1280, 720);
+  ASSERT_NE(waitFor("homeScreenDesktop"), nullptr);
+  EXPECT_EQ(find("homeScreenMobile"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return find("calendarMonthTitle") && this->title() == monthTitle(today); }));
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList").contains("Dentist"); }));
+}
+
+}  // namespace
