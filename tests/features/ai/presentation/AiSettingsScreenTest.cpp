@@ -43,8 +43,6 @@ class AiSettingsScreenTest : public test::AppMainFixture, public ::testing::With
       shoot(QString("ai-settings-%1-%2-%3.png").arg(state, layout(), dark ? "dark" : "light"));
     }
     ASSERT_NO_FATAL_FAILURE(setDark(false));
-    // The theme's colour animation ends before the test goes on: closing the dialog while it runs can crash
-    // inside Qt 6.4's binding write (not understood yet).
   }
 
   test::ModelHubTestServer hub;
@@ -124,9 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, AiSettingsScreenTest, ::testing::Values(1280, 
 }  // namespace
 
 namespace {
-// Closing the screen while the theme's colours animate crashes in QQmlBinding::slowWrite, driven by the theme's
-// animation, in every run of this loop. It does not crash with the rows' Repeater emptied (the card alone), nor
-// without the tooltip bubbles' theme colours: the rows' delegates (their required aiModelCard) are the suspects.
+// Closing the screen while the theme's colours animate, again and again at different points of the animation:
+// its many buttons once took the theme's style as a map on every frame, which crashed Qt's binding write.
 class AiSettingsCloseTest : public test::AppMainFixture {};
 TEST_F(AiSettingsCloseTest, ClosingDuringTheThemeChangeDoesNotCrash) {
   ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en"));
