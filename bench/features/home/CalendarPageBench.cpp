@@ -5,14 +5,9 @@
 #include <QCoreApplication>
 
 #include "BenchRunner.h"
-#include "core/di/DependProvider.h"
-#include "core/di/ProviderScope.h"
-#include "fakes/FakeLocaleStorage.h"
-#include "fakes/FakeProjectRepository.h"
-#include "fakes/ScriptedTodoRepository.h"
+#include "fakes/TaskStatesScope.h"
 #include "features/home/presentation/HomeScreenModel.h"
 #include "features/home/presentation/MonthCellsModel.h"
-#include "features/project/notifiers/ProjectProviders.h"
 
 namespace {
 
@@ -38,21 +33,9 @@ std::vector<Todo> windowTasks() {
   return todos;
 }
 
-// The event loop the page's futures continue on, made once when the program that holds this file has none.
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "CalendarBench";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) static QCoreApplication application(argc, argv);
-}
-
 // The desktop page of project 1 with the shown month's cells, its first fetch answered.
-struct CalendarPage {
+struct CalendarPage : test::TaskStatesScope {
   CalendarPage() {
-    const Project home = projects.add("Home");
-    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
-    scope.overrideWith(activeProjectProvider, activeProject);
-    scope.overrideWith(dependProvider, repository.container());
     repository.statuses = {{.id = 1, .name = "To do", .color = 0xFF2196F3, .projectId = 1},
                            {.id = 2, .name = "Doing", .color = 0xFFFFEB3B, .projectId = 1},
                            {.id = 3, .name = "Done", .color = 0xFF4CAF50, .projectId = 1}};
@@ -66,18 +49,12 @@ struct CalendarPage {
     cells.setPage(page.page());
   }
 
-  test::ScriptedTodoRepository repository;
-  test::FakeProjectRepository projects;
-  test::FakeLocaleStorage storage;
-  std::shared_ptr<ActiveProjectNotifier> activeProject;
-  ProviderScope scope;
   HomeScreenModel page;
   MonthCellsModel cells;
 };
 
 // One answer of the window's 10,000 tasks reaching the page; the fetch that asks for it is not timed.
 void CalendarPageAnswer(benchmark::State& state) {
-  ensureApplication();
   CalendarPage calendar;
   const std::vector<Todo> todos = windowTasks();
   const int month = calendar.page.page();
