@@ -22,9 +22,13 @@ bool DateExtensions::isYesterday(const QDateTime& value, const QDateTime& now) {
   return sameLocalDay(value, now.addSecs(-kDaySeconds));
 }
 
+QDateTime startOfLocalDay(const QDate& day) { return QDateTime(day, QTime(0, 0), Qt::LocalTime); }
+
+QDateTime lastSecondOfLocalDay(const QDate& day) { return QDateTime(day, QTime(23, 59, 59), Qt::LocalTime); }
+
 bool dateTimeInRange(const QDateTime& value, const QDateTime& start, const QDateTime& end) {
-  if (value < QDateTime(start.date(), QTime(0, 0), Qt::LocalTime)) return false;
-  return !(value > QDateTime(end.date(), QTime(23, 59, 59), Qt::LocalTime));
+  if (value < startOfLocalDay(start.date())) return false;
+  return !(value > lastSecondOfLocalDay(end.date()));
 }
 
 }  // namespace vellora

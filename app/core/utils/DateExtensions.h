@@ -17,6 +17,10 @@ class DateExtensions {
   [[nodiscard]] static bool isYesterday(const QDateTime& value, const QDateTime& now = QDateTime::currentDateTime());
 };
 
+// 00:00:00 and 23:59:59 of a local calendar day: the bounds every whole-day test compares with.
+[[nodiscard]] QDateTime startOfLocalDay(const QDate& day);
+[[nodiscard]] QDateTime lastSecondOfLocalDay(const QDate& day);
+
 // False when `value` lies before 00:00:00 of `start`'s local calendar day or after 23:59:59 of `end`'s; true
 // otherwise (both ends included).
 [[nodiscard]] bool dateTimeInRange(const QDateTime& value, const QDateTime& start, const QDateTime& end);

@@ -5,6 +5,7 @@
 
 #include "core/di/ProviderScope.h"
 #include "core/theme/ColorMath.h"
+#include "core/utils/DateExtensions.h"
 #include "core/utils/StringExtensions.h"
 #include "features/home/presentation/MonthGeometry.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -18,8 +19,6 @@ namespace {
 // A loaded task is marked on the days it covers, as far as a month page next to the window reaches; further
 // days show nothing until their own window is fetched.
 constexpr qint64 kIndexedDaysBeyondWindow = 42;
-
-QDateTime startOfDay(const QDate& day) { return QDateTime(day, QTime(0, 0), Qt::LocalTime); }
 
 }  // namespace
 
@@ -68,8 +67,8 @@ void HomeScreenModel::fetch(const QDateTime& anchor) {
   QDateTime from = anchor.addSecs(-kWindowSeconds);
   QDateTime to = anchor.addSecs(kWindowSeconds);
   // Paged or picked far from the selected day, the window still holds it (the repository takes whole days).
-  if (selected_.isValid() && selected_ < from.date()) from = startOfDay(selected_);
-  if (selected_.isValid() && selected_ > to.date()) to = startOfDay(selected_);
+  if (selected_.isValid() && selected_ < from.date()) from = startOfLocalDay(selected_);
+  if (selected_.isValid() && selected_ > to.date()) to = startOfLocalDay(selected_);
   range_->fetch(from, to, *projectId);
 }
 
@@ -168,7 +167,7 @@ void HomeScreenModel::showPage(int page) {
   if (page == page_) return;
   page_ = page;
   emit pageChanged();
-  onMonthChanged(startOfDay(MonthGeometry::monthOfPage(page)));
+  onMonthChanged(startOfLocalDay(MonthGeometry::monthOfPage(page)));
 }
 
 void HomeScreenModel::toPageByDateTime(const QDateTime& date) { showPage(MonthGeometry::pageIndexOf(date.date())); }
@@ -176,7 +175,7 @@ void HomeScreenModel::toPageByDateTime(const QDateTime& date) { showPage(MonthGe
 void HomeScreenModel::tapToday() { toPageByDateTime(now_()); }
 
 QDateTime HomeScreenModel::pickerInitialDate() const {
-  return selected_.isValid() ? startOfDay(selected_) : currentMonth_;
+  return selected_.isValid() ? startOfLocalDay(selected_) : currentMonth_;
 }
 
 void HomeScreenModel::monthPicked(const QVariant& result) {

@@ -6,13 +6,6 @@
 
 namespace vellora {
 
-namespace {
-
-QDateTime midnightOf(const QDate& day) { return QDateTime(day, QTime(0, 0), Qt::LocalTime); }
-QDateTime lastSecondOf(const QDate& day) { return QDateTime(day, QTime(23, 59, 59), Qt::LocalTime); }
-
-}  // namespace
-
 HeatMapCounts HeatMapCounts::count(int year, const std::vector<Todo>& todos) {
   const QDate first(year, 1, 1);
   const qint64 firstDay = first.toJulianDay();
@@ -42,8 +35,8 @@ HeatMapCounts HeatMapCounts::countByScanning(int year, const std::vector<Todo>& 
   std::vector<int> counts;
   for (int month = 1; month <= 12; ++month) {
     const QDate firstOfMonth(year, month, 1);
-    const QDateTime monthStart = midnightOf(firstOfMonth);
-    const QDateTime monthEnd = lastSecondOf(firstOfMonth.addDays(firstOfMonth.daysInMonth() - 1));
+    const QDateTime monthStart = startOfLocalDay(firstOfMonth);
+    const QDateTime monthEnd = lastSecondOfLocalDay(firstOfMonth.addDays(firstOfMonth.daysInMonth() - 1));
     std::vector<const Todo*> ofMonth;
     for (const Todo& todo : todos) {
       if ((todo.startedAt < monthStart && todo.completedAt > monthEnd) ||
@@ -52,9 +45,10 @@ HeatMapCounts HeatMapCounts::countByScanning(int year, const std::vector<Todo>& 
         ofMonth.push_back(&todo);
     }
     for (int day = 1; day <= firstOfMonth.daysInMonth(); ++day) {
-      const QDateTime midnight = midnightOf(QDate(year, month, day));
+      const QDateTime midnight = startOfLocalDay(QDate(year, month, day));
       counts.push_back(int(std::count_if(ofMonth.begin(), ofMonth.end(), [&](const Todo* todo) {
-        return dateTimeInRange(midnight, midnightOf(todo->startedAt.date()), lastSecondOf(todo->completedAt.date()));
+        return dateTimeInRange(midnight, startOfLocalDay(todo->startedAt.date()),
+                               lastSecondOfLocalDay(todo->completedAt.date()));
       })));
     }
   }

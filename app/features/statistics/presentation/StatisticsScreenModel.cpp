@@ -5,6 +5,7 @@
 #include "core/analytics/Analytics.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
+#include "core/utils/DateExtensions.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/statistics/presentation/HeatMapColor.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -47,7 +48,7 @@ LoadStatus::Status StatisticsScreenModel::status() const {
 QColor StatisticsScreenModel::heatColor() const { return QColor::fromRgba(kHeatMapColor); }
 
 QDateTime StatisticsScreenModel::dayAt(int year, int month, int day) const {
-  return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
+  return startOfLocalDay(QDate(year, month, day));
 }
 
 void StatisticsScreenModel::bind(ProviderScope& scope) {

@@ -6,6 +6,7 @@
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
+#include "core/utils/DateExtensions.h"
 #include "core/utils/Futures.h"
 #include "core/utils/IdLists.h"
 #include "features/goals/data/GoalLinker.h"
@@ -169,8 +170,8 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
 
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime& from, const QDateTime& to,
                                                                  std::int64_t projectId) {
-  const QDateTime start(from.toLocalTime().date(), QTime(0, 0), Qt::LocalTime);
-  const QDateTime end(to.toLocalTime().date(), QTime(23, 59, 59), Qt::LocalTime);
+  const QDateTime start = startOfLocalDay(from.toLocalTime().date());
+  const QDateTime end = lastSecondOfLocalDay(to.toLocalTime().date());
   return database_.run([start, end, projectId](DbSession& db) {
     // A task that starts before the range and ends after it covers every day of it.
     return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" <= ?) OR "

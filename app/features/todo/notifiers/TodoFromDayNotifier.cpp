@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utils/DateExtensions.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora {
@@ -54,8 +55,8 @@ std::vector<Todo> TodoFromDayNotifier::getFromDay(const QDateTime& day) const {
 }
 
 bool TodoFromDayNotifier::touchesDay(const QDateTime& start, const QDateTime& end, const QDate& day) {
-  const QDateTime dayStart(day, QTime(0, 0), Qt::LocalTime);
-  const QDateTime dayEnd(day, QTime(23, 59, 59), Qt::LocalTime);
+  const QDateTime dayStart = startOfLocalDay(day);
+  const QDateTime dayEnd = lastSecondOfLocalDay(day);
   const auto within = [&](const QDateTime& value) { return value >= dayStart && value <= dayEnd; };
   return within(start) || within(end) || (start < dayStart && end > dayEnd);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utils/DateExtensions.h"
 #include "core/utils/Futures.h"
 #include "features/todo/data/TodoRepository.h"
 
@@ -80,8 +81,8 @@ std::vector<Todo> TodoListNotifier::getTodosForYear(int year) const {
   std::vector<Todo> result;
   const auto* loaded = std::get_if<TodoListLoadedState>(&state());
   if (!loaded) return result;
-  const QDateTime first(QDate(year, 1, 1), QTime(0, 0), Qt::LocalTime);
-  const QDateTime last(QDate(year, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+  const QDateTime first = startOfLocalDay(QDate(year, 1, 1));
+  const QDateTime last = lastSecondOfLocalDay(QDate(year, 12, 31));
   // dateTimeInRange(value, first, last), with the bounds it would build again for every task built once: they are
   // midnight and 23:59:59 of their own days already. The heat map reads a year of 10,000 tasks this way.
   const auto inYear = [&](const QDateTime& value) { return !(value < first) && !(value > last); };
