@@ -4,8 +4,8 @@ import Vellora
 
 // The application's overlay layer: place one above the pages at the window's root. It draws every route that
 // ModalPresenter opens, in the form the route was given (a centred dialog or a bottom sheet, a draggable sheet, an
-// alert, a full page, or a full page that slides in from the left), until the route closes, and hosts the dropdown lists and menus of the kit. It registers
-// itself as ModalPresenter.host. Screens never call it: they open routes (Navigator.showModal("/todos/7")) and
+// alert, a full page, or a full page that slides in from the left), until the route closes, and hosts the dropdown
+// lists and menus of the kit. It registers itself as ModalPresenter.host. Screens never call it: they open routes (Navigator.showModal("/todos/7")) and
 // close them through the route (`modalRoute.pop(value)`, `modalRoute.dismiss()`).
 //
 //   Item { id: pages; anchors.fill: parent }
@@ -30,8 +30,7 @@ Item {
 
     function frameFor(route) {
         if (route.form === "draggableSheet") return draggableSheetComponent
-        if (route.form === "alert" || route.form === "page") return coverComponent
-        if (route.form === "slidingPage") return slidingPageComponent
+        if (route.form === "alert" || route.form === "page" || route.form === "slidingPage") return coverComponent
         return frameComponent
     }
 
@@ -43,8 +42,11 @@ Item {
                                   contentProperties: route.properties }
         if (kind === frameComponent) frameProperties.dialogRadius = route.dialogRadius || ThemeProvider.dialogRadius
         // A sliding page slides out before it goes, and then takes down itself and the screen it loaded.
-        const slides = kind === slidingPageComponent
-        if (slides) frameProperties.loadedComponent = loaded
+        const slides = route.form === "slidingPage"
+        if (slides) {
+            frameProperties.slides = true
+            frameProperties.loadedComponent = loaded
+        }
         const frame = kind.createObject(host, frameProperties)
         frames = frames.concat([frame])
         route.popRequested.connect(() => {
@@ -67,7 +69,9 @@ Item {
         id: draggableSheetComponent
         AppDraggableSheet { anchors.fill: parent }
     }
-    // An alert or a full page: the content covers the whole layer and draws its own backdrop.
+    // An alert or a full page: the content covers the whole layer and draws its own backdrop. A sliding page comes
+    // in from the left edge (from one width to the left to its place) over 300 ms on an ease-in-out curve, and goes
+    // back out the same way once its route closes, taking no input while it leaves.
     Component {
         id: coverComponent
         FocusScope {
@@ -75,8 +79,13 @@ Item {
             property ModalRoute route
             property Component contentComponent
             property var contentProperties: ({})
+            property bool slides: false
+            // The screen's component that the layer loaded for a sliding page, which goes with it.
+            property Component loadedComponent: null
             property Item content: null
-            anchors.fill: parent
+            x: slides ? -width : 0
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
             focus: true
             RouteScope.route: cover.route
             FocusTrap { target: cover; restoresFocus: true }
@@ -91,58 +100,32 @@ Item {
                     }
                 }
                 forceActiveFocus()
-            }
-        }
-    }
-    // A full page that slides in from the left edge (from one width to the left to its place) over 300 ms on an
-    // ease-in-out curve, and back out the same way once its route closes; it takes no input while it leaves.
-    Component {
-        id: slidingPageComponent
-        FocusScope {
-            id: slidingPage
-            property ModalRoute route
-            property Component contentComponent
-            property var contentProperties: ({})
-            // The screen's component that the layer loaded for this page, which goes with it.
-            property Component loadedComponent: null
-            property Item content: null
-            x: -width
-            width: parent ? parent.width : 0
-            height: parent ? parent.height : 0
-            focus: true
-            RouteScope.route: slidingPage.route
-            FocusTrap { target: slidingPage; restoresFocus: true }
-            Component.onCompleted: {
-                content = contentComponent.createObject(slidingPage, contentProperties)
-                if (content) {
-                    if ("modalRoute" in content) content.modalRoute = route
-                    content.width = Qt.binding(() => slidingPage.width)
-                    content.height = Qt.binding(() => slidingPage.height)
+                if (slides) {
+                    slide.to = 0
+                    slide.start()
                 }
-                forceActiveFocus()
-                slide.to = 0
-                slide.start()
             }
             Connections {
-                target: slidingPage.route
+                target: cover.route
+                enabled: cover.slides
                 function onPopRequested() {
-                    slidingPage.enabled = false
-                    slide.to = -slidingPage.width
+                    cover.enabled = false
+                    slide.to = -cover.width
                     slide.restart()
                 }
             }
             NumberAnimation {
                 id: slide
-                target: slidingPage
+                target: cover
                 property: "x"
                 duration: 300
                 // Ease in and out: the cubic curve through (0.42, 0) and (0.58, 1).
                 easing.type: Easing.Bezier
                 easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
                 onFinished: {
-                    if (slidingPage.route.open) return
-                    if (slidingPage.loadedComponent) slidingPage.loadedComponent.destroy()
-                    slidingPage.destroy()
+                    if (cover.route.open) return
+                    if (cover.loadedComponent) cover.loadedComponent.destroy()
+                    cover.destroy()
                 }
             }
         }
