@@ -96,7 +96,7 @@ Item {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     lineHeight: 1.2
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: Font.DemiBold
                     font.family: root.labelFamily !== "" ? root.labelFamily : textStyle.family
                     color: station.done ? root.mutedColor : ThemeProvider.textColor

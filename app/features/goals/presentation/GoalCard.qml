@@ -52,7 +52,7 @@ AppCard {
                     objectName: "goalCardDue"
                     width: parent.width
                     tone: TextTone.Secondary
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     elide: Text.ElideRight
                     text: card.texts.goalDue(card.dueDate)
                 }
@@ -61,7 +61,7 @@ AppCard {
         AppText {
             objectName: "goalReached"
             visible: card.reached
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             color: ThemeProvider.colorScheme.primary
             text: "✓ " + card.texts.goalReached
         }
@@ -73,14 +73,14 @@ AppCard {
                 id: nextLabel
                 anchors.verticalCenter: parent.verticalCenter
                 tone: TextTone.Secondary
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 text: card.texts.goalNext + ":"
             }
             AppText {
                 objectName: "goalCardNext"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, parent.width - nextLabel.width - (badge.visible ? badge.width + 6 : 0) - 6)
-                font.pixelSize: 12.5
+                width: Math.max(0, parent.width - nextLabel.width - (card.nextHasStatus ? badge.width + 6 : 0) - 6)
+                font.pixelSize: 13
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 maximumLineCount: 1

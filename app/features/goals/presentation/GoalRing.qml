@@ -15,7 +15,6 @@ Item {
 
     Shape {
         anchors.fill: parent
-        preferredRendererType: Shape.CurveRenderer
         ShapePath {
             strokeColor: ThemeProvider.surfaceVariant
             strokeWidth: 6

@@ -7,7 +7,7 @@
 #include "AppMainFixture.h"
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
-#include "core/startup/StartupSequence.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/todo/data/TodoRepository.h"
 
@@ -64,10 +64,15 @@ class GoalsScreenTest : public test::AppMainFixture {
     labels.sort();
     return labels;
   }
-  // Calls an MCP tool on the running module's endpoint, as an outside agent does.
+  // Calls an MCP tool as an outside agent does, on an endpoint over the running module's repositories (the
+  // module's own one listens on a port the test cannot learn).
   json callTool(const char* name, const json& arguments) {
-    const int port = app->started().mcpServer->port();
-    test::RawHttpClient client(quint16(port));
+    if (!agentServer) {
+      RootContainer& container = *app->started().container;
+      agentServer = std::make_unique<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, 0);
+      agentPort = static_cast<quint16>(test::await(agentServer->start()));
+    }
+    test::RawHttpClient client{agentPort};
     const QByteArray session = test::openMcpSession(client);
     const json request = {{"jsonrpc", "2.0"},
                           {"id", 3},
@@ -79,6 +84,8 @@ class GoalsScreenTest : public test::AppMainFixture {
   }
 
   std::int64_t book = 0, pack = 0, visa = 0, fly = 0, boxes = 0, van = 0;
+  std::unique_ptr<PathwiseMcpServer> agentServer;
+  quint16 agentPort = 0;
 };
 
 TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelation) {
@@ -117,7 +124,7 @@ TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelatio
                                                {"started_at", "2026-03-09T12:00:00"},
                                                {"completed_at", "2026-03-09T13:00:00"},
                                                {"related_task_ids", {fly}}});
-  ASSERT_FALSE(answer.contains("error")) << answer.dump();
+  ASSERT_FALSE(answer.contains("error") || answer["result"].value("isError", false)) << answer.dump();
   ASSERT_TRUE(test::waitUntil([&] { return stationLabels().contains("Taxi to the hotel"); }))
       << stationLabels().join(",").toStdString();
   EXPECT_EQ(find("goalProgressText")->property("text").toString(), "1 of 5 done");
