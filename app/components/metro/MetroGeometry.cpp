@@ -35,8 +35,8 @@ MetroGeometry metroGeometry(const MetroLayout& layout, bool horizontal, double a
     }
     return geometry;
   }
-  const double width = std::isfinite(availableWidth) && availableWidth >= 0 ? availableWidth
-                                                                            : (fullest + 1) * kMinLabelWidth;
+  const double width =
+      std::isfinite(availableWidth) && availableWidth >= 0 ? availableWidth : (fullest + 1) * kMinLabelWidth;
   geometry.size = QSizeF(width, layout.rowCount * kBandStep);
   for (const MetroStation& station : layout.stations) {
     geometry.centres.emplace_back(station.position * width, station.row * kBandStep + kBandTop);

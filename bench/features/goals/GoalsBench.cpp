@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
   const vellora::bench::BenchTimes times(argc, argv);
   const double ratio = times.ratio("LayoutMetro", "SortFloor");
   if (ratio > 0) {
-    std::cout << "metro layout (layout / sort by date): " << ratio << " (goal <= 10) " << (ratio <= 10 ? "met" : "NOT MET")
-              << "\n";
+    std::cout << "metro layout (layout / sort by date): " << ratio << " (goal <= 10) "
+              << (ratio <= 10 ? "met" : "NOT MET") << "\n";
   }
   return 0;
 }

@@ -10,9 +10,7 @@ const TodoStatusData* GoalStatuses::of(const Todo& todo) const {
   return found != statuses_.end() ? &*found : nullptr;
 }
 
-bool GoalStatuses::isDone(const Todo& todo) const {
-  return !statuses_.empty() && todo.statusId == statuses_.back().id;
-}
+bool GoalStatuses::isDone(const Todo& todo) const { return !statuses_.empty() && todo.statusId == statuses_.back().id; }
 
 QColor GoalStatuses::color(const Todo& todo) const {
   const TodoStatusData* status = of(todo);

@@ -41,9 +41,10 @@ GoalDetails goalOf(std::vector<Todo> todos) {
 
 TEST(GoalSummaryTest, CardsAndLegendWithAndWithoutStatuses) {
   // Tasks by start: Book (pending), Pack (completed), Fly (no status), Land (an unknown status).
-  const GoalDetails goal = goalOf({task(1, "Book", 1, 4), task(2, "Pack", 3, 5), task(3, "Fly", std::nullopt, 9),
-                                   task(4, "Land", 42, 8)});
-  const GoalStatuses loaded({kPending, {.id = 2, .name = "In Progress", .color = 0xFF4FC3F7, .projectId = 1}, kCompleted}, kFallback);
+  const GoalDetails goal =
+      goalOf({task(1, "Book", 1, 4), task(2, "Pack", 3, 5), task(3, "Fly", std::nullopt, 9), task(4, "Land", 42, 8)});
+  const GoalStatuses loaded(
+      {kPending, {.id = 2, .name = "In Progress", .color = 0xFF4FC3F7, .projectId = 1}, kCompleted}, kFallback);
 
   const GoalCardRow card = GoalCardRow::of(goal, loaded);
   EXPECT_EQ(card.done, 1);
@@ -96,9 +97,9 @@ class GoalsModelsTest : public TodoRepositoryFixture {
     addProject(2);
     home = projects.add("Home");
     work = projects.add("Work");
-    container = std::make_shared<RootContainer>(RootContainer{
-        .database = std::shared_ptr<AppDatabase>(&db(), [](AppDatabase*) {}),
-        .todoRepository = std::shared_ptr<TodoRepository>(&repo(), [](TodoRepository*) {})});
+    container = std::make_shared<RootContainer>(
+        RootContainer{.database = std::shared_ptr<AppDatabase>(&db(), [](AppDatabase*) {}),
+                      .todoRepository = std::shared_ptr<TodoRepository>(&repo(), [](TodoRepository*) {})});
     activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
     scope.overrideWith(activeProjectProvider, activeProject);
     scope.overrideWith(dependProvider, container);

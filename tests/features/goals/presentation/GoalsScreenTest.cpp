@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <QQuickItem>
+#include <nlohmann/json.hpp>
 
 #include "AppMainFixture.h"
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
-#include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
@@ -94,7 +93,7 @@ TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelatio
   // Nothing chosen: the newest goal is shown and marked.
   ASSERT_TRUE(test::waitUntil([&] { return stationLabels() == QStringList({"Boxes", "Rent a van"}); }));
   EXPECT_TRUE(card("Rent a van")->property("selected").toBool());
-  shoot("goals-wide-light");
+  shoot("goals-wide-light.png");
 
   ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
   ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
@@ -103,16 +102,16 @@ TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelatio
   EXPECT_TRUE(card("Fly to Lisbon")->property("selected").toBool());
   EXPECT_FALSE(card("Rent a van")->property("selected").toBool());
   setDark(true);
-  shoot("goals-wide-branching-dark");
+  shoot("goals-wide-branching-dark.png");
   setDark(false);
-  shoot("goals-wide-branching-light");
+  shoot("goals-wide-branching-light.png");
 
   // Rename through the header's button.
   ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameButton"));
   ASSERT_NE(waitFor("goalRenameModal"), nullptr);
   EXPECT_EQ(fieldText("goalNameField"), "") << "an untitled goal's field opens empty";
   ASSERT_NO_FATAL_FAILURE(retype("goalNameField", "Lisbon trip"));
-  shoot("goals-rename-light");
+  shoot("goals-rename-light.png");
   ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameSave"));
   ASSERT_TRUE(test::waitUntil([&] { return card("Lisbon trip") != nullptr; })) << cardTitles().join(",").toStdString();
   ASSERT_TRUE(test::waitUntil([&] { return find("goalRenameModal") == nullptr; }));
@@ -137,14 +136,14 @@ TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelatio
   EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Pack"; }));
 
   setDark(true);
-  shoot("goals-wide-dark");
+  shoot("goals-wide-dark.png");
 }
 
 TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
   ASSERT_NO_FATAL_FAILURE(openGoals(420, 820));
   EXPECT_EQ(find("goalBody"), nullptr) << "no body beside the list";
   EXPECT_FALSE(card("Rent a van")->property("selected").toBool());
-  shoot("goals-narrow-light");
+  shoot("goals-narrow-light.png");
 
   ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
   ASSERT_NE(waitFor("goalScreen"), nullptr);
@@ -159,14 +158,14 @@ TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
   ASSERT_TRUE(visaStation && packStation);
   EXPECT_EQ(visaStation->y(), packStation->y());
   EXPECT_LT(visaStation->x(), packStation->x()) << "same key: the earlier end first";
-  shoot("goals-narrow-branching-light");
+  shoot("goals-narrow-branching-light.png");
   setDark(true);
-  shoot("goals-narrow-branching-dark");
+  shoot("goals-narrow-branching-dark.png");
 
   ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameButton"));
   ASSERT_NE(waitFor("goalRenameModal"), nullptr);
   ASSERT_NO_FATAL_FAILURE(retype("goalNameField", "Trip"));
-  shoot("goals-rename-dark");
+  shoot("goals-rename-dark.png");
   ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameSave"));
   ASSERT_TRUE(test::waitUntil([&] {
     QQuickItem* bar = find("goalTitleBar");
