@@ -8,12 +8,15 @@ namespace vellora {
 
 namespace {
 
-// A set of 64-bit keys with open addressing: the layout's hot path makes a few insertions per link, where a
-// node-based set would cost an allocation each.
+// A set of 64-bit keys with open addressing over a table the caller keeps: the layout's hot path makes a few
+// insertions per link, where a node-based set would cost an allocation each, and a table kept from one layout
+// to the next costs no fresh pages.
 class KeySet {
  public:
-  explicit KeySet(std::size_t expected)
-      : slots_(std::bit_ceil(std::max<std::size_t>(16, expected * 2)), kEmpty), mask_(slots_.size() - 1) {}
+  KeySet(std::vector<std::uint64_t>& table, std::size_t expected) : slots_(table) {
+    slots_.assign(std::bit_ceil(std::max<std::size_t>(16, expected * 2)), kEmpty);
+    mask_ = slots_.size() - 1;
+  }
 
   // True when `key` was not in the set yet.
   bool insert(std::uint64_t key) {
@@ -30,15 +33,16 @@ class KeySet {
   static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
   static std::size_t hash(std::uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 17); }
 
-  std::vector<std::uint64_t> slots_;
-  std::size_t mask_;
+  std::vector<std::uint64_t>& slots_;
+  std::size_t mask_ = 0;
 };
 
 // Item ids to their index in ascending id order.
 class IdIndex {
  public:
-  explicit IdIndex(const std::vector<std::int64_t>& ids)
-      : slots_(std::bit_ceil(std::max<std::size_t>(16, ids.size() * 2)), -1), ids_(ids), mask_(slots_.size() - 1) {
+  IdIndex(std::vector<int>& table, const std::vector<std::int64_t>& ids) : slots_(table), ids_(ids) {
+    slots_.assign(std::bit_ceil(std::max<std::size_t>(16, ids.size() * 2)), -1);
+    mask_ = slots_.size() - 1;
     for (int i = 0; i < int(ids.size()); ++i) {
       std::size_t slot = hash(ids[std::size_t(i)]) & mask_;
       while (slots_[slot] >= 0) slot = (slot + 1) & mask_;
@@ -58,10 +62,22 @@ class IdIndex {
  private:
   static std::size_t hash(std::int64_t id) { return std::size_t((std::uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 17); }
 
-  std::vector<int> slots_;
+  std::vector<int>& slots_;
   const std::vector<std::int64_t>& ids_;
-  std::size_t mask_;
+  std::size_t mask_ = 0;
 };
+
+// The hash tables' storage, kept per thread between layouts; nothing of one layout is read by the next.
+struct Scratch {
+  std::vector<int> ids;
+  std::vector<std::uint64_t> edges;
+  std::vector<std::uint64_t> segments;
+};
+
+Scratch& scratch() {
+  thread_local Scratch tables;
+  return tables;
+}
 
 std::uint64_t pairKey(int a, int b) { return (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b); }
 
@@ -85,7 +101,8 @@ MetroLayout layoutMetro(const std::map<std::int64_t, QDateTime>& dates, const st
     ids.push_back(id);
     when.push_back(date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
   }
-  const IdIndex index(ids);
+  Scratch& tables = scratch();
+  const IdIndex index(tables.ids, ids);
 
   // The links between two different items, each once as an undirected edge, and every usable link as indexes
   // for the segments.
@@ -93,7 +110,7 @@ MetroLayout layoutMetro(const std::map<std::int64_t, QDateTime>& dates, const st
   std::vector<std::pair<int, int>> edges;
   usable.reserve(links.size());
   edges.reserve(links.size());
-  KeySet seenEdges(links.size());
+  KeySet seenEdges(tables.edges, links.size());
   for (const auto& [from, to] : links) {
     const int a = index.find(from);
     const int b = index.find(to);
@@ -184,7 +201,7 @@ MetroLayout layoutMetro(const std::map<std::int64_t, QDateTime>& dates, const st
     for (auto it = first; it != last; ++it) position[std::size_t(*it)] = double(it - first + 1) / places;
   }
 
-  KeySet seenSegments(usable.size());
+  KeySet seenSegments(tables.segments, usable.size());
   for (auto [a, b] : usable) {
     if (row[std::size_t(a)] > row[std::size_t(b)]) std::swap(a, b);
     if (seenSegments.insert(pairKey(a, b))) layout.segments.emplace_back(ids[std::size_t(a)], ids[std::size_t(b)]);
