@@ -50,6 +50,9 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/settings/clear-data", "ClearDataModal", {Kind::appModal}),
       modalRoute("/settings/ai", "AiSettingsScreen", {Kind::dialogOrPage, {480, 720}}),
       modalRoute("/settings/mcp", "McpSettingsScreen", {Kind::dialogOrPage, {520, 680}}),
+      // One goal on the narrow layout, where it is a full page over the window, and its rename dialog.
+      modalRoute("/goals/:goalId", "GoalScreen", {Kind::dialogOrPage, {480, 720}}),
+      modalRoute("/goals/:goalId/rename", "GoalRenameModal", {Kind::appModal}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
       // The heat map, which the calendar opens as its month and day picker.
       modalRoute("/statistics", "StatisticsScreen", {Kind::pageFromLeft}),

@@ -13,7 +13,8 @@ class AppRouter {
   [[nodiscard]] static std::vector<std::shared_ptr<SafeRoute>> routes();
   // The modals: the task editor ("/todos/create", "/todos/<id>"), the delete confirmation, the alert of a task
   // deleted elsewhere while its editor is open, the task list's filter sheet, the related-task picker, the project
-  // and status forms and the settings' modals.
+  // and status forms, a goal's page and rename dialog ("/goals/<id>", "/goals/<id>/rename") and the settings'
+  // modals.
   [[nodiscard]] static std::vector<std::shared_ptr<ModalRouteNode>> modalRoutes();
 
   // The router with the five page routes and the modal routes, built on first use.

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "TestHelpers.h"
+#include "TodoRepositoryFixture.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/FakeProjectRepository.h"
+#include "features/goals/presentation/GoalCardRow.h"
+#include "features/goals/presentation/GoalRenameModel.h"
+#include "features/goals/presentation/GoalScreenModel.h"
+#include "features/goals/presentation/GoalsScreenModel.h"
+#include "features/project/notifiers/ProjectProviders.h"
+
+using namespace vellora;
+using namespace vellora::test;
+
+namespace {
+
+const QColor kFallback(0xFFC8C8C8);
+const TodoStatusData kPending{.id = 1, .name = "Pending", .color = 0xFFFFC300, .projectId = 1};
+const TodoStatusData kCompleted{.id = 3, .name = "Completed", .color = 0xFF6BCB77, .projectId = 1};
+
+Todo task(std::int64_t id, const char* title, std::optional<std::int64_t> status, int endDay) {
+  Todo todo;
+  todo.id = id;
+  todo.title = title;
+  todo.statusId = status;
+  todo.startedAt = local(5, id, 9);
+  todo.completedAt = local(5, endDay, 10);
+  return todo;
+}
+
+GoalDetails goalOf(std::vector<Todo> todos) {
+  return GoalDetails{.goal = Goal{.id = 7, .projectId = 1, .title = std::nullopt, .createdAt = {}},
+                     .todos = std::move(todos),
+                     .edges = {}};
+}
+
+TEST(GoalSummaryTest, CardsAndLegendWithAndWithoutStatuses) {
+  // Tasks by start: Book (pending), Pack (completed), Fly (no status), Land (an unknown status).
+  const GoalDetails goal =
+      goalOf({task(1, "Book", 1, 4), task(2, "Pack", 3, 5), task(3, "Fly", std::nullopt, 9), task(4, "Land", 42, 8)});
+  const GoalStatuses loaded(
+      {kPending, {.id = 2, .name = "In Progress", .color = 0xFF4FC3F7, .projectId = 1}, kCompleted}, kFallback);
+
+  const GoalCardRow card = GoalCardRow::of(goal, loaded);
+  EXPECT_EQ(card.done, 1);
+  EXPECT_EQ(card.total, 4);
+  EXPECT_FALSE(card.reached);
+  EXPECT_EQ(card.nextTitle, "Book");
+  EXPECT_TRUE(card.nextHasStatus);
+  EXPECT_EQ(card.nextStatusName, "Pending");
+  EXPECT_EQ(card.nextStatusColor, QColor(0xFFFFC300));
+  EXPECT_EQ(card.title, "Fly") << "an untitled goal is named after its latest-ending task";
+  EXPECT_EQ(card.dueDate, monthDayText(local(5, 9, 10)));
+
+  const std::vector<GoalLegendEntry> legend = goalLegend(goal, loaded);
+  ASSERT_EQ(legend.size(), 3u);
+  EXPECT_EQ(legend[0], (GoalLegendEntry{1, "Pending", QColor(0xFFFFC300), 1}));
+  EXPECT_EQ(legend[1], (GoalLegendEntry{3, "Completed", QColor(0xFF6BCB77), 1}));
+  EXPECT_EQ(legend[2], (GoalLegendEntry{std::nullopt, "", kFallback, 2})) << "missing and unknown share one entry";
+
+  const std::vector<QColor> bar = goalBarColors(goal, loaded);
+  ASSERT_EQ(bar.size(), 4u);
+  EXPECT_NEAR(bar[0].alphaF(), 0.4, 0.01);
+  EXPECT_EQ(bar[1], QColor(0xFF6BCB77)) << "a done task at full strength";
+  EXPECT_EQ(bar[3].rgb(), kFallback.rgb());
+
+  // Statuses not loaded (or a project without any): nothing is done, everything is in the fallback colour.
+  const GoalStatuses none({}, kFallback);
+  const GoalCardRow bare = GoalCardRow::of(goal, none);
+  EXPECT_EQ(bare.done, 0);
+  EXPECT_EQ(bare.nextTitle, "Book");
+  EXPECT_FALSE(bare.nextHasStatus);
+  EXPECT_EQ(goalLegend(goal, none), (std::vector<GoalLegendEntry>{{std::nullopt, "", kFallback, 4}}));
+}
+
+TEST(GoalSummaryTest, EveryTaskDoneReachesTheGoal) {
+  const GoalDetails goal = goalOf({task(1, "Book", 3, 4), task(2, "Pack", 3, 5)});
+  const GoalCardRow card = GoalCardRow::of(goal, GoalStatuses({kPending, kCompleted}, kFallback));
+  EXPECT_TRUE(card.reached);
+  EXPECT_EQ(card.done, 2);
+  EXPECT_TRUE(card.nextTitle.isEmpty());
+  for (const QColor& color : goalBarColors(goal, GoalStatuses({kPending, kCompleted}, kFallback)))
+    EXPECT_EQ(color, QColor(0xFF6BCB77));
+}
+
+// The goals models over a real database: project 1 with its default statuses, the real task repository (which
+// keeps goals in step with relations) and an active-project notifier over projects in memory.
+class GoalsModelsTest : public TodoRepositoryFixture {
+ protected:
+  void SetUp() override {
+    addProject(1);
+    addProject(2);
+    home = projects.add("Home");
+    work = projects.add("Work");
+    container = std::make_shared<RootContainer>(
+        RootContainer{.database = std::shared_ptr<AppDatabase>(&db(), [](AppDatabase*) {}),
+                      .todoRepository = std::shared_ptr<TodoRepository>(&repo(), [](TodoRepository*) {})});
+    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
+    scope.overrideWith(activeProjectProvider, activeProject);
+    scope.overrideWith(dependProvider, container);
+    await(activeProject->setActiveProject(home));
+  }
+  Todo add(const char* title, int day, std::vector<std::int64_t> related = {}, std::int64_t project = 1) {
+    CreateTodoParams params = newTask(title);
+    params.startedAt = local(5, day, 9);
+    params.completedAt = local(5, day, 10);
+    params.relatedTodoIds = std::move(related);
+    params.projectId = project;
+    return create(params);
+  }
+  // Gives the task this complete list of related tasks (and, when given, this status).
+  void update(const Todo& todo, std::vector<std::int64_t> related, std::optional<std::int64_t> status = {}) {
+    UpdateTodoParams params = UpdateTodoParams::fromTodo(todo);
+    params.relatedTodoIds = std::move(related);
+    if (status) params.statusId = status;
+    write(repo().updateTodoById(params));
+  }
+  QStringList cardTitles(const GoalsScreenModel& model) {
+    QStringList titles;
+    for (const GoalCardRow& row : model.cards().rows()) titles << row.title;
+    return titles;
+  }
+  std::int64_t goalOfTask(std::int64_t todoId) {
+    return integer("SELECT goal_id FROM goals_tasks WHERE todo_id = " + std::to_string(todoId));
+  }
+  std::int64_t integer(const std::string& sql) { return raw().integer(sql); }
+
+  FakeProjectRepository projects;
+  FakeLocaleStorage storage;
+  Project home;
+  Project work;
+  std::shared_ptr<RootContainer> container;
+  std::shared_ptr<ActiveProjectNotifier> activeProject;
+  ProviderScope scope;
+};
+
+TEST_F(GoalsModelsTest, ListsTheProjectsGoalsNewestFirstAndSubscribesOncePerProject) {
+  const std::int64_t book = add("Book", 1).id;
+  add("Pack", 2, {book});
+  const Todo call = add("Call", 3);
+  const Todo meet = add("Meet", 4, {call.id});
+  add("Elsewhere", 5, {}, 2);
+
+  GoalsScreenModel model;
+  model.setFallbackColor(kFallback);
+  model.setScope(scope);
+  ASSERT_TRUE(waitUntil([&] { return model.loaded(); }));
+  EXPECT_EQ(cardTitles(model), (QStringList{"Meet", "Pack"}));
+  EXPECT_EQ(model.shownGoalId(), goalOfTask(call.id)) << "nothing chosen: the newest";
+
+  // Writes re-run the one subscription; they open no other.
+  write(GoalRepository(db()).rename(goalOfTask(book), "  Trip  "));
+  ASSERT_TRUE(waitUntil([&] { return cardTitles(model) == QStringList({"Meet", "Trip"}); }));
+  update(call, {meet.id}, 3);
+  ASSERT_TRUE(waitUntil([&] { return model.cards().rows().front().done == 1; }));
+  EXPECT_EQ(model.feed().subscriptions(), 1);
+
+  // Another project: a new subscription; the old list stays until its first result.
+  const Todo draft = add("Draft", 6, {}, 2);
+  add("Send", 7, {draft.id}, 2);
+  activeProject->setActiveProject(work);
+  EXPECT_EQ(cardTitles(model), (QStringList{"Meet", "Trip"}));
+  ASSERT_TRUE(waitUntil([&] { return cardTitles(model) == QStringList({"Send"}); }));
+  EXPECT_EQ(model.feed().subscriptions(), 2);
+
+  // No project: an empty page.
+  activeProject->clearActiveProject();
+  ASSERT_TRUE(waitUntil([&] { return !model.hasProject(); }));
+  EXPECT_EQ(model.cards().rowCount(), 0);
+  EXPECT_FALSE(model.body()->exists());
+}
+
+TEST_F(GoalsModelsTest, AChosenGoalThatAMergeRemovedFallsBackToTheFirst) {
+  const std::int64_t book = add("Book", 1).id;
+  const Todo pack = add("Pack", 2, {book});
+  const std::int64_t call = add("Call", 3).id;
+  add("Meet", 4, {call});
+  const std::int64_t older = goalOfTask(book);
+  const std::int64_t newer = goalOfTask(call);
+
+  GoalsScreenModel model;
+  model.setScope(scope);
+  GoalScreenModel page;
+  page.setGoalId(newer);
+  page.setScope(scope);
+  ASSERT_TRUE(waitUntil([&] { return model.loaded() && page.body()->exists(); }));
+  model.select(newer);
+  EXPECT_EQ(model.shownGoalId(), newer);
+  EXPECT_EQ(model.body()->title(), "Meet");
+
+  // Relating the two goals merges the newer one into the older.
+  update(pack, {book, call});
+  ASSERT_TRUE(waitUntil([&] { return model.cards().rowCount() == 1; }));
+  EXPECT_EQ(model.selectedGoalId(), newer) << "the choice itself is kept";
+  EXPECT_EQ(model.shownGoalId(), older);
+  EXPECT_EQ(model.body()->metroItemRows().rowCount(), 4);
+  EXPECT_EQ(model.body()->metroLinks().size(), 3);
+  // The merged-away goal's own page goes empty.
+  ASSERT_TRUE(waitUntil([&] { return !page.body()->exists(); }));
+  EXPECT_EQ(page.body()->title(), "");
+}
+
+TEST_F(GoalsModelsTest, RenamingToSpacesClearsTheTitleAndAFailureShowsItsError) {
+  const std::int64_t book = add("Book", 1).id;
+  add("Pack", 2, {book});
+  const std::int64_t goal = goalOfTask(book);
+  write(GoalRepository(db()).rename(goal, "Trip"));
+
+  GoalsScreenModel model;
+  model.setScope(scope);
+  ASSERT_TRUE(waitUntil([&] { return cardTitles(model) == QStringList({"Trip"}); }));
+  EXPECT_EQ(model.body()->storedTitle(), "Trip");
+
+  GoalRenameModel rename;
+  rename.setGoalId(goal);
+  rename.setScope(scope);
+  QSignalSpy saved(&rename, &GoalRenameModel::saved);
+  rename.save("   ");
+  ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }));
+  EXPECT_EQ(integer("SELECT title IS NULL FROM goals WHERE id = " + std::to_string(goal)), 1);
+  ASSERT_TRUE(waitUntil([&] { return cardTitles(model) == QStringList({"Pack"}); }));
+  EXPECT_EQ(model.body()->storedTitle(), "") << "the field opens empty next time";
+
+  // A goals table that refuses writes: the error stays on the dialog, nothing is reported as saved.
+  run([](DbSession& s) {
+    s.execute("CREATE TRIGGER refuse BEFORE UPDATE ON goals BEGIN SELECT RAISE(ABORT, 'goals are read-only'); END");
+  });
+  rename.save("Holiday");
+  ASSERT_TRUE(waitUntil([&] { return !rename.saving(); }));
+  EXPECT_TRUE(rename.errorText().contains("goals are read-only")) << rename.errorText().toStdString();
+  EXPECT_EQ(saved.count(), 1);
+}
+
+}  // namespace

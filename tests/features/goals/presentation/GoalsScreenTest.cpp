@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <nlohmann/json.hpp>
+
+#include "AppMainFixture.h"
+#include "RawHttpClient.h"
+#include "TestHelpers.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
+#include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/todo/data/TodoRepository.h"
+
+using namespace vellora;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+QDateTime on(int day, int hour) { return QDateTime(QDate(2026, 3, day), QTime(hour, 0), Qt::LocalTime); }
+
+// The goals page in the real shell over the real database: project Home with two goals. The trip (older):
+// Book → Pack → Fly with Book done and a branch Visa → Fly; the move (newer): Boxes → Van.
+class GoalsScreenTest : public test::AppMainFixture {
+ public:
+  void openGoals(int width, int height) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", [this](RootContainer& container) {
+      TodoRepository& todos = *container.todoRepository;
+      const auto add = [&](const char* title, int day, std::vector<std::int64_t> related,
+                           std::optional<std::int64_t> status = {}) {
+        return test::await(todos.createTodo({.title = title,
+                                             .startedAt = on(day, 9),
+                                             .completedAt = on(day, 10),
+                                             .statusId = status,
+                                             .projectId = 1,
+                                             .relatedTodoIds = std::move(related)}))
+            .id;
+      };
+      book = add("Book the flights", 2, {}, 3);
+      pack = add("Pack", 5, {book}, 1);
+      visa = add("Get the visa", 4, {book}, 2);
+      fly = add("Fly to Lisbon", 9, {pack, visa});
+      boxes = add("Boxes", 11, {});
+      van = add("Rent a van", 12, {boxes});
+    }));
+    ASSERT_NO_FATAL_FAILURE(openShellPage("goals"));
+    ASSERT_NE(waitFor("goalsScreen"), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return cardTitles().size() == 2; })) << cardTitles().join(",").toStdString();
+  }
+  [[nodiscard]] QStringList cardTitles() const {
+    QStringList titles;
+    for (QQuickItem* card : itemsNamed("goalCard")) titles << card->property("title").toString();
+    return titles;
+  }
+  [[nodiscard]] QQuickItem* card(const QString& title) const {
+    for (QQuickItem* item : itemsNamed("goalCard"))
+      if (item->property("title").toString() == title) return item;
+    return nullptr;
+  }
+  [[nodiscard]] QStringList stationLabels() const {
+    QStringList labels;
+    for (QQuickItem* station : itemsNamed("metroStation")) labels << station->property("label").toString();
+    labels.sort();
+    return labels;
+  }
+  // Calls an MCP tool as an outside agent does, on an endpoint over the running module's repositories (the
+  // module's own one listens on a port the test cannot learn).
+  json callTool(const char* name, const json& arguments) {
+    if (!agentServer) {
+      RootContainer& container = *app->started().container;
+      agentServer = std::make_unique<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, 0);
+      agentPort = static_cast<quint16>(test::await(agentServer->start()));
+    }
+    test::RawHttpClient client{agentPort};
+    const QByteArray session = test::openMcpSession(client);
+    const json request = {{"jsonrpc", "2.0"},
+                          {"id", 3},
+                          {"method", "tools/call"},
+                          {"params", {{"name", name}, {"arguments", arguments}}}};
+    const auto response = client.roundTrip(
+        test::mcpPost(QByteArray::fromStdString(request.dump()), "Mcp-Session-Id: " + session + "\r\n"));
+    return response ? json::parse(response->body.toStdString()) : json();
+  }
+
+  std::int64_t book = 0, pack = 0, visa = 0, fly = 0, boxes = 0, van = 0;
+  std::unique_ptr<PathwiseMcpServer> agentServer;
+  quint16 agentPort = 0;
+};
+
+TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelation) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
+  EXPECT_EQ(cardTitles(), (QStringList{"Rent a van", "Fly to Lisbon"})) << "newest first";
+  // Nothing chosen: the newest goal is shown and marked.
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels() == QStringList({"Boxes", "Rent a van"}); }));
+  EXPECT_TRUE(card("Rent a van")->property("selected").toBool());
+  shoot("goals-wide-light.png");
+
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+  EXPECT_EQ(find("goalBodyTitle")->property("text").toString(), "Fly to Lisbon");
+  EXPECT_EQ(find("goalProgressText")->property("text").toString(), "1 of 4 done");
+  EXPECT_TRUE(card("Fly to Lisbon")->property("selected").toBool());
+  EXPECT_FALSE(card("Rent a van")->property("selected").toBool());
+  setDark(true);
+  shoot("goals-wide-branching-dark.png");
+  setDark(false);
+  shoot("goals-wide-branching-light.png");
+
+  // Rename through the header's button.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameButton"));
+  ASSERT_NE(waitFor("goalRenameModal"), nullptr);
+  EXPECT_EQ(fieldText("goalNameField"), "") << "an untitled goal's field opens empty";
+  ASSERT_NO_FATAL_FAILURE(retype("goalNameField", "Lisbon trip"));
+  shoot("goals-rename-light.png");
+  ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameSave"));
+  ASSERT_TRUE(test::waitUntil([&] { return card("Lisbon trip") != nullptr; })) << cardTitles().join(",").toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return find("goalRenameModal") == nullptr; }));
+  EXPECT_EQ(find("goalBodyTitle")->property("text").toString(), "Lisbon trip");
+
+  // An agent adds a task related to the flight: the open map gains its station.
+  const json answer = callTool("create_task", {{"project_id", 1},
+                                               {"title", "Taxi to the hotel"},
+                                               {"started_at", "2026-03-09T12:00:00"},
+                                               {"completed_at", "2026-03-09T13:00:00"},
+                                               {"related_task_ids", {fly}}});
+  ASSERT_FALSE(answer.contains("error") || answer["result"].value("isError", false)) << answer.dump();
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().contains("Taxi to the hotel"); }))
+      << stationLabels().join(",").toStdString();
+  EXPECT_EQ(find("goalProgressText")->property("text").toString(), "1 of 5 done");
+
+  // A tap on a station opens the task's editor.
+  QQuickItem* station = findWhere([](QQuickItem* item) {
+    return item->objectName() == "metroStation" && item->property("label").toString() == "Pack";
+  });
+  ASSERT_NO_FATAL_FAILURE(tap(station));
+  EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Pack"; }));
+
+  setDark(true);
+  shoot("goals-wide-dark.png");
+}
+
+TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(420, 820));
+  EXPECT_EQ(find("goalBody"), nullptr) << "no body beside the list";
+  EXPECT_FALSE(card("Rent a van")->property("selected").toBool());
+  shoot("goals-narrow-light.png");
+
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_NE(waitFor("goalScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+  // The vertical map spreads each row over the page: the two middle stations stand side by side.
+  QQuickItem* visaStation = nullptr;
+  QQuickItem* packStation = nullptr;
+  for (QQuickItem* item : itemsNamed("metroStation")) {
+    if (item->property("label").toString() == "Get the visa") visaStation = item;
+    if (item->property("label").toString() == "Pack") packStation = item;
+  }
+  ASSERT_TRUE(visaStation && packStation);
+  EXPECT_EQ(visaStation->y(), packStation->y());
+  EXPECT_LT(visaStation->x(), packStation->x()) << "same key: the earlier end first";
+  shoot("goals-narrow-branching-light.png");
+  setDark(true);
+  shoot("goals-narrow-branching-dark.png");
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameButton"));
+  ASSERT_NE(waitFor("goalRenameModal"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(retype("goalNameField", "Trip"));
+  shoot("goals-rename-dark.png");
+  ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameSave"));
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* bar = find("goalTitleBar");
+    return bar && bar->property("title").toString() == "Trip";
+  }));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("goalBack"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("goalScreen") == nullptr && card("Trip") != nullptr; }));
+}
+
+}  // namespace
