@@ -60,14 +60,14 @@ int AiVoiceBodyPainter::rippleAlpha(int i, double tick) {
   return static_cast<int>(std::lround(110 * (1 - m) * (1 - m)));
 }
 
-void AiVoiceBodyPainter::paintShadow(QPainter* painter, const QRectF& body, const QColor& color, double spread,
-                                     QPointF offset, double blur) {
+QImage AiVoiceBodyPainter::shadow(const QRectF& body, const QColor& color, double spread, QPointF offset,
+                                  double blur) const {
   // Drawn at half resolution and scaled up: a blurred edge has no detail to lose. The blur's sigma follows the
   // usual blur-radius convention (radius × 0.57735 + 0.5); three box passes of radius sigma approach a gaussian.
   constexpr double kScale = 0.5;
   const double sigma = blur * 0.57735 + 0.5;
   const QSize size(static_cast<int>(std::ceil(width() * kScale)), static_cast<int>(std::ceil(height() * kScale)));
-  if (size.isEmpty()) return;
+  if (size.isEmpty()) return {};
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
@@ -84,10 +84,7 @@ void AiVoiceBodyPainter::paintShadow(QPainter* painter, const QRectF& body, cons
     boxBlur(image, radius, true);
     boxBlur(image, radius, false);
   }
-  painter->save();
-  painter->setRenderHint(QPainter::SmoothPixmapTransform);
-  painter->drawImage(QRectF(0, 0, size.width() / kScale, size.height() / kScale), image);
-  painter->restore();
+  return image;
 }
 
 void AiVoiceBodyPainter::paint(QPainter* painter) {
@@ -109,8 +106,16 @@ void AiVoiceBodyPainter::paint(QPainter* painter) {
 
   QColor glow = glow_;
   glow.setAlpha(std::clamp(glowAlpha_, 0, 255));
-  paintShadow(painter, body, glow, 3 * breath_ + 1, QPointF(0, 8), 12 * breath_ + 24);
-  paintShadow(painter, body, QColor(0, 0, 0, 60), 0, QPointF(0, 6), 16);
+  const QRectF whole(0, 0, width(), height());
+  painter->save();
+  painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  painter->drawImage(whole, shadow(body, glow, 3 * breath_ + 1, QPointF(0, 8), 12 * breath_ + 24));
+  if (blackShadowFor_ != size()) {
+    blackShadow_ = shadow(body, QColor(0, 0, 0, 60), 0, QPointF(0, 6), 16);
+    blackShadowFor_ = size();
+  }
+  painter->drawImage(whole, blackShadow_);
+  painter->restore();
 
   QLinearGradient fill(body.topLeft(), body.bottomRight());
   fill.setColorAt(0, light_);

@@ -46,8 +46,9 @@ class AiVoiceBodyPainter : public QQuickPaintedItem {
   void changed();
 
  private:
-  void paintShadow(QPainter* painter, const QRectF& body, const QColor& color, double spread, QPointF offset,
-                   double blur);
+  // The blurred shadow of the pill over the whole item.
+  [[nodiscard]] QImage shadow(const QRectF& body, const QColor& color, double spread, QPointF offset,
+                              double blur) const;
 
   double margin_ = 0;
   double bodyWidth_ = 0;
@@ -60,6 +61,9 @@ class AiVoiceBodyPainter : public QQuickPaintedItem {
   bool rippling_ = false;
   double tick_ = 0;
   double level_ = 0;
+  // The black shadow changes only with the pill's size.
+  QImage blackShadow_;
+  QSizeF blackShadowFor_;
 };
 
 }  // namespace vellora

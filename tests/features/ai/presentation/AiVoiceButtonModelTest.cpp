@@ -11,7 +11,9 @@
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/presentation/AiVoiceBodyPainter.h"
 #include "features/ai/presentation/AiVoiceButtonModel.h"
+#include "features/ai/presentation/AiVoiceWavePainter.h"
 #include "features/todo/notifiers/TodoStatusesNotifier.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
 
@@ -187,4 +189,25 @@ TEST(AiVoiceButtonRulesTest, DefaultStartAndElapsedTime) {
            {0, "0:00"}, {7999, "0:07"}, {65000, "1:05"}, {30000, "0:30"}, {600000, "10:00"}}) {
     EXPECT_EQ(AiVoiceButtonModel::elapsedText(ms), text) << ms;
   }
+}
+
+// The rings reach 18 px at silence and 44 at full level at the end of their cycle, one third of a cycle apart,
+// and fade out; the bars are at least 4 px, at most the full height, the newest brightest.
+TEST(AiVoicePaintersTest, RingsAndBarsFollowTheLevel) {
+  EXPECT_NEAR(AiVoiceBodyPainter::rippleReach(0, 0.999999, 0), 18, 0.01);
+  EXPECT_NEAR(AiVoiceBodyPainter::rippleReach(0, 0.999999, 1), 44, 0.01);
+  EXPECT_DOUBLE_EQ(AiVoiceBodyPainter::rippleReach(0, 0, 1), 0);
+  EXPECT_DOUBLE_EQ(AiVoiceBodyPainter::rippleReach(2, 1.0 / 3, 0.5), AiVoiceBodyPainter::rippleReach(0, 0, 0.5));
+  EXPECT_EQ(AiVoiceBodyPainter::rippleAlpha(0, 0), 110);
+  EXPECT_EQ(AiVoiceBodyPainter::rippleAlpha(0, 0.5), 28);
+
+  const QSizeF size(180, 32);
+  const auto silent = AiVoiceWavePainter::bar(0, 18, 0, size);
+  EXPECT_DOUBLE_EQ(silent.bottom - silent.top, 4);
+  EXPECT_DOUBLE_EQ(silent.top, 14);
+  EXPECT_DOUBLE_EQ(silent.x, 5);
+  EXPECT_EQ(silent.alpha, 120);
+  const auto loud = AiVoiceWavePainter::bar(17, 18, 1, size);
+  EXPECT_DOUBLE_EQ(loud.bottom - loud.top, 32);
+  EXPECT_EQ(loud.alpha, 255);
 }
