@@ -30,14 +30,37 @@ QFuture<QVariant> AudioRecorderPlugin::handle(const QString& method, const QVari
   return immediateFuture([&]() -> QVariant {
     if (method == "hasPermission") return microphoneAvailable();
     if (method == "start") {
+      checkSettings(arguments);
       start(requiredString(arguments, "path"));
       return {};
     }
-    if (method == "stop") return stop();
+    if (method == "stop") {
+      // A stop for another recording (one that a later start replaced) leaves the running one alone.
+      if (arguments.contains("path") && arguments.value("path").toString() != path_) return {};
+      return stop();
+    }
     if (method == "isRecording") return source_ != nullptr;
     if (method == "getAmplitude") return QVariantMap{{"current", current_}, {"max", max_}};
     unknownMethod("audio_recorder", method);
   });
+}
+
+void AudioRecorderPlugin::checkSettings(const QVariantMap& arguments) {
+  const QAudioFormat format = recordingFormat();
+  const auto refuse = [](const QString& setting) {
+    throw PlatformChannelError(QStringLiteral("The recorder cannot record with %1").arg(setting).toStdString());
+  };
+  if (arguments.contains("encoder") && arguments.value("encoder").toString() != "wav") refuse("that encoder");
+  if (arguments.contains("sampleRate") && arguments.value("sampleRate").toInt() != format.sampleRate()) {
+    refuse("that sample rate");
+  }
+  if (arguments.contains("numChannels") && arguments.value("numChannels").toInt() != format.channelCount()) {
+    refuse("that channel count");
+  }
+  // The source delivers the microphone as it is: no gain control, echo cancellation or noise suppression.
+  for (const char* filter : {"autoGain", "echoCancel", "noiseSuppress"}) {
+    if (arguments.value(filter).toBool()) refuse(filter);
+  }
 }
 
 void AudioRecorderPlugin::start(const QString& path) {

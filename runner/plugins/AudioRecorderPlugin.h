@@ -14,8 +14,11 @@ namespace vellora::runner {
 
 // Records the default microphone as 16 kHz mono 16-bit WAV.
 //   "hasPermission"          -> bool: false when no input device can be opened
-//   "start" {path}           -> null: starts writing to `path` (replacing a recording in progress)
-//   "stop"                   -> the path written, or null when nothing was recording
+//   "start" {path, settings} -> null: starts writing to `path` (replacing a recording in progress); the optional
+//                               settings "encoder" ("wav"), "sampleRate" (16000), "numChannels" (1), "autoGain",
+//                               "echoCancel", "noiseSuppress" (false) must be what it records, else it fails
+//   "stop" {path?}           -> the path written, or null when nothing was recording (or, given `path`, when the
+//                               running recording is not that one: it then goes on)
 //   "isRecording"            -> bool
 //   "getAmplitude"           -> {"current", "max"}: peak of the latest block and of the whole recording, dBFS
 class AudioRecorderPlugin final : public QObject, public PlatformPlugin {
@@ -33,6 +36,7 @@ class AudioRecorderPlugin final : public QObject, public PlatformPlugin {
   [[nodiscard]] static bool microphoneAvailable();
 
  private:
+  static void checkSettings(const QVariantMap& arguments);
   void start(const QString& path);
   QVariant stop();
   void drain();

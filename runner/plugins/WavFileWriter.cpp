@@ -1,6 +1,11 @@
 #include "plugins/WavFileWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QtEndian>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +26,17 @@ void putU16(char* at, std::uint16_t value) { qToLittleEndian(value, at); }
 
 void WavFileWriter::open(const QString& path, int sampleRate, int channels) {
   if (file_.isOpen()) finish();
-  file_.setFileName(path);
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // A recording is the user's voice: only the user may read it, and a link planted at the path is refused
+  // rather than followed to a file elsewhere.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                        S_IRUSR | S_IWUSR);
+  if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error("Cannot write the recording " + path.toStdString() + ": " + reason);
+  }
+  if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     throw std::runtime_error("Cannot write the recording " + path.toStdString() + ": " +
                              file_.errorString().toStdString());
   }

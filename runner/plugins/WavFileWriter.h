@@ -15,7 +15,8 @@ class WavFileWriter {
   WavFileWriter(const WavFileWriter&) = delete;
   WavFileWriter& operator=(const WavFileWriter&) = delete;
 
-  // Creates or truncates the file and writes the header; throws std::runtime_error when it cannot.
+  // Creates or truncates the file (mode 0600; a symbolic link at `path` is refused, not followed) and writes the
+  // header; throws std::runtime_error when it cannot.
   void open(const QString& path, int sampleRate, int channels);
   // Appends interleaved little-endian 16-bit samples.
   void append(QByteArrayView pcm);

@@ -1,15 +1,10 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtEndian>
-#include <cmath>
 
+#include "PulseAudioMicrophone.h"
 #include "TestHelpers.h"
 #include "plugins/AudioRecorderPlugin.h"
 
@@ -18,57 +13,19 @@ using namespace vellora::runner;
 
 namespace {
 
-// A microphone without hardware: a PulseAudio server of the test's own whose only source reads 16 kHz mono
-// samples from a FIFO that the test feeds with a tone.
+// The recorder over a PulseAudio microphone of the test's own, fed with a tone.
 class AudioRecorderPluginTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    runtime = new QTemporaryDir;
-    qputenv("XDG_RUNTIME_DIR", runtime->path().toUtf8());
-    QDir().mkpath(qEnvironmentVariable("HOME"));
-    server = new QProcess;
-    server->start("pulseaudio",
-                  {"--daemonize=no", "-n", "--exit-idle-time=-1", "-L", "module-native-protocol-unix", "-L",
-                   "module-pipe-source source_name=mic file=" + fifo() + " format=s16le rate=16000 channels=1"});
-    server->waitForStarted(5000);
-    test::waitUntil([] { return QFile::exists(runtime->filePath("pulse/native")) && QFile::exists(fifo()); });
-  }
-  static void TearDownTestSuite() {
-    server->terminate();
-    server->waitForFinished(5000);
-    delete server;
-    delete runtime;
-  }
-  static QString fifo() { return runtime->filePath("mic.fifo"); }
+  static void SetUpTestSuite() { microphone = new test::PulseAudioMicrophone; }
+  static void TearDownTestSuite() { delete microphone; }
+  void startTone() { ASSERT_TRUE(microphone->startTone()); }
+  void TearDown() override { microphone->stopTone(); }
 
-  // Writes 20 ms of a 440 Hz tone at half of full scale into the FIFO on every tick of the event loop.
-  void startTone() {
-    toneFd = ::open(QFile::encodeName(fifo()).constData(), O_WRONLY | O_NONBLOCK);
-    ASSERT_GE(toneFd, 0);
-    QObject::connect(&tone, &QTimer::timeout, [this] {
-      char block[640];
-      for (int i = 0; i < 320; ++i, ++phase) {
-        const auto sample = qint16(16384 * std::sin(2 * M_PI * 440 * phase / 16000.0));
-        qToLittleEndian(sample, block + 2 * i);
-      }
-      (void)::write(toneFd, block, sizeof block);
-    });
-    tone.start(20);
-  }
-  void TearDown() override {
-    tone.stop();
-    if (toneFd >= 0) ::close(toneFd);
-  }
-
-  static inline QTemporaryDir* runtime = nullptr;
-  static inline QProcess* server = nullptr;
-  QTimer tone;
-  int toneFd = -1;
-  long phase = 0;
+  static inline test::PulseAudioMicrophone* microphone = nullptr;
 };
 
 TEST_F(AudioRecorderPluginTest, RecordsTheMicrophoneAs16kMonoWavWithLevels) {
-  ASSERT_EQ(server->state(), QProcess::Running) << "pulseaudio is not installed";
+  ASSERT_TRUE(microphone->running()) << "pulseaudio is not installed";
   ASSERT_TRUE(test::waitUntil(&AudioRecorderPlugin::microphoneAvailable)) << "the test microphone did not appear";
   AudioRecorderPlugin recorder;
   EXPECT_TRUE(test::await(recorder.handle("hasPermission", {})).toBool());

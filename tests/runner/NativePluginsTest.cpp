@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -168,6 +169,51 @@ TEST(NativePluginsTest, AmplitudeIsThePeakInDecibelsBelowFullScale) {
   EXPECT_NEAR(WavFileWriter::peakDecibels(block({16384})), -6.02, 0.01);
 }
 
+// A recording is the user's voice: only the user may read it, and a link planted where it goes is refused
+// rather than followed to overwrite the file it points to.
+TEST(NativePluginsTest, WavWriterCreatesAPrivateFileAndRefusesALinkAtItsPath) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("dictation.wav");
+  {
+    QFile loose(path);
+    ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
+    loose.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+  }
+  WavFileWriter writer;
+  writer.open(path, 16000, 1);
+  writer.finish();
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "narrowed to the owner";
+
+  const QString target = dir.filePath("target.txt");
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+  }
+  const QString link = dir.filePath("planted.wav");
+  ASSERT_TRUE(QFile::link(target, link));
+  EXPECT_THROW(writer.open(link, 16000, 1), std::runtime_error);
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+}
+
+TEST(NativePluginsTest, RecorderRefusesSettingsItDoesNotRecordWith) {
+  QTemporaryDir dir;
+  AudioRecorderPlugin recorder;
+  const QVariantMap base{{"path", dir.filePath("dictation.wav")}};
+  for (const auto& [name, value] : std::vector<std::pair<QString, QVariant>>{
+           {"encoder", "aacLc"}, {"sampleRate", 44100}, {"numChannels", 2}, {"noiseSuppress", true}}) {
+    QVariantMap arguments = base;
+    arguments.insert(name, value);
+    EXPECT_TRUE(error(recorder.handle("start", arguments)).startsWith("The recorder cannot record with"))
+        << name.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("dictation.wav")));
+}
+
 TEST(NativePluginsTest, RecorderWithoutAMicrophoneSaysSoAndWritesNothing) {
   if (AudioRecorderPlugin::microphoneAvailable()) GTEST_SKIP() << "this machine has a microphone";
   QTemporaryDir dir;
@@ -177,6 +223,7 @@ TEST(NativePluginsTest, RecorderWithoutAMicrophoneSaysSoAndWritesNothing) {
   EXPECT_FALSE(QFile::exists(dir.filePath("dictation.wav")));
   EXPECT_FALSE(test::await(recorder.handle("isRecording", {})).toBool());
   EXPECT_FALSE(test::await(recorder.handle("stop", {})).isValid());
+  EXPECT_FALSE(test::await(recorder.handle("stop", {{"path", dir.filePath("dictation.wav")}})).isValid());
   const auto amplitude = test::await(recorder.handle("getAmplitude", {})).toMap();
   EXPECT_DOUBLE_EQ(amplitude.value("current").toDouble(), -160.0);
 }

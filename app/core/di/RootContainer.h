@@ -12,6 +12,7 @@ class AiService;
 class LocaleStorage;
 class NotificationService;
 class OnboardingService;
+class PlatformChannel;
 class ProjectRepositoryImpl;
 class ReviewServiceImpl;
 class ThemeRepository;
@@ -36,6 +37,8 @@ struct RootContainer {
   const std::shared_ptr<OnboardingService> onboardingService{};
   const std::shared_ptr<ViewService> viewService{};
   const std::shared_ptr<AiService> aiService{};
+  // The runner's native plugins (the dictation's audio recorder); owned by the runner, it outlives the container.
+  PlatformChannel* const platformChannel = nullptr;
 };
 
 }  // namespace vellora

@@ -84,6 +84,7 @@ QFuture<std::shared_ptr<RootContainer>> RootContainerFactory::create(const RootP
         .onboardingService = std::move(onboardingService),
         .viewService = std::move(viewService),
         .aiService = std::move(aiService),
+        .platformChannel = platform.channel,
     });
   });
 }

@@ -27,7 +27,7 @@ void AppTooltipModel::setText(const QString& text) {
 
 void AppTooltipModel::hoverEnter() {
   hovered_ = true;
-  if (!visible_ && !down_ && !text_.isEmpty()) schedule(Pending::hoverShow, kHoverDelayMs);
+  if (!visible_ && !down_ && !text_.isEmpty()) schedule(Pending::hoverShow, hoverDelay_);
 }
 
 void AppTooltipModel::hoverLeave() {

@@ -12,12 +12,11 @@
 
 namespace vellora {
 
-// When a control's tooltip shows. Hovering shows it after 500 ms and leaving hides it; pressing hides it. Holding
-// the pointer down for 500 ms (a long press) shows it too, keeps it 1.5 s after the release, and swallows the tap
-// that the release would otherwise make, so a long press tells what a button does without doing it. Without a
-// text nothing shows and no tap is swallowed.
-// Time comes from a monotonic clock in milliseconds; the model wakes itself at its next deadline, and tests that
-// set their own clock call tick() instead.
+// When a control's tooltip shows. Hovering shows it after 500 ms (or `hoverDelay`) and leaving hides it; pressing
+// hides it. Holding the pointer down for 500 ms (a long press) shows it too, keeps it 1.5 s after the release, and
+// swallows the tap that the release would otherwise make, so a long press tells what a button does without doing it.
+// Without a text nothing shows and no tap is swallowed. Time comes from a monotonic clock in milliseconds; the model
+// wakes itself at its next deadline, and tests that set their own clock call tick() instead.
 //
 //   AppTooltipModel { id: tip; text: root.tooltip }
 //   MouseArea { onPressed: tip.pointerDown(); onReleased: tip.pointerUp(); onCanceled: tip.pointerUp()
@@ -28,6 +27,8 @@ class AppTooltipModel : public QObject {
   QML_ELEMENT
 
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+  // How long hovering takes to show it, in milliseconds.
+  Q_PROPERTY(int hoverDelay MEMBER hoverDelay_ NOTIFY hoverDelayChanged)
   Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
   // The last press became a long press: its release is not a tap.
   Q_PROPERTY(bool tapSwallowed READ tapSwallowed NOTIFY tapSwallowedChanged)
@@ -65,6 +66,7 @@ class AppTooltipModel : public QObject {
 
  signals:
   void textChanged();
+  void hoverDelayChanged();
   void visibleChanged();
   void tapSwallowedChanged();
 
@@ -78,6 +80,7 @@ class AppTooltipModel : public QObject {
   bool ownClock_ = true;
   QTimer timer_;
   QString text_;
+  int hoverDelay_ = kHoverDelayMs;
   bool visible_ = false;
   bool tapSwallowed_ = false;
   bool hovered_ = false;

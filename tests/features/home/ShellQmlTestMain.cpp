@@ -16,6 +16,7 @@
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/RecordingAnalytics.h"
 #include "fakes/ThemeTestSupport.h"
+#include "features/ai/data/AiService.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/onboarding/data/OnboardingService.h"
@@ -114,6 +115,8 @@ class ShellQmlSetup : public QObject {
             .notificationService = notifications,
             .onboardingService = std::make_shared<OnboardingService>(storage_),
             .viewService = std::make_shared<ViewService>(storage_),
+            // The shell's voice button asks which models are ready: none, in a model cache of the test's own.
+            .aiService = std::make_shared<AiService>(storage_, aiOptions()),
         }));
   }
 
@@ -132,6 +135,12 @@ class ShellQmlSetup : public QObject {
   }
 
  private:
+  [[nodiscard]] vellora::AiService::Options aiOptions() const {
+    vellora::AiService::Options options;
+    options.cacheFolder = dir_.filePath("models");
+    return options;
+  }
+
   QTemporaryDir dir_;
   std::vector<std::string> analyticsJournal_;
   test::RecordingAnalytics analytics_{analyticsJournal_};

@@ -164,7 +164,8 @@ void AiService::stopRunningGeneration() { ++stopEpoch_; }
 
 void AiService::prepareModelTask(std::optional<AiModel> model) {
   manager();
-  if (lastRequested_ && lastRequested_ != model) stopRunningGeneration();
+  // A task for another model waits in the worker's queue behind the running one (a chat answer streaming while
+  // the user dictates), rather than cutting it off: the worker swaps the models once the first task has ended.
   lastRequested_ = model;
   if (lifecycle_ == nullptr) {
     lifecycle_ = new AppLifecycleListener([this] { handlePause(); }, [this] { return handleExitRequest(); }, this);

@@ -132,8 +132,8 @@ class AiService : public QObject {
                                           const QStringList& statusNames) const;
   [[nodiscard]] QDateTime now() const;
   [[nodiscard]] QString speechRuntimeFolder() const;
-  // Called on the UI thread before a model task is queued: stops work on another model and registers the
-  // lifecycle listener.
+  // Called on the UI thread before a model task is queued: notes its model and registers the lifecycle listener.
+  // Work on another model is not stopped; the new task waits for it.
   void prepareModelTask(std::optional<AiModel> model);
   void stopRunningGeneration();
 

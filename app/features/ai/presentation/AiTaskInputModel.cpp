@@ -6,7 +6,9 @@
 
 #include "core/di/ProviderScope.h"
 #include "features/ai/data/AiService.h"
+#include "features/ai/data/DictationRecorder.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/notifiers/DictationSetup.h"
 #include "features/todo/data/TaskDraft.h"
 
 namespace vellora {
@@ -17,12 +19,17 @@ AiTaskInputModel::~AiTaskInputModel() = default;
 
 void AiTaskInputModel::bind(ProviderScope& scope) {
   models_ = scope.readShared(aiModelsNotifier);
+  recorder_ = scope.read(dictationSetupProvider).makeRecorder();
   statuses_.bind(scope);
   connect(models_.get(), &StateNotifier::stateChanged, this, &AiTaskInputModel::availableChanged);
   if (available()) emit availableChanged();
 }
 
 bool AiTaskInputModel::available() const { return models_ && models_->state().ready(AiModelKind::task); }
+
+bool AiTaskInputModel::dictationAvailable() const {
+  return available() && models_->state().ready(AiModelKind::speech).has_value();
+}
 
 void AiTaskInputModel::parse(const QString& phrase) {
   const QString text = phrase.trimmed();
@@ -41,6 +48,42 @@ void AiTaskInputModel::parse(const QString& phrase) {
       .onFailed(this, [this, model](const std::exception& error) {
         qDebug().noquote() << "AI parse failed (AiModel." + enumName(*model) + "):" << error.what();
         setState(false, Failure::Parse);
+      });
+}
+
+void AiTaskInputModel::toggleRecording() {
+  if (!recorder_ || busy_) return;
+  if (recording_) return stopRecording();
+  recorder_->start([this] { stopRecording(); })
+      .then(this,
+            [this](bool started) {
+              if (!started) return setState(false, Failure::Microphone);
+              recording_ = true;
+              setState(false, Failure::None);
+            })
+      .onFailed(this, [this](const std::exception& error) {
+        // The recorder itself failed to start (as opposed to a refused microphone): still no dictation.
+        qDebug().noquote() << "AI dictation failed to start:" << error.what();
+        setState(false, Failure::Microphone);
+      });
+}
+
+void AiTaskInputModel::stopRecording() {
+  if (!recording_) return;
+  recording_ = false;
+  setState(true, Failure::None);
+  const std::optional<AiModel> model = models_->state().ready(AiModelKind::speech);
+  const QString path = recorder_->path();
+  recorder_->transcribe(models_->service(), model)
+      .then(this,
+            [this](const QString& text) {
+              setState(false, Failure::None);
+              emit transcribed(text);
+            })
+      .onFailed(this, [this, model, path](const std::exception& error) {
+        qDebug().noquote() << "AI transcribe failed (" + (model ? "AiModel." + enumName(*model) : QString("none")) +
+                                  ", " + path + "): " + error.what();
+        setState(false, Failure::Transcribe);
       });
 }
 

@@ -12,10 +12,14 @@
 namespace vellora {
 
 class AiModelsNotifier;
+class DictationRecorder;
 
-// The assistant's pane of the task create form: a phrase becomes a task proposal through the ready task model,
-// under the active project's statuses. While no task model is ready it is unavailable and does nothing. A failed
-// parse keeps the phrase and shows a short message; the technical detail goes to the debug log.
+// The assistant's pane of the task create form: a phrase, typed or dictated, becomes a task proposal through the
+// ready task model, under the active project's statuses. While no task model is ready it is unavailable and does
+// nothing; dictation is offered while a speech model is ready too. A dictation stops by the user or after 30 s,
+// and its transcript replaces the phrase and is parsed at once. A failure (microphone, transcription, parse)
+// shows a short message and keeps the phrase; the technical detail goes to the debug log. When the pane goes
+// (the editor closes) a running recording is stopped and its file removed.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class AiTaskInputModel : public vellora::ScopedModel {
   Q_OBJECT
@@ -23,7 +27,12 @@ class AiTaskInputModel : public vellora::ScopedModel {
 
   // A task model is selected and downloaded: the pane and the form's tabs show.
   Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+  // A speech model is ready too: the dictation toggle shows.
+  Q_PROPERTY(bool dictationAvailable READ dictationAvailable NOTIFY availableChanged)
+  // Transcribing or parsing: the phrase is read-only and a spinner replaces the buttons.
   Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+  // A dictation records: the phrase is read-only and the parse button disabled.
+  Q_PROPERTY(bool recording READ recording NOTIFY stateChanged)
   Q_PROPERTY(Failure failure READ failure NOTIFY stateChanged)
   // The start a phrase without a time of day takes its clock time from: the form's current start.
   Q_PROPERTY(QDateTime defaultStart MEMBER defaultStart_ NOTIFY defaultStartChanged)
@@ -36,12 +45,17 @@ class AiTaskInputModel : public vellora::ScopedModel {
   ~AiTaskInputModel() override;
 
   [[nodiscard]] bool available() const;
+  [[nodiscard]] bool dictationAvailable() const;
   [[nodiscard]] bool busy() const { return busy_; }
+  [[nodiscard]] bool recording() const { return recording_; }
   [[nodiscard]] Failure failure() const { return failure_; }
 
   // Parses `phrase` without its surrounding white space; nothing happens for an empty phrase, without a ready
   // model, or while a parse runs. Success emits `parsed`.
   Q_INVOKABLE void parse(const QString& phrase);
+  // Starts a dictation, or stops the running one and transcribes it; `transcribed` then carries the text, which
+  // the pane puts into the phrase and parses.
+  Q_INVOKABLE void toggleRecording();
 
  signals:
   void availableChanged();
@@ -49,17 +63,22 @@ class AiTaskInputModel : public vellora::ScopedModel {
   void defaultStartChanged();
   // The proposal in its stored form (TaskDraft::toJson), for the form to fill itself with.
   void parsed(const QVariantMap& proposal);
+  // A dictation's transcript, to replace the phrase with and parse.
+  void transcribed(const QString& text);
 
  protected:
   void bind(ProviderScope& scope) override;
 
  private:
   void setState(bool busy, Failure failure);
+  void stopRecording();
 
   std::shared_ptr<AiModelsNotifier> models_;
   ActiveStatuses statuses_;
   QDateTime defaultStart_;
+  std::unique_ptr<DictationRecorder> recorder_;
   bool busy_ = false;
+  bool recording_ = false;
   Failure failure_ = Failure::None;
 };
 

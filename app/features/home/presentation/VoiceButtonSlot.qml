@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// Where the dictation button goes: the real one once the module has it, until then a round stand-in that names it
-// and, tapped, says that no speech model is ready, in a bubble over the window for a few seconds.
+// Where the dictation button goes: the module's `AiVoiceButton` (resolved by name through the route table, at
+// `source`), built with the shell's size for it. The slot is as wide as the button, which grows while it records.
 AppSlot {
     id: slot
     property real size: 64
@@ -12,37 +12,10 @@ AppSlot {
     width: item ? (item as Item).width : size
     height: size
     fillHeight: true
-    sourceComponent: String(slot.source) !== "" ? real : standIn
-
-    function showNotice(): void { notice.showFor(3000) }
-    // Hidden with the button (the chat page), the message goes too.
-    onVisibleChanged: if (!visible) notice.hide()
+    sourceComponent: String(slot.source) !== "" ? real : null
 
     Component {
         id: real
         Loader { Component.onCompleted: setSource(slot.source, { size: slot.size }) }
     }
-    Component {
-        id: standIn
-        Rectangle {
-            objectName: "voiceButton"
-            width: slot.size
-            height: slot.size
-            radius: slot.size / 2
-            color: ThemeProvider.foreground
-            ShellIcon { anchors.centerIn: parent; name: "mic"; size: slot.size * 0.45; color: ThemeProvider.background }
-            Accessible.role: Accessible.Button
-            Accessible.name: "AiVoiceButton"
-            Accessible.onPressAction: slot.showNotice()
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: slot.showNotice()
-            }
-        }
-    }
-
-    // The kit's tooltip bubble, above the button near the window's bottom.
-    AppTooltipModel { id: notice; text: LocaleChanger.localizations.aiNoSpeechModel }
-    AppTooltip { objectName: "voiceNotice"; model: notice; anchor: slot }
 }

@@ -4,6 +4,7 @@
 
 #include "AiTestModels.h"
 #include "AnswerShape.h"
+#include "FakeMicrophone.h"
 #include "TestHelpers.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "features/ai/data/AiService.h"
@@ -19,31 +20,6 @@ const QString kStopped = QStringLiteral("The model stopped generating because it
 template <typename T>
 QString errorOf(QFuture<T> future) {
   return QString::fromStdString(test::errorOf(future));
-}
-
-QByteArray silentWav(int samples) {
-  QByteArray bytes;
-  const auto put32 = [&bytes](quint32 v) {
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  const auto put16 = [&bytes](quint16 v) {
-    bytes += static_cast<char>(v & 0xFF);
-    bytes += static_cast<char>(v >> 8);
-  };
-  bytes += "RIFF";
-  put32(static_cast<quint32>(36 + 2 * samples));
-  bytes += "WAVEfmt ";
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(16000);
-  put32(32000);
-  put16(2);
-  put16(16);
-  bytes += "data";
-  put32(static_cast<quint32>(2 * samples));
-  bytes += QByteArray(2 * samples, '\0');
-  return bytes;
 }
 
 class AiServiceTest : public ::testing::Test {
@@ -73,7 +49,7 @@ class AiServiceTest : public ::testing::Test {
     const QString path = prefs_.filePath("dictation.wav");
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(silentWav(samples));
+    file.write(test::silentWav(samples));
     return path;
   }
 
@@ -164,15 +140,26 @@ TEST_F(AiServiceTest, DeleteStopsTheGenerationThenRemovesTheFiles) {
   EXPECT_FALSE(QFileInfo::exists(models_.manager().entryFolder(aiModelInfo(AiModel::qwen06b).modelUri)));
 }
 
-TEST_F(AiServiceTest, ATaskForAnotherModelStopsTheRunningGeneration) {
+// A task for another model (a dictation while a chat answer streams) waits for the running one instead of
+// cutting it off; the worker swaps the models in between.
+TEST_F(AiServiceTest, ATaskForAnotherModelWaitsForTheRunningGeneration) {
   models_.installModelFile(AiModel::qwen06b, 1, -30.0F);
   models_.installModelFile(AiModel::qwen17b, 2);
+  models_.installFile(aiModelInfo(AiModel::whisperTiny).modelUri, "ok call the dentist\n");
+  models_.installFile(*aiModelInfo(AiModel::whisperTiny).tokenizerUri, "{}");
+  QStringList order;
   QFuture<void> chat = startLongChat(AiModel::qwen06b);
+  chat.then(service_.get(), [&] { order << "chat"; }).onFailed(service_.get(), [&] { order << "chat failed"; });
+  QFuture<QString> transcript = service_->transcribe(AiModel::whisperTiny, writeWav(1600));
+  transcript.then(service_.get(), [&](const QString&) { order << "transcript"; });
   QFuture<TaskDraft> task = parse(AiModel::qwen17b);
 
-  EXPECT_EQ(errorOf(chat), kStopped);
+  EXPECT_EQ(errorOf(chat), QString());
+  EXPECT_GT(pieces_.size(), 1);
+  EXPECT_EQ(test::await(transcript), QStringLiteral("call the dentist"));
   EXPECT_EQ(errorOf(task), QString());
   settle();
+  EXPECT_EQ(order, (QStringList{"chat", "transcript"}));
   EXPECT_EQ(events_, (QStringList{"loaded qwen06b", "unloaded qwen06b", "loaded qwen17b"}));
 }
 

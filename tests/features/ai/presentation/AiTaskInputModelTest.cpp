@@ -4,12 +4,14 @@
 #include <QTemporaryDir>
 
 #include "AiTestModels.h"
+#include "FakeMicrophone.h"
 #include "TestHelpers.h"
 #include "core/di/ProviderScope.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/notifiers/DictationSetup.h"
 #include "features/ai/presentation/AiTaskInputModel.h"
 #include "features/todo/notifiers/TodoStatusesNotifier.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
@@ -23,7 +25,10 @@ class AiTaskInputModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     models.installModelFile(AiModel::qwen06b);
+    models.installFile(aiModelInfo(AiModel::whisperTiny).modelUri, "ok call the dentist tomorrow at nine\n");
+    models.installFile(*aiModelInfo(AiModel::whisperTiny).tokenizerUri, "{}");
     scope.overrideWith(todoStatusesNotifierProvider, std::make_shared<TodoStatusesNotifier>(repository));
+    scope.overrideWith(dictationSetupProvider, microphone.setup(&timers));
   }
   std::unique_ptr<AiTaskInputModel> open(bool chosen = true) {
     if (chosen) test::await(service.setSelectedModel(AiModelKind::task, AiModel::qwen06b));
@@ -50,6 +55,8 @@ class AiTaskInputModelTest : public ::testing::Test {
   AiService service{storage, models.options()};
   std::shared_ptr<AiModelsNotifier> notifier;
   test::ScriptedTodoRepository repository;
+  test::FakeMicrophone microphone;
+  test::ManualTimers timers;
   ProviderScope scope;
 };
 
@@ -87,3 +94,66 @@ TEST_F(AiTaskInputModelTest, AParsedPhraseBecomesAProposalAndAFailureKeepsThePan
 }
 
 }  // namespace
+
+// A dictation fills the phrase with the transcript, which the pane parses at once; the limit stops it as the
+// user's tap would.
+TEST_F(AiTaskInputModelTest, ADictationBecomesThePhraseAndIsParsed) {
+  test::await(service.setSelectedModel(AiModelKind::speech, AiModel::whisperTiny));
+  const auto input = open();
+  ASSERT_TRUE(input->dictationAvailable());
+  QSignalSpy transcribed(input.get(), &AiTaskInputModel::transcribed);
+  QSignalSpy parsed(input.get(), &AiTaskInputModel::parsed);
+  QObject::connect(input.get(), &AiTaskInputModel::transcribed, input.get(),
+                   [&](const QString& text) { input->parse(text); });
+
+  input->toggleRecording();
+  ASSERT_TRUE(test::waitUntil([&] { return input->recording(); }));
+  timers.fire(30000);
+  EXPECT_FALSE(input->recording());
+  ASSERT_TRUE(test::waitUntil([&] { return transcribed.count() == 1; }, 60000));
+  EXPECT_EQ(transcribed.at(0).at(0).toString(), "call the dentist tomorrow at nine");
+  ASSERT_TRUE(test::waitUntil([&] { return parsed.count() == 1 && !input->busy(); }, 60000));
+  EXPECT_EQ(input->failure(), AiTaskInputModel::Failure::None);
+  EXPECT_TRUE(test::waitUntil([&] { return microphone.files().isEmpty(); }));
+}
+
+TEST_F(AiTaskInputModelTest, MicrophoneAndRecorderFailuresEachSayWhatWentWrong) {
+  test::await(service.setSelectedModel(AiModelKind::speech, AiModel::whisperTiny));
+  const auto input = open();
+  microphone.permission = false;
+  input->toggleRecording();
+  ASSERT_TRUE(test::waitUntil([&] { return input->failure() == AiTaskInputModel::Failure::Microphone; }));
+  EXPECT_FALSE(input->recording());
+
+  microphone.permission = true;
+  microphone.failStart = true;
+  input->toggleRecording();
+  EXPECT_FALSE(input->recording());
+  EXPECT_EQ(input->failure(), AiTaskInputModel::Failure::Microphone);
+
+  microphone.failStart = false;
+  input->toggleRecording();
+  ASSERT_TRUE(input->recording());
+  EXPECT_EQ(input->failure(), AiTaskInputModel::Failure::None);
+  microphone.failStop = true;
+  input->toggleRecording();
+  ASSERT_TRUE(test::waitUntil([&] { return !input->busy(); }));
+  EXPECT_EQ(input->failure(), AiTaskInputModel::Failure::Transcribe);
+  EXPECT_FALSE(input->recording());
+}
+
+TEST_F(AiTaskInputModelTest, ClosingThePaneWhileRecordingStopsItAndRemovesTheFile) {
+  test::await(service.setSelectedModel(AiModelKind::speech, AiModel::whisperTiny));
+  auto input = open();
+  input->toggleRecording();
+  ASSERT_TRUE(input->recording());
+  ASSERT_EQ(microphone.files().size(), 1);
+  input.reset();
+  EXPECT_TRUE(microphone.recordingPath.isEmpty());
+  EXPECT_TRUE(microphone.files().isEmpty());
+}
+
+TEST_F(AiTaskInputModelTest, NoDictationWithoutASpeechModel) {
+  const auto input = open();
+  EXPECT_FALSE(input->dictationAvailable());
+}

@@ -1,12 +1,15 @@
 // A stand-in for the LiteRT-LM speech runtime. It reads its behaviour from the first line of the "model file":
 //   ok <text>            recognises <text>; "<chunks>" in it is replaced by the chunk sizes it was fed
+//   slow <ms> <text>     recognises <text> after <ms> milliseconds
 //   unsupported <reason> answers the capability query with <reason>
 //   error <message>      completes with <message> as the error
 //   refuse <message>     fails to build the front end
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "features/ai/data/LiteRtSpeechApi.h"
 
@@ -85,6 +88,11 @@ __attribute__((visibility("default"))) int litert_speech_result(void* stream, ch
     return 1;
   }
   std::string result = self->frontEnd->argument;
+  if (self->frontEnd->command == "slow") {
+    const std::size_t space = result.find(' ');
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(result.substr(0, space))));
+    result = space == std::string::npos ? "" : result.substr(space + 1);
+  }
   const std::size_t marker = result.find("<chunks>");
   if (marker != std::string::npos) result.replace(marker, 8, self->chunks);
   *text = copy(result);

@@ -744,9 +744,9 @@ TEST_F(TodoScreenTest, ACardFollowsTheWindowWidthBackToItsOneLineHeight) {
   shoot("todo-card-widened-desktop-light.png");
 }
 
-// The floating voice button covers neither the last card nor the settings' last line, on either layout; until
-// dictation exists a tap on it says that no speech model is ready.
-TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndSaysNoSpeechModelIsReady) {
+// The floating voice button covers neither the last card nor the settings' last line, on either layout; while no
+// model is ready a tap on it opens the AI settings.
+TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndOpensTheAiSettingsWithoutAModel) {
   ASSERT_NO_FATAL_FAILURE(openListPage(1300, 760));
   ASSERT_NO_FATAL_FAILURE(addHomeTasks(10));
   QQuickItem* list = find("todoListSliver");
@@ -758,13 +758,10 @@ TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndSaysNoSpeechModelIsReady) {
   ASSERT_NE(voice, nullptr);
   EXPECT_LE(lastCardBottom(), sceneRect(voice).top());
   ASSERT_NO_FATAL_FAILURE(tap(voice));
-  QQuickItem* notice = waitFor("voiceNotice");
-  ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->property("model").value<QObject*>()->property("text").toString(), "No speech model is ready yet.");
-  EXPECT_LE(sceneRect(notice->property("bubble").value<QQuickItem*>()).bottom(), sceneRect(voice).top())
-      << "above the button";
-  shoot("todo-voice-notice-desktop-light.png");
-  EXPECT_TRUE(test::waitUntil([&] { return find("voiceNotice") == nullptr; }, 5000)) << "it goes by itself";
+  ASSERT_NE(waitFor("aiSettingsScreen"), nullptr);
+  shoot("todo-voice-settings-desktop-light.png");
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("aiSettingsScreen") == nullptr; }));
 
   ASSERT_NO_FATAL_FAILURE(tapNamed("rail-settings"));
   QQuickItem* settings = waitFor("settingsScreen");
@@ -784,8 +781,8 @@ TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndSaysNoSpeechModelIsReady) {
   ASSERT_NO_FATAL_FAILURE(tapNamed("pill-todo"));
   EXPECT_LE(lastCardBottom(), sceneRect(bar).top());
   ASSERT_NO_FATAL_FAILURE(tapNamed("voiceButton"));
-  ASSERT_NE(waitFor("voiceNotice"), nullptr);
-  shoot("todo-voice-notice-mobile-light.png");
+  ASSERT_NE(waitFor("aiSettingsScreen"), nullptr);
+  shoot("todo-voice-settings-mobile-light.png");
 }
 
 // In a window too short for them the loading, error and empty forms scroll, so the empty form's button stays
