@@ -27,6 +27,16 @@ std::vector<std::shared_ptr<SafeRoute>> AppRouter::routes() {
       screenRoute("/settings", "SettingsScreen"),
       screenRoute("/graph", "GraphScreen"),
       screenRoute("/project-selection", "ProjectSelectionScreen"),
+      // One chat as a page of its own (the mobile layout): the arguments name it ("chatId", "title").
+      std::make_shared<SafeRoute>(RouteNames::chat,
+                                  [](const QVariant& arguments) {
+                                    RoutePage page = AppRouter::screen("AiChatScreen");
+                                    const QVariantMap chat = arguments.toMap();
+                                    page.properties.insert("chatId", chat.value("chatId"));
+                                    page.properties.insert("chatTitle", chat.value("title"));
+                                    page.properties.insert("standalone", true);
+                                    return page;
+                                  }),
   };
 }
 
@@ -50,6 +60,8 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/settings/clear-data", "ClearDataModal", {Kind::appModal}),
       modalRoute("/settings/ai", "AiSettingsScreen", {Kind::dialogOrPage, {480, 720}}),
       modalRoute("/settings/mcp", "McpSettingsScreen", {Kind::dialogOrPage, {520, 680}}),
+      modalRoute("/chats/actions", "ChatActionsModal", {Kind::appModal}),
+      modalRoute("/chats/rename", "ChatRenameModal", {Kind::appModal}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
       // The heat map, which the calendar opens as its month and day picker.
       modalRoute("/statistics", "StatisticsScreen", {Kind::pageFromLeft}),
