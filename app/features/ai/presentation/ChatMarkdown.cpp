@@ -30,12 +30,13 @@ void sanitize(QTextDocument& document) {
     int start;
     int length;
   };
-  struct Unlink {
+  struct Reformat {
     Span span;
     QTextCharFormat plain;
   };
   std::vector<Span> removals;
-  std::vector<Unlink> unlinks;
+  std::vector<Reformat> unlinks;
+  std::vector<Reformat> relinks;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
@@ -45,7 +46,12 @@ void sanitize(QTextDocument& document) {
         removals.push_back({fragment.position(), fragment.length()});
         continue;
       }
-      if (format.isAnchor() && ChatMarkdown::openableLink(format.anchorHref()).isEmpty()) {
+      if (format.isAnchor() && !ChatMarkdown::openableLink(format.anchorHref()).isEmpty()) {
+        // A kept link is drawn in the text's own colour (underlined), which reads in both themes.
+        QTextCharFormat link = format;
+        link.clearForeground();
+        relinks.push_back({{fragment.position(), fragment.length()}, link});
+      } else if (format.isAnchor()) {
         QTextCharFormat plain = format;
         plain.clearProperty(QTextFormat::IsAnchor);
         plain.clearProperty(QTextFormat::AnchorHref);
@@ -66,7 +72,12 @@ void sanitize(QTextDocument& document) {
   }
   QTextCursor cursor(&document);
   cursor.beginEditBlock();
-  for (const Unlink& unlink : unlinks) {
+  for (const Reformat& link : relinks) {
+    cursor.setPosition(link.span.start);
+    cursor.setPosition(link.span.start + link.span.length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(link.plain);
+  }
+  for (const Reformat& unlink : unlinks) {
     cursor.setPosition(unlink.span.start);
     cursor.setPosition(unlink.span.start + unlink.span.length, QTextCursor::KeepAnchor);
     cursor.setCharFormat(unlink.plain);
