@@ -152,10 +152,12 @@ TEST_P(AiChatsScreenTest, StartsEmptyThenChatsStreamsAndAsksForTasksOverTheModel
   ASSERT_NO_FATAL_FAILURE(shootBoth("list"));
 
   // A swipe towards the start deletes the chat with its messages, without asking.
+  settle(500);
   QQuickItem* card = find("chatCard");
   const QRectF rect = sceneRect(card);
-  dragOnWindow(QPoint(int(rect.center().x()), int(rect.center().y())),
-               QPoint(int(rect.left() - rect.width() * 0.1), int(rect.center().y())));
+  // From just before the actions button to the card's start edge, inside the window.
+  dragOnWindow(QPoint(int(rect.right() - 60), int(rect.center().y())),
+               QPoint(int(rect.left() + 4), int(rect.center().y())));
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
   EXPECT_TRUE(test::await(chats().messages(chatId)).empty());
   if (!mobile()) {
