@@ -1,5 +1,6 @@
 #include "features/ai/presentation/ChatMarkdown.h"
 
+#include <QColor>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,9 +48,10 @@ void sanitize(QTextDocument& document) {
         continue;
       }
       if (format.isAnchor() && !ChatMarkdown::openableLink(format.anchorHref()).isEmpty()) {
-        // A kept link is drawn in the text's own colour (underlined), which reads in both themes.
+        // The view would draw a link in the palette's dark blue, unreadable in the dark theme: a mid blue reads in
+        // both.
         QTextCharFormat link = format;
-        link.clearForeground();
+        link.setForeground(QColor(0x4A, 0x90, 0xE2));
         relinks.push_back({{fragment.position(), fragment.length()}, link});
       } else if (format.isAnchor()) {
         QTextCharFormat plain = format;
