@@ -27,6 +27,16 @@ std::vector<std::shared_ptr<SafeRoute>> AppRouter::routes() {
       screenRoute("/settings", "SettingsScreen"),
       screenRoute("/graph", "GraphScreen"),
       screenRoute("/project-selection", "ProjectSelectionScreen"),
+      // One chat as a page of its own (the mobile layout): the arguments name it ("chatId", "title").
+      std::make_shared<SafeRoute>(RouteNames::chat,
+                                  [](const QVariant& arguments) {
+                                    RoutePage page = AppRouter::screen("AiChatScreen");
+                                    const QVariantMap chat = arguments.toMap();
+                                    page.properties.insert("chatId", chat.value("chatId"));
+                                    page.properties.insert("chatTitle", chat.value("title"));
+                                    page.properties.insert("standalone", true);
+                                    return page;
+                                  }),
   };
 }
 
@@ -53,6 +63,8 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       // One goal on the narrow layout, where it is a full page over the window, and its rename dialog.
       modalRoute("/goals/:goalId", "GoalScreen", {Kind::dialogOrPage, {480, 720}}),
       modalRoute("/goals/:goalId/rename", "GoalRenameModal", {Kind::appModal}),
+      modalRoute("/chats/actions", "ChatActionsModal", {Kind::appModal}),
+      modalRoute("/chats/rename", "ChatRenameModal", {Kind::appModal}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
       // The heat map, which the calendar opens as its month and day picker.
       modalRoute("/statistics", "StatisticsScreen", {Kind::pageFromLeft}),

@@ -9,7 +9,7 @@ namespace vellora {
 // The application's named full-screen pages and modals.
 class AppRouter {
  public:
-  // "/" home shell, "/onboarding", "/settings", "/graph", "/project-selection", in this order.
+  // "/" home shell, "/onboarding", "/settings", "/graph", "/project-selection", "/chat", in this order.
   [[nodiscard]] static std::vector<std::shared_ptr<SafeRoute>> routes();
   // The modals: the task editor ("/todos/create", "/todos/<id>"), the delete confirmation, the alert of a task
   // deleted elsewhere while its editor is open, the task list's filter sheet, the related-task picker, the project
@@ -17,7 +17,7 @@ class AppRouter {
   // modals.
   [[nodiscard]] static std::vector<std::shared_ptr<ModalRouteNode>> modalRoutes();
 
-  // The router with the five page routes and the modal routes, built on first use.
+  // The router with the six page routes and the modal routes, built on first use.
   [[nodiscard]] SafeRouter& router();
 
   // The page of a screen of the QML module: its own component once the module has one, until then a
@@ -37,6 +37,8 @@ AppRouter& appRouter();
 // Names of the task modals, which the page routes do not hold.
 namespace RouteNames {
 inline const QString todoCreate = QStringLiteral("/todos/create");
+// A chat as a page of its own, named by its arguments {"chatId", "title"}.
+inline const QString chat = QStringLiteral("/chat");
 // "/todos/" followed by the decimal id.
 [[nodiscard]] QString todoDetail(qint64 id);
 // The delete confirmation of a task: "/todos/<id>/delete".

@@ -25,7 +25,7 @@ class AppNavigationStackTest : public ::testing::Test {
  protected:
   void open(const QString& initialRoute) {
     // Calling into the library keeps it linked, and with it the QML module it holds.
-    ASSERT_EQ(appRouter().router().routes().size(), 5u);
+    ASSERT_EQ(appRouter().router().routes().size(), 6u);
     engine.addImportPath("qrc:/");
     ThemeProvider::attach(engine, theme);
     locales.attachTo(engine);

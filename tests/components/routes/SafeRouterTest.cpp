@@ -15,11 +15,11 @@ std::string failureOf(const SafeRouter& router, const std::optional<QString>& na
   return {};
 }
 
-TEST(SafeRouterTest, TheAppRouterHoldsFiveScreensInOrder) {
+TEST(SafeRouterTest, TheAppRouterHoldsSixScreensInOrder) {
   QStringList paths;
   for (const auto& route : AppRouter::routes()) paths.append(route->path());
-  EXPECT_EQ(paths, (QStringList{"/", "/onboarding", "/settings", "/graph", "/project-selection"}));
-  EXPECT_EQ(appRouter().router().routes().size(), 5u);
+  EXPECT_EQ(paths, (QStringList{"/", "/onboarding", "/settings", "/graph", "/project-selection", "/chat"}));
+  EXPECT_EQ(appRouter().router().routes().size(), 6u);
   EXPECT_EQ(&appRouter().router(), &appRouter().router());
 }
 
@@ -34,6 +34,7 @@ TEST(SafeRouterTest, GeneratedRoutesAreNamedAfterTheirPathAndBuildTheirScreen) {
       {"/settings", "SettingsScreen"},
       {"/graph", "GraphScreen"},
       {"/project-selection", "ProjectSelectionScreen"},
+      {"/chat", "AiChatScreen"},
   };
   for (const Case& c : cases) {
     const PageRoute route = appRouter().router().onGenerateRoute({QString(c.name), QVariant(7)});
@@ -46,6 +47,14 @@ TEST(SafeRouterTest, GeneratedRoutesAreNamedAfterTheirPathAndBuildTheirScreen) {
       EXPECT_EQ(route.page.properties.value("pageName").toString(), c.screen);
     }
   }
+}
+
+TEST(SafeRouterTest, TheChatPageIsTheChatItsArgumentsName) {
+  const PageRoute route =
+      appRouter().router().onGenerateRoute({RouteNames::chat, QVariantMap{{"chatId", 12}, {"title", "Trip"}}});
+  EXPECT_EQ(route.page.properties.value("chatId").toInt(), 12);
+  EXPECT_EQ(route.page.properties.value("chatTitle").toString(), "Trip");
+  EXPECT_TRUE(route.page.properties.value("standalone").toBool());
 }
 
 TEST(SafeRouterTest, UnknownOrMissingNamesFailWithTheRoutersMessage) {

@@ -6,7 +6,8 @@ import QtQuick.Shapes
 // The kit's line icons, drawn as vector paths on a 24-unit grid: "arrow_back", "close", "arrow_drop_down",
 // "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette", "search",
 // "chevron_right", "folder", "label", "filter", "arrow_up", "dash", "arrow_down", "sparkle", "download", "copy",
-// "mic_outlined", "stop_circle", "task_done", "flag", "hub".
+// "mic_outlined", "stop_circle", "task_done", "flag", "hub", "chat_bubble", "link", "checklist", "stop",
+// "arrow_upward".
 Item {
     id: root
     property string name
@@ -42,6 +43,11 @@ Item {
         "stop_circle": "M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 M9.5 9.5 H14.5 V14.5 H9.5 Z",
         "task_done": "M20 11 A8.5 8.5 0 1 1 15.5 4.3 M8 11 L11.5 14.5 L20 6",
         "flag": "M5.5 21 V3.5 M5.5 4 H17.5 L15.5 8 L17.5 12 H5.5",
+        "chat_bubble": "M4 4.5 H20 V16.5 H8 L4 20 Z",
+        "link": "M10 14 A3.5 3.5 0 0 0 15 14 L18 11 A3.5 3.5 0 0 0 13 6 L11.8 7.2 M14 10 A3.5 3.5 0 0 0 9 10 L6 13 A3.5 3.5 0 0 0 11 18 L12.2 16.8",
+        "checklist": "M4 6.5 L5.5 8 L8 5 M4 12.5 L5.5 14 L8 11 M4 18.5 L5.5 20 L8 17 M11 6.5 H20 M11 12.5 H20 M11 18.5 H20",
+        "stop": "M7 7 H17 V17 H7 Z",
+        "arrow_upward": "M12 19.5 V5 M5.5 11.5 L12 5 L18.5 11.5",
         "hub": "M12 9.5 A2.5 2.5 0 1 0 12 14.5 A2.5 2.5 0 1 0 12 9.5 M12 3 V9.5 M12 14.5 V21 M4.2 7.5 L9.8 10.8 M14.2 13.2 L19.8 16.5 M4.2 16.5 L9.8 13.2 M14.2 10.8 L19.8 7.5"
     })
     readonly property bool filled: name === "arrow_drop_down" || name === "more_vert"

@@ -19,6 +19,8 @@ Column {
     property bool readOnly: false
     // Whether the focus stays when the user taps outside the field (the on-screen keyboard stays open).
     property bool keepsFocusOnTapOutside: false
+    // Enter emits `accepted` in a field of several lines too (a message box); Shift+Enter starts a new line.
+    property bool submitsOnEnter: false
     property Component suffix: null
     property Component prefixIcon: null
     readonly property alias inputItem: input
@@ -45,6 +47,7 @@ Column {
     readonly property bool opensPicker: root.readOnly && handlers.tapped
     function confirm(event: KeyEvent): void {
         event.accepted = root.opensPicker || root.maxLines === 1
+                || (root.submitsOnEnter && !(event.modifiers & Qt.ShiftModifier))
         if (root.opensPicker) root.tapped()
         else if (event.accepted) root.accepted()
     }

@@ -332,8 +332,10 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
         },
         Qt::QueuedConnection);
   };
-  runModelTask<void>(model, [this, messages, settings, deliver](const StopCheck& stop) {
-    engine().generate(engine().fitToContext(messages, 0, settings.maxTokens), {}, settings, stop, deliver);
+  // Cancelling the returned future stops the generation at the next token.
+  runModelTask<void>(model, [this, messages, settings, deliver, promise](const StopCheck& stop) {
+    const StopCheck stopOrCancel = [&stop, &promise] { return stop() || promise->isCanceled(); };
+    engine().generate(engine().fitToContext(messages, 0, settings.maxTokens), {}, settings, stopOrCancel, deliver);
   }).then(this, [promise] {
       promise->finish();
     }).onFailed(this, [promise] {

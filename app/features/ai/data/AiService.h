@@ -85,7 +85,8 @@ class AiService : public QObject {
   QFuture<nlohmann::ordered_json> generateChatObject(const std::vector<AiMessage>& conversation, AiModel model,
                                                      const QStringList& statusNames);
   // Free chat: streams the answer's pieces to `onPiece` on the thread of `context` (nothing once the context is
-  // gone); the future finishes after the last piece, or fails with the error.
+  // gone); the future finishes after the last piece, or fails with the error. Cancelling the future stops the
+  // generation. The oldest turns are left out when the conversation would not fit the context.
   QFuture<void> chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
                      std::function<void(const QString&)> onPiece);
   // The trimmed transcript of a 16 kHz mono WAV file.

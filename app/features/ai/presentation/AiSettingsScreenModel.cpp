@@ -6,6 +6,7 @@
 #include "core/di/ProviderScope.h"
 #include "features/ai/data/AiLanguages.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/presentation/AiUiLocale.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "generated/AppLocalizations.h"
 
@@ -55,14 +56,6 @@ AiModelStatus::Status statusOf(AiModel model, const AiModelsState& state) {
   if (selected != state.selected.end() && selected->second == model) return AiModelStatus::InUse;
   if (state.downloaded.contains(model)) return AiModelStatus::Downloaded;
   return AiModelStatus::NotDownloaded;
-}
-
-// The interface language as a QLocale: the app's own country codes ("CAT") are not territories.
-QLocale uiLocale(const QObject* context) {
-  const std::optional<AppLocale> locale = LocaleChanger::ofLocale(context);
-  if (!locale) return QLocale(QLocale::English);
-  if (locale->countryCode() == QLatin1String("BR")) return QLocale(locale->languageCode() + QStringLiteral("_BR"));
-  return QLocale(locale->languageCode());
 }
 
 std::optional<AiModelTier> tierOf(AiSettingsScreenModel::TierFilter filter) {

@@ -1,0 +1,211 @@
+#include "features/ai/presentation/AiChatScreenModel.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+
+#include "core/database/AppDatabase.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
+#include "features/ai/data/AiService.h"
+#include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/presentation/ChatFailure.h"
+#include "features/project/notifiers/ActiveProjectNotifier.h"
+#include "features/project/notifiers/ProjectProviders.h"
+#include "features/todo/notifiers/TodoProviders.h"
+
+namespace vellora {
+
+namespace {
+
+const QString kWarning = QStringLiteral("\u26A0\uFE0F ");
+
+}  // namespace
+
+AiChatScreenModel::AiChatScreenModel(QObject* parent)
+    : ScopedModel(parent), openLink_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+  connect(&statuses_, &ActiveStatuses::changed, this, [this] {
+    for (const QPointer<ChatProposalModel>& proposal : proposals_) {
+      if (proposal) proposal->setStatuses(statuses_.statuses());
+    }
+  });
+}
+
+AiChatScreenModel::~AiChatScreenModel() {
+  // The reply stops with the screen; what came of it is neither shown nor stored.
+  ++turn_;
+  if (streaming_) reply_.cancel();
+}
+
+void AiChatScreenModel::setChatId(qint64 chatId) {
+  if (chatId == chatId_) return;
+  chatId_ = chatId;
+  emit chatIdChanged();
+}
+
+void AiChatScreenModel::setTaskMode(bool taskMode) {
+  if (taskMode == taskMode_ || busy_) return;
+  taskMode_ = taskMode;
+  emit taskModeChanged();
+}
+
+ChatProposalModel* AiChatScreenModel::proposalAt(int index) const { return messages_.proposal(index); }
+
+void AiChatScreenModel::bind(ProviderScope& scope) {
+  repo_.emplace(*scope.read(dependProvider).database);
+  activeProject_ = scope.readShared(activeProjectProvider);
+  statuses_.bind(scope);
+  load();
+}
+
+void AiChatScreenModel::load() {
+  repo_->messages(chatId_)
+      .then(this,
+            [this](const std::vector<ChatMessage>& rows) {
+              std::vector<ChatMessagesModel::Message> shown;
+              shown.reserve(rows.size());
+              for (const ChatMessage& row : rows) shown.push_back({row.isUser, row.content});
+              proposals_.clear();
+              messages_.setMessages(std::move(shown));
+              for (int index = 0; index < int(rows.size()); ++index) {
+                const ChatMessage& row = rows[std::size_t(index)];
+                if (!row.tasks) continue;
+                try {
+                  showProposal(index, ChatProposal::fromJson(row.id, *row.tasks));
+                } catch (const std::exception& error) {
+                  // The reply stays; a proposal that cannot be read shows no card.
+                  qDebug().noquote() << "Chat message" << row.id << "has an unreadable proposal:" << error.what();
+                }
+              }
+              loaded_ = true;
+              emit stateChanged();
+              emit scrollToEndRequested();
+            })
+      .onFailed(this, [this] {
+        qDebug().noquote() << "Loading chat" << chatId_ << "failed:" << currentFailureText();
+        loaded_ = true;
+        emit stateChanged();
+      });
+}
+
+void AiChatScreenModel::send(const QString& input) {
+  const QString text = input.trimmed();
+  if (text.isEmpty() || busy_ || !loaded_ || !repo_) return;
+  const auto models = scope()->readShared(aiModelsNotifier);
+  const std::optional<AiModel> model = models->state().ready(AiModelKind::task);
+  if (!model) {
+    emit modelNeeded();
+    return;
+  }
+  emit sent();
+  messages_.append({true, text});
+  messages_.beginReply();
+  const quint64 turn = ++turn_;
+  setBusy(true, !taskMode_);
+  emit scrollToEndRequested();
+  repo_->addMessage(chatId_, text, true).onFailed(this, [this] {
+    qDebug().noquote() << "Storing a message of chat" << chatId_ << "failed:" << currentFailureText();
+    return std::int64_t(0);
+  });
+
+  std::vector<AiMessage> history;
+  history.reserve(std::size_t(messages_.messageCount()));
+  for (int index = 0; index < messages_.messageCount(); ++index) {
+    const ChatMessagesModel::Message& message = messages_.message(index);
+    history.push_back({message.isUser ? AiMessageRole::user : AiMessageRole::assistant, message.text});
+  }
+  AiService& service = models->service();
+  const ChatAssistant assistant =
+      assistant_.value_or(ChatAssistant{.turn =
+                                            [&service](const std::vector<AiMessage>& conversation, AiModel chosen,
+                                                       const std::vector<TodoStatusData>& statuses) {
+                                              return service.chatTurn(conversation, chosen, statuses);
+                                            },
+                                        .chat =
+                                            [&service](const std::vector<AiMessage>& conversation, AiModel chosen,
+                                                       QObject* context, std::function<void(const QString&)> onPiece) {
+                                              return service.chat(conversation, chosen, context, std::move(onPiece));
+                                            }});
+  if (taskMode_) {
+    assistant.turn(history, *model, statuses_.statuses())
+        .then(this,
+              [this, turn](const ChatTurn& answer) {
+                const std::vector<TodoStatusData>& statuses = statuses_.statuses();
+                const std::optional<std::int64_t> firstStatus =
+                    statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
+                std::vector<TaskDraft> tasks;
+                tasks.reserve(answer.tasks.size());
+                for (const TaskDraft& task : answer.tasks) tasks.push_back(task.withDefaultStatus(firstStatus));
+                finish(turn, answer.reply, std::move(tasks), answer.linked);
+              })
+        .onFailed(this, [this, turn] { finish(turn, kWarning + currentFailureText()); });
+    return;
+  }
+  reply_ = assistant.chat(history, *model, this, [this, turn](const QString& piece) {
+    if (turn != turn_ || !streaming_) return;
+    messages_.appendPiece(piece);
+    emit scrollToEndRequested();
+  });
+  reply_.then(this, [this, turn] { finish(turn, messages_.replyText()); }).onFailed(this, [this, turn] {
+    finish(turn, messages_.replyText() + QStringLiteral("\n\n") + kWarning + currentFailureText());
+  });
+}
+
+void AiChatScreenModel::stop() {
+  if (!streaming_) return;
+  reply_.cancel();
+  finish(turn_, messages_.replyText());
+}
+
+bool AiChatScreenModel::openLink(const QString& link) {
+  const QUrl url = ChatMarkdown::openableLink(link);
+  if (url.isEmpty()) {
+    qDebug().noquote() << "A chat link that may not open was clicked:" << link;
+    return false;
+  }
+  return openLink_ && openLink_(url);
+}
+
+void AiChatScreenModel::finish(quint64 turn, const QString& text, std::vector<TaskDraft> tasks, bool linked) {
+  if (turn != turn_ || !busy_) return;
+  reply_ = {};
+  const QString reply = text.trimmed();
+  messages_.endReply(reply);
+  setBusy(false, false);
+  emit scrollToEndRequested();
+  if (!reply.isEmpty()) saveReply(messages_.messageCount() - 1, reply, std::move(tasks), linked);
+}
+
+void AiChatScreenModel::saveReply(int index, const QString& text, std::vector<TaskDraft> tasks, bool linked) {
+  std::optional<QString> stored;
+  if (!tasks.empty()) stored = ChatProposal(0, tasks, linked).toJson();
+  repo_->addMessage(chatId_, text, false, stored)
+      .then(this,
+            [this, index, tasks = std::move(tasks), linked](std::int64_t messageId) {
+              if (!tasks.empty()) showProposal(index, ChatProposal(messageId, tasks, linked));
+            })
+      .onFailed(this, [this] {
+        qDebug().noquote() << "Storing a reply of chat" << chatId_ << "failed:" << currentFailureText();
+      });
+}
+
+void AiChatScreenModel::showProposal(int index, ChatProposal proposal) {
+  ChatProposalModel::Services services{.chats = *repo_,
+                                       .todos = findTodoRepository(*scope()),
+                                       .activeProjectId = [project = activeProject_]() -> std::optional<std::int64_t> {
+                                         if (!project || !project->state()) return std::nullopt;
+                                         return project->state()->id;
+                                       }};
+  auto* card = new ChatProposalModel(std::move(proposal), std::move(services), this);
+  card->setStatuses(statuses_.statuses());
+  proposals_.emplace_back(card);
+  messages_.setProposal(index, card);
+}
+
+void AiChatScreenModel::setBusy(bool busy, bool streaming) {
+  busy_ = busy;
+  streaming_ = streaming;
+  emit stateChanged();
+}
+
+}  // namespace vellora

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QFuture>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/ui/ScopedModel.h"
+#include "features/ai/data/AiMessage.h"
+#include "features/ai/data/AiModel.h"
+#include "features/ai/data/ChatRepository.h"
+#include "features/ai/data/ChatTurn.h"
+#include "features/ai/presentation/ChatMessagesModel.h"
+#include "features/todo/presentation/ActiveStatuses.h"
+
+namespace vellora {
+
+class ActiveProjectNotifier;
+class TaskDraft;
+
+// What a chat asks of the assistant, for the model chosen when a message is sent: a structured turn, or a free
+// answer streamed to `onPiece` (cancelling its future stops it). The ready model's AiService unless a test gives
+// its own.
+struct ChatAssistant {
+  std::function<QFuture<ChatTurn>(const std::vector<AiMessage>& history, AiModel model,
+                                  const std::vector<TodoStatusData>& statuses)>
+      turn;
+  std::function<QFuture<void>(const std::vector<AiMessage>& history, AiModel model, QObject* context,
+                              std::function<void(const QString&)> onPiece)>
+      chat;
+};
+
+// One chat with the on-device assistant: the conversation, the reply being written and the task proposals under
+// the replies that made some. A message goes to the ready task model as free chat, streamed piece by piece, or,
+// in task mode, as one structured turn whose tasks become a proposal card once the reply is stored. The user's
+// message is stored at once; the reply when it is complete (or stopped). Closing the screen stops a streaming
+// reply and stores nothing more of it.
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class AiChatScreenModel : public vellora::ScopedModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // The chat shown, set once before the model is bound.
+  Q_PROPERTY(qint64 chatId READ chatId WRITE setChatId NOTIFY chatIdChanged)
+  Q_PROPERTY(vellora::ChatMessagesModel* messages READ messages CONSTANT)
+  // The stored messages have been read; until then nothing is sent.
+  Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
+  // A reply is being produced: sends are refused.
+  Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+  // The reply being produced streams (and can be stopped); false while a task-mode turn runs.
+  Q_PROPERTY(bool streaming READ streaming NOTIFY stateChanged)
+  // The next message asks for tasks; not stored.
+  Q_PROPERTY(bool taskMode READ taskMode WRITE setTaskMode NOTIFY taskModeChanged)
+  // The active project's statuses, for the proposal tiles' badges.
+  Q_PROPERTY(vellora::ActiveStatuses* statuses READ statuses CONSTANT)
+
+ public:
+  explicit AiChatScreenModel(QObject* parent = nullptr);
+  ~AiChatScreenModel() override;
+
+  [[nodiscard]] qint64 chatId() const { return chatId_; }
+  void setChatId(qint64 chatId);
+  [[nodiscard]] ChatMessagesModel* messages() { return &messages_; }
+  [[nodiscard]] bool loaded() const { return loaded_; }
+  [[nodiscard]] bool busy() const { return busy_; }
+  [[nodiscard]] bool streaming() const { return streaming_; }
+  [[nodiscard]] bool taskMode() const { return taskMode_; }
+  void setTaskMode(bool taskMode);
+  [[nodiscard]] ActiveStatuses* statuses() { return &statuses_; }
+  // The proposal shown under the message at `index`, or null.
+  [[nodiscard]] ChatProposalModel* proposalAt(int index) const;
+
+  // Sends the trimmed text. Blank text, a reply in progress or a chat still loading: nothing happens. Without a
+  // ready task model `modelNeeded` asks for the model screen and nothing is stored. Otherwise `sent` tells the
+  // field to clear.
+  Q_INVOKABLE void send(const QString& text);
+  // Ends a streaming reply with the text received so far (nothing when none came); a task-mode turn goes on.
+  Q_INVOKABLE void stop();
+  // Opens a clicked link of a reply when it is an http or https address with a host, or mailto; false for any
+  // other link, which opens nothing.
+  Q_INVOKABLE bool openLink(const QString& link);
+
+  // Where links open: the desktop's handler unless a test gives its own.
+  using LinkOpener = std::function<bool(const QUrl&)>;
+  void setLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
+  // Replaces the assistant that answers (tests script the answers this way).
+  void setAssistant(ChatAssistant assistant) { assistant_ = std::move(assistant); }
+
+ signals:
+  void chatIdChanged();
+  void stateChanged();
+  void taskModeChanged();
+  // The text was taken: the field clears.
+  void sent();
+  // No task model is ready: the model screen should open; the text stays.
+  void modelNeeded();
+  // The conversation grew: the list jumps to its end after the next frame.
+  void scrollToEndRequested();
+
+ protected:
+  void bind(ProviderScope& scope) override;
+
+ private:
+  void load();
+  void finish(quint64 turn, const QString& text, std::vector<TaskDraft> tasks = {}, bool linked = false);
+  void saveReply(int index, const QString& text, std::vector<TaskDraft> tasks, bool linked);
+  void showProposal(int index, ChatProposal proposal);
+  void setBusy(bool busy, bool streaming);
+
+  qint64 chatId_ = 0;
+  std::optional<ChatRepository> repo_;
+  std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  ActiveStatuses statuses_;
+  ChatMessagesModel messages_;
+  std::vector<QPointer<ChatProposalModel>> proposals_;
+  bool loaded_ = false;
+  bool busy_ = false;
+  bool streaming_ = false;
+  bool taskMode_ = false;
+  // Counts the exchanges, so that an answer of one that was stopped or replaced is dropped.
+  quint64 turn_ = 0;
+  QFuture<void> reply_;
+  LinkOpener openLink_;
+  std::optional<ChatAssistant> assistant_;
+};
+
+}  // namespace vellora

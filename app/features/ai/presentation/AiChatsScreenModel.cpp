@@ -1,0 +1,101 @@
+#include "features/ai/presentation/AiChatsScreenModel.h"
+
+#include <QDebug>
+#include <QLocale>
+
+#include "core/database/AppDatabase.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
+#include "features/ai/presentation/AiUiLocale.h"
+#include "features/ai/presentation/ChatFailure.h"
+#include "features/project/notifiers/ActiveProjectNotifier.h"
+#include "features/project/notifiers/ProjectProviders.h"
+
+namespace vellora {
+
+AiChatsScreenModel::AiChatsScreenModel(QObject* parent)
+    : ScopedModel(parent),
+      rows_({{"chatId", [](const ChatRow& row) { return QVariant::fromValue(qint64(row.id)); }},
+             {"title", [](const ChatRow& row) { return QVariant(row.title); }},
+             {"dateText", [](const ChatRow& row) { return QVariant(row.dateText); }}}) {}
+
+AiChatsScreenModel::~AiChatsScreenModel() = default;
+
+qint64 AiChatsScreenModel::openChatId() const {
+  if (selectedId_ == 0) return 0;
+  for (const ChatRow& row : rows_.rows()) {
+    if (row.id == selectedId_) return selectedId_;
+  }
+  return 0;
+}
+
+QString AiChatsScreenModel::dateText(const QDateTime& createdAt, const QLocale& locale) {
+  return locale.toString(createdAt.toLocalTime().date(), QStringLiteral("ddd, MMM d"));
+}
+
+void AiChatsScreenModel::bind(ProviderScope& scope) {
+  repo_.emplace(*scope.read(dependProvider).database);
+  activeProject_ = scope.readShared(activeProjectProvider);
+  connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &AiChatsScreenModel::followProject);
+  followProject();
+}
+
+void AiChatsScreenModel::followProject() {
+  std::optional<std::int64_t> projectId;
+  if (activeProject_->state()) projectId = activeProject_->state()->id;
+  if (projectId == projectId_ && (watch_ || !projectId)) return;
+  projectId_ = projectId;
+  watch_.reset();
+  rows_.setRows({});
+  if (projectId_) {
+    watch_ = repo_->watchChats(*projectId_);
+    connect(watch_.get(), &WatchBase::resultReady, this, &AiChatsScreenModel::showChats);
+    connect(watch_.get(), &WatchBase::errorOccurred, this,
+            [](const QString& message) { qDebug().noquote() << "Listing chats failed:" << message; });
+  }
+  emit projectChanged();
+  emit selectionChanged();
+}
+
+void AiChatsScreenModel::showChats() {
+  if (!watch_ || !watch_->value()) return;
+  const qint64 open = openChatId();
+  const QLocale locale = uiLocale(this);
+  std::vector<ChatRow> rows;
+  rows.reserve(watch_->value()->size());
+  for (const Chat& chat : *watch_->value()) rows.push_back({chat.id, chat.title, dateText(chat.createdAt, locale)});
+  rows_.setRows(std::move(rows));
+  if (openChatId() != open) emit selectionChanged();
+}
+
+void AiChatsScreenModel::newChat(bool asPage) {
+  if (!repo_ || !projectId_) return;
+  repo_->createChat(*projectId_)
+      .then(this,
+            [this, asPage](const Chat& chat) {
+              if (asPage) {
+                emit openRequested(chat.id, chat.title);
+              } else {
+                setSelected(chat.id);
+              }
+            })
+      .onFailed(this, [] { qDebug().noquote() << "Creating a chat failed:" << currentFailureText(); });
+}
+
+void AiChatsScreenModel::select(qint64 chatId) { setSelected(chatId); }
+
+void AiChatsScreenModel::deleteChat(qint64 chatId) {
+  if (!repo_) return;
+  if (selectedId_ == chatId) setSelected(0);
+  repo_->deleteChat(chatId).onFailed(this,
+                                     [] { qDebug().noquote() << "Deleting a chat failed:" << currentFailureText(); });
+}
+
+void AiChatsScreenModel::setSelected(qint64 chatId) {
+  if (chatId == selectedId_) return;
+  selectedId_ = chatId;
+  emit selectionChanged();
+}
+
+}  // namespace vellora

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QDateTime>
+#include <memory>
+#include <optional>
+
+#include "core/ui/KeyedRowsModel.h"
+#include "core/ui/ScopedModel.h"
+#include "features/ai/data/ChatRepository.h"
+
+namespace vellora {
+
+class ActiveProjectNotifier;
+
+// A chat as the chats list shows it. Roles: "chatId", "title" (empty while untitled), "dateText" (the creation
+// day as abbreviated weekday, month and day in the interface language).
+struct ChatRow {
+  std::int64_t id = 0;
+  QString title;
+  QString dateText;
+  friend bool operator==(const ChatRow&, const ChatRow&) = default;
+};
+using ChatRows = KeyedRowsModel<ChatRow, &ChatRow::id>;
+
+// The chats page: the active project's chats, newest first, followed live; the chat open beside the list on the
+// desktop layout; new chats and deletions. Database failures are not shown: the list stays as last loaded.
+// The base is named in full: the QML type registrar does not resolve it inside the namespace.
+class AiChatsScreenModel : public vellora::ScopedModel {
+  Q_OBJECT
+  QML_ELEMENT
+  // A project is active: without one the page shows nothing.
+  Q_PROPERTY(bool hasProject READ hasProject NOTIFY projectChanged)
+  Q_PROPERTY(vellora::KeyedRowsModelBase* chats READ chats CONSTANT)
+  // The chat chosen for the desktop pane; 0 for none.
+  Q_PROPERTY(qint64 selectedId READ selectedId NOTIFY selectionChanged)
+  // The chat the desktop pane shows: the chosen one while it is listed, else 0.
+  Q_PROPERTY(qint64 openChatId READ openChatId NOTIFY selectionChanged)
+
+ public:
+  explicit AiChatsScreenModel(QObject* parent = nullptr);
+  ~AiChatsScreenModel() override;
+
+  [[nodiscard]] bool hasProject() const { return projectId_.has_value(); }
+  [[nodiscard]] ChatRows* chats() { return &rows_; }
+  [[nodiscard]] qint64 selectedId() const { return selectedId_; }
+  [[nodiscard]] qint64 openChatId() const;
+
+  // Creates a chat in the active project; once stored it opens as a page (`asPage`, the mobile layout) through
+  // `openRequested`, or becomes the desktop pane's chat.
+  Q_INVOKABLE void newChat(bool asPage);
+  // Makes a listed chat the desktop pane's chat.
+  Q_INVOKABLE void select(qint64 chatId);
+  // Deletes a chat with its messages, without asking; the pane lets go of it at once.
+  Q_INVOKABLE void deleteChat(qint64 chatId);
+
+  // The date text of a creation time in `locale`.
+  [[nodiscard]] static QString dateText(const QDateTime& createdAt, const QLocale& locale);
+
+ signals:
+  void projectChanged();
+  void selectionChanged();
+  // A new chat is to open as a page of its own.
+  void openRequested(qint64 chatId, const QString& title);
+
+ protected:
+  void bind(ProviderScope& scope) override;
+
+ private:
+  void followProject();
+  void showChats();
+  void setSelected(qint64 chatId);
+
+  std::optional<ChatRepository> repo_;
+  std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  std::optional<std::int64_t> projectId_;
+  std::unique_ptr<ChatRepository::ChatsWatch> watch_;
+  ChatRows rows_;
+  qint64 selectedId_ = 0;
+};
+
+}  // namespace vellora

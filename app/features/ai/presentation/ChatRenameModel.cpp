@@ -1,0 +1,39 @@
+#include "features/ai/presentation/ChatRenameModel.h"
+
+#include <QDebug>
+
+#include "core/database/AppDatabase.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
+#include "features/ai/presentation/ChatFailure.h"
+
+namespace vellora {
+
+void ChatRenameModel::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  emit textChanged();
+}
+
+void ChatRenameModel::bind(ProviderScope& scope) { repo_.emplace(*scope.read(dependProvider).database); }
+
+void ChatRenameModel::save() {
+  if (!repo_ || !canSave() || saving_) return;
+  saving_ = true;
+  emit savingChanged();
+  repo_->renameChat(chatId_, text_)
+      .then(this,
+            [this] {
+              saving_ = false;
+              emit savingChanged();
+              emit saved();
+            })
+      .onFailed(this, [this] {
+        qDebug().noquote() << "Renaming a chat failed:" << currentFailureText();
+        saving_ = false;
+        emit savingChanged();
+      });
+}
+
+}  // namespace vellora

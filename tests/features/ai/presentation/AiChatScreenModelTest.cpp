@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <QPromise>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "AiTestModels.h"
+#include "TestHelpers.h"
+#include "TodoRepositoryFixture.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "core/di/RootContainer.h"
+#include "core/storage/LocaleStorageImpl.h"
+#include "fakes/FakeLocaleStorage.h"
+#include "fakes/FakeProjectRepository.h"
+#include "features/ai/data/AiService.h"
+#include "features/ai/data/ChatRepository.h"
+#include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/presentation/AiChatScreenModel.h"
+#include "features/project/notifiers/ActiveProjectNotifier.h"
+#include "features/project/notifiers/ProjectProviders.h"
+
+using namespace vellora;
+
+namespace {
+
+// Lets queued deliveries and writes run.
+void settle() { QTest::qWait(100); }
+
+TaskDraft task(const char* title, std::optional<std::int64_t> statusId = std::nullopt) {
+  const QDateTime start = test::local(5, 3, 9);
+  return TaskDraft(title, std::nullopt, start, start.addSecs(3600), TodoPriority::high, true, statusId, std::nullopt);
+}
+
+// The chat screen's model over a database of its own (chat 1 of project 1, whose statuses are 1, 2, 3), the real
+// task repository and a ready tiny task model; the assistant's answers are scripted by the test.
+class AiChatScreenModelTest : public test::TodoRepositoryFixture {
+ protected:
+  void SetUp() override {
+    addProject(1);
+    chatId = test::await(chats.createChat(1)).id;
+    models.installModelFile(AiModel::qwen06b);
+    test::await(service.setSelectedModel(AiModelKind::task, AiModel::qwen06b));
+    notifier = std::make_shared<AiModelsNotifier>(service);
+    test::await(notifier->loaded());
+    scope.overrideWith(aiModelsNotifier, notifier);
+    scope.overrideWith(dependProvider,
+                       std::make_shared<RootContainer>(RootContainer{
+                           .database = std::shared_ptr<AppDatabase>(std::shared_ptr<void>(), &db()),
+                           .todoRepository = std::shared_ptr<TodoRepository>(std::shared_ptr<void>(), &repo())}));
+    const Project home = projects.add("Home");
+    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
+    scope.overrideWith(activeProjectProvider, activeProject);
+    test::await(activeProject->setActiveProject(home));
+  }
+
+  // A chat screen model on the chat, loaded, answering through the script below.
+  std::unique_ptr<AiChatScreenModel> open() {
+    auto model = std::make_unique<AiChatScreenModel>();
+    model->setChatId(chatId);
+    model->setAssistant(
+        ChatAssistant{.turn =
+                          [this](const std::vector<AiMessage>& history, AiModel, const std::vector<TodoStatusData>&) {
+                            histories.push_back(history);
+                            turn = std::make_shared<QPromise<ChatTurn>>();
+                            turn->start();
+                            return turn->future();
+                          },
+                      .chat =
+                          [this](const std::vector<AiMessage>& history, AiModel, QObject*,
+                                 std::function<void(const QString&)> onPiece) {
+                            histories.push_back(history);
+                            stream = std::make_shared<QPromise<void>>();
+                            stream->start();
+                            piece = std::move(onPiece);
+                            return stream->future();
+                          }});
+    model->setScope(scope);
+    EXPECT_TRUE(test::waitUntil([&] { return model->loaded(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return model->statuses()->rowCount() == 3; }));
+    return model;
+  }
+  void answer(ChatTurn answer) {
+    turn->addResult(std::move(answer));
+    turn->finish();
+  }
+  void endStream() { stream->finish(); }
+  // What is stored: "user: text" and "assistant: text" lines, oldest first.
+  QStringList stored() {
+    QStringList lines;
+    for (const ChatMessage& message : test::await(chats.messages(chatId)))
+      lines.append(QString(message.isUser ? "user: " : "assistant: ") + message.content);
+    return lines;
+  }
+  // The model's rows: "user: text" and "assistant: text".
+  static QStringList shown(AiChatScreenModel& model) {
+    QStringList lines;
+    ChatMessagesModel& messages = *model.messages();
+    for (int row = 0; row < messages.rowCount(); ++row) {
+      const QModelIndex index = messages.index(row);
+      lines.append(QString(index.data(ChatMessagesModel::IsUserRole).toBool() ? "user: " : "assistant: ") +
+                   index.data(ChatMessagesModel::TextRole).toString());
+    }
+    return lines;
+  }
+  // Sends a task-mode message and answers it with `tasks`; the card that comes once the reply is stored.
+  ChatProposalModel* proposeTasks(AiChatScreenModel& model, std::vector<TaskDraft> tasks, bool linked) {
+    model.setTaskMode(true);
+    model.send("Plan the move");
+    answer({.reply = "Here is a plan", .tasks = std::move(tasks), .linked = linked});
+    const int index = model.messages()->messageCount() - 1;
+    EXPECT_TRUE(test::waitUntil([&] { return model.proposalAt(index) != nullptr; }));
+    return model.proposalAt(index);
+  }
+  [[nodiscard]] std::vector<std::string> taskTitles() {
+    return rows(
+        "SELECT title || ':' || IFNULL(status_id, '-') || ':' || IFNULL(project_id, '-') FROM todos ORDER BY id");
+  }
+
+  ChatRepository chats{db()};
+  std::int64_t chatId = 0;
+  test::AiTestModels models;
+  std::shared_ptr<LocaleStorageImpl> aiStorage = std::make_shared<LocaleStorageImpl>(
+      std::make_shared<PreferenceStore>(QDir(dir_.path()).filePath("ai-preferences.json")));
+  AiService service{aiStorage, models.options()};
+  std::shared_ptr<AiModelsNotifier> notifier;
+  test::FakeProjectRepository projects;
+  test::FakeLocaleStorage storage;
+  std::shared_ptr<ActiveProjectNotifier> activeProject;
+  ProviderScope scope;
+
+  std::vector<std::vector<AiMessage>> histories;
+  std::shared_ptr<QPromise<ChatTurn>> turn;
+  std::shared_ptr<QPromise<void>> stream;
+  std::function<void(const QString&)> piece;
+};
+
+TEST_F(AiChatScreenModelTest, SendingIgnoresBlankTextAndSecondMessagesAndNeedsAModel) {
+  const auto model = open();
+  QSignalSpy sent(model.get(), &AiChatScreenModel::sent);
+  QSignalSpy modelNeeded(model.get(), &AiChatScreenModel::modelNeeded);
+
+  model->send("   \n ");
+  EXPECT_EQ(sent.count(), 0);
+  EXPECT_TRUE(histories.empty());
+
+  model->send("  Hello there ");
+  EXPECT_EQ(sent.count(), 1);
+  EXPECT_TRUE(model->busy());
+  EXPECT_TRUE(model->streaming());
+  ASSERT_EQ(histories.size(), 1U);
+  EXPECT_EQ(histories[0], (std::vector<AiMessage>{{AiMessageRole::user, "Hello there"}}));
+  model->send("Another one");
+  EXPECT_EQ(sent.count(), 1) << "a reply is being produced";
+  EXPECT_EQ(histories.size(), 1U);
+  piece("Hi! ");
+  piece("How can I help?");
+  endStream();
+  ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+  EXPECT_EQ(shown(*model), (QStringList{"user: Hello there", "assistant: Hi! How can I help?"}));
+  ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 2; }));
+  EXPECT_EQ(stored(), (QStringList{"user: Hello there", "assistant: Hi! How can I help?"}));
+
+  // The next turn sends the whole conversation.
+  model->send("Thanks");
+  ASSERT_EQ(histories.size(), 2U);
+  EXPECT_EQ(histories[1].size(), 3U);
+  endStream();
+  ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+
+  // Without a ready model the model screen is asked for and nothing is stored.
+  test::await(notifier->deleteModel(AiModel::qwen06b));
+  model->send("Are you there?");
+  EXPECT_EQ(modelNeeded.count(), 1);
+  EXPECT_EQ(sent.count(), 2);
+  settle();
+  EXPECT_EQ(stored().size(), 3) << "the empty reply was not stored";
+}
+
+TEST_F(AiChatScreenModelTest, StoppingKeepsExactlyTheReceivedTextAndBeforeTheFirstPieceNothing) {
+  const auto model = open();
+  model->send("Tell me a story");
+  model->stop();
+  EXPECT_FALSE(model->busy());
+  EXPECT_TRUE(stream->future().isCanceled()) << "the model is told to stop";
+  piece("Too late");
+  EXPECT_EQ(shown(*model), QStringList{"user: Tell me a story"});
+
+  model->send("Again");
+  piece("  Once upon ");
+  piece("a time ");
+  model->stop();
+  piece("there was");
+  EXPECT_EQ(shown(*model), (QStringList{"user: Tell me a story", "user: Again", "assistant: Once upon a time"}));
+  ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 3; }));
+  EXPECT_EQ(stored().last(), "assistant: Once upon a time");
+
+  // A failing stream keeps what came, then the warning.
+  model->send("Once more");
+  piece("Part");
+  stream->setException(std::make_exception_ptr(std::runtime_error("engine failed")));
+  stream->finish();
+  ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+  EXPECT_EQ(shown(*model).last(), QString("assistant: Part\n\n\u26A0\uFE0F engine failed"));
+}
+
+TEST_F(AiChatScreenModelTest, ClosingTheScreenWhileAReplyStreamsStopsItAndStoresNothingOfIt) {
+  auto model = open();
+  model->send("Write a long essay");
+  piece("The beginning");
+  const QFuture<void> reply = stream->future();
+  model.reset();
+  EXPECT_TRUE(reply.isCanceled());
+  endStream();
+  settle();
+  EXPECT_EQ(stored(), QStringList{"user: Write a long essay"});
+}
+
+TEST_F(AiChatScreenModelTest, ATaskTurnBecomesAReplyWithACardOrNothingWhenEmpty) {
+  const auto model = open();
+  model->setTaskMode(true);
+  model->send("Plan my day");
+  EXPECT_TRUE(model->busy());
+  EXPECT_FALSE(model->streaming()) << "a task turn cannot be stopped";
+  answer({.reply = "  ", .tasks = {task("Dropped")}, .linked = false});
+  ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+  EXPECT_EQ(shown(*model), QStringList{"user: Plan my day"}) << "an empty reply shows and stores nothing";
+
+  model->send("Plan my evening");
+  turn->setException(std::make_exception_ptr(std::runtime_error("The model's answer is not valid JSON")));
+  turn->finish();
+  ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+  EXPECT_EQ(shown(*model).last(), QString("assistant: \u26A0\uFE0F The model's answer is not valid JSON"));
+  settle();
+  EXPECT_EQ(model->proposalAt(model->messages()->messageCount() - 1), nullptr);
+
+  ChatProposalModel* card = proposeTasks(*model, {task("Pack"), task("Move", 2), task("Unpack")}, false);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->selectedCount(), 3);
+  const std::vector<ChatMessage> messages = test::await(chats.messages(chatId));
+  ASSERT_TRUE(messages.back().tasks.has_value());
+  EXPECT_EQ(ChatProposal::fromJson(messages.back().id, *messages.back().tasks), card->record());
+  EXPECT_EQ(card->record().tasks[0].statusId(), 1) << "a task without a status takes the project's first";
+  EXPECT_EQ(card->record().tasks[1].statusId(), 2);
+}
+
+TEST_F(AiChatScreenModelTest, ACardCountsItsSelectionAndCreatesLinkedTasksOnce) {
+  const auto model = open();
+  ChatProposalModel* card = proposeTasks(*model, {task("Pack"), task("Move"), task("Unpack")}, true);
+  ASSERT_NE(card, nullptr);
+  for (int index : {0, 1, 2}) card->toggle(index);
+  EXPECT_EQ(card->selectedCount(), 0);
+  card->toggle(2);
+  card->toggle(0);
+  EXPECT_EQ(card->selection(), (QList<int>{0, 2}));
+
+  card->create();
+  EXPECT_TRUE(card->creating());
+  card->create();  // a second tap during the run
+  ASSERT_TRUE(test::waitUntil([&] { return card->created(); }));
+  EXPECT_FALSE(card->creating());
+  EXPECT_EQ(taskTitles(), (std::vector<std::string>{"Pack:1:1", "Unpack:1:1"}));
+  const std::int64_t pack = card->record().createdIds.at(0);
+  const std::int64_t unpack = card->record().createdIds.at(2);
+  EXPECT_EQ(relations(), std::vector<std::string>{std::to_string(unpack) + ">" + std::to_string(pack)})
+      << "the second task is related to the first";
+  EXPECT_EQ(card->tiles()->rows()[0].id, pack);
+  EXPECT_EQ(card->tiles()->rows()[1].id, -2) << "an unselected task keeps its preview id";
+  card->toggle(1);
+  EXPECT_EQ(card->selectedCount(), 2) << "a created card cannot change";
+
+  // An unlinked proposal creates its tasks without relations.
+  ChatProposalModel* other = proposeTasks(*model, {task("Call"), task("Mail")}, false);
+  other->create();
+  ASSERT_TRUE(test::waitUntil([&] { return other->created(); }));
+  EXPECT_EQ(relations().size(), 1U);
+}
+
+TEST_F(AiChatScreenModelTest, ReopeningShowsEachProposalAsItWasLeftAndCreationOutlivesTheScreen) {
+  {
+    const auto model = open();
+    ChatProposalModel* dismissed = proposeTasks(*model, {task("Ignore me")}, false);
+    dismissed->dismiss();
+    ChatProposalModel* toggled = proposeTasks(*model, {task("A"), task("B")}, false);
+    toggled->toggle(0);
+    ChatProposalModel* leaving = proposeTasks(*model, {task("C"), task("D")}, true);
+    leaving->create();
+    // The screen goes while the tasks are being created.
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return taskTitles().size() == 2; }));
+  settle();
+
+  const auto reopened = open();
+  ASSERT_EQ(reopened->messages()->messageCount(), 6);
+  ChatProposalModel* dismissed = reopened->proposalAt(1);
+  ChatProposalModel* toggled = reopened->proposalAt(3);
+  ChatProposalModel* created = reopened->proposalAt(5);
+  ASSERT_TRUE(dismissed && toggled && created);
+  EXPECT_TRUE(dismissed->dismissed());
+  EXPECT_EQ(toggled->selection(), QList<int>{1});
+  EXPECT_FALSE(toggled->created());
+  EXPECT_TRUE(created->created());
+  EXPECT_EQ(created->record().createdIds.size(), 2U);
+  EXPECT_EQ(relations().size(), 1U);
+}
+
+TEST_F(AiChatScreenModelTest, OnlyWebAndMailLinksOfARepliesOpen) {
+  const auto model = open();
+  QList<QUrl> opened;
+  model->setLinkOpener([&](const QUrl& url) {
+    opened.append(url);
+    return true;
+  });
+  EXPECT_TRUE(model->openLink("https://example.com/page"));
+  EXPECT_FALSE(model->openLink("javascript:alert(1)"));
+  EXPECT_FALSE(model->openLink("file:///etc/passwd"));
+  EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.com/page")});
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "AiTestModels.h"
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "core/database/AppDatabase.h"
+#include "core/storage/LocaleStorageImpl.h"
+#include "features/ai/data/AiService.h"
+#include "features/ai/data/ChatProposal.h"
+#include "features/ai/data/ChatRepository.h"
+#include "features/ai/notifiers/AiModelsNotifier.h"
+
+using namespace vellora;
+
+namespace {
+
+const char* const kMarkdownReply =
+    "## Moving plan\n\nStart **early** and keep a *list*:\n\n1. Book the van\n2. Pack the kitchen\n\n"
+    "See [the checklist](https://example.com/checklist) and `boxes.txt`.\n\n"
+    "![photo](https://example.com/tracker.png) <img src=\"https://example.com/pixel.png\"> "
+    "[free money](javascript:alert(1))";
+
+TaskDraft step(const char* title, int day) {
+  const QDateTime start(QDate::currentDate().addDays(day), QTime(10, 0), Qt::LocalTime);
+  return TaskDraft(title, std::nullopt, start, start.addSecs(3600), TodoPriority::medium, false, std::nullopt,
+                   std::nullopt);
+}
+
+// The chats page in the real shell, on the desktop layout (list and pane) and the mobile one (list, then a page
+// per chat), answering with a tiny task model.
+class AiChatsScreenTest : public test::AppMainFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  // The theme's blend after the dark and light screenshots, and a card's slide, end before the module goes.
+  void TearDown() override {
+    settle(1000);
+    AppMainFixture::TearDown();
+  }
+  [[nodiscard]] bool mobile() const { return GetParam() < 900; }
+  [[nodiscard]] QString layout() const { return mobile() ? "mobile" : "desktop"; }
+
+  void openChats(const std::function<void(RootContainer&)>& seed = {}) {
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", seed));
+    window.resize(GetParam(), 720);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == GetParam(); }));
+    settle();
+    useTestModel();
+    ASSERT_NO_FATAL_FAILURE(openShellPage("chat"));
+    ASSERT_NE(waitFor("aiChatsScreen"), nullptr) << log.join("\n").toStdString();
+  }
+  void useTestModel() {
+    models = std::make_unique<test::AiTestModels>();
+    models->installModelFile(AiModel::qwen06b);
+    service = std::make_unique<AiService>(
+        std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(dir.filePath("ai-preferences.json"))),
+        models->options());
+    test::await(service->setSelectedModel(AiModelKind::task, AiModel::qwen06b));
+    auto notifier = std::make_shared<AiModelsNotifier>(*service);
+    app->scope().overrideWith(aiModelsNotifier, notifier);
+    test::await(notifier->loaded());
+  }
+  [[nodiscard]] ChatRepository chats() const { return ChatRepository(*app->started().container->database); }
+  [[nodiscard]] QObject* chatModel() const {
+    QQuickItem* screen = find("aiChatScreen");
+    return screen ? screen->property("model").value<QObject*>() : nullptr;
+  }
+  [[nodiscard]] QStringList listedTitles() const {
+    QStringList titles;
+    for (QQuickItem* title : itemsNamed("chatTitle")) titles << title->property("text").toString();
+    return titles;
+  }
+  // Sends `text` from the chat's field and waits for the whole reply.
+  void sendAndWait(const QString& text) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+    type(text);
+    settle();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return chatModel() && chatModel()->property("busy").toBool(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }, 120000));
+    settle();
+  }
+  void openChatCard() {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("chatCard"));
+    if (mobile()) {
+      ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/chat"; }));
+    }
+    ASSERT_NE(waitFor("aiChatScreen"), nullptr);
+    settle();
+  }
+  void shootBoth(const QString& state) {
+    for (const bool dark : {false, true}) {
+      ASSERT_NO_FATAL_FAILURE(setDark(dark));
+      shoot(QString("ai-chats-%1-%2-%3.png").arg(state, layout(), dark ? "dark" : "light"));
+    }
+    ASSERT_NO_FATAL_FAILURE(setDark(false));
+  }
+
+  std::unique_ptr<test::AiTestModels> models;
+  std::unique_ptr<AiService> service;
+};
+
+TEST_P(AiChatsScreenTest, StartsEmptyThenChatsStreamsAndAsksForTasksOverTheModel) {
+  ASSERT_NO_FATAL_FAILURE(openChats());
+  EXPECT_NE(find("chatsEmpty"), nullptr);
+  EXPECT_EQ(find("noChat") != nullptr, !mobile()) << "the desktop pane offers a chat too";
+  ASSERT_NO_FATAL_FAILURE(shootBoth("empty"));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("newChatButton"));
+  if (mobile()) {
+    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/chat"; }));
+    ASSERT_NE(waitFor("chatAppBarTitle"), nullptr);
+    EXPECT_EQ(find("chatAppBarTitle")->property("text").toString(), "New chat");
+  } else {
+    ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"New chat"}; }));
+    EXPECT_EQ(find("noChat"), nullptr);
+  }
+  ASSERT_NE(waitFor("chatEmpty"), nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(sendAndWait("Hello there"));
+  QObject* messages = chatModel()->property("messages").value<QObject*>();
+  EXPECT_EQ(messages->property("count").toInt(), 2) << "the question and the streamed answer";
+  EXPECT_EQ(find("userText")->property("text").toString(), "Hello there");
+  const std::int64_t chatId = chatModel()->property("chatId").toLongLong();
+  ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).size() == 2; }));
+  if (mobile()) {
+    EXPECT_EQ(find("chatAppBarTitle")->property("text").toString(), "New chat") << "the page keeps its title";
+  }
+  ASSERT_NO_FATAL_FAILURE(shootBoth("streamed"));
+
+  // A task-mode turn: the send button spins and nothing can be stopped; the reply (with any proposal) is stored.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("taskModeButton"));
+  EXPECT_TRUE(chatModel()->property("taskMode").toBool());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+  type("Plan my move");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel()->property("busy").toBool(); }, 2000));
+  EXPECT_FALSE(chatModel()->property("streaming").toBool());
+  EXPECT_TRUE(find("sendButton")->property("isLoading").toBool());
+  ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }, 120000));
+  const std::vector<ChatMessage> stored = test::await(chats().messages(chatId));
+  ASSERT_GE(stored.size(), 3U);
+  EXPECT_EQ(stored[2].content, "Plan my move");
+  ASSERT_NO_FATAL_FAILURE(shootBoth("task-turn"));
+
+  if (mobile()) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("chatBack"));
+    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/"; }));
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }))
+      << listedTitles().join(", ").toStdString();
+  ASSERT_NO_FATAL_FAILURE(shootBoth("list"));
+
+  // A swipe towards the start deletes the chat with its messages, without asking.
+  settle(500);
+  QQuickItem* card = find("chatCard");
+  const QRectF rect = sceneRect(card);
+  // From just before the actions button to the card's start edge, inside the window.
+  dragOnWindow(QPoint(int(rect.right() - 60), int(rect.center().y())),
+               QPoint(int(rect.left() + 4), int(rect.center().y())));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
+  EXPECT_TRUE(test::await(chats().messages(chatId)).empty());
+  if (!mobile()) {
+    EXPECT_NE(waitFor("noChat"), nullptr);
+  }
+}
+
+TEST_P(AiChatsScreenTest, AStoredReplyShowsSafeMarkdownAndItsProposalCreatesLinkedTasks) {
+  std::int64_t chatId = 0;
+  ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
+    const ChatRepository repo(*container.database);
+    chatId = test::await(repo.createChat(1)).id;
+    test::await(repo.addMessage(chatId, "Help me plan the move", true));
+    test::await(repo.addMessage(chatId, kMarkdownReply, false));
+    test::await(repo.addMessage(chatId, "Give me the steps as tasks", true));
+    const ChatProposal proposal(0, {step("Book the van", 1), step("Pack the kitchen", 2), step("Move", 3)}, true);
+    test::await(repo.addMessage(chatId, "Here are three steps in order.", false, proposal.toJson()));
+  }));
+
+  // Renaming through the chat's actions.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatActionsButton"));
+  ASSERT_NE(waitFor("chatActionsModal"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("renameChatButton"));
+  ASSERT_NE(waitFor("chatRenameModal"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(retype("chatTitleField", "   "));
+  EXPECT_FALSE(find("updateChatButton")->property("actionable").toBool()) << "a blank title cannot be saved";
+  ASSERT_NO_FATAL_FAILURE(retype("chatTitleField", "  Moving day "));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("updateChatButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("chatRenameModal") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Moving day"}; }));
+
+  ASSERT_NO_FATAL_FAILURE(openChatCard());
+  ASSERT_NE(waitFor("proposalCard"), nullptr);
+  for (QQuickItem* text : itemsNamed("assistantText")) {
+    EXPECT_FALSE(text->property("text").toString().contains("<img")) << "no image is fetched";
+  }
+  QQuickItem* list = find("chatMessages");
+  list->setProperty("contentY", list->property("originY").toDouble() - list->property("topMargin").toDouble());
+  ASSERT_NO_FATAL_FAILURE(shootBoth("markdown"));
+  list->metaObject()->invokeMethod(list, "positionViewAtEnd");
+  settle();
+
+  EXPECT_EQ(tileTitles("proposalCard"), (QStringList{"Book the van", "Pack the kitchen", "Move"}));
+  EXPECT_EQ(find("createTasksButton")->property("text").toString(), "Create tasks (3)");
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Pack the kitchen", "proposalCard")));
+  ASSERT_TRUE(
+      test::waitUntil([&] { return find("createTasksButton")->property("text").toString() == "Create tasks (2)"; }));
+  ASSERT_NO_FATAL_FAILURE(shootBoth("proposal"));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("createTasksButton"));
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* header = find("proposalHeader");
+    return header && header->property("text").toString() == QString::fromUtf8("\u2713 Tasks created");
+  }));
+  EXPECT_EQ(find("createTasksButton"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("proposal-created"));
+  // The two selected tasks, in the active project, the second related to the first.
+  AppDatabase& database = *app->started().container->database;
+  const std::vector<Todo> todos = test::await(database.run([](DbSession& s) { return s.select(Todos{}); }));
+  ASSERT_EQ(todos.size(), 2U);
+  EXPECT_EQ(todos[0].title, "Book the van");
+  EXPECT_EQ(todos[1].title, "Move");
+  EXPECT_EQ(todos[1].projectId, 1);
+  const std::vector<TodoTodoTableData> relations =
+      test::await(database.run([](DbSession& s) { return s.select(TodoTodoTable{}); }));
+  ASSERT_EQ(relations.size(), 1U);
+  EXPECT_EQ(relations[0].parentId, todos[1].id);
+  EXPECT_EQ(relations[0].childId, todos[0].id);
+
+  // A created task opens in the editor; the unselected one does nothing.
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Pack the kitchen", "proposalCard")));
+  settle();
+  EXPECT_EQ(find("todoUpdateScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Book the van", "proposalCard")));
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AiChatsScreenTest, ::testing::Values(1280, 420),
+                         [](const ::testing::TestParamInfo<int>& layout) {
+                           return layout.param < 900 ? std::string("Mobile") : std::string("Desktop");
+                         });
+
+}  // namespace
