@@ -59,8 +59,7 @@ void KanbanListNotifier::patch(std::vector<Todo>& todos, const std::vector<TodoR
   outcomes.reserve(events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Todo& todo = events[i].todo();
-    const bool listed =
-        !events[i].as<TodoRepositoryRemoveEvent>() && (!projectId || todo.projectId == projectId);
+    const bool listed = !events[i].as<TodoRepositoryRemoveEvent>() && (!projectId || todo.projectId == projectId);
     outcomes[todo.id] = {listed ? &todo : nullptr, i, false};
   }
   auto kept = todos.begin();

@@ -87,8 +87,8 @@ void KanbanDragController::setScroll(KanbanDragMotion::EdgeScroll scroll) {
 }
 
 void KanbanDragController::tick() {
-  const bool moved = scroll_.horizontal != 0 ? step(horizontal_, true, scroll_.horizontal)
-                                             : step(vertical_, false, scroll_.vertical);
+  const bool moved =
+      scroll_.horizontal != 0 ? step(horizontal_, true, scroll_.horizontal) : step(vertical_, false, scroll_.vertical);
   if (moved) emit scrolled();
 }
 

@@ -40,8 +40,8 @@ class KanbanDragController : public QObject {
   Q_PROPERTY(int horizontalScroll READ horizontalScroll NOTIFY scrollDirectionChanged)
   Q_PROPERTY(int verticalScroll READ verticalScroll NOTIFY scrollDirectionChanged)
   // The Flickables the edges scroll: the board's row of columns and the page.
-  Q_PROPERTY(QObject* horizontalFlickable READ horizontalFlickable WRITE setHorizontalFlickable NOTIFY
-                 flickablesChanged)
+  Q_PROPERTY(
+      QObject* horizontalFlickable READ horizontalFlickable WRITE setHorizontalFlickable NOTIFY flickablesChanged)
   Q_PROPERTY(QObject* verticalFlickable READ verticalFlickable WRITE setVerticalFlickable NOTIFY flickablesChanged)
 
  public:

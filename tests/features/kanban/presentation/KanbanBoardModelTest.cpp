@@ -26,9 +26,7 @@ Todo task(std::int64_t id, std::optional<std::int64_t> statusId, std::int64_t po
 // The board's model over a scripted repository, with Home (project 1) and its statuses Pending (1) and Done (2).
 class KanbanBoardModelTest : public ::testing::Test, protected TaskStatesScope {
  protected:
-  KanbanBoardModelTest() {
-    repository.statuses = {{1, "Pending", 0xFFFFC107, 1}, {2, "Done", 0xFF4CAF50, 1}};
-  }
+  KanbanBoardModelTest() { repository.statuses = {{1, "Pending", 0xFFFFC107, 1}, {2, "Done", 0xFF4CAF50, 1}}; }
   // The board bound with Home active, its first load answered with `todos`.
   void openBoard(std::vector<Todo> todos) {
     await(activeProject->setActiveProject(home));

@@ -99,8 +99,8 @@ TEST(KanbanDragMotionTest, TheTiltLeansWithSidewaysMovementWithinBounds) {
     double next;
   };
   const std::vector<Case> cases{
-      {0, 10, 0.04},      {0.04, -5, 0.02},   {0, 0.4, 0},        {0.03, -0.49, 0.03},
-      {0, 0.5, 0.002},    {0.09, 10, 0.1},    {-0.09, -10, -0.1}, {0.1, 100, 0.1},
+      {0, 10, 0.04},   {0.04, -5, 0.02}, {0, 0.4, 0},        {0.03, -0.49, 0.03},
+      {0, 0.5, 0.002}, {0.09, 10, 0.1},  {-0.09, -10, -0.1}, {0.1, 100, 0.1},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(KanbanDragMotion::nextTilt(c.tilt, c.dx), c.next, 1e-12) << c.tilt << " + " << c.dx;
@@ -114,9 +114,8 @@ TEST(KanbanDragMotionTest, EdgeZonesScrollTheSidesFirstThenTopAndBottom) {
     Scroll scroll;
   };
   const std::vector<Case> cases{
-      {{30, 400}, {-1, 0}},   {{71.9, 400}, {-1, 0}}, {{72, 400}, {0, 0}},     {{1208, 400}, {0, 0}},
-      {{1209, 400}, {1, 0}},  {{640, 30}, {0, -1}},   {{640, 690}, {0, 1}},    {{640, 360}, {0, 0}},
-      {{30, 30}, {-1, 0}},    {{1250, 700}, {1, 0}},
+      {{30, 400}, {-1, 0}}, {{71.9, 400}, {-1, 0}}, {{72, 400}, {0, 0}},  {{1208, 400}, {0, 0}}, {{1209, 400}, {1, 0}},
+      {{640, 30}, {0, -1}}, {{640, 690}, {0, 1}},   {{640, 360}, {0, 0}}, {{30, 30}, {-1, 0}},   {{1250, 700}, {1, 0}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KanbanDragMotion::edgeScroll(c.pointer, window), c.scroll) << c.pointer.x() << "," << c.pointer.y();

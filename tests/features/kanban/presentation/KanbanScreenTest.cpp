@@ -70,8 +70,9 @@ class KanbanScreenTest : public test::AppMainFixture {
       for (QQuickItem* child : item->childItems()) walk(child);
     };
     walk(box);
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+    std::stable_sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
     return cards;
   }
   [[nodiscard]] QStringList cardTitles(const QString& columnTitle) const {
@@ -128,8 +129,9 @@ TEST_F(KanbanScreenTest, ShowsTheActiveProjectsTasksInOneColumnPerStatus) {
   ASSERT_NO_FATAL_FAILURE(openBoard());
   // Side by side: read them left to right.
   std::vector<QQuickItem*> columns = itemsNamed("kanbanColumn");
-  std::sort(columns.begin(), columns.end(),
-            [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x(); });
+  std::sort(columns.begin(), columns.end(), [](QQuickItem* a, QQuickItem* b) {
+    return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x();
+  });
   QStringList titles;
   for (QQuickItem* item : columns) titles << item->property("title").toString();
   EXPECT_EQ(titles, (QStringList{"No Status", "Pending", "In Progress", "Completed"}));
@@ -191,8 +193,9 @@ TEST_F(KanbanScreenTest, DraggingACardOntoAnotherColumnStoresItsStatusAndTheColu
   });
   ASSERT_NE(free, nullptr);
   ASSERT_NO_FATAL_FAILURE(carry(card("Call the plumber"), centreOf(free)));
-  ASSERT_TRUE(test::waitUntil([&] { return cardTitles("No Status") == QStringList{"Buy groceries", "Call the plumber"}; }))
-      << shown();
+  ASSERT_TRUE(test::waitUntil([&] {
+    return cardTitles("No Status") == QStringList{"Buy groceries", "Call the plumber"};
+  })) << shown();
   EXPECT_TRUE(stored().contains("Call the plumber: none/1"));
   EXPECT_EQ(cardTitles("Pending"), QStringList{});
 }
