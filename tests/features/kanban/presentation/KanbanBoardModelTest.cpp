@@ -113,6 +113,17 @@ TEST_F(KanbanBoardModelTest, NothingLoadsWhileNoProjectIsActiveAndTheBoardFollow
   EXPECT_TRUE(board.columns()->rows().empty());
 }
 
+TEST_F(KanbanBoardModelTest, AFailedLoadShowsItsTextAndNoColumns) {
+  await(activeProject->setActiveProject(home));
+  board.setScope(scope);
+  QCoreApplication::processEvents();
+  repository.lists.back().fail("database disk image is malformed");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(board.status(), LoadStatus::Error);
+  EXPECT_EQ(board.errorText(), "database disk image is malformed");
+  EXPECT_TRUE(board.columns()->rows().empty());
+}
+
 TEST_F(KanbanBoardModelTest, ADropStoresTheTargetColumnsWholeOrderAndTheCardsMoveWithTheEvents) {
   std::vector<Todo> all{task(1, 1, 0), task(2, 1, 1), task(3, 1, 2), task(10, 2, 0), task(11, 2, 1)};
   ASSERT_NO_FATAL_FAILURE(openBoard(all));
