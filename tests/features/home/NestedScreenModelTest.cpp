@@ -72,9 +72,9 @@ TEST_F(NestedScreenModelTest, PagesCarryLabelIconAndScreen) {
   EXPECT_EQ(kanban["label"], "Kanban");
   EXPECT_EQ(kanban["icon"], "view_kanban_outlined");
   EXPECT_EQ(kanban["screen"], "TodoKanbanScreen");
-  // No such screen in the module yet: the shell shows a placeholder.
-  EXPECT_EQ(kanban["source"].toUrl(), QUrl("qrc:/Vellora/RoutePlaceholderPage.qml"));
-  EXPECT_EQ(kanban["properties"].toMap()["pageName"], "TodoKanbanScreen");
+  // The module's own screen, built without properties.
+  EXPECT_EQ(kanban["source"].toUrl(), QUrl("qrc:/Vellora/TodoKanbanScreen.qml"));
+  EXPECT_TRUE(kanban["properties"].toMap().isEmpty());
   EXPECT_EQ(pages[1].toMap()["view"], "");
 }
 

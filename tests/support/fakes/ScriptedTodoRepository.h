@@ -47,6 +47,13 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
   std::vector<UpdateTodoParams> updated;
+  // The board's moves, in order.
+  struct Move {
+    std::optional<std::int64_t> statusId;
+    std::vector<std::int64_t> ids;
+    friend bool operator==(const Move&, const Move&) = default;
+  };
+  std::vector<Move> moves;
   // What getSingleTodo and getRelatedByTodo answer, by task id (nothing and no tasks for other ids).
   std::map<std::int64_t, Todo> stored;
   std::map<std::int64_t, std::vector<Todo>> relatedOf;
@@ -116,7 +123,8 @@ class ScriptedTodoRepository final : public TodoRepository {
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return ready<TodoTodoTableData>(); }
   [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
   QFuture<Todo> rescheduleTodo(std::int64_t, const QDateTime&, const QDateTime&) override { return write<Todo>({}); }
-  QFuture<void> moveTodos(std::optional<std::int64_t>, const std::vector<std::int64_t>&) override {
+  QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) override {
+    moves.push_back({statusId, ids});
     return writeVoid();
   }
   QFuture<void> addTodoStatus(std::int64_t, const QString&, std::int64_t) override { return writeVoid(); }

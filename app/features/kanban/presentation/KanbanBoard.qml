@@ -1,0 +1,83 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vellora
+
+// The board: its columns in one row, 12 px apart and aligned at their tops, scrolling sideways. It turns a
+// card's release into a drop on the target under the pointer, stops the drag when the window loses focus, and
+// brings a card that gets the keyboard focus into view. What a tap, an add button or a drop opens or stores is
+// the page's to decide.
+Flickable {
+    id: board
+    objectName: "kanbanBoard"
+    required property KanbanColumnsModel columns
+    required property KanbanDragController drag
+    required property Item overlay
+    // The task whose next card takes the keyboard focus; 0 for none.
+    property var focusTodoId: 0
+
+    // A card was released over the column at `column`: over the slot of its card at `slot`, or over its free
+    // part when `slot` is -1.
+    signal dropped(int column, int slot, int todoId)
+    signal todoTapped(int todoId)
+    // A column's "Add task": its status id, null for "No Status".
+    signal addRequested(var statusId)
+    signal keyMoveRequested(int todoId, int columnStep, int rowStep)
+    // A card got the keyboard focus; the page scrolls it into view vertically.
+    signal cardFocused(Item card)
+
+    // Room for the columns' count badges, which stand out over their corners.
+    readonly property real badgeRoom: 12
+    implicitHeight: row.height + 2 * badgeRoom
+    contentWidth: row.width + 32
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: !drag.active
+    clip: true
+
+    function release(): void {
+        const column = drag.hoverColumn
+        const slot = drag.hoverSlot
+        if (drag.end() && column >= 0) board.dropped(column, slot, drag.card.todoId)
+    }
+    // Scrolls the row so that `item` shows whole (or at least its start).
+    function reveal(item: Item): void {
+        const left = item.mapToItem(row, 0, 0).x + row.x
+        const right = left + item.width
+        if (left < contentX + 16) contentX = Math.max(0, left - 16)
+        else if (right > contentX + width - 16) contentX = Math.min(contentWidth - width, right - width + 16)
+    }
+
+    readonly property size windowSize: Qt.size(Window.width, Window.height)
+    readonly property bool windowActive: Window.active
+    onWindowActiveChanged: if (!windowActive) drag.cancel()
+
+    Row {
+        id: row
+        x: 16
+        y: board.badgeRoom
+        spacing: 12
+        Repeater {
+            id: columnsRepeater
+            model: board.columns
+            delegate: KanbanColumn {
+                drag: board.drag
+                overlay: board.overlay
+                focusTodoId: board.focusTodoId
+                onTodoTapped: todoId => board.todoTapped(todoId)
+                onAddClicked: board.addRequested(statusId)
+                onDragMoved: pointer => board.drag.move(pointer, board.windowSize)
+                onDragEnded: board.release()
+                onKeyMoveRequested: (todoId, columnStep, rowStep) => {
+                    board.focusTodoId = todoId
+                    board.keyMoveRequested(todoId, columnStep, rowStep)
+                }
+                onFocusTaken: board.focusTodoId = 0
+                onCardFocused: card => {
+                    board.reveal(card)
+                    board.cardFocused(card)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "features/todo/data/TodoRepository.h"
+
+using namespace vellora;
+
+namespace {
+
+QDateTime today(int hour) { return QDateTime(QDate::currentDate(), QTime(hour, 0), Qt::LocalTime); }
+
+// The kanban page in the real shell, over the real database: Home's statuses are Pending (1), In Progress (2)
+// and Completed (3); Work's come after.
+class KanbanScreenTest : public test::AppMainFixture {
+ public:
+  // Home (active) with its tasks and Work with one, then the kanban page at `width` x `height`.
+  void openBoard(int width = 1280, int height = 720, bool withTasks = true, const QByteArray& morePreferences = {}) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    ASSERT_NO_FATAL_FAILURE(startOnShell(
+        {"Home", "Work"}, "en",
+        [withTasks](RootContainer& container) {
+          if (!withTasks) return;
+          TodoRepository& todos = *container.todoRepository;
+          const auto add = [&](const char* title, std::optional<std::int64_t> status, TodoPriority priority,
+                               bool urgent, std::int64_t project, const char* description = nullptr) {
+            return test::await(todos.createTodo({.title = title,
+                                                 .description = description ? QString(description) : QString(),
+                                                 .startedAt = today(9),
+                                                 .completedAt = today(10),
+                                                 .priority = priority,
+                                                 .isUrgent = urgent,
+                                                 .statusId = status,
+                                                 .projectId = project}))
+                .id;
+          };
+          const std::int64_t report = add("Write the quarterly report", 1, TodoPriority::high, true, 1,
+                                          "Numbers from every team, due on Friday");
+          const std::int64_t plumber = add("Call the plumber", 1, TodoPriority::medium, false, 1);
+          add("Buy groceries", std::nullopt, TodoPriority::low, false, 1);
+          const std::int64_t trip = add("Plan the trip", 2, TodoPriority::medium, false, 1, "Trains and a hotel");
+          add("Prepare the board meeting", 4, TodoPriority::high, false, 2);
+          test::await(todos.moveTodos(1, {report, plumber}));
+          test::await(todos.moveTodos(2, {trip}));
+        },
+        morePreferences));
+    ASSERT_NO_FATAL_FAILURE(openShellPage("kanban"));
+    ASSERT_NE(waitFor("todoKanbanScreen"), nullptr);
+    if (withTasks) {
+      ASSERT_TRUE(test::waitUntil([&] { return cardTitles("Pending").size() == 2; })) << shown();
+    }
+  }
+
+  [[nodiscard]] QQuickItem* column(const QString& title) const {
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "kanbanColumn" && item->property("title").toString() == title;
+    });
+  }
+  [[nodiscard]] std::vector<QQuickItem*> cardsIn(const QString& columnTitle) const {
+    std::vector<QQuickItem*> cards;
+    QQuickItem* box = column(columnTitle);
+    if (!box) return cards;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (!item->isVisible()) return;
+      if (item->objectName() == "kanbanCard") cards.push_back(item);
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(box);
+    std::stable_sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    return cards;
+  }
+  [[nodiscard]] QStringList cardTitles(const QString& columnTitle) const {
+    QStringList titles;
+    for (QQuickItem* card : cardsIn(columnTitle)) titles << card->property("title").toString();
+    return titles;
+  }
+  [[nodiscard]] QQuickItem* card(const QString& title) const {
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "kanbanCard" && item->property("title").toString() == title;
+    });
+  }
+  // Every column as "Title: card, card".
+  [[nodiscard]] std::string shown() const {
+    QStringList columns;
+    for (QQuickItem* item : itemsNamed("kanbanColumn"))
+      columns << item->property("title").toString() + ": " + cardTitles(item->property("title").toString()).join(", ");
+    return columns.join(" | ").toStdString();
+  }
+  [[nodiscard]] static QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+  }
+  // Home's stored tasks as "title: status/position", in id order.
+  [[nodiscard]] QStringList stored() const {
+    QStringList rows;
+    for (const Todo& todo : test::await(app->started().container->todoRepository->getAllTodos({.projectId = 1})))
+      rows << QString("%1: %2/%3")
+                  .arg(todo.title, todo.statusId ? QString::number(*todo.statusId) : "none")
+                  .arg(todo.position);
+    return rows;
+  }
+  // Holds the card until it lifts, carries it to `to` in steps and, unless `release` is off, lets go there.
+  void carry(QQuickItem* item, QPoint to, bool release = true) {
+    ASSERT_NE(item, nullptr);
+    // Once its entrance is over: the card rises into its place.
+    settle(600);
+    const QPoint from = centreOf(item);
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::qWait(400);
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+      QTest::mouseMove(&window, from + (to - from) * i / steps);
+      QTest::qWait(20);
+    }
+    if (release) {
+      QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+      QCoreApplication::processEvents();
+    }
+  }
+  [[nodiscard]] QObject* drag() const { return find("todoKanbanScreen")->property("drag").value<QObject*>(); }
+};
+
+TEST_F(KanbanScreenTest, ShowsTheActiveProjectsTasksInOneColumnPerStatus) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  // Side by side: read them left to right.
+  std::vector<QQuickItem*> columns = itemsNamed("kanbanColumn");
+  std::sort(columns.begin(), columns.end(), [](QQuickItem* a, QQuickItem* b) {
+    return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x();
+  });
+  QStringList titles;
+  for (QQuickItem* item : columns) titles << item->property("title").toString();
+  EXPECT_EQ(titles, (QStringList{"No Status", "Pending", "In Progress", "Completed"}));
+  EXPECT_EQ(cardTitles("No Status"), QStringList{"Buy groceries"});
+  EXPECT_EQ(cardTitles("Pending"), (QStringList{"Write the quarterly report", "Call the plumber"}));
+  EXPECT_EQ(cardTitles("In Progress"), QStringList{"Plan the trip"});
+  EXPECT_EQ(cardTitles("Completed"), QStringList{});
+  EXPECT_NE(findWhere([&](QQuickItem* item) {
+              return item->objectName() == "kanbanNoTasks" && isInside(item, "kanbanColumn");
+            }),
+            nullptr)
+      << "the empty column says so";
+  EXPECT_EQ(card("Prepare the board meeting"), nullptr) << "Work's task is not on Home's board";
+  shoot("kanban-loaded-desktop-light.png");
+
+  // An agent's task joins at once in its status's column; one for another project does not.
+  TodoRepository& todos = *app->started().container->todoRepository;
+  test::await(todos.createTodo(
+      {.title = "Agent's task for Work", .startedAt = today(8), .completedAt = today(9), .projectId = 2}));
+  test::await(todos.createTodo({.title = "Agent's task for Home",
+                                .startedAt = today(8),
+                                .completedAt = today(9),
+                                .statusId = 3,
+                                .projectId = 1}));
+  ASSERT_TRUE(test::waitUntil([&] { return cardTitles("Completed") == QStringList{"Agent's task for Home"}; }))
+      << shown();
+  EXPECT_EQ(card("Agent's task for Work"), nullptr);
+
+  setDark(true);
+  shoot("kanban-loaded-desktop-dark.png");
+}
+
+TEST_F(KanbanScreenTest, DraggingACardOntoAnotherColumnStoresItsStatusAndTheColumnsPositions) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  QQuickItem* report = card("Write the quarterly report");
+  QQuickItem* trip = card("Plan the trip");
+  ASSERT_NO_FATAL_FAILURE(carry(report, centreOf(trip), false));
+  EXPECT_TRUE(drag()->property("active").toBool());
+  EXPECT_NE(find("kanbanCarriedCard"), nullptr);
+  EXPECT_NE(find("kanbanCardPlaceholder"), nullptr) << "the landing spot shows above the card";
+  EXPECT_NE(drag()->property("tilt").toDouble(), 0.0) << "the carried card leans with the movement";
+  shoot("kanban-dragging-desktop-light.png");
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centreOf(trip));
+
+  ASSERT_TRUE(test::waitUntil([&] {
+    return cardTitles("In Progress") == QStringList{"Write the quarterly report", "Plan the trip"};
+  })) << shown();
+  EXPECT_EQ(cardTitles("Pending"), QStringList{"Call the plumber"});
+  EXPECT_EQ(stored(), (QStringList{"Write the quarterly report: 2/0", "Call the plumber: 1/1", "Buy groceries: none/0",
+                                   "Plan the trip: 2/1"}))
+      << "the source column keeps its positions";
+  EXPECT_EQ(find("kanbanCarriedCard"), nullptr);
+  EXPECT_EQ(find("todoUpdateScreen"), nullptr) << "a drag is no tap";
+
+  // Onto the free part of "No Status": the task loses its status and goes last.
+  QQuickItem* free = findWhere([&](QQuickItem* item) {
+    return item->objectName() == "kanbanAddTaskButton" && isInside(item, "kanbanColumn") &&
+           item->mapToScene({0, 0}).x() < column("Pending")->mapToScene({0, 0}).x();
+  });
+  ASSERT_NE(free, nullptr);
+  ASSERT_NO_FATAL_FAILURE(carry(card("Call the plumber"), centreOf(free)));
+  ASSERT_TRUE(test::waitUntil([&] {
+    return cardTitles("No Status") == QStringList{"Buy groceries", "Call the plumber"};
+  })) << shown();
+  EXPECT_TRUE(stored().contains("Call the plumber: none/1"));
+  EXPECT_EQ(cardTitles("Pending"), QStringList{});
+}
+
+TEST_F(KanbanScreenTest, ADragCancelledByEscapeOrReleasedOverNothingStoresNothing) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  const QStringList before = stored();
+  ASSERT_NO_FATAL_FAILURE(carry(card("Call the plumber"), centreOf(card("Plan the trip")), false));
+  ASSERT_TRUE(drag()->property("active").toBool());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(drag()->property("active").toBool());
+  EXPECT_EQ(find("kanbanCardPlaceholder"), nullptr);
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centreOf(card("Plan the trip")));
+  settle();
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(find("kanbanCarriedCard"), nullptr) << "the carried copy is gone";
+  EXPECT_EQ(cardTitles("Pending"), (QStringList{"Write the quarterly report", "Call the plumber"}));
+
+  // Released between the columns' foot and the window's bottom: over no target.
+  ASSERT_NO_FATAL_FAILURE(carry(card("Call the plumber"), QPoint(700, 600)));
+  settle();
+  EXPECT_EQ(stored(), before);
+  EXPECT_FALSE(drag()->property("active").toBool());
+}
+
+TEST_F(KanbanScreenTest, AFocusedCardMovesBetweenColumnsAndWithinOneFromTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  card("Call the plumber")->forceActiveFocus();
+  press(Qt::Key_Up, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] {
+    return cardTitles("Pending") == QStringList{"Call the plumber", "Write the quarterly report"};
+  })) << shown();
+  ASSERT_TRUE(test::waitUntil([&] { return card("Call the plumber")->hasActiveFocus(); })) << "the focus follows";
+  press(Qt::Key_Right, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] { return cardTitles("In Progress").contains("Call the plumber"); })) << shown();
+  EXPECT_EQ(cardTitles("In Progress"), (QStringList{"Call the plumber", "Plan the trip"}));
+  ASSERT_TRUE(test::waitUntil([&] { return card("Call the plumber")->hasActiveFocus(); }));
+  EXPECT_TRUE(stored().contains("Call the plumber: 2/0"));
+  // Enter opens it.
+  press(Qt::Key_Return);
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Call the plumber"; }));
+}
+
+TEST_F(KanbanScreenTest, TapsOpenTheEditorAndAColumnsAddButtonPresetsItsStatus) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  ASSERT_NO_FATAL_FAILURE(tap(card("Plan the trip")));
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Plan the trip"; }));
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+
+  const auto statusShown = [&](const QString& text) {
+    return test::waitUntil([&] {
+      return findWhere([&](QQuickItem* item) {
+               return item->property("text").toString() == text && isInside(item, "todoStatusSelector");
+             }) != nullptr;
+    });
+  };
+  QQuickItem* add = findWhere([&](QQuickItem* item) {
+    return item->objectName() == "kanbanAddTaskButton" && isInside(item, "kanbanColumn") &&
+           std::abs(item->mapToScene({0, 0}).x() - column("In Progress")->mapToScene({0, 0}).x()) < 20;
+  });
+  ASSERT_NO_FATAL_FAILURE(tap(add));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  EXPECT_TRUE(statusShown("In Progress"));
+  ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Book the tickets"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return cardTitles("In Progress").contains("Book the tickets"); })) << shown();
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("kanbanAddButton"));
+  ASSERT_NE(waitFor("todoCreateScreen"), nullptr);
+  EXPECT_TRUE(statusShown("None")) << "the header's add button presets no status";
+}
+
+TEST_F(KanbanScreenTest, EmptyAndMobileForms) {
+  ASSERT_NO_FATAL_FAILURE(openBoard(1280, 720, false));
+  ASSERT_TRUE(test::waitUntil([&] { return itemsNamed("kanbanColumn").size() == 4; }));
+  EXPECT_EQ(itemsNamed("kanbanNoTasks").size(), 4u);
+  shoot("kanban-empty-desktop-light.png");
+  setDark(true);
+  shoot("kanban-empty-desktop-dark.png");
+  window.resize(420, 760);
+  settle();
+  shoot("kanban-empty-mobile-dark.png");
+}
+
+TEST_F(KanbanScreenTest, TheMobileBoardScrollsSidewaysAndCarriesCards) {
+  ASSERT_NO_FATAL_FAILURE(openBoard(420, 760));
+  shoot("kanban-loaded-mobile-light.png");
+  ASSERT_NO_FATAL_FAILURE(carry(card("Buy groceries"), QPoint(400, 300), false));
+  ASSERT_TRUE(drag()->property("active").toBool());
+  EXPECT_EQ(drag()->property("horizontalScroll").toInt(), 1) << "near the right edge the row scrolls";
+  QObject* board = find("kanbanBoard");
+  ASSERT_TRUE(test::waitUntil([&] { return board->property("contentX").toDouble() > 100; }));
+  shoot("kanban-dragging-mobile-light.png");
+  setDark(true);
+  shoot("kanban-dragging-mobile-dark.png");
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  settle();
+  EXPECT_EQ(drag()->property("horizontalScroll").toInt(), 0);
+  setDark(false);
+}
+
+}  // namespace
