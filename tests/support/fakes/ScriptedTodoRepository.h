@@ -47,6 +47,13 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
   std::vector<UpdateTodoParams> updated;
+  struct Reschedule {
+    std::int64_t id = 0;
+    QDateTime startedAt;
+    QDateTime completedAt;
+    friend bool operator==(const Reschedule&, const Reschedule&) = default;
+  };
+  std::vector<Reschedule> rescheduled;
   // What getSingleTodo and getRelatedByTodo answer, by task id (nothing and no tasks for other ids).
   std::map<std::int64_t, Todo> stored;
   std::map<std::int64_t, std::vector<Todo>> relatedOf;
@@ -115,7 +122,15 @@ class ScriptedTodoRepository final : public TodoRepository {
   QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>&) override { return ready<Todo>(); }
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return ready<TodoTodoTableData>(); }
   [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
-  QFuture<Todo> rescheduleTodo(std::int64_t, const QDateTime&, const QDateTime&) override { return write<Todo>({}); }
+  // Recorded in `rescheduled`; answers the task with the new times.
+  QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) override {
+    rescheduled.push_back({id, startedAt, completedAt});
+    Todo todo;
+    todo.id = id;
+    todo.startedAt = startedAt;
+    todo.completedAt = completedAt;
+    return write<Todo>(todo);
+  }
   QFuture<void> moveTodos(std::optional<std::int64_t>, const std::vector<std::int64_t>&) override {
     return writeVoid();
   }
