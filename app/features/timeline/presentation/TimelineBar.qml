@@ -12,19 +12,19 @@ Item {
     required property string key
     required property int taskId
     required property string text
-    required property real top
+    required property real rowY
     required property real startMs
     required property real endMs
-    required property color color
+    required property color barColor
     required property bool urgent
     required property bool done
     required property bool dragging
     signal tapped(int taskId)
 
-    readonly property real left: (startMs - page.startMs) / 86400000 * page.pixelsPerDay
+    readonly property real leftEdge: (startMs - page.startMs) / 86400000 * page.pixelsPerDay
     objectName: "timelineBar-" + taskId
-    x: left
-    y: top
+    x: leftEdge
+    y: rowY
     width: Math.max(6, (endMs - startMs) / 86400000 * page.pixelsPerDay)
     height: 28
     opacity: done && !dragging ? 0.5 : 1
@@ -44,9 +44,9 @@ Item {
         anchors.fill: parent
         radius: 8
         // The status colour laid over the surface, so the fill is opaque.
-        color: Qt.tint(ThemeProvider.surface, Qt.rgba(bar.color.r, bar.color.g, bar.color.b, bar.dragging ? 0.4 : 0.24))
+        color: Qt.tint(ThemeProvider.surface, Qt.rgba(bar.barColor.r, bar.barColor.g, bar.barColor.b, bar.dragging ? 0.4 : 0.24))
         border.color: bar.urgent ? "#FFF44336"
-                                 : Qt.rgba(bar.color.r, bar.color.g, bar.color.b, bar.dragging ? 1.0 : 0.6)
+                                 : Qt.rgba(bar.barColor.r, bar.barColor.g, bar.barColor.b, bar.dragging ? 1.0 : 0.6)
         border.width: bar.dragging || bar.urgent ? 1.5 : 1
         Behavior on color { ColorAnimation { duration: 120 } }
         Behavior on border.color { ColorAnimation { duration: 120 } }
@@ -54,7 +54,7 @@ Item {
     AppText {
         id: label
         objectName: "timelineBarText"
-        x: Math.max(-bar.left, 0) + 8
+        x: Math.max(-bar.leftEdge, 0) + 8
         width: Math.max(0, bar.width - x - 6)
         anchors.verticalCenter: parent.verticalCenter
         role: TextRole.Content

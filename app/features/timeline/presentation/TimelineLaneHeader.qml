@@ -7,15 +7,15 @@ Rectangle {
     id: header
     required property string key
     required property string title
-    required property color color
+    required property color dotColor
     required property bool hasColor
     required property int count
     required property bool collapsed
-    required property real top
+    required property real rowY
     signal toggled(string key)
 
     objectName: "timelineLane-" + key
-    y: top
+    y: rowY
     height: 34
     color: Qt.rgba(ThemeProvider.background.r, ThemeProvider.background.g, ThemeProvider.background.b, 0.85)
     z: 1
@@ -37,7 +37,7 @@ Rectangle {
             visible: header.hasColor
             anchors.verticalCenter: parent.verticalCenter
             width: 9; height: 9; radius: 4.5
-            color: header.color
+            color: header.dotColor
         }
         AppText {
             objectName: "timelineLaneTitle"

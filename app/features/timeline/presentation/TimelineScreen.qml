@@ -9,7 +9,15 @@ Item {
     id: screen
     objectName: "timelineScreen"
     readonly property var texts: LocaleChanger.localizations
-    readonly property bool mobile: !ThemeProvider.isDesktop(Window.width)
+    // The breakpoint follows the window only while the page is in one: taken out of it (as the module is taken
+    // down) the form stays, so nothing relayouts or animates in a page that is going away.
+    readonly property real windowWidth: Window.width
+    property bool mobile: false
+    function followWindow(): void {
+        if (windowWidth > 0) mobile = !ThemeProvider.isDesktop(windowWidth)
+    }
+    Component.onCompleted: followWindow()
+    onWindowWidthChanged: followWindow()
     readonly property alias model: page
 
     TimelineScreenModel {

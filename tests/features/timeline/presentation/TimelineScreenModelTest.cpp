@@ -250,7 +250,7 @@ TEST_F(TimelineScreenModelTest, DoneIsEachProjectsLastStatus) {
   deliver({open, done});
   EXPECT_FALSE(bar(1).value("done").toBool());
   EXPECT_TRUE(bar(2).value("done").toBool());
-  EXPECT_EQ(bar(1).value("color").value<QColor>(), QColor(0xFF2196F3));
+  EXPECT_EQ(bar(1).value("barColor").value<QColor>(), QColor(0xFF2196F3));
 }
 
 // A week on 672 px: 96 px a day, one-hour steps.

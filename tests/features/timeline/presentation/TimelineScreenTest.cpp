@@ -52,6 +52,12 @@ class TimelineScreenTest : public test::AppMainFixture {
     ASSERT_NE(waitFor(barName(dentist)), nullptr);
     settle();
   }
+  // The pointer leaves the bars first: resting on one would show its tooltip while the module is taken down.
+  void TearDown() override {
+    QTest::mouseMove(&window, QPoint(-50, -50));
+    settle(800);
+    AppMainFixture::TearDown();
+  }
   [[nodiscard]] TimelineScreenModel* page() const {
     return find("timelineScreen")->property("model").value<TimelineScreenModel*>();
   }
@@ -77,12 +83,15 @@ TEST_F(TimelineScreenTest, DraggingABarStoresItsNewTimesAndUndoRestoresThem) {
   QQuickItem* snack = waitFor("timelineSnackBar");
   ASSERT_NE(snack, nullptr);
   EXPECT_EQ(find("timelineSnackText")->property("text"), "Dates changed");
-  // The bar follows the stored times once the read model brings them.
+  // The bar stands at the stored times once the read model brings them.
+  const auto xOfStart = [&] {
+    return (double(stored(dentist).startedAt.toMSecsSinceEpoch()) - page()->startMs()) / 86'400'000 * day;
+  };
   ASSERT_TRUE(test::waitUntil([&] {
     QQuickItem* moved = find(barName(dentist));
-    return moved != nullptr && std::abs(moved->x() - (bar->x())) < 1;
+    return moved != nullptr && std::abs(moved->x() - xOfStart()) < 1;
   }));
-  shoot("timeline-after-drag");
+  shoot("timeline-after-drag.png");
 
   tapNamed("timelineUndo");
   ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, 9); }));
@@ -104,8 +113,7 @@ TEST_F(TimelineScreenTest, ResizingTheEndKeepsTheStart) {
 TEST_F(TimelineScreenTest, TappingABarOpensTheTask) {
   ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
   tapNamed(barName(dentist));
-  EXPECT_TRUE(test::waitUntil([&] { return currentRoute() == "/todos/" + QString::number(dentist); }))
-      << currentRoute().toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Dentist"; }));
 }
 
 TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
@@ -127,23 +135,23 @@ TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
 }
 
 // Screenshots for review: day, week and month zoom; by goal and by status; light and dark; both breakpoints.
-TEST_F(TimelineScreenTest, Gallery) {
-  for (const auto& [width, height, form] :
-       std::vector<std::tuple<int, int, const char*>>{{1280, 720, "desktop"}, {390, 844, "mobile"}}) {
-    ASSERT_NO_FATAL_FAILURE(openTimeline(width, height));
-    for (const bool dark : {false, true}) {
-      setDark(dark);
-      for (const auto zoom : {TimelineScreenModel::Day, TimelineScreenModel::Week, TimelineScreenModel::Month}) {
-        page()->pickZoom(zoom);
-        for (const auto grouping : {TimelineScreenModel::Goals, TimelineScreenModel::Statuses}) {
-          page()->pickGrouping(grouping);
-          settle(150);
-          shoot(QStringLiteral("timeline-%1-%2-z%3-g%4").arg(form, dark ? "dark" : "light").arg(zoom).arg(grouping));
-        }
+void shootGallery(TimelineScreenTest& test, int width, int height, const char* form) {
+  ASSERT_NO_FATAL_FAILURE(test.openTimeline(width, height));
+  for (const bool dark : {false, true}) {
+    test.setDark(dark);
+    for (const auto zoom : {TimelineScreenModel::Day, TimelineScreenModel::Week, TimelineScreenModel::Month}) {
+      test.page()->pickZoom(zoom);
+      for (const auto grouping : {TimelineScreenModel::Goals, TimelineScreenModel::Statuses}) {
+        test.page()->pickGrouping(grouping);
+        test.settle(150);
+        test.shoot(
+            QStringLiteral("timeline-%1-%2-z%3-g%4.png").arg(form, dark ? "dark" : "light").arg(zoom).arg(grouping));
       }
     }
-    restartModule();
   }
 }
+
+TEST_F(TimelineScreenTest, GalleryDesktop) { shootGallery(*this, 1280, 720, "desktop"); }
+TEST_F(TimelineScreenTest, GalleryMobile) { shootGallery(*this, 390, 844, "mobile"); }
 
 }  // namespace
