@@ -15,7 +15,7 @@ TEST(DateFormatsTest, SkeletonsInTheFormattingLocale) {
     const char* skeleton;
     const char* expected;
   } const cases[] = {
-      {"en", "MMMd", "Mar 4"}, {"en", "Hm", "07:05"}, {"en", "E d", "4 Tue"},
+      {"en", "MMMd", "Mar 4"},  {"en", "Hm", "07:05"},   {"en", "E d", "4 Tue"},
       {"ru", "MMMd", "4 мар."}, {"es", "MMMd", "4 mar"}, {"pt", "Hm", "07:05"},
   };
   for (const Case& c : cases) {
