@@ -166,9 +166,13 @@ struct TimelineWindow {
   int frames = 0;
 };
 
-void FrameWithBars(benchmark::State& state) {
+// A delivery after one task changed elsewhere (the watch reads the whole window again); with `moved`, every
+// task moved by an hour, which repacks the rows.
+void frames(benchmark::State& state, bool moved) {
   TimelineWindow timeline;
-  const TimelineData deliveries[] = {monthOfBars(0), monthOfBars(1)};
+  TimelineData changed = monthOfBars(0);
+  changed.todos[500].title = QStringLiteral("Renamed");
+  const TimelineData deliveries[] = {monthOfBars(0), moved ? monthOfBars(1) : changed};
   int next = 0;
   timeline.page.applyData(deliveries[1]);
   timeline.waitFrame();
@@ -180,7 +184,10 @@ void FrameWithBars(benchmark::State& state) {
   }
   if (timeline.page.bars()->rowCount() != 1000) state.SkipWithError("not all 1,000 bars are in view");
 }
+void FrameWithBars(benchmark::State& state) { frames(state, false); }
 BENCHMARK(FrameWithBars)->Unit(benchmark::kMillisecond)->UseRealTime();
+void FrameWithBarsAllMoved(benchmark::State& state) { frames(state, true); }
+BENCHMARK(FrameWithBarsAllMoved)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

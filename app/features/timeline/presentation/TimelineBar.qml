@@ -113,15 +113,21 @@ Item {
         }
     }
 
-    // Resting on the bar shows its title and dates; a drag hides them.
-    AppTooltipModel {
-        id: tip
-        text: hover.hovered ? bar.page.tooltipOf(bar.taskId) : ""
+    // Resting on the bar shows its title and dates; a drag hides them. Built only while the pointer is over
+    // the bar, so a screen of bars carries no tooltips.
+    Loader {
+        active: hover.hovered
+        sourceComponent: Item {
+            AppTooltipModel {
+                id: tip
+                text: bar.page.tooltipOf(bar.taskId)
+                Component.onCompleted: hoverEnter()
+            }
+            Connections {
+                target: bar
+                function onDraggingChanged() { if (bar.dragging) tip.hide() }
+            }
+            AppTooltip { model: tip; anchor: bar }
+        }
     }
-    Connections {
-        target: hover
-        function onHoveredChanged() { if (hover.hovered) tip.hoverEnter(); else tip.hoverLeave() }
-    }
-    onDraggingChanged: if (dragging) tip.hide()
-    AppTooltip { model: tip; anchor: bar }
 }
