@@ -17,6 +17,21 @@ Item {
     readonly property real dayMs: 86400000
     function xOf(ms: real): real { return (ms - area.page.startMs) / area.dayMs * area.page.pixelsPerDay }
 
+    // The tooltip of the bar the pointer rests on: its title and shown dates.
+    property Item hoveredBar: null
+    function hoverBar(bar: Item, taskId: int, hovered: bool): void {
+        if (hovered) {
+            hoveredBar = bar
+            tip.text = page.tooltipOf(taskId)
+            tip.hoverEnter()
+        } else if (hoveredBar === bar) {
+            tip.hoverLeave()
+            hoveredBar = null
+        }
+    }
+    AppTooltipModel { id: tip }
+    AppTooltip { model: tip; anchor: area.hoveredBar }
+
     clip: true
     onWidthChanged: page.areaWidth = width
     Component.onCompleted: page.areaWidth = width
@@ -123,9 +138,11 @@ Item {
             Repeater {
                 model: area.page.bars
                 delegate: TimelineBar {
+                    id: barDelegate
                     page: area.page
                     scaleArea: area
                     onTapped: taskId => area.taskTapped(taskId)
+                    onHoverChanged: hovered => area.hoverBar(barDelegate, barDelegate.taskId, hovered)
                 }
             }
             Repeater {

@@ -20,6 +20,7 @@ Item {
     required property bool done
     required property bool dragging
     signal tapped(int taskId)
+    signal hoverChanged(bool hovered)
 
     readonly property real leftEdge: (startMs - page.startMs) / 86400000 * page.pixelsPerDay
     objectName: "timelineBar-" + taskId
@@ -113,21 +114,7 @@ Item {
         }
     }
 
-    // Resting on the bar shows its title and dates; a drag hides them. Built only while the pointer is over
-    // the bar, so a screen of bars carries no tooltips.
-    Loader {
-        active: hover.hovered
-        sourceComponent: Item {
-            AppTooltipModel {
-                id: tip
-                text: bar.page.tooltipOf(bar.taskId)
-                Component.onCompleted: hoverEnter()
-            }
-            Connections {
-                target: bar
-                function onDraggingChanged() { if (bar.dragging) tip.hide() }
-            }
-            AppTooltip { model: tip; anchor: bar }
-        }
-    }
+    // The area shows one tooltip for the bar the pointer rests on, so a screen of bars carries none of its own.
+    readonly property bool hovered: hover.hovered && !dragging
+    onHoveredChanged: bar.hoverChanged(bar.hovered)
 }
