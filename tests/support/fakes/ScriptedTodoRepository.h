@@ -54,6 +54,14 @@ class ScriptedTodoRepository final : public TodoRepository {
     friend bool operator==(const Move&, const Move&) = default;
   };
   std::vector<Move> moves;
+  // The timeline's reschedules, in order.
+  struct Reschedule {
+    std::int64_t id = 0;
+    QDateTime startedAt;
+    QDateTime completedAt;
+    friend bool operator==(const Reschedule&, const Reschedule&) = default;
+  };
+  std::vector<Reschedule> rescheduled;
   // What getSingleTodo and getRelatedByTodo answer, by task id (nothing and no tasks for other ids).
   std::map<std::int64_t, Todo> stored;
   std::map<std::int64_t, std::vector<Todo>> relatedOf;
@@ -122,7 +130,15 @@ class ScriptedTodoRepository final : public TodoRepository {
   QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>&) override { return ready<Todo>(); }
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return ready<TodoTodoTableData>(); }
   [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
-  QFuture<Todo> rescheduleTodo(std::int64_t, const QDateTime&, const QDateTime&) override { return write<Todo>({}); }
+  // Recorded in `rescheduled`; answers the task with the new times.
+  QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) override {
+    rescheduled.push_back({id, startedAt, completedAt});
+    Todo todo;
+    todo.id = id;
+    todo.startedAt = startedAt;
+    todo.completedAt = completedAt;
+    return write<Todo>(todo);
+  }
   QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) override {
     moves.push_back({statusId, ids});
     return writeVoid();

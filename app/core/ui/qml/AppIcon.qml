@@ -7,7 +7,7 @@ import QtQuick.Shapes
 // "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette", "search",
 // "chevron_right", "folder", "label", "filter", "arrow_up", "dash", "arrow_down", "sparkle", "download", "copy",
 // "mic_outlined", "stop_circle", "task_done", "flag", "hub", "chat_bubble", "link", "checklist", "stop",
-// "arrow_upward".
+// "arrow_upward", "chevron_left", "today", "view_week".
 Item {
     id: root
     property string name
@@ -30,6 +30,9 @@ Item {
         "palette": "M12 3 A9 9 0 1 0 12 21 C13.5 21 13.5 19.5 12.8 18.7 C12 17.8 12.6 16.5 13.8 16.5 H16 A5 5 0 0 0 21 11.5 C21 6.8 17 3 12 3",
         "search": "M10.5 4 A6.5 6.5 0 1 0 10.5 17 A6.5 6.5 0 1 0 10.5 4 M15.3 15.3 L20 20",
         "chevron_right": "M9.5 5.5 L16 12 L9.5 18.5",
+        "chevron_left": "M14.5 5.5 L8 12 L14.5 18.5",
+        "today": "M4 6 H20 V20 H4 Z M4 10 H20 M8 3.5 V7.5 M16 3.5 V7.5 M8 13 H12 V17 H8 Z",
+        "view_week": "M4 5 H20 V19 H4 Z M9.3 5 V19 M14.7 5 V19",
         "folder": "M3 6 H9.5 L11.5 8 H21 V19 H3 Z",
         "label": "M3.5 6 H16 L21 12 L16 18 H3.5 Z",
         "filter": "M4 7 H20 M7 12 H17 M10 17 H14",

@@ -1,0 +1,165 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import Vellora
+
+// The timeline area: the grid and the now line behind everything, the axis strip on top, and below it the lane
+// list with its headers and bars. Only what is in view is built (the model picks it). Pans, zooms and the lane
+// list's scroll are taken over the whole area, bars included; a bar that takes a drag itself keeps it from panning.
+Item {
+    id: area
+    objectName: "timelineArea"
+    required property TimelineScreenModel page
+    property string emptyText
+    signal taskTapped(int taskId)
+
+    readonly property real axisHeight: 30
+    readonly property real dayMs: 86400000
+    function xOf(ms: real): real { return (ms - area.page.startMs) / area.dayMs * area.page.pixelsPerDay }
+
+    // The tooltip of the bar the pointer rests on: its title and shown dates.
+    property Item hoveredBar: null
+    function hoverBar(bar: Item, taskId: int, hovered: bool): void {
+        if (hovered) {
+            hoveredBar = bar
+            tip.text = page.tooltipOf(taskId)
+            tip.hoverEnter()
+        } else if (hoveredBar === bar) {
+            tip.hoverLeave()
+            hoveredBar = null
+        }
+    }
+    AppTooltipModel { id: tip }
+    AppTooltip { model: tip; anchor: area.hoveredBar }
+
+    clip: true
+    onWidthChanged: page.areaWidth = width
+    Component.onCompleted: page.areaWidth = width
+    // A drag is given up when the window loses focus.
+    readonly property bool windowActive: Window.active
+    onWindowActiveChanged: if (!windowActive) page.cancelDrag()
+
+    // Grid: a line per tick, stronger at midnight; the current time in red over them.
+    Repeater {
+        model: area.page.ticks
+        delegate: Rectangle {
+            required property real ms
+            required property bool midnight
+            x: area.xOf(ms)
+            width: 1
+            height: area.height
+            color: ThemeProvider.secondaryForeground
+            opacity: midnight ? 0.5 : 0.22
+        }
+    }
+    Rectangle {
+        objectName: "timelineNowLine"
+        x: area.xOf(area.page.nowMs) - 1
+        width: 2
+        height: area.height
+        color: "#FFFF5252"
+    }
+
+    // Pointer input of the whole area: pans sideways, scrolls the lanes, zooms by wheel with Control or Meta
+    // and by pinch.
+    DragHandler {
+        id: panner
+        target: null
+        enabled: !area.page.dragging
+        property real lastX: 0
+        property real lastY: 0
+        onActiveChanged: { lastX = 0; lastY = 0 }
+        onActiveTranslationChanged: {
+            area.page.pan(activeTranslation.x - lastX)
+            area.page.scrollBy(lastY - activeTranslation.y)
+            lastX = activeTranslation.x
+            lastY = activeTranslation.y
+        }
+    }
+    PinchHandler {
+        target: null
+        onActiveChanged: if (active) area.page.pinchStarted()
+        onActiveScaleChanged: area.page.pinchUpdated(activeScale, centroid.position.x)
+    }
+    WheelHandler {
+        target: null
+        onWheel: event => area.page.wheel(event.pixelDelta.x, event.pixelDelta.y, event.angleDelta.x,
+                                          event.angleDelta.y, point.position.x,
+                                          (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0)
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: area.page.dragging
+        onActivated: area.page.cancelDrag()
+    }
+
+    // The axis strip.
+    Item {
+        id: axis
+        objectName: "timelineAxis"
+        width: area.width
+        height: area.axisHeight
+        z: 2
+        Repeater {
+            model: area.page.ticks
+            delegate: AppText {
+                required property real ms
+                required property string label
+                required property bool today
+                required property bool bold
+                x: area.xOf(ms) + 6
+                y: 6
+                role: TextRole.Caption
+                font.pixelSize: 11
+                font.weight: bold ? Font.Bold : Font.Medium
+                color: today ? "#FF2FA866" : ThemeProvider.foreground
+                opacity: today ? 1 : 0.6
+                text: label
+            }
+        }
+    }
+
+    // The lane list, scrolled by the model.
+    Item {
+        id: lanes
+        objectName: "timelineLanes"
+        y: area.axisHeight
+        width: area.width
+        height: area.height - area.axisHeight
+        clip: true
+        onHeightChanged: area.page.viewportHeight = height
+        Component.onCompleted: area.page.viewportHeight = height
+
+        Item {
+            id: content
+            y: -area.page.scrollY
+            width: lanes.width
+            height: area.page.contentHeight
+            Repeater {
+                model: area.page.bars
+                delegate: TimelineBar {
+                    id: barDelegate
+                    page: area.page
+                    scaleArea: area
+                    onTapped: taskId => area.taskTapped(taskId)
+                    onHoverChanged: hovered => area.hoverBar(barDelegate, barDelegate.taskId, hovered)
+                }
+            }
+            Repeater {
+                model: area.page.headers
+                delegate: TimelineLaneHeader {
+                    width: content.width
+                    onToggled: key => area.page.toggleLane(key)
+                }
+            }
+        }
+        AppText {
+            objectName: "timelineEmpty"
+            anchors.centerIn: parent
+            visible: area.page.empty
+            role: TextRole.Content
+            color: ThemeProvider.secondaryForeground
+            text: area.emptyText
+        }
+    }
+}

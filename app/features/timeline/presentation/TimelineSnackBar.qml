@@ -1,0 +1,49 @@
+import QtQuick
+import Vellora
+
+// The page's snack bar: "Dates changed" with "Undo" after a stored reschedule, or the error of a failed one. It
+// does not time out: it stays until acted on, closed, or replaced by the next reschedule.
+Rectangle {
+    id: bar
+    objectName: "timelineSnackBar"
+    required property TimelineScreenModel page
+    property string undoText
+    property real maxWidth: 400
+
+    visible: page.snackVisible
+    width: Math.min(maxWidth, content.implicitWidth + 32)
+    height: 48
+    radius: 12
+    color: ThemeProvider.foreground
+
+    Row {
+        id: content
+        anchors.verticalCenter: parent.verticalCenter
+        x: 16
+        spacing: 16
+        AppText {
+            objectName: "timelineSnackText"
+            anchors.verticalCenter: parent.verticalCenter
+            role: TextRole.Content
+            tone: TextTone.Inverse
+            text: bar.page.snackText
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, bar.maxWidth - 200)
+        }
+        AppButton {
+            objectName: "timelineUndo"
+            visible: bar.page.snackCanUndo
+            anchors.verticalCenter: parent.verticalCenter
+            text: bar.undoText
+            type: AppButtonModel.Secondary; size: AppButtonModel.Small
+            onClicked: bar.page.undo()
+        }
+        AppButton {
+            objectName: "timelineSnackClose"
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "close"; isSquare: true
+            type: AppButtonModel.Secondary; size: AppButtonModel.Small
+            onClicked: bar.page.dismissSnack()
+        }
+    }
+}

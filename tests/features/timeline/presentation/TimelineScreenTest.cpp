@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "features/timeline/presentation/TimelineScreenModel.h"
+#include "features/todo/data/TodoRepository.h"
+
+using namespace vellora;
+
+namespace {
+
+QDateTime on(const QDate& day, int hour) { return QDateTime(day, QTime(hour, 0), Qt::LocalTime); }
+
+// The timeline page in the real shell over the real database: Home (active) with a week of tasks around today in
+// its three statuses, two of them in a goal, and Work with one task.
+class TimelineScreenTest : public test::AppMainFixture {
+ public:
+  void openTimeline(int width, int height, const QByteArray& preferences = {}) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+    ASSERT_NO_FATAL_FAILURE(startOnShell(
+        {"Home", "Work"}, "en",
+        [this](RootContainer& container) {
+          TodoRepository& todos = *container.todoRepository;
+          const QDate today = QDate::currentDate();
+          const auto add = [&](const char* title, int day, int from, int to, std::int64_t status,
+                               std::vector<std::int64_t> related = {}) {
+            return test::await(todos.createTodo({.title = title,
+                                                 .startedAt = on(today.addDays(day), from),
+                                                 .completedAt = on(today.addDays(day), to),
+                                                 .priority = TodoPriority(status % 3),
+                                                 .isUrgent = day == 2,
+                                                 .statusId = status,
+                                                 .projectId = 1,
+                                                 .relatedTodoIds = std::move(related)}))
+                .id;
+          };
+          dentist = add("Dentist", 0, 9, 12, 1);
+          add("Team sync", 0, 10, 11, 2);
+          add("Write the report", 1, 8, 18, 2, {dentist});
+          add("Water the plants", -1, 18, 19, 3);
+          add("Plan the trip", 2, 9, 20, 1);
+          add("Pay the rent", 3, 7, 8, 3);
+          test::await(todos.createTodo(
+              {.title = "Board meeting", .startedAt = on(today, 9), .completedAt = on(today, 10), .projectId = 2}));
+        },
+        preferences));
+    ASSERT_NO_FATAL_FAILURE(openShellPage("timeline"));
+    ASSERT_NE(waitFor("timelineScreen"), nullptr);
+    ASSERT_NE(waitFor(barName(dentist)), nullptr);
+    settle();
+  }
+  // The pointer leaves the bars first: resting on one would show its tooltip while the module is taken down.
+  void TearDown() override {
+    QTest::mouseMove(&window, QPoint(-50, -50));
+    settle(800);
+    AppMainFixture::TearDown();
+  }
+  [[nodiscard]] TimelineScreenModel* page() const {
+    return find("timelineScreen")->property("model").value<TimelineScreenModel*>();
+  }
+  [[nodiscard]] static QString barName(std::int64_t id) { return "timelineBar-" + QString::number(id); }
+  [[nodiscard]] Todo stored(std::int64_t id) {
+    return *test::await(app->started().container->todoRepository->getSingleTodo(id));
+  }
+
+  std::int64_t dentist = 0;
+};
+
+TEST_F(TimelineScreenTest, DraggingABarStoresItsNewTimesAndUndoRestoresThem) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const QDate today = QDate::currentDate();
+  QQuickItem* bar = find(barName(dentist));
+  // A week is in view: one-hour steps; one day's width moves the task by exactly a day.
+  const double day = page()->pixelsPerDay();
+  ASSERT_GT(day, 90);
+  const QPoint centre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  dragOnWindow(centre, centre + QPoint(int(std::lround(day)), 0));
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today.addDays(1), 9); }));
+  EXPECT_EQ(stored(dentist).completedAt, on(today.addDays(1), 12));
+  QQuickItem* snack = waitFor("timelineSnackBar");
+  ASSERT_NE(snack, nullptr);
+  EXPECT_EQ(find("timelineSnackText")->property("text"), "Dates changed");
+  // The bar stands at the stored times once the read model brings them.
+  const auto xOfStart = [&] {
+    return (double(stored(dentist).startedAt.toMSecsSinceEpoch()) - page()->startMs()) / 86'400'000 * day;
+  };
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* moved = find(barName(dentist));
+    return moved != nullptr && std::abs(moved->x() - xOfStart()) < 1;
+  }));
+  shoot("timeline-after-drag.png");
+
+  tapNamed("timelineUndo");
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, 9); }));
+  EXPECT_EQ(stored(dentist).completedAt, on(today, 12));
+  EXPECT_EQ(find("timelineSnackBar"), nullptr);
+}
+
+TEST_F(TimelineScreenTest, ResizingTheEndKeepsTheStart) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const QDate today = QDate::currentDate();
+  QQuickItem* bar = find(barName(dentist));
+  const double hour = page()->pixelsPerDay() / 24;
+  const QPoint end = bar->mapToScene(QPointF(bar->width() - 3, bar->height() / 2)).toPoint();
+  dragOnWindow(end, end + QPoint(int(std::lround(2 * hour)), 0));
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).completedAt == on(today, 14); }));
+  EXPECT_EQ(stored(dentist).startedAt, on(today, 9));
+}
+
+TEST_F(TimelineScreenTest, TappingABarOpensTheTask) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  tapNamed(barName(dentist));
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Dentist"; }));
+}
+
+TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  // By goal: the goal of the two related tasks, then the tasks of no goal.
+  ASSERT_TRUE(test::waitUntil([&] { return find("timelineLane-goal:-") != nullptr; }));
+  tapNamed("timelineGrouping-" + QString::number(TimelineScreenModel::Statuses));
+  ASSERT_TRUE(test::waitUntil([&] { return find("timelineLane-status:1") != nullptr; }));
+  tapNamed("timelineLane-status:1");
+  EXPECT_TRUE(test::waitUntil([&] { return find(barName(dentist)) == nullptr; }));
+  tapNamed("timelineLane-status:1");
+  EXPECT_NE(waitFor(barName(dentist)), nullptr);
+  // The presets: a day from today's midnight.
+  QQuickItem* zoom = find("timelineZoom");
+  const QPoint dayPreset = zoom->mapToScene(QPointF(zoom->width() / 6, zoom->height() / 2)).toPoint();
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, dayPreset);
+  EXPECT_TRUE(test::waitUntil([&] { return page()->days() == 1.0; }));
+  EXPECT_EQ(page()->startMs(), double(on(QDate::currentDate(), 0).toMSecsSinceEpoch()));
+}
+
+// Screenshots for review: day, week and month zoom; by goal and by status; light and dark; both breakpoints.
+void shootGallery(TimelineScreenTest& test, int width, int height, const char* form) {
+  ASSERT_NO_FATAL_FAILURE(test.openTimeline(width, height));
+  for (const bool dark : {false, true}) {
+    test.setDark(dark);
+    for (const auto zoom : {TimelineScreenModel::Day, TimelineScreenModel::Week, TimelineScreenModel::Month}) {
+      test.page()->pickZoom(zoom);
+      for (const auto grouping : {TimelineScreenModel::Goals, TimelineScreenModel::Statuses}) {
+        test.page()->pickGrouping(grouping);
+        test.settle(150);
+        test.shoot(
+            QStringLiteral("timeline-%1-%2-z%3-g%4.png").arg(form, dark ? "dark" : "light").arg(zoom).arg(grouping));
+      }
+    }
+  }
+}
+
+TEST_F(TimelineScreenTest, GalleryDesktop) { shootGallery(*this, 1280, 720, "desktop"); }
+TEST_F(TimelineScreenTest, GalleryMobile) { shootGallery(*this, 390, 844, "mobile"); }
+
+}  // namespace
