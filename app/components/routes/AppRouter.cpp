@@ -51,6 +51,8 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/settings/ai", "AiSettingsScreen", {Kind::dialogOrPage, {480, 720}}),
       modalRoute("/settings/mcp", "McpSettingsScreen", {Kind::dialogOrPage, {520, 680}}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
+      // The dependency graph's labels, colours and forces.
+      modalRoute("/graph/settings", "GraphSettingsScreen", {Kind::sized, {600, 0}}),
       // The heat map, which the calendar opens as its month and day picker.
       modalRoute("/statistics", "StatisticsScreen", {Kind::pageFromLeft}),
   };

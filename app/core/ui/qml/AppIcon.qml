@@ -6,7 +6,7 @@ import QtQuick.Shapes
 // The kit's line icons, drawn as vector paths on a 24-unit grid: "arrow_back", "close", "arrow_drop_down",
 // "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette", "search",
 // "chevron_right", "folder", "label", "filter", "arrow_up", "dash", "arrow_down", "sparkle", "download", "copy",
-// "mic_outlined", "task_done", "hub".
+// "mic_outlined", "task_done", "hub", "pause", "play", "tune", "refresh", "flag".
 Item {
     id: root
     property string name
@@ -40,6 +40,11 @@ Item {
         "copy": "M9 9 H19.5 V20 H9 Z M15 9 V4 H4.5 V15 H9",
         "mic_outlined": "M12 3.5 A2.8 2.8 0 0 0 9.2 6.3 V11.7 A2.8 2.8 0 0 0 14.8 11.7 V6.3 A2.8 2.8 0 0 0 12 3.5 M6 11.5 A6 6 0 0 0 18 11.5 M12 17.5 V20.5",
         "task_done": "M20 11 A8.5 8.5 0 1 1 15.5 4.3 M8 11 L11.5 14.5 L20 6",
+        "pause": "M8.5 5.5 V18.5 M15.5 5.5 V18.5",
+        "play": "M7.5 5 L18.5 12 L7.5 19 Z",
+        "tune": "M4 7 H13 M17 7 H20 M15 4.5 V9.5 M4 17 H7 M11 17 H20 M9 14.5 V19.5",
+        "refresh": "M19.5 12 A7.5 7.5 0 1 1 17 6.4 M19.5 4 V8.5 H15",
+        "flag": "M5.5 21 V4 M5.5 4.5 H17.5 L15 8.5 L17.5 12.5 H5.5",
         "hub": "M12 9.5 A2.5 2.5 0 1 0 12 14.5 A2.5 2.5 0 1 0 12 9.5 M12 3 V9.5 M12 14.5 V21 M4.2 7.5 L9.8 10.8 M14.2 13.2 L19.8 16.5 M4.2 16.5 L9.8 13.2 M14.2 10.8 L19.8 7.5"
     })
     readonly property bool filled: name === "arrow_drop_down" || name === "more_vert"
