@@ -14,7 +14,7 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
 const cache = join(process.env.XDG_CACHE_HOME || join(homedir(), ".cache"), "vellora-bench", "d3-force");
-const entry = join(cache, "node_modules", "d3-force", "src", "index.js");
+const entry = join(cache, "node_modules", "d3-force", "dist", "d3-force.mjs");
 if (!existsSync(entry)) {
   mkdirSync(cache, { recursive: true });
   execFileSync("npm", ["install", "--prefix", cache, "--no-save", "--no-audit", "--no-fund", "d3-force@3"], {
