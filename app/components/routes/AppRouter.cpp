@@ -66,6 +66,8 @@ std::vector<std::shared_ptr<ModalRouteNode>> AppRouter::modalRoutes() {
       modalRoute("/chats/actions", "ChatActionsModal", {Kind::appModal}),
       modalRoute("/chats/rename", "ChatRenameModal", {Kind::appModal}),
       modalRoute("/notifications/permission", "AlertRequestNotification", {Kind::alert}),
+      // The dependency graph's labels, colours and forces.
+      modalRoute("/graph/settings", "GraphSettingsScreen", {Kind::sized, {600, 0}}),
       // The heat map, which the calendar opens as its month and day picker.
       modalRoute("/statistics", "StatisticsScreen", {Kind::pageFromLeft}),
   };

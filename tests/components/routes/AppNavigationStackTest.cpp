@@ -58,11 +58,13 @@ class AppNavigationStackTest : public ::testing::Test {
 };
 
 TEST_F(AppNavigationStackTest, OpensOnItsInitialRouteAndPushesNamedRoutes) {
-  // A route whose screen is not built yet: its placeholder names the screen.
   ASSERT_NO_FATAL_FAILURE(open("/graph"));
   EXPECT_EQ(depth(), 1);
   EXPECT_EQ(current(), "/graph");
-  EXPECT_EQ(currentPageName(), "GraphScreen");
+  auto* page = stack->property("currentItem").value<QQuickItem*>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->objectName() == "graphScreen" || page->findChild<QQuickItem*>("graphScreen") != nullptr)
+      << page->objectName().toStdString();
 
   EXPECT_TRUE(navigator()->push("/settings"));
   EXPECT_EQ(depth(), 2);

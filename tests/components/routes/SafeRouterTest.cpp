@@ -86,6 +86,7 @@ TEST(SafeRouterTest, ModalNamesOpenTheirScreenWithThePathsIdAndTheArguments) {
       {"/settings/language", "LanguagePicker", Kind::sized, {}},
       {"/notifications/permission", "AlertRequestNotification", Kind::alert, {}},
       {"/statistics", "StatisticsScreen", Kind::pageFromLeft, {}},
+      {"/graph/settings", "GraphSettingsScreen", Kind::sized, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());

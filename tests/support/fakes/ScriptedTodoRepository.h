@@ -44,6 +44,8 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::deque<RangeQuery> rangeQueries;
   // What getTodoStatuses answers, for every project.
   std::vector<TodoStatusData> statuses;
+  // What getTodosRelations answers.
+  std::vector<TodoTodoTableData> relations;
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
   std::vector<UpdateTodoParams> updated;
@@ -128,7 +130,7 @@ class ScriptedTodoRepository final : public TodoRepository {
 
   // Not scripted: empty answers.
   QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>&) override { return ready<Todo>(); }
-  QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return ready<TodoTodoTableData>(); }
+  QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return readyFuture(relations); }
   [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
   // Recorded in `rescheduled`; answers the task with the new times.
   QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) override {

@@ -7,7 +7,7 @@ import QtQuick.Shapes
 // "check", "add", "delete", "edit", "more_vert", "settings", "calendar", "schedule", "palette", "search",
 // "chevron_right", "folder", "label", "filter", "arrow_up", "dash", "arrow_down", "sparkle", "download", "copy",
 // "mic_outlined", "stop_circle", "task_done", "flag", "hub", "chat_bubble", "link", "checklist", "stop",
-// "arrow_upward", "chevron_left", "today", "view_week".
+// "arrow_upward", "chevron_left", "today", "view_week", "pause", "play", "tune", "refresh".
 Item {
     id: root
     property string name
@@ -51,6 +51,10 @@ Item {
         "checklist": "M4 6.5 L5.5 8 L8 5 M4 12.5 L5.5 14 L8 11 M4 18.5 L5.5 20 L8 17 M11 6.5 H20 M11 12.5 H20 M11 18.5 H20",
         "stop": "M7 7 H17 V17 H7 Z",
         "arrow_upward": "M12 19.5 V5 M5.5 11.5 L12 5 L18.5 11.5",
+        "pause": "M8.5 5.5 V18.5 M15.5 5.5 V18.5",
+        "play": "M7.5 5 L18.5 12 L7.5 19 Z",
+        "tune": "M4 7 H13 M17 7 H20 M15 4.5 V9.5 M4 17 H7 M11 17 H20 M9 14.5 V19.5",
+        "refresh": "M19.5 12 A7.5 7.5 0 1 1 17 6.4 M19.5 4 V8.5 H15",
         "hub": "M12 9.5 A2.5 2.5 0 1 0 12 14.5 A2.5 2.5 0 1 0 12 9.5 M12 3 V9.5 M12 14.5 V21 M4.2 7.5 L9.8 10.8 M14.2 13.2 L19.8 16.5 M4.2 16.5 L9.8 13.2 M14.2 10.8 L19.8 7.5"
     })
     readonly property bool filled: name === "arrow_drop_down" || name === "more_vert"

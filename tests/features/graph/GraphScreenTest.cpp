@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "AppMainFixture.h"
+#include "TestHelpers.h"
+#include "components/graph/GraphController.h"
+#include "components/graph/GraphView.h"
+#include "features/todo/data/TodoRepository.h"
+
+using namespace vellora;
+
+namespace {
+
+// The graph page in the real shell over the real database: 200 tasks of the active project in its three
+// statuses and three priorities, each after the first related to an earlier one, and a task of another project.
+class GraphScreenTest : public test::AppMainFixture {
+ public:
+  void openGraph() {
+    window.resize(1280, 800);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 1280; }));
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, "en", [](RootContainer& container) {
+      TodoRepository& todos = *container.todoRepository;
+      const QDateTime start(QDate::currentDate(), QTime(9, 0), Qt::LocalTime);
+      std::vector<std::int64_t> ids;
+      for (int i = 0; i < 200; ++i) {
+        CreateTodoParams task{.title = QStringLiteral("Task %1").arg(i),
+                              .startedAt = start,
+                              .completedAt = start.addSecs(3600),
+                              .priority = TodoPriority(i % 3),
+                              .statusId = i % 3 + 1,
+                              .projectId = 1};
+        // A tree of three children per task.
+        if (!ids.empty()) task.relatedTodoIds = {ids[std::size_t((i - 1) / 3)]};
+        ids.push_back(test::await(todos.createTodo(task)).id);
+      }
+      test::await(todos.createTodo({.title = "Elsewhere",
+                                    .startedAt = start,
+                                    .completedAt = start.addSecs(60),
+                                    .projectId = 2,
+                                    .relatedTodoIds = {ids[0]}}));
+    }));
+    ASSERT_NO_FATAL_FAILURE(openShellPage("graph"));
+    view = qobject_cast<GraphView*>(waitFor("graphView"));
+    ASSERT_NE(view, nullptr);
+    controller = view->controller();
+    ASSERT_NE(controller, nullptr);
+  }
+  // Waits until every node has appeared and the layout has cooled down: the view asks for no more frames.
+  void waitSettled() {
+    ASSERT_TRUE(test::waitUntil([&] { return controller->nodesById().size() == 200 && controller->idle(); }, 60000));
+    ASSERT_TRUE(test::waitUntil([&] { return !view->running(); }));
+  }
+  QPoint onWindow(const QString& id) const { return view->mapToScene(view->nodeViewPosition(id)).toPoint(); }
+
+  GraphView* view = nullptr;
+  GraphController* controller = nullptr;
+};
+
+TEST_F(GraphScreenTest, SettlesOverTwoHundredTasksAndADragMovesANode) {
+  ASSERT_NO_FATAL_FAILURE(openGraph());
+  ASSERT_NO_FATAL_FAILURE(waitSettled());
+  EXPECT_EQ(controller->simulation().nodes.size(), 200u);
+  // 199 relations among the project's tasks; the one to another project's task draws nothing.
+  EXPECT_EQ(controller->simulation().edges.size(), 199u);
+  for (const GraphNodePtr& node : controller->simulation().nodes) {
+    ASSERT_TRUE(node->position.isFinite());
+    EXPECT_EQ(node->reveal, 1);
+  }
+  shoot("graph-status-light.png");
+  setDark(true);
+  shoot("graph-status-dark.png");
+  setDark(false);
+
+  // A node away from the others, dragged 90 px right and 60 px down on the window.
+  const GraphNodePtr node = controller->simulation().nodes.back();
+  const QPoint from = onWindow(node->id);
+  const QPoint to = from + QPoint(90, 60);
+  const QPointF panBefore = view->pan();
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 6; ++i) {
+    QTest::mouseMove(&window, from + (to - from) * i / 6);
+    QTest::qWait(16);
+  }
+  EXPECT_EQ(view->draggedId(), node->id);
+  EXPECT_TRUE(controller->node(node->id)->pinned);
+  QTest::qWait(200);
+  // Pinned under the pointer while the others move; the canvas did not pan.
+  EXPECT_LT(QLineF(QPointF(onWindow(node->id)), QPointF(to)).length(), 2.0);
+  EXPECT_EQ(view->pan(), panBefore);
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_FALSE(controller->node(node->id)->pinned);
+  EXPECT_EQ(view->selectedId(), node->id);
+  EXPECT_TRUE(view->running());
+}
+
+TEST_F(GraphScreenTest, SettingsRecolourOnOkAndCancelChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(openGraph());
+  ASSERT_NO_FATAL_FAILURE(waitSettled());
+  const double restingAlpha = controller->simulation().alpha;
+
+  // Cancel: the labels box ticked, then the page closed by its back button.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphSettingsButton"));
+  ASSERT_NE(waitFor("graphSettingsScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphShowLabels"));
+  QQuickItem* back = findWhere([](QQuickItem* item) {
+    return item->property("isSquare").toBool() && item->property("tooltip").toString() == "Cancel";
+  });
+  ASSERT_NE(back, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tap(back));
+  ASSERT_TRUE(test::waitUntil([&] { return find("graphSettingsScreen") == nullptr; }));
+  EXPECT_FALSE(view->showLabels());
+  EXPECT_EQ(controller->simulation().alpha, restingAlpha);
+
+  // OK with colour by priority and labels on.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphSettingsButton"));
+  QQuickItem* modes = waitFor("graphColorMode");
+  ASSERT_NE(modes, nullptr);
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                    modes->mapToScene(QPointF(modes->width() / 4, modes->height() / 2)).toPoint());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphShowLabels"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphSettingsOk"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("graphSettingsScreen") == nullptr; }));
+  EXPECT_TRUE(view->showLabels());
+  const QRgb priorityColors[] = {0xFF06D6A0, 0xFFF77F00, 0xFFE63946};
+  for (const GraphNodePtr& node : controller->simulation().nodes) {
+    const int index = node->label.mid(5).toInt();
+    EXPECT_EQ(node->color, priorityColors[index % 3]) << node->label.toStdString();
+  }
+  // Every force was set again, so the layout warmed up.
+  EXPECT_GT(controller->simulation().alpha, 0.5);
+  ASSERT_NO_FATAL_FAILURE(waitSettled());
+  shoot("graph-priority-light.png");
+  setDark(true);
+  shoot("graph-priority-dark.png");
+}
+
+TEST_F(GraphScreenTest, PauseFreezesAndTappingANodeOpensItsTask) {
+  ASSERT_NO_FATAL_FAILURE(openGraph());
+  ASSERT_NO_FATAL_FAILURE(waitSettled());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphPauseButton"));
+  EXPECT_FALSE(controller->physicsEnabled());
+  const GraphNodePtr node = controller->simulation().nodes.front();
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, onWindow(node->id));
+  EXPECT_EQ(view->selectedId(), node->id);
+  QQuickItem* editor = waitFor("todoUpdateScreen");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == node->label; }))
+      << fieldText("todoTitleField").toStdString();
+}
+
+}  // namespace
