@@ -22,21 +22,19 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
 
-    header: Item {
-        width: list.width
-        height: empty.visible ? empty.implicitHeight + 64 : 0
-        AppText {
-            id: empty
-            objectName: "goalsEmpty"
-            visible: list.page !== null && list.page.loaded && list.count === 0
-            x: 32
-            y: 32
-            width: parent.width - 64
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            tone: TextTone.Secondary
-            text: list.texts.goalsEmpty
-        }
+    // Over the list rather than in its header: a header whose height follows its own content's visibility does
+    // not show in Qt 6.4.
+    AppText {
+        objectName: "goalsEmpty"
+        parent: list
+        visible: list.page !== null && list.page.loaded && list.count === 0
+        x: 32
+        y: list.topSpace + 8 + 32
+        width: list.width - 64
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        tone: TextTone.Secondary
+        text: list.texts.goalsEmpty
     }
     delegate: GoalCard {
         x: 16

@@ -177,3 +177,27 @@ TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
 }
 
 }  // namespace
+
+TEST_F(GoalsScreenTest, AProjectWithoutGoalsSaysHowOneAppearsUntilTwoTasksAreLinked) {
+  window.resize(1280, 720);
+  ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 1280; }));
+  std::int64_t first = 0;
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", [&first](RootContainer& container) {
+    first = test::await(container.todoRepository->createTodo(
+                            {.title = "Alone", .startedAt = on(2, 9), .completedAt = on(2, 10), .projectId = 1}))
+                .id;
+  }));
+  ASSERT_NO_FATAL_FAILURE(openShellPage("goals"));
+  const auto emptyShown = [&] {
+    QQuickItem* sentence = find("goalsEmpty");
+    return sentence != nullptr && sentence->isVisible() &&
+           sentence->property("text").toString() == "Link two tasks and a goal appears here.";
+  };
+  ASSERT_TRUE(test::waitUntil(emptyShown));
+
+  TodoRepository& todos = *app->started().container->todoRepository;
+  test::await(todos.createTodo(
+      {.title = "Linked", .startedAt = on(3, 9), .completedAt = on(3, 10), .projectId = 1, .relatedTodoIds = {first}}));
+  ASSERT_TRUE(test::waitUntil([&] { return cardTitles().size() == 1; }));
+  EXPECT_FALSE(emptyShown());
+}
