@@ -11,9 +11,10 @@ namespace {
 
 // The grid never has more cells than this along an axis: a tiny cut-off on a wide graph gets larger cells.
 constexpr double kMaxCellsPerAxis = 1024;
-// The overlap grid's cells are this much wider on each side than the separation distance, so that a node may move
-// that far from where its neighbours were gathered before they must be gathered again.
-constexpr double kOverlapSlack = 16;
+// The overlap pass gathers a node's neighbours this much beyond the separation distance, so that the node may move
+// that far from where they were gathered before they must be gathered again; the overlap grid's cells are as wide
+// as that reach. Larger gathers more at a time, smaller gathers more often: 32 px costs least on a collapsing graph.
+constexpr double kOverlapSlack = 32;
 // The overlap grid's cells are larger than the repulsion's and fewer: each holds a list of its own.
 constexpr double kMaxLiveCellsPerAxis = 256;
 // Positions that round onto a cell border still find their neighbours.
@@ -128,45 +129,52 @@ void GraphSimulation::Grid::build(const std::vector<double>& x, const std::vecto
   std::vector<int> fill(start.begin(), start.end() - 1);
   // Filled in node order, so that every cell lists its nodes ascending.
   for (std::size_t i = 0; i < n; ++i) members[std::size_t(fill[std::size_t(cellOf[i])]++)] = int(i);
-}
 
-void GraphSimulation::Grid::near(int node, int after, const std::vector<double>& x, const std::vector<double>& y,
-                                 double reach2, std::vector<int>& out) const {
-  out.clear();
-  const std::size_t self = std::size_t(node);
-  const int cx = cellOf[self] % columns;
-  const int cy = cellOf[self] / columns;
-  const int left = std::max(0, cx - 1), right = std::min(columns - 1, cx + 1);
-  // The cells of a row lie side by side in `members`: three runs, one per row.
-  for (int row = std::max(0, cy - 1); row <= std::min(rows - 1, cy + 1); ++row) {
-    const int first = start[std::size_t(row * columns + left)];
-    const int last = start[std::size_t(row * columns + right + 1)];
-    for (int m = first; m < last; ++m) {
-      const int other = members[std::size_t(m)];
-      if (other <= after) continue;
-      const double dx = x[std::size_t(other)] - x[self], dy = y[std::size_t(other)] - y[self];
-      if (dx * dx + dy * dy < reach2) out.push_back(other);
+  // Every node of a cell has the same neighbourhood: the cell's block of up to nine cells, gathered once per
+  // occupied cell, ascending, with the positions beside the ids so that a scan reads them in order.
+  block.clear();
+  blockX.clear();
+  blockY.clear();
+  blockBegin.resize(n);
+  blockEnd.resize(n);
+  largestBlock = 0;
+  for (int c = 0; c < columns * rows; ++c) {
+    if (start[std::size_t(c)] == start[std::size_t(c) + 1]) continue;
+    const int cx = c % columns, cy = c / columns;
+    const int left = std::max(0, cx - 1), right = std::min(columns - 1, cx + 1);
+    const std::size_t begin = block.size();
+    for (int row = std::max(0, cy - 1); row <= std::min(rows - 1, cy + 1); ++row)
+      block.insert(block.end(), members.begin() + start[std::size_t(row * columns + left)],
+                   members.begin() + start[std::size_t(row * columns + right + 1)]);
+    std::sort(block.begin() + std::ptrdiff_t(begin), block.end());
+    for (std::size_t k = begin; k < block.size(); ++k) {
+      blockX.push_back(x[std::size_t(block[k])]);
+      blockY.push_back(y[std::size_t(block[k])]);
+    }
+    largestBlock = std::max(largestBlock, block.size() - begin);
+    for (int m = start[std::size_t(c)]; m < start[std::size_t(c) + 1]; ++m) {
+      blockBegin[std::size_t(members[std::size_t(m)])] = int(begin);
+      blockEnd[std::size_t(members[std::size_t(m)])] = int(block.size());
     }
   }
-  std::sort(out.begin(), out.end());
 }
 
-void GraphSimulation::repulse(int a, int b, double cutoff) {
-  const std::size_t i = std::size_t(a), j = std::size_t(b);
-  double dx = x_[j] - x_[i];
-  double dy = y_[j] - y_[i];
-  if (dx * dx + dy * dy < 1) {
+inline void GraphSimulation::repulse(int a, int b, double dx, double dy, double& avx, double& avy) {
+  const std::size_t j = std::size_t(b);
+  double d = dx * dx + dy * dy;
+  if (d < 1) {
     const GraphVector jitter = jiggle();
     dx = jitter.dx;
     dy = jitter.dy;
+    d = dx * dx + dy * dy;
   }
   // Closer than 20 px counts as 20.
-  const double d = std::max(dx * dx + dy * dy, 400.0);
-  const double falloff = 1 - std::sqrt(d) / cutoff;
+  d = std::max(d, 400.0);
+  const double falloff = 1 - std::sqrt(d) * inverseCutoff_;
   if (falloff <= 0) return;
-  const double s = repulsion * 400 * (1 + 0.15 * (degree_[i] + degree_[j])) * alpha * falloff / d;
-  vx_[i] -= dx * s;
-  vy_[i] -= dy * s;
+  const double s = repulsionStrength_ * (1 + 0.15 * (degree_[std::size_t(a)] + degree_[j])) * falloff / d;
+  avx -= dx * s;
+  avy -= dy * s;
   vx_[j] += dx * s;
   vy_[j] += dy * s;
 }
@@ -177,18 +185,47 @@ void GraphSimulation::applyRepulsion() {
   // A pair closer than 1 px draws jitter even when it is then too close to the cut-off to be pushed, so the
   // search reaches at least that far.
   const double radius = std::max(cutoff, 1.0);
+  inverseCutoff_ = 1 / cutoff;
+  repulsionStrength_ = repulsion * 400 * alpha;
   if (pairSearch == PairSearch::allPairs || !std::isfinite(radius)) {
-    for (int a = 0; a < n; ++a)
-      for (int b = a + 1; b < n; ++b) repulse(a, b, cutoff);
+    for (int a = 0; a < n; ++a) {
+      const std::size_t i = std::size_t(a);
+      double avx = vx_[i], avy = vy_[i];
+      for (int b = a + 1; b < n; ++b)
+        repulse(a, b, x_[std::size_t(b)] - x_[i], y_[std::size_t(b)] - y_[i], avx, avy);
+      vx_[i] = avx;
+      vy_[i] = avy;
+    }
     return;
   }
   grid_.build(x_, y_, radius);
   // Only pairs within the cut-off are pushed, and only those closer than 1 px draw jitter: the others change
   // nothing, so they need no place in the order.
   const double reach2 = std::max(cutoff * cutoff * (1 + 1e-9) + kCellMargin, 1.0);
+  nearOther_.resize(grid_.largestBlock);
+  nearDx_.resize(grid_.largestBlock);
+  nearDy_.resize(grid_.largestBlock);
   for (int a = 0; a < n; ++a) {
-    grid_.near(a, a, x_, y_, reach2, candidates_);
-    for (int b : candidates_) repulse(a, b, cutoff);
+    const std::size_t i = std::size_t(a);
+    // The partners above a are the end of its block, already in the plain loop's order.
+    const auto ids = grid_.block.begin();
+    const std::size_t end = std::size_t(grid_.blockEnd[i]);
+    const std::size_t from =
+        std::size_t(std::upper_bound(ids + grid_.blockBegin[i], ids + std::ptrdiff_t(end), a) - ids);
+    const double ax = x_[i], ay = y_[i];
+    // Without a branch per member: each is written, and kept only when it lies within reach.
+    std::size_t count = 0;
+    for (std::size_t k = from; k < end; ++k) {
+      const double dx = grid_.blockX[k] - ax, dy = grid_.blockY[k] - ay;
+      nearOther_[count] = grid_.block[k];
+      nearDx_[count] = dx;
+      nearDy_[count] = dy;
+      count += dx * dx + dy * dy < reach2;
+    }
+    double avx = vx_[i], avy = vy_[i];
+    for (std::size_t c = 0; c < count; ++c) repulse(a, nearOther_[c], nearDx_[c], nearDy_[c], avx, avy);
+    vx_[i] = avx;
+    vy_[i] = avy;
   }
 }
 
@@ -257,7 +294,7 @@ void GraphSimulation::move() {
   }
 }
 
-void GraphSimulation::separate(int a, int b) {
+bool GraphSimulation::separate(int a, int b) {
   const std::size_t i = std::size_t(a), j = std::size_t(b);
   double dx = x_[j] - x_[i];
   double dy = y_[j] - y_[i];
@@ -267,9 +304,9 @@ void GraphSimulation::separate(int a, int b) {
     dy = jitter.dy;
   }
   const double length = std::sqrt(dx * dx + dy * dy);
-  if (length >= kSeparation) return;
+  if (length >= kSeparation) return false;
   const double r = random();
-  if (length == 0) return;
+  if (length == 0) return false;
   const double sideways = (r - 0.5) * 0.4;
   const double ux = dx / length, uy = dy / length;
   const double gap = kSeparation - length;
@@ -287,6 +324,7 @@ void GraphSimulation::separate(int a, int b) {
     x_[j] += px / 2;
     y_[j] += py / 2;
   }
+  return true;
 }
 
 void GraphSimulation::LiveGrid::build(const std::vector<double>& x, const std::vector<double>& y, double size) {
@@ -306,6 +344,7 @@ void GraphSimulation::LiveGrid::build(const std::vector<double>& x, const std::v
     maxY = std::max(maxY, y[i]);
   }
   cell = std::max(size, std::max(maxX - minX, maxY - minY) / kMaxLiveCellsPerAxis);
+  inverseCell = 1 / cell;
   originX = minX;
   originY = minY;
   columns = int((maxX - minX) / cell) + 1;
@@ -322,7 +361,7 @@ void GraphSimulation::LiveGrid::build(const std::vector<double>& x, const std::v
 int GraphSimulation::LiveGrid::cellAt(double x, double y) const {
   // Clamped at the border, so a node pushed past the grid's extent still lands next to its neighbours.
   auto axis = [this](double v, double origin, int count) {
-    const double c = std::floor((v - origin) / cell);
+    const double c = (v - origin) * inverseCell;
     if (!(c >= 0)) return 0;
     return c >= count ? count - 1 : int(c);
   };
@@ -342,20 +381,28 @@ void GraphSimulation::LiveGrid::moved(int node, double x, double y) {
 
 void GraphSimulation::LiveGrid::near(double px, double py, int after, const std::vector<double>& x,
                                      const std::vector<double>& y, double reach2, std::vector<int>& out) const {
-  out.clear();
   const int at = cellAt(px, py);
   const int cx = at % columns;
   const int cy = at / columns;
-  for (int row = std::max(0, cy - 1); row <= std::min(rows - 1, cy + 1); ++row) {
-    for (int column = std::max(0, cx - 1); column <= std::min(columns - 1, cx + 1); ++column) {
-      const std::vector<int>& members = cells[std::size_t(row * columns + column)];
-      for (auto m = std::upper_bound(members.begin(), members.end(), after); m != members.end(); ++m) {
-        const double dx = x[std::size_t(*m)] - px, dy = y[std::size_t(*m)] - py;
+  const int left = std::max(0, cx - 1), right = std::min(columns - 1, cx + 1);
+  const int top = std::max(0, cy - 1), bottom = std::min(rows - 1, cy + 1);
+  std::size_t capacity = 0;
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column) capacity += cells[std::size_t(row * columns + column)].size();
+  out.resize(capacity);
+  // Without a branch per member: each is written, and kept when it comes after `after` and lies within reach.
+  std::size_t count = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      for (const int m : cells[std::size_t(row * columns + column)]) {
+        const double dx = x[std::size_t(m)] - px, dy = y[std::size_t(m)] - py;
+        out[count] = m;
         // Not finite: kept, so that the plain loop's treatment of it happens here too.
-        if (!(dx * dx + dy * dy >= reach2)) out.push_back(*m);
+        count += (m > after) & !(dx * dx + dy * dy >= reach2);
       }
     }
   }
+  out.resize(count);
   std::sort(out.begin(), out.end());
 }
 
@@ -371,7 +418,7 @@ void GraphSimulation::separateOverlaps() {
   // gathered: those further than the separation plus the slack from a then cannot come within the separation
   // while a stays within the slack of where the gathering looked. Once a wanders further, the rest of its
   // neighbours are gathered again around where it is.
-  overlapGrid_.build(x_, y_, kSeparation + 2 * kOverlapSlack);
+  overlapGrid_.build(x_, y_, kSeparation + kOverlapSlack + kCellMargin);
   const double reach = kOverlapSlack - kCellMargin;
   const double gather2 = (kSeparation + kOverlapSlack) * (kSeparation + kOverlapSlack);
   for (int a = 0; a < n; ++a) {
@@ -380,7 +427,7 @@ void GraphSimulation::separateOverlaps() {
     overlapGrid_.near(gatheredX, gatheredY, a, x_, y_, gather2, candidates_);
     for (std::size_t k = 0; k < candidates_.size(); ++k) {
       const int b = candidates_[k];
-      separate(a, b);
+      if (!separate(a, b)) continue;
       overlapGrid_.moved(a, x_[i], y_[i]);
       overlapGrid_.moved(b, x_[std::size_t(b)], y_[std::size_t(b)]);
       const double dx = x_[i] - gatheredX, dy = y_[i] - gatheredY;

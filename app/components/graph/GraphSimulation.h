@@ -61,16 +61,18 @@ class GraphSimulation {
     std::vector<int> start;  // per cell, the first entry of `members`; one more for the end
     std::vector<int> members;
     std::vector<int> cellOf;
+    // Per node, the entries of its cell's block in `block`, `blockX` and `blockY`: the nodes of the cell and of
+    // its neighbours, ascending, and their positions.
+    std::vector<int> blockBegin, blockEnd;
+    std::vector<int> block;
+    std::vector<double> blockX, blockY;
+    std::size_t largestBlock = 0;
     void build(const std::vector<double>& x, const std::vector<double>& y, double radius);
-    // The members above `after` of the cells around `node`'s whose squared distance from (x, y) in `x`, `y` is
-    // below `reach2`, ascending.
-    void near(int node, int after, const std::vector<double>& x, const std::vector<double>& y, double reach2,
-              std::vector<int>& out) const;
   };
 
   // The same for the overlap passes, kept current while the pass moves nodes: each cell lists its nodes ascending.
   struct LiveGrid {
-    double originX = 0, originY = 0, cell = 1;
+    double originX = 0, originY = 0, cell = 1, inverseCell = 1;
     int columns = 1, rows = 1;
     std::vector<std::vector<int>> cells;
     std::vector<int> cellOf;
@@ -87,13 +89,15 @@ class GraphSimulation {
   void load();
   void store();
   void applyRepulsion();
-  void repulse(int a, int b, double cutoff);
+  // Pushes a and b apart, b by `dx`, `dy` from a; a's velocity is accumulated in `avx`, `avy`.
+  void repulse(int a, int b, double dx, double dy, double& avx, double& avy);
   void applyLinks();
   void applyGravity();
   void recenter();
   void move();
   void separateOverlaps();
-  void separate(int a, int b);
+  // Pushes an overlapping pair apart in place; false when neither moved.
+  bool separate(int a, int b);
   void clampToBounds();
 
   // Scratch copies of the nodes' state for one tick, by index into `nodes`.
@@ -104,6 +108,10 @@ class GraphSimulation {
   Grid grid_;
   LiveGrid overlapGrid_;
   std::vector<int> candidates_;
+  // The repulsion's terms of this step.
+  double inverseCutoff_ = 0, repulsionStrength_ = 0;
+  std::vector<int> nearOther_;
+  std::vector<double> nearDx_, nearDy_;
 };
 
 }  // namespace vellora
