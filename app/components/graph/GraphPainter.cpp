@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "components/graph/GraphRaster.h"
 #include "components/graph/GraphSimulation.h"
 
 namespace vellora {
@@ -57,24 +58,97 @@ QStaticText laidOut(const QString& text, const QFont& font) {
   return staticText;
 }
 
+// One node's disc, rim and initials centred on `at`, in the painter's canvas coordinates.
+void drawNode(QPainter& painter, QPointF at, double radius, QRgb color, const QPen& rim, const QStaticText* initials) {
+  // A disc at alpha 80 under one at alpha 220 of the same colour is one disc at 1 − (175/255)(35/255).
+  QColor fill = QColor::fromRgba(color);
+  fill.setAlpha(231);
+  painter.setBrush(fill);
+  painter.setPen(rim);
+  painter.drawEllipse(at, radius, radius);
+  if (!initials || initials->text().isEmpty()) return;
+  static const QFont font = initialsFont();
+  const QSizeF size = initials->size();
+  const QPointF corner(at.x() - size.width() / 2, at.y() - size.height() / 2);
+  painter.setFont(font);
+  painter.setPen(QColor(0, 0, 0, 0x42));
+  painter.drawStaticText(corner + QPointF(0, 1), *initials);
+  painter.setPen(Qt::white);
+  painter.drawStaticText(corner, *initials);
+}
+
+const QPen& plainRim() {
+  static const QPen rim(QColor(255, 255, 255, 180), 2);
+  return rim;
+}
+
+// Calls `visit(line, alpha, highlighted)` for each edge line that may show within `reach`.
+template <typename Visit>
+void forEachVisibleEdge(const std::vector<GraphEdge>& edges, const QString& selectedId, const QRectF& reach,
+                        Visit visit) {
+  for (const GraphEdge& edge : edges) {
+    const std::optional<QLineF> line = GraphPainter::edgeLine(edge);
+    if (!line) continue;
+    const QRectF box = QRectF(line->p1(), line->p2()).normalized();
+    if (!box.intersects(reach) && !reach.contains(line->p1())) continue;
+    const bool highlighted =
+        !selectedId.isEmpty() && (edge.source->id == selectedId || edge.target->id == selectedId);
+    visit(*line, GraphPainter::edgeAlpha(edge), highlighted);
+  }
+}
+
+// Node pictures of one zoom are kept up to this size in all; beyond it nodes are drawn one by one.
+constexpr qsizetype kSpriteBudget = 8 * 1024 * 1024;
+// Zooms this close draw the same pictures.
+constexpr double kSpriteScaleTolerance = 1e-3;
+// Up to this zoom a frame is drawn into the pixels; beyond it lines are wider than a pixel and few nodes fit.
+constexpr double kPixelPathScale = 0.8;
+
 }  // namespace
 
-const QStaticText& GraphTextCache::initials(const QString& label) {
+const QStaticText& GraphPaintCache::initials(const QString& label) {
   auto found = initials_.find(label);
   if (found == initials_.end()) found = initials_.insert(label, laidOut(GraphPainter::initials(label), initialsFont()));
   return *found;
 }
 
-const QStaticText& GraphTextCache::label(const QString& label) {
+const QStaticText& GraphPaintCache::label(const QString& label) {
   auto found = labels_.find(label);
   if (found == labels_.end())
     found = labels_.insert(label, laidOut(GraphPainter::elidedLabel(label, GraphPainter::kLabelWidth), labelFont()));
   return *found;
 }
 
-void GraphTextCache::clear() {
+const QImage* GraphPaintCache::sprite(QRgb color, const QString& label, double scale) {
+  if (std::abs(scale - spriteScale_) > spriteScale_ * kSpriteScaleTolerance) {
+    sprites_.clear();
+    spriteBytes_ = 0;
+    spriteScale_ = scale;
+  }
+  const QStaticText& text = initials(label);
+  const QPair<QRgb, QString> key(color, text.text());
+  if (const auto found = sprites_.constFind(key); found != sprites_.cend()) return &*found;
+  if (spriteBytes_ >= kSpriteBudget) return nullptr;
+  // The disc and the outer half of its rim, and a pixel for the edge's smoothing on each side.
+  const int size = int(std::ceil(2 * (GraphSimulation::kNodeRadius + 1) * scale)) + 2;
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(size / 2.0, size / 2.0);
+    painter.scale(scale, scale);
+    drawNode(painter, QPointF(0, 0), GraphSimulation::kNodeRadius, color, plainRim(), &text);
+  }
+  spriteBytes_ += image.sizeInBytes();
+  return &*sprites_.insert(key, std::move(image));
+}
+
+void GraphPaintCache::clear() {
   initials_.clear();
   labels_.clear();
+  sprites_.clear();
+  spriteBytes_ = 0;
 }
 
 std::optional<QLineF> GraphPainter::edgeLine(const GraphEdge& edge) {
@@ -116,76 +190,106 @@ QString GraphPainter::elidedLabel(const QString& label, double width) {
   return best;
 }
 
+void GraphPainter::paintHighlightedEdges(QPainter& painter, const std::vector<QLineF>& highlighted) const {
+  if (highlighted.empty()) return;
+  painter.setPen(QPen(primaryColor, 3));
+  painter.drawLines(highlighted.data(), int(highlighted.size()));
+}
+
+void GraphPainter::paintNode(QPainter& painter, const GraphNode& node, QPointF at) const {
+  const bool hovered = !hoveredId.isEmpty() && node.id == hoveredId;
+  const bool selected = !selectedId.isEmpty() && node.id == selectedId;
+  const double r = nodeRadius(node, hovered);
+  if (r <= 0) return;
+  const QPen selectedRim(primaryColor, 3);
+  drawNode(painter, at, r, node.color, selected ? selectedRim : plainRim(),
+           showsText(node) && cache ? &cache->initials(node.label) : nullptr);
+}
+
+void GraphPainter::paintLabel(QPainter& painter, const GraphNode& node, QPointF at) const {
+  if (!showLabels || node.label.isEmpty() || !showsText(node) || !cache) return;
+  static const QFont font = labelFont();
+  const QStaticText& label = cache->label(node.label);
+  const QSizeF size = label.size();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, 0xDD));
+  painter.drawRoundedRect(QRectF(at.x() - size.width() / 2 - 6, at.y() + 29, size.width() + 12, size.height() + 4), 4,
+                          4);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawStaticText(QPointF(at.x() - size.width() / 2, at.y() + 31), label);
+}
+
 void GraphPainter::paint(QPainter& painter, const QRectF& visible) const {
   painter.setRenderHint(QPainter::Antialiasing);
+  if (paintIntoPixels(painter, visible)) return;
   // Anything within a node's reach of the visible rectangle may show.
   const QRectF reach = visible.adjusted(-40, -40, 40, 60);
-
   // Edges that fade in share a pen per alpha; the highlighted ones are drawn over them.
   std::map<int, std::vector<QLineF>> faint;
   std::vector<QLineF> highlighted;
-  for (const GraphEdge& edge : edges) {
-    const std::optional<QLineF> line = edgeLine(edge);
-    if (!line) continue;
-    const QRectF box = QRectF(line->p1(), line->p2()).normalized();
-    if (!box.intersects(reach) && !reach.contains(line->p1())) continue;
-    if (!selectedId.isEmpty() && (edge.source->id == selectedId || edge.target->id == selectedId))
-      highlighted.push_back(*line);
-    else
-      faint[edgeAlpha(edge)].push_back(*line);
-  }
+  forEachVisibleEdge(edges, selectedId, reach, [&](const QLineF& line, int alpha, bool isHighlighted) {
+    (isHighlighted ? highlighted : faint[alpha]).push_back(line);
+  });
   for (const auto& [alpha, lines] : faint) {
     QColor color = lineColor;
     color.setAlpha(alpha);
     painter.setPen(QPen(color, 1.5));
     painter.drawLines(lines.data(), int(lines.size()));
   }
-  if (!highlighted.empty()) {
-    painter.setPen(QPen(primaryColor, 3));
-    painter.drawLines(highlighted.data(), int(highlighted.size()));
-  }
-
-  const QPen rim(QColor(255, 255, 255, 180), 2);
-  const QPen selectedRim(primaryColor, 3);
-  const QColor shadow(0, 0, 0, 0x42);
-  const QFont font = initialsFont();
-  const QFont smallFont = labelFont();
+  paintHighlightedEdges(painter, highlighted);
   for (const GraphNodePtr& node : nodes) {
     const QPointF p = canvasPoint(node->position);
     if (!reach.contains(p)) continue;
-    const bool hovered = !hoveredId.isEmpty() && node->id == hoveredId;
-    const bool selected = !selectedId.isEmpty() && node->id == selectedId;
-    const double r = nodeRadius(*node, hovered);
-    if (r <= 0) continue;
-    // A disc at alpha 80 under one at alpha 220 of the same colour is one disc at 1 − (175/255)(35/255).
-    QColor fill = QColor::fromRgba(node->color);
-    fill.setAlpha(231);
-    painter.setBrush(fill);
-    painter.setPen(selected ? selectedRim : rim);
-    painter.drawEllipse(p, r, r);
-    if (!showsText(*node) || !texts) continue;
-    const QStaticText& initials = texts->initials(node->label);
-    if (!initials.text().isEmpty()) {
-      const QSizeF size = initials.size();
-      const QPointF at(p.x() - size.width() / 2, p.y() - size.height() / 2);
-      painter.setFont(font);
-      painter.setPen(shadow);
-      painter.drawStaticText(at + QPointF(0, 1), initials);
-      painter.setPen(Qt::white);
-      painter.drawStaticText(at, initials);
-    }
-    if (showLabels && !node->label.isEmpty()) {
-      const QStaticText& label = texts->label(node->label);
-      const QSizeF size = label.size();
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(QColor(0, 0, 0, 0xDD));
-      painter.drawRoundedRect(QRectF(p.x() - size.width() / 2 - 6, p.y() + 29, size.width() + 12, size.height() + 4), 4,
-                              4);
-      painter.setFont(smallFont);
-      painter.setPen(Qt::white);
-      painter.drawStaticText(QPointF(p.x() - size.width() / 2, p.y() + 31), label);
-    }
+    paintNode(painter, *node, p);
+    paintLabel(painter, *node, p);
   }
+}
+
+bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) const {
+  QPaintDevice* const device = painter.device();
+  if (!cache || !device || device->devType() != QInternal::Image || painter.hasClipping() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
+    return false;
+  QImage& image = *static_cast<QImage*>(device);
+  const QTransform toDevice = painter.deviceTransform();
+  const double scale = toDevice.m11();
+  if (!GraphRaster::canDrawInto(image) || toDevice.type() > QTransform::TxScale || toDevice.m22() != scale ||
+      !(scale > 0) || scale > kPixelPathScale)
+    return false;
+
+  GraphRaster raster(image, image.rect(), cache->rasterScratch());
+  const QRectF reach = visible.adjusted(-40, -40, 40, 60);
+  std::vector<QLineF> highlighted;
+  // A line 1.5 canvas pixels wide covers that much of a device pixel.
+  const double width = 1.5 * scale;
+  forEachVisibleEdge(edges, selectedId, reach, [&](const QLineF& line, int alpha, bool isHighlighted) {
+    if (isHighlighted)
+      highlighted.push_back(line);
+    else
+      raster.line(toDevice.map(line.p1()), toDevice.map(line.p2()), alpha / 255.0 * width);
+  });
+  QColor color = lineColor;
+  color.setAlpha(255);
+  raster.finishLines(color.rgba());
+  paintHighlightedEdges(painter, highlighted);
+
+  for (const GraphNodePtr& node : nodes) {
+    const QPointF p = canvasPoint(node->position);
+    if (!reach.contains(p)) continue;
+    const bool marked = (!hoveredId.isEmpty() && node->id == hoveredId) ||
+                        (!selectedId.isEmpty() && node->id == selectedId);
+    const QImage* sprite = marked || !showsText(*node) ? nullptr : cache->sprite(node->color, node->label, scale);
+    if (sprite) {
+      // To the nearest device pixel: half a pixel off at most.
+      const QPointF corner = toDevice.map(p) - QPointF(sprite->width(), sprite->height()) / 2;
+      raster.blit(*sprite, QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5))));
+    } else {
+      paintNode(painter, *node, p);
+    }
+    paintLabel(painter, *node, p);
+  }
+  return true;
 }
 
 }  // namespace vellora

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QLineF>
 #include <QStaticText>
+#include <QImage>
+#include <QPair>
 #include <optional>
 #include <vector>
 
@@ -13,16 +15,29 @@ class QPainter;
 
 namespace vellora {
 
-// The texts a view draws on its nodes, laid out once per label and kept across frames.
-class GraphTextCache {
+// What a view keeps across frames for drawing its graph: the texts of its nodes, laid out once per label, and
+// pictures of whole nodes (disc, rim and initials) at the current zoom, so that a frame of thousands of nodes
+// copies pixels instead of drawing every disc and text again.
+class GraphPaintCache {
  public:
   [[nodiscard]] const QStaticText& initials(const QString& label);
   [[nodiscard]] const QStaticText& label(const QString& label);
+  // The picture of a fully shown, unmarked node of `color` and `label` drawn `scale` device pixels to the canvas
+  // pixel, its centre at the middle of the image; null once the pictures of this scale fill the budget. A new
+  // scale drops the pictures of the previous one.
+  [[nodiscard]] const QImage* sprite(QRgb color, const QString& label, double scale);
+  [[nodiscard]] qsizetype spriteCount() const { return sprites_.size(); }
+  // Room for GraphRaster's lines, kept so that a frame allocates nothing.
+  [[nodiscard]] std::vector<std::uint8_t>& rasterScratch() { return rasterScratch_; }
   void clear();
 
  private:
   QHash<QString, QStaticText> initials_;
   QHash<QString, QStaticText> labels_;
+  QHash<QPair<QRgb, QString>, QImage> sprites_;
+  double spriteScale_ = 0;
+  qsizetype spriteBytes_ = 0;
+  std::vector<std::uint8_t> rasterScratch_;
 };
 
 // The drawing of one frame of a graph in canvas coordinates (the simulation origin at (2500, 2500)): edges
@@ -40,8 +55,10 @@ struct GraphPainter {
   QColor primaryColor;
   QColor lineColor;
   bool showLabels = false;
-  GraphTextCache* texts = nullptr;
+  GraphPaintCache* cache = nullptr;
 
+  // Draws into a 32-bit image through a zoom without rotation straight into its pixels (lines and node pictures,
+  // see GraphRaster), on any other device or transform through QPainter alone; both draw the same picture.
   void paint(QPainter& painter, const QRectF& visible) const;
 
   // The edge's line in canvas coordinates, from rim to rim; none while an end has not appeared.
@@ -56,6 +73,13 @@ struct GraphPainter {
   [[nodiscard]] static QString elidedLabel(const QString& label, double width);
   // Whether the node carries text: only once it has fully appeared.
   [[nodiscard]] static bool showsText(const GraphNode& node) { return node.reveal >= 1; }
+
+ private:
+  void paintHighlightedEdges(QPainter& painter, const std::vector<QLineF>& highlighted) const;
+  // One node through QPainter, in canvas coordinates.
+  void paintNode(QPainter& painter, const GraphNode& node, QPointF at) const;
+  void paintLabel(QPainter& painter, const GraphNode& node, QPointF at) const;
+  [[nodiscard]] bool paintIntoPixels(QPainter& painter, const QRectF& visible) const;
 };
 
 }  // namespace vellora

@@ -28,6 +28,8 @@ GraphView::GraphView(QQuickItem* parent) : QQuickPaintedItem(parent) {
   timer_.setInterval(16);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &GraphView::onTick);
+  // A settled graph asks for no frames: a new theme's colours must ask for one.
+  connect(this, &GraphView::colorsChanged, this, [this] { update(); });
 }
 
 GraphView::~GraphView() {
@@ -145,7 +147,7 @@ void GraphView::paint(QPainter* painter) {
   const QRectF visible(-pan_ / zoom_, QSizeF(width(), height()) / zoom_);
   const GraphSimulation& simulation = controller_->simulation();
   GraphPainter{simulation.nodes, simulation.edges, selectedId_, hoveredId_,
-               primaryColor_,    lineColor_,       showLabels_, &texts_}
+               primaryColor_,    lineColor_,       showLabels_, &paintCache_}
       .paint(*painter, visible);
 }
 

@@ -130,7 +130,7 @@ class GraphView : public QQuickPaintedItem {
   bool panning_ = false;
   // A pinch of two fingers while nothing is dragged: the fingers' last distance and centre.
   std::optional<double> pinchDistance_;
-  GraphTextCache texts_;
+  GraphPaintCache paintCache_;
 };
 
 }  // namespace vellora

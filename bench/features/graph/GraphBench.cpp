@@ -102,7 +102,7 @@ void Paint(benchmark::State& state) {
   simulation.edges = graph.edges;
   for (int i = 0; i < 300; ++i) simulation.tick();
   QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
-  GraphTextCache texts;
+  GraphPaintCache cache;
   const double zoom = 0.3;
   const QPointF pan(640 - 2500 * zoom, 360 - 2500 * zoom);
   const QRectF visible(-pan / zoom, QSizeF(1280, 720) / zoom);
@@ -111,10 +111,11 @@ void Paint(benchmark::State& state) {
     QPainter painter(&image);
     painter.translate(pan);
     painter.scale(zoom, zoom);
-    GraphPainter{simulation.nodes, simulation.edges, "5", {}, QColor(0xFF131112), QColor(0xFF131112), false, &texts}
+    GraphPainter{simulation.nodes, simulation.edges, "5", {}, QColor(0xFF131112), QColor(0xFF131112), false, &cache}
         .paint(painter, visible);
   };
-  // The first paint loads the fonts and lays the initials out; the view keeps both across frames.
+  // The first paint loads the fonts, lays the initials out and draws the node pictures; the view keeps them across
+  // frames.
   paintOnce();
   for (auto _ : state) paintOnce();
 }

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <cmath>
 
 #include "components/graph/GraphPainter.h"
 
@@ -69,11 +71,11 @@ int whiteInTheMiddle(const GraphNodePtr& node) {
   image.fill(Qt::black);
   std::vector<GraphNodePtr> nodes{node};
   std::vector<GraphEdge> edges;
-  GraphTextCache texts;
+  GraphPaintCache cache;
   {
     QPainter painter(&image);
     painter.translate(-2400, -2400);
-    GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::gray, false, &texts}.paint(painter, QRectF(2400, 2400, 200, 200));
+    GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::gray, false, &cache}.paint(painter, QRectF(2400, 2400, 200, 200));
   }
   int white = 0;
   for (int y = 88; y < 112; ++y)
@@ -86,6 +88,93 @@ TEST(GraphPainterTest, OnlyAFullyShownNodeCarriesItsInitials) {
   EXPECT_GT(whiteInTheMiddle(nodeAt(0, 0, 1, "Mm")), 10);
   EXPECT_EQ(whiteInTheMiddle(nodeAt(0, 0, 0.95, "Mm")), 0);
   EXPECT_EQ(whiteInTheMiddle(nodeAt(0, 0, 1, "")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A ring of labelled nodes, each linked to the next two, painted at `zoom` into `device`.
+void paintRing(QPaintDevice& device, GraphPaintCache& cache, double zoom, const QString& selectedId = {}) {
+  std::vector<GraphNodePtr> nodes;
+  std::vector<GraphEdge> edges;
+  for (int i = 0; i < 24; ++i) {
+    const double angle = i * 2 * M_PI / 24;
+    GraphNodePtr node = nodeAt(300 * std::cos(angle), 200 * std::sin(angle), i == 3 ? 0.6 : 1, QStringLiteral("Mm %1").arg(i));
+    node->id = QString::number(i);
+    node->color = i % 2 ? 0xFF06D6A0 : 0xFFE63946;
+    nodes.push_back(node);
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    edges.push_back({nodes[i], nodes[(i + 1) % nodes.size()]});
+    edges.push_back({nodes[i], nodes[(i + 2) % nodes.size()]});
+  }
+  QPainter painter(&device);
+  painter.fillRect(QRect(0, 0, device.width(), device.height()), Qt::white);
+  const QPointF pan(device.width() / 2.0 - 2500 * zoom, device.height() / 2.0 - 2500 * zoom);
+  painter.translate(pan);
+  painter.scale(zoom, zoom);
+  GraphPainter{nodes, edges, selectedId, {}, Qt::blue, QColor(0xFF131112), false, &cache}.paint(
+      painter, QRectF(-pan / zoom, QSizeF(device.width(), device.height()) / zoom));
+}
+
+// The mean difference of two same-sized images, per channel, and the darkness each holds (the sum of 255 − grey).
+struct Comparison {
+  double meanDifference = 0;
+  double inkA = 0, inkB = 0;
+};
+
+Comparison compare(const QImage& a, const QImage& b) {
+  Comparison result;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      result.meanDifference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      result.inkA += 255 - qGray(p);
+      result.inkB += 255 - qGray(q);
+    }
+  result.meanDifference /= 3.0 * a.width() * a.height();
+  return result;
+}
+
+// Zoomed out, an image is drawn into its pixels (node pictures, own lines); any other device through QPainter.
+// Both must show the same graph.
+TEST(GraphPainterTest, DrawingIntoPixelsShowsWhatQPainterShows) {
+  for (const double zoom : {0.3, 0.6}) {
+    SCOPED_TRACE(zoom);
+    for (const QString& selected : {QString(), QStringLiteral("5")}) {
+      GraphPaintCache direct;
+      // Lower than the ring at the larger zoom: lines and nodes cut at the edges.
+      QImage image(480, 220, QImage::Format_ARGB32_Premultiplied);
+      paintRing(image, direct, zoom, selected);
+      // Every fully shown, unmarked node came from a picture; one per colour and initials.
+      EXPECT_EQ(direct.spriteCount(), 2);
+
+      GraphPaintCache painted;
+      QPixmap pixmap(480, 220);
+      paintRing(pixmap, painted, zoom, selected);
+      EXPECT_EQ(painted.spriteCount(), 0);
+
+      const Comparison difference = compare(image, pixmap.toImage().convertToFormat(image.format()));
+      // Measured: about 0.4 and 0.2 % apart; without the lines 0.7 and 3 %.
+      EXPECT_LT(difference.meanDifference, 0.8);
+      EXPECT_NEAR(difference.inkA / difference.inkB, 1, 0.01);
+    }
+  }
+}
+
+TEST(GraphPainterTest, ZoomedInOrTurnedAnImageIsDrawnThroughQPainter) {
+  for (const bool rotated : {false, true}) {
+    GraphPaintCache cache;
+    QImage image(480, 320, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    if (rotated) painter.rotate(10);
+    std::vector<GraphNodePtr> nodes{nodeAt(0, 0, 1, "Mm")};
+    std::vector<GraphEdge> edges;
+    painter.scale(rotated ? 0.5 : 1.2, rotated ? 0.5 : 1.2);
+    GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::gray, false, &cache}.paint(painter, QRectF(0, 0, 5000, 5000));
+    EXPECT_EQ(cache.spriteCount(), 0) << rotated;
+  }
 }
 
 }  // namespace

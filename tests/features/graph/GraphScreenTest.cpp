@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <algorithm>
+#include <optional>
 
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
@@ -52,6 +54,25 @@ class GraphScreenTest : public test::AppMainFixture {
     ASSERT_TRUE(test::waitUntil([&] { return !view->running(); }));
   }
   QPoint onWindow(const QString& id) const { return view->mapToScene(view->nodeViewPosition(id)).toPoint(); }
+  // The middle of an edge, on the window, that lies clear of every node; none when no edge has one.
+  std::optional<QPoint> clearEdgeMiddle() const {
+    for (const GraphEdge& edge : controller->simulation().edges) {
+      const GraphVector middle = (edge.source->position + edge.target->position) / 2;
+      const bool clear = std::none_of(controller->simulation().nodes.begin(), controller->simulation().nodes.end(),
+                                      [&](const GraphNodePtr& node) { return (node->position - middle).length() < 40; });
+      if (clear) return (QPointF(onWindow(edge.source->id)) + QPointF(onWindow(edge.target->id))).toPoint() / 2;
+    }
+    return std::nullopt;
+  }
+  // The lightest grey around `at` once the window has settled (a theme change fades in).
+  int lightestAround(QPoint at) {
+    settle(600);
+    const QImage frame = window.grabWindow();
+    int lightest = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) lightest = std::max(lightest, qGray(frame.pixel(at + QPoint(dx, dy))));
+    return lightest;
+  }
 
   GraphView* view = nullptr;
   GraphController* controller = nullptr;
@@ -68,9 +89,17 @@ TEST_F(GraphScreenTest, SettlesOverTwoHundredTasksAndADragMovesANode) {
     EXPECT_EQ(node->reveal, 1);
   }
   shoot("graph-status-light.png");
+  const std::optional<QPoint> edgeMiddle = clearEdgeMiddle();
+  ASSERT_TRUE(edgeMiddle);
+  const int lightEdge = lightestAround(*edgeMiddle);
   setDark(true);
   shoot("graph-status-dark.png");
+  // The settled graph is drawn again in the dark theme's line colour: its edges show light on the dark page.
+  const int darkEdge = lightestAround(*edgeMiddle);
+  const QPoint emptyCorner = view->mapToScene(QPointF(4, view->height() - 4)).toPoint();
+  EXPECT_GT(darkEdge, qGray(window.grabWindow().pixel(emptyCorner)) + 15);
   setDark(false);
+  EXPECT_EQ(lightestAround(*edgeMiddle), lightEdge);
 
   // A node away from the others, dragged 90 px right and 60 px down on the window.
   const GraphNodePtr node = controller->simulation().nodes.back();
