@@ -8,6 +8,10 @@ namespace vellora {
 
 namespace {
 
+// The gathered lines' buffer reaches this far past the clip on every side, so that a step never checks whether
+// the pixels across the line are inside: a line is cut to the clip and one pixel more.
+constexpr int kPadding = 3;
+
 // `x` (premultiplied ARGB) times `a` / 255, all four channels at once.
 inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
   std::uint32_t t = (x & 0xff00ff) * a;
@@ -20,6 +24,29 @@ inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
 }
 
 inline void over(std::uint32_t& dst, std::uint32_t src) { dst = src + byteMul(dst, 255 - (src >> 24)); }
+
+// What shows through a pixel shrinks by the share of it a line covers, `coverage` / 256.
+inline void cover(std::uint8_t& through, std::uint32_t coverage) {
+  through = std::uint8_t((std::uint32_t(through) * (256 - coverage) + 128) >> 8);
+}
+
+// The steps of one line from `first` to `last` along its major axis (relative to the clip), `position` being the
+// minor coordinate of the first step less half a pixel in 16.16 fixed point, growing by `step`; `strength` / 256 of
+// a step's coverage is laid down. A steep line steps down the rows, any other along a row.
+template <bool Steep>
+void walk(std::uint8_t* origin, std::ptrdiff_t stride, int first, int last, int originMinor, std::int64_t position,
+          std::int64_t step, std::uint32_t strength) {
+  const std::ptrdiff_t majorStride = Steep ? stride : 1;
+  const std::ptrdiff_t minorStride = Steep ? 1 : stride;
+  std::uint8_t* line = origin + first * majorStride - originMinor * minorStride;
+  for (int major = first; major <= last; ++major, line += majorStride, position += step) {
+    // How far below the upper pixel's centre the line passes, in 1/256 of a pixel.
+    const auto below = std::uint32_t(position >> 8) & 0xFF;
+    std::uint8_t* const at = line + std::ptrdiff_t(position >> 16) * minorStride;
+    cover(at[0], ((256 - below) * strength) >> 8);
+    cover(at[minorStride], (below * strength) >> 8);
+  }
+}
 
 }  // namespace
 
@@ -57,7 +84,7 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
   y0 += t0 * dy;
 
   if (!linesPending_) {
-    through_.assign(std::size_t(clip_.width()) * std::size_t(clip_.height()), 255);
+    through_.assign(std::size_t(clip_.width() + 2 * kPadding) * std::size_t(clip_.height() + 2 * kPadding), 255);
     linesPending_ = true;
   }
   // Step one pixel at a time along the longer axis ("major"); each step covers the two pixels across it that
@@ -81,7 +108,6 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
   const int originMajor = steep ? clip_.top() : clip_.left();
   const int originMinor = steep ? clip_.left() : clip_.top();
   const int majorSize = steep ? height : width;
-  const int minorSize = steep ? width : height;
   // Pixel centres along the major axis from the first at or after x0 to the last before x1, within the clip.
   const int first = std::max(int(std::ceil(x0 - 0.5)), originMajor);
   const int last = std::min(int(std::ceil(x1 - 0.5)) - 1, originMajor + majorSize - 1);
@@ -89,21 +115,12 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
   auto position = std::int64_t(std::llround((y0 + slope * (first + 0.5 - x0) - 0.5) * 65536));
   const auto step = std::int64_t(std::llround(slope * 65536));
   // Moving one along each axis moves this far in `through_`.
-  const std::ptrdiff_t majorStride = steep ? width : 1;
-  const std::ptrdiff_t minorStride = steep ? 1 : width;
-  std::uint8_t* const through = through_.data();
-  // What shows through a pixel shrinks by the share of it the line covers, `coverage` / 256.
-  auto cover = [through](std::ptrdiff_t at, std::uint32_t coverage) {
-    through[at] = std::uint8_t((std::uint32_t(through[at]) * (256 - coverage) + 128) >> 8);
-  };
-  for (int major = first; major <= last; ++major, position += step) {
-    const int v = int(position >> 16) - originMinor;
-    // How far below the upper pixel's centre the line passes, in 1/256 of a pixel.
-    const auto below = std::uint32_t(position >> 8) & 0xFF;
-    const std::ptrdiff_t at = std::ptrdiff_t(major - originMajor) * majorStride + std::ptrdiff_t(v) * minorStride;
-    if (unsigned(v) < unsigned(minorSize)) cover(at, ((256 - below) * k) >> 8);
-    if (unsigned(v + 1) < unsigned(minorSize)) cover(at + minorStride, (below * k) >> 8);
-  }
+  const std::ptrdiff_t stride = width + 2 * kPadding;
+  std::uint8_t* const origin = through_.data() + kPadding * stride + kPadding;
+  if (steep)
+    walk<true>(origin, stride, first - originMajor, last - originMajor, originMinor, position, step, k);
+  else
+    walk<false>(origin, stride, first - originMajor, last - originMajor, originMinor, position, step, k);
 }
 
 void GraphRaster::finishLines(QRgb color) {
@@ -119,11 +136,12 @@ void GraphRaster::finishLines(QRgb color) {
   }
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
-  const std::uint8_t* through = through_.data();
+  const qsizetype throughStride = clip_.width() + 2 * kPadding;
   for (int y = clip_.top(); y <= clip_.bottom(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + clip_.left();
+    const std::uint8_t* through = through_.data() + (y - clip_.top() + kPadding) * throughStride + kPadding;
     // Untouched pixels add nothing and keep all: no branch.
-    for (int x = 0; x < clip_.width(); ++x, ++through) row[x] = add[*through] + byteMul(row[x], keep[*through]);
+    for (int x = 0; x < clip_.width(); ++x) row[x] = add[through[x]] + byteMul(row[x], keep[through[x]]);
   }
 }
 
