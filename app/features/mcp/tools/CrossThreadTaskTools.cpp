@@ -105,5 +105,8 @@ QFuture<McpToolResult> CrossThreadTaskTools::updateTask(const json& arguments) {
 QFuture<McpToolResult> CrossThreadTaskTools::deleteTasks(const json& arguments) {
   return call(&McpTaskToolHandlers::deleteTasks, arguments);
 }
+QByteArray CrossThreadTaskTools::keptListTasks(const json& arguments) {
+  return shared_->handlers->keptListTasks(arguments);
+}
 
 }  // namespace vellora
