@@ -21,9 +21,9 @@ struct McpToolResult {
   bool isError = false;
   // Why the call was refused, when the caller can correct it; empty for none.
   std::string reason = {};
-  // The answer as its response goes on the wire after the JSON-RPC id (JsonRpc::textResultAfterId), when a
-  // kept answer has it: the response is then these bytes behind the id, written as they are. A kept answer
-  // found again carries only these (its `text` is empty), so that a hit copies no text. Not part of the value.
+  // The answer as its response goes on the wire after the JSON-RPC id (JsonRpc::textResultAfterId), when it
+  // was written so ahead (a list that is kept): the response is then these bytes behind the id, written as they
+  // are, and `text` is left empty, so that no text is copied again. Not part of the value.
   QByteArray afterId = {};
 
   // A success whose text is the compact JSON of `value` (a string keeps its quotation marks).

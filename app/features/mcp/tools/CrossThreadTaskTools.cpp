@@ -17,7 +17,8 @@ using json = nlohmann::ordered_json;
 void settle(QPromise<McpToolResult>& promise, QFuture<McpToolResult> done) {
   try {
     done.waitForFinished();  // rethrows a stored exception
-    if (done.resultCount() > 0) promise.addResult(done.result());
+    // Moved, not copied: a list's text can be megabytes, and nobody reads this future after.
+    if (done.resultCount() > 0) promise.addResult(done.takeResult());
   } catch (...) {
     promise.setException(std::current_exception());
   }

@@ -381,9 +381,9 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
     const std::uint64_t version = todoRepository_.tasksVersion(*filter.projectId);
     std::string key = std::move(list.key);
     if (auto answer = listAnswers_->find(version, key)) return readyFuture(std::move(*answer));
-    // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
-    // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
-    // thread by itself.
+    // Written on a pool thread, the bytes of the response included: a thousand tasks take longer to write than
+    // the request took to arrive, and the event loop meanwhile serves the other connections. The answer finds
+    // its way back to the connection's thread by itself.
     return todoRepository_.getAllTodos(filter).then(
         QtFuture::Launch::Async,
         [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {

@@ -14,10 +14,12 @@ std::optional<McpToolResult> TaskListAnswers::find(std::uint64_t version, const 
 }
 
 void TaskListAnswers::store(std::uint64_t version, const std::string& key, McpToolResult& answer) {
-  // An escaped text is at least as long as the text.
-  if (answer.isError || !answer.reason.empty() || answer.text.size() > kMaxAnswerBytes) return;
-  // Written before the lock, and only for an answer that may be kept.
-  QByteArray afterId = JsonRpc::textResultAfterId(answer.text, false);
+  if (answer.isError || !answer.reason.empty()) return;
+  // Written here, before the lock: also the answer that is too large to keep is then sent without being
+  // escaped again on the endpoint's thread.
+  answer.afterId = JsonRpc::textResultAfterId(answer.text, false);
+  answer.text = std::string();
+  const QByteArray afterId = answer.afterId;
   const auto bytes = static_cast<std::size_t>(afterId.size());
   if (bytes > kMaxAnswerBytes) return;
   std::lock_guard lock(mutex_);
@@ -33,7 +35,6 @@ void TaskListAnswers::store(std::uint64_t version, const std::string& key, McpTo
   }
   keptBytes_ += bytes;
   answers_.emplace(key, Kept{version, afterId});
-  answer.afterId = std::move(afterId);
 }
 
 std::size_t TaskListAnswers::keptBytes() const {

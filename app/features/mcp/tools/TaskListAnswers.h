@@ -21,16 +21,17 @@ namespace vellora {
 class TaskListAnswers {
  public:
   static constexpr std::size_t kMaxEntries = 64;
-  // Larger answers are not kept: they are rare, and memory matters more than their speed.
+  // Larger answers (bytes of the response) are not kept: they are rare, and memory matters more than their
+  // speed.
   static constexpr std::size_t kMaxAnswerBytes = 8 * 1024 * 1024;
   // All kept answers together at most; the ones that make way for a newcomer go in no particular order.
   static constexpr std::size_t kMaxKeptBytes = 32 * 1024 * 1024;
 
   // The answer stored for `key` under `version`, carrying only its response bytes (McpToolResult::afterId).
   [[nodiscard]] std::optional<McpToolResult> find(std::uint64_t version, const std::string& key) const;
-  // Gives `answer` (a success) the bytes of its response after the id, written on the calling thread, and keeps
-  // them for `key` under `version`. An error, an answer too large or one older than the key's kept answer is
-  // not kept, and `answer` is left as it was.
+  // Turns `answer` (a success) into the bytes of its response after the id, written on the calling thread (its
+  // text is let go), and keeps them for `key` under `version` unless they are too large or older than the key's
+  // kept answer. An error is left as it was and not kept.
   void store(std::uint64_t version, const std::string& key, McpToolResult& answer);
 
   // Bytes of the kept answers together.

@@ -50,7 +50,7 @@ TEST(TaskListAnswersTest, AKeptAnswerIsTheBytesOfItsResponseAfterTheId) {
   answers.store(1, "1||", answer);
   const QByteArray expected = JsonRpc::textResultAfterId(text, false);
   EXPECT_EQ(answer.afterId, expected) << "the answer that was read is written from the same bytes";
-  EXPECT_EQ(answer.text, text);
+  EXPECT_TRUE(answer.text.empty());
   const auto found = answers.find(1, "1||");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->afterId, expected);
@@ -86,10 +86,14 @@ TEST(TaskListAnswersTest, HugeAnswersAndErrorsAreNotKept) {
   McpToolResult huge = McpToolResult::okText(std::string(TaskListAnswers::kMaxAnswerBytes + 1, 'x'));
   answers.store(1, "big", huge);
   EXPECT_EQ(textOf(answers.find(1, "big")), "(none)");
-  EXPECT_TRUE(huge.afterId.isEmpty());
+  EXPECT_EQ(answers.keptBytes(), 0u);
+  // Still answered from bytes written ahead, so that the endpoint does not escape megabytes.
+  EXPECT_EQ(huge.afterId, JsonRpc::textResultAfterId(std::string(TaskListAnswers::kMaxAnswerBytes + 1, 'x'), false));
   McpToolResult error = McpToolResult::error("Tool execution failed.");
   answers.store(1, "error", error);
   EXPECT_EQ(textOf(answers.find(1, "error")), "(none)");
+  EXPECT_EQ(error.text, "Tool execution failed.");
+  EXPECT_TRUE(error.afterId.isEmpty());
 }
 
 }  // namespace
