@@ -3,8 +3,12 @@
 // thread (the endpoint has a thread of its own; the tools' bodies run on the main thread). The tools run over a
 // temporary task database with 1,000 tasks in project 1, or over in-memory tasks with --in-memory (the protocol
 // layer alone).
-// Then the mixed load: 4 connections of list_tasks while 1 connection runs create_task, with the lists' p99
-// against their p99 alone.
+// The list answer is then set against its floor in the same run, in alternating rounds at 4 connections: a bare
+// server on plain sockets (FloorServer) that answers every request with the very bytes of our answer, and our
+// HTTP layer answering those bytes without the protocol.
+// Then the mixed loads: 4 connections of list_tasks while 1 connection runs create_task in another project,
+// with the lists' p99 against their p99 alone; and 1 connection creating tasks in the project that 4 connections
+// search as a user types (each write makes the searches read again), with the creates against creates alone.
 // With --large it then measures how long pings wait while another session lists a project whose answer is about
 // 95 MB (2,000 tasks with long descriptions).
 // Usage: mcp-load [--requests N] [--only TEXT] [--in-memory] [--large]   (requests per connection and scenario)
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "BenchRunner.h"
+#include "FloorServer.h"
 #include "InMemoryTaskToolHandlers.h"
 #include "McpLoadClient.h"
 #include "TaskDatabase.h"
@@ -37,12 +42,17 @@ using namespace vellora::bench;
 
 // 4 connections of list_tasks while 1 connection creates tasks in another project.
 constexpr const char* kMixed = "mixed list_tasks + create_task";
+// list_tasks at 4 connections against the bare floor serving the same bytes.
+constexpr const char* kFloor = "list_tasks vs floor";
+// Rounds of ours and its floor, alternating; their medians are printed.
+constexpr int kFloorRounds = 3;
 
 struct Scenario {
   const char* name;
   int port;
   std::string path;
-  std::string body;
+  // Sent in turn, one per request.
+  std::vector<std::string> bodies;
   bool mcp;  // opens a session first
 };
 
@@ -83,13 +93,16 @@ std::vector<Measured> run(const std::vector<Group>& groups, int requests) {
       try {
         BlockingClient client(group.scenario->port);
         const std::string session = group.scenario->mcp ? openSession(client) : "";
-        const std::string request = post(group.scenario->path, group.scenario->body, session);
+        std::vector<std::string> sequence;
+        for (const std::string& body : group.scenario->bodies)
+          sequence.push_back(post(group.scenario->path, body, session));
+        const auto request = [&](long long n) -> const std::string& { return sequence[n % sequence.size()]; };
         const int warmUp = group.background ? 0 : requests / 10;
-        for (; connection.sent < warmUp; ++connection.sent) client.exchange(request);
+        for (; connection.sent < warmUp; ++connection.sent) client.exchange(request(connection.sent));
         connection.latencies.reserve(static_cast<std::size_t>(requests));
         for (int i = 0; group.background ? foreground > 0 : i < requests; ++i, ++connection.sent) {
           const auto begin = Clock::now();
-          const std::string response = client.exchange(request);
+          const std::string response = client.exchange(request(connection.sent));
           connection.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
           if (response.compare(0, 12, "HTTP/1.1 200") != 0) throw std::runtime_error(response.substr(0, 200));
         }
@@ -123,6 +136,28 @@ std::vector<Measured> run(const std::vector<Group>& groups, int requests) {
 
 Measured run(const Scenario& scenario, int connections, int requests) {
   return run({{&scenario, connections}}, requests).front();
+}
+
+void print(const char* name, int connections, const Measured& m) {
+  std::printf("%-38s %5d %12.0f %9.3f %9.3f\n", name, connections, m.requestsPerSecond, m.p50Ms, m.p99Ms);
+}
+
+// Each figure's median over the rounds.
+Measured median(std::vector<Measured> rounds) {
+  const auto of = [&](double Measured::*field) {
+    std::vector<double> values;
+    for (const Measured& m : rounds) values.push_back(m.*field);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  return {of(&Measured::requestsPerSecond), of(&Measured::p50Ms), of(&Measured::p99Ms)};
+}
+
+// The whole HTTP response (head and body) that one request of `scenario` gets.
+std::string responseTo(const Scenario& scenario) {
+  BlockingClient client(scenario.port);
+  const std::string session = scenario.mcp ? openSession(client) : "";
+  return client.exchange(post(scenario.path, scenario.bodies.front(), session));
 }
 
 // One session lists the large project three times while another pings every 2 ms; prints the answer's size,
@@ -192,18 +227,38 @@ int main(int argc, char** argv) {
   vellora::LoopbackHttpServer echo(
       [](const vellora::HttpRequest& request) { return readyFuture(vellora::HttpResponse::json(200, request.body)); });
   const int echoPort = echo.listen(QHostAddress::LocalHost, 0);
+  // Our HTTP layer answering the list's bytes without the protocol; the body is set before it is used.
+  QByteArray stackFloorBody;
+  vellora::LoopbackHttpServer stackFloor([&stackFloorBody](const vellora::HttpRequest&) {
+    return readyFuture(vellora::HttpResponse::json(200, stackFloorBody));
+  });
+  const int stackFloorPort = stackFloor.listen(QHostAddress::LocalHost, 0);
 
   const std::string getTask = toolCall("get_task", R"({"id":500})");
   const std::vector<Scenario> scenarios = {
-      {"bare HTTP echo", echoPort, "/echo", getTask, false},
-      {"ping", mcpPort, "/mcp", R"({"jsonrpc":"2.0","id":1,"method":"ping"})", true},
-      {"tools/call get_task", mcpPort, "/mcp", getTask, true},
-      {"tools/call list_tasks (1,000 tasks)", mcpPort, "/mcp", toolCall("list_tasks", R"({"project_id":1})"), true},
-      {"tools/call create_task", mcpPort, "/mcp",
-       toolCall("create_task", R"({"project_id":)" + std::to_string(writeProject) + R"(,"title":"Load"})"), true},
+      {"bare HTTP echo", echoPort, "/echo", {getTask}, false},
+      {"ping", mcpPort, "/mcp", {R"({"jsonrpc":"2.0","id":1,"method":"ping"})"}, true},
+      {"tools/call get_task", mcpPort, "/mcp", {getTask}, true},
+      {"tools/call list_tasks (1,000 tasks)", mcpPort, "/mcp", {toolCall("list_tasks", R"({"project_id":1})")}, true},
+      {"tools/call create_task",
+       mcpPort,
+       "/mcp",
+       {toolCall("create_task", R"({"project_id":)" + std::to_string(writeProject) + R"(,"title":"Load"})")},
+       true},
   };
   const Scenario& listTasks = scenarios[3];
   const Scenario& createTask = scenarios[4];
+  // A user typing "Task 9" and on in project 1: every search finds 1 to 111 tasks of the 1,000.
+  Scenario searches{"mixed: list_tasks searches as typed", mcpPort, "/mcp", {}, true};
+  for (const char* typed : {"Task 9", "Task 99", "Task 98", "Task 97", "Task 96", "Task 95", "Task 94", "Task 93"}) {
+    searches.bodies.push_back(toolCall("list_tasks", R"({"project_id":1,"search":")" + std::string(typed) + R"("})"));
+  }
+  // Creates in the searched project, so that each one makes the searches read again.
+  const Scenario createSearched{"mixed: create_task in searched project",
+                                mcpPort,
+                                "/mcp",
+                                {toolCall("create_task", R"({"project_id":1,"title":"Load"})")},
+                                true};
 
   int status = 0;
   std::thread driver([&] {
@@ -212,29 +267,64 @@ int main(int argc, char** argv) {
       double echoP50[2] = {0, 0};
       double getTaskP50[2] = {0, 0};
       double listP99Alone = 0;
+      Measured createAlone{0, 0, 0};
       const std::string only = options.value("only").toStdString();
       for (const Scenario& scenario : scenarios) {
         if (scenario.port != echoPort && std::string(scenario.name).find(only) == std::string::npos) continue;
         for (const int connections : {1, 4}) {
           const Measured m = run(scenario, connections, requests);
-          std::printf("%-38s %5d %12.0f %9.3f %9.3f\n", scenario.name, connections, m.requestsPerSecond, m.p50Ms,
-                      m.p99Ms);
+          print(scenario.name, connections, m);
           const int slot = connections == 1 ? 0 : 1;
           if (scenario.port == echoPort) echoP50[slot] = m.p50Ms;
-          if (scenario.body == getTask && scenario.mcp) getTaskP50[slot] = m.p50Ms;
+          if (scenario.bodies.front() == getTask && scenario.mcp) getTaskP50[slot] = m.p50Ms;
           if (&scenario == &listTasks && connections == 4) listP99Alone = m.p99Ms;
+          if (&scenario == &createTask && connections == 1) createAlone = m;
         }
       }
+      if (std::string(kFloor).find(only) != std::string::npos) {
+        // The floors answer exactly what our list answer is, head and all.
+        const std::string answer = responseTo(listTasks);
+        const FloorServer floor(answer);
+        const QByteArray body = QByteArray::fromStdString(answer.substr(answer.find("\r\n\r\n") + 4));
+        const Scenario bare{"floor: plain sockets", floor.port(), "/mcp", listTasks.bodies, false};
+        const Scenario stack{"floor: our HTTP layer", stackFloorPort, "/mcp", listTasks.bodies, false};
+        QMetaObject::invokeMethod(
+            &stackFloor, [&stackFloorBody, body] { stackFloorBody = body; }, Qt::BlockingQueuedConnection);
+        std::vector<Measured> ours;
+        std::vector<Measured> floors;
+        std::vector<Measured> stacks;
+        for (int round = 0; round < kFloorRounds; ++round) {
+          ours.push_back(run(listTasks, 4, requests));
+          floors.push_back(run(bare, 4, requests));
+          stacks.push_back(run(stack, 4, requests));
+        }
+        std::printf("list_tasks against its floor, %zu bytes a response, median of %d rounds:\n", answer.size(),
+                    kFloorRounds);
+        const Measured m = median(ours);
+        const Measured f = median(floors);
+        print("  ours: tools/call list_tasks", 4, m);
+        print("  floor: plain sockets", 4, f);
+        print("  floor: our HTTP layer, same bytes", 4, median(stacks));
+        std::printf("list_tasks vs floor (4 connections): x%.2f requests/s (goal >= 0.50), p99 %.3f ms (goal < 2.00)\n",
+                    m.requestsPerSecond / f.requestsPerSecond, m.p99Ms);
+      }
       if (std::string(kMixed).find(only) != std::string::npos) {
-        // The lists' answers cannot be kept while the writes go on: each one after a write is read again.
+        // The writes go to another project, so the lists stay kept: what they wait for is the writes' work.
         const std::vector<Measured> mixed = run({{&listTasks, 4}, {&createTask, 1, true}}, requests);
-        std::printf("%-38s %5d %12.0f %9.3f %9.3f\n", "mixed: list_tasks", 4, mixed[0].requestsPerSecond,
-                    mixed[0].p50Ms, mixed[0].p99Ms);
-        std::printf("%-38s %5d %12.0f %9.3f %9.3f\n", "mixed: create_task beside them", 1, mixed[1].requestsPerSecond,
-                    mixed[1].p50Ms, mixed[1].p99Ms);
+        print("mixed: list_tasks", 4, mixed[0]);
+        print("mixed: create_task beside them", 1, mixed[1]);
         if (listP99Alone > 0) {
           std::printf("list_tasks p99, mixed vs alone (4 connections): x%.2f (goal <= 2.00)\n",
                       mixed[0].p99Ms / listP99Alone);
+        }
+        // Last: its creates grow the project that the lists above show.
+        const std::vector<Measured> searched = run({{&searches, 4, true}, {&createSearched, 1}}, requests);
+        print(searches.name, 4, searched[0]);
+        print(createSearched.name, 1, searched[1]);
+        if (createAlone.requestsPerSecond > 0) {
+          std::printf("create_task under search load vs alone (1 connection): x%.2f requests/s, p99 %.3f vs %.3f ms\n",
+                      searched[1].requestsPerSecond / createAlone.requestsPerSecond, searched[1].p99Ms,
+                      createAlone.p99Ms);
         }
       }
       for (const int slot : {0, 1}) {

@@ -58,6 +58,7 @@ class AppDatabase {
   [[nodiscard]] std::uint64_t writeCount(TableRef table) const { return hub_->writeCount(table.info()); }
   // The same for the tasks of one project (kNoProject: the tasks without one), whichever statement wrote them:
   // an answer built from one project's tasks stays true while this stands, whatever other projects go through.
+  // Readable on any thread.
   [[nodiscard]] std::uint64_t taskWriteCount(std::int64_t projectId) const { return hub_->taskWriteCount(projectId); }
 
   // The application's database: "database3.sqlite" in the application-data folder. The first call in the

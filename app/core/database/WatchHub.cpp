@@ -36,7 +36,10 @@ void WatchHub::remove(WatchBase* watch) { std::erase(watches_, watch); }
 
 void WatchHub::finished(std::uint64_t sequence, TableSet written, const TaskProjects& taskProjects,
                         const std::function<void()>& deliver) {
-  for (std::int64_t project : taskProjects) ++taskWriteCounts_[project];
+  if (!taskProjects.empty()) {
+    std::lock_guard lock(taskWriteCountsMutex_);
+    for (std::int64_t project : taskProjects) ++taskWriteCounts_[project];
+  }
   if (!written.empty()) {
     for (std::size_t index = 0; index < writeCounts_.size(); ++index) {
       if (written.containsIndex(static_cast<int>(index))) ++writeCounts_[index];

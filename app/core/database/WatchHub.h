@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -43,8 +44,10 @@ class WatchHub final : public QObject {
     return writeCounts_[static_cast<std::size_t>(table.index)];
   }
   // How many finished jobs have written tasks of the project (kNoProject: tasks without one), counted like
-  // writeCount: by every statement, typed or not, through the writer's triggers.
+  // writeCount: by every statement, typed or not, through the writer's triggers. Unlike writeCount it may be
+  // read on any thread, and a thread that learnt of a write through the write's future reads it counted.
   [[nodiscard]] std::uint64_t taskWriteCount(std::int64_t projectId) const {
+    std::lock_guard lock(taskWriteCountsMutex_);
     const auto it = taskWriteCounts_.find(projectId);
     return it == taskWriteCounts_.end() ? 0 : it->second;
   }
@@ -61,6 +64,7 @@ class WatchHub final : public QObject {
   // Jobs submitted whose follow-up has not run yet.
   std::atomic<int> outstanding_{0};
   std::array<std::uint64_t, 32> writeCounts_{};
+  mutable std::mutex taskWriteCountsMutex_;
   std::unordered_map<std::int64_t, std::uint64_t> taskWriteCounts_;
   bool closed_ = false;
 };

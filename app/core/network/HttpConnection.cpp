@@ -136,7 +136,7 @@ void HttpConnection::onBytesWritten(qint64 bytes) {
     return;
   }
   stallTimer_.start(limits_.writeStallTimeout);  // the reader made progress
-  if (afterBody_ != AfterBody::Nothing) feedBody();
+  if (afterBody_ != AfterBody::Nothing && !flushing_) feedBody();
 }
 
 void HttpConnection::processBuffered() {
@@ -203,6 +203,18 @@ void HttpConnection::respond(const HttpResponse& response, bool keepAlive, bool 
   afterBody_ = keepAlive ? AfterBody::NextRequest : AfterBody::Close;
   if (!stallTimer_.isActive()) stallTimer_.start(limits_.writeStallTimeout);
   feedBody();
+  // The kernel takes what the socket holds now instead of a turn of the event loop later (head and body would
+  // each wait for a turn of their own). Only what is buffered: the rest of a long body follows turn by turn as
+  // before, so that a fast reader cannot hold the event loop for the whole of it.
+  if (!flushing_) {
+    flushing_ = true;
+    socket_->flush();
+    flushing_ = false;
+    if (afterBody_ != AfterBody::Nothing && socket_->bytesToWrite() == 0 &&
+        socket_->state() == QAbstractSocket::ConnectedState) {
+      feedBody();  // the flush took all there was: no bytesWritten will come to ask for the next slice
+    }
+  }
 }
 
 void HttpConnection::feedBody() {

@@ -106,6 +106,7 @@ class HttpConnection : public QObject {
   qint64 queuedBytes_ = 0;     // given to the socket and not yet written by it
   AfterBody afterBody_ = AfterBody::Nothing;
   bool servedOne_ = false;  // a request has been answered: idle now means kept alive
+  bool flushing_ = false;   // respond() is handing the socket's buffer to the kernel
   qint64 idleSince_ = 0;
 };
 

@@ -37,10 +37,9 @@ bool nestsDeeperThan(const QByteArray& body, int limit) {
   return false;
 }
 
-// What comes before and after the text of a tool's text result.
-std::string textResultHead(const nlohmann::ordered_json& id) {
-  return R"({"jsonrpc":"2.0","id":)" + JsonText::compact(id) + R"(,"result":{"content":[{"type":"text","text":)";
-}
+// The pieces of a tool's text result around its id and its text.
+constexpr std::string_view kBeforeId = R"({"jsonrpc":"2.0","id":)";
+constexpr std::string_view kBeforeText = R"(,"result":{"content":[{"type":"text","text":)";
 std::string_view textResultTail(bool isError) { return isError ? R"(}],"isError":true}})" : "}]}}"; }
 
 }  // namespace
@@ -103,18 +102,21 @@ nlohmann::ordered_json JsonRpc::error(const nlohmann::ordered_json& id, int code
 }
 
 QByteArray JsonRpc::serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError) {
-  return JsonText::bytesAround(textResultHead(id), text, textResultTail(isError));
+  const std::string head = std::string(kBeforeId) + JsonText::compact(id) + std::string(kBeforeText);
+  return JsonText::bytesAround(head, text, textResultTail(isError));
 }
 
-QByteArray JsonRpc::serializeQuotedTextResult(const nlohmann::ordered_json& id, std::string_view quotedText,
-                                              bool isError) {
-  const std::string head = textResultHead(id);
-  const std::string_view tail = textResultTail(isError);
+QByteArray JsonRpc::textResultAfterId(std::string_view text, bool isError) {
+  return JsonText::bytesAround(kBeforeText, text, textResultTail(isError));
+}
+
+QByteArray JsonRpc::responseAroundId(const nlohmann::ordered_json& id, const QByteArray& afterId) {
+  const std::string idText = JsonText::compact(id);
   QByteArray out;
-  out.reserve(static_cast<qsizetype>(head.size() + quotedText.size() + tail.size()));
-  out.append(head.data(), static_cast<qsizetype>(head.size()));
-  out.append(quotedText.data(), static_cast<qsizetype>(quotedText.size()));
-  out.append(tail.data(), static_cast<qsizetype>(tail.size()));
+  out.reserve(static_cast<qsizetype>(kBeforeId.size() + idText.size()) + afterId.size());
+  out.append(kBeforeId.data(), static_cast<qsizetype>(kBeforeId.size()));
+  out.append(idText.data(), static_cast<qsizetype>(idText.size()));
+  out.append(afterId);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace vellora {
@@ -50,10 +51,11 @@ class JsonRpc {
   // The same text as serialize(result(id, {"content":[{"type":"text","text":text}], "isError":true when
   // flagged})), written without building the document: the text may hold a thousand tasks.
   static QByteArray serializeTextResult(const nlohmann::ordered_json& id, std::string_view text, bool isError);
-  // The same from the text already written as a quoted JSON string (JsonText::appendString): a kept answer is
-  // copied, not escaped again.
-  static QByteArray serializeQuotedTextResult(const nlohmann::ordered_json& id, std::string_view quotedText,
-                                              bool isError);
+  // What of that response follows the id (`,"result":…}`), which depends on nothing else of the request: an
+  // answer kept in this form is answered again by writing only the id before it.
+  static QByteArray textResultAfterId(std::string_view text, bool isError);
+  // The response whose id is `id` and whose remaining bytes are `afterId` (from textResultAfterId).
+  static QByteArray responseAroundId(const nlohmann::ordered_json& id, const QByteArray& afterId);
 };
 
 }  // namespace vellora

@@ -96,6 +96,13 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
     return ready(JsonRpc::error(id, JsonRpc::kInvalidParams, message));
   }
 
+  // A kept answer needs neither the body's thread nor any JSON written again.
+  if (tool->keptAnswer) {
+    if (const QByteArray kept = tool->keptAnswer(arguments); !kept.isEmpty()) {
+      return readyFuture(JsonRpc::responseAroundId(id, kept));
+    }
+  }
+
   QFuture<McpToolResult> running;
   try {
     running = tool->handler(arguments);
@@ -113,7 +120,7 @@ QFuture<QByteArray> McpProtocolServer::callTool(const json& id, const json& para
       if (done.resultCount() == 0) throw std::runtime_error("the call was cancelled");
       const McpToolResult& result = *done.constBegin();  // read in place: no copy of a long text
       if (!result.reason.empty()) return JsonRpc::serialize(JsonRpc::result(id, result.toJson()));
-      if (result.quotedText) return JsonRpc::serializeQuotedTextResult(id, *result.quotedText, result.isError);
+      if (!result.afterId.isEmpty()) return JsonRpc::responseAroundId(id, result.afterId);
       return JsonRpc::serializeTextResult(id, result.text, result.isError);
     } catch (const McpToolRefusal& refusal) {
       return JsonRpc::serialize(toolRefusal(id, name, refusal.what()));

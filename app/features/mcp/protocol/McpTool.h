@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFuture>
 #include <functional>
 #include <memory>
@@ -20,9 +21,10 @@ struct McpToolResult {
   bool isError = false;
   // Why the call was refused, when the caller can correct it; empty for none.
   std::string reason = {};
-  // `text` already written as a quoted JSON string, when a kept answer has it: the response then copies it
-  // instead of escaping the text again. Not part of the value.
-  std::shared_ptr<const std::string> quotedText;
+  // The answer as its response goes on the wire after the JSON-RPC id (JsonRpc::textResultAfterId), when it
+  // was written so ahead (a list that is kept): the response is then these bytes behind the id, written as they
+  // are, and `text` is left empty, so that no text is copied again. Not part of the value.
+  QByteArray afterId = {};
 
   // A success whose text is the compact JSON of `value` (a string keeps its quotation marks).
   static McpToolResult ok(const nlohmann::ordered_json& value);
@@ -67,6 +69,12 @@ class McpToolRefusal : public std::runtime_error {
 // may hold what the caller has no business seeing (a file path, a statement).
 using McpToolHandler = std::function<QFuture<McpToolResult>(const nlohmann::ordered_json& arguments)>;
 
+// What was kept of an earlier answer to the same call, as the bytes of its response after the JSON-RPC id
+// (JsonRpc::textResultAfterId); empty when nothing stands. It runs on the caller's thread (the endpoint's),
+// after the arguments passed the input schema and before the body would: it must answer at once, be
+// thread-safe and never throw.
+using McpKeptAnswer = std::function<QByteArray(const nlohmann::ordered_json& arguments)>;
+
 // One tool as registered on a protocol server. The input schema's key order is sent as it stands.
 struct McpTool {
   std::string name;
@@ -74,6 +82,8 @@ struct McpTool {
   nlohmann::ordered_json inputSchema;
   std::optional<McpToolAnnotations> annotations;
   McpToolHandler handler;
+  // When it gives bytes, the call is answered with them and the handler does not run.
+  McpKeptAnswer keptAnswer = {};
 
   // The tool's entry in a tools/list answer: "name", "description", "inputSchema", then "annotations".
   [[nodiscard]] nlohmann::ordered_json descriptor() const;

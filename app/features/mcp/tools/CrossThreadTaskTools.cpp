@@ -17,7 +17,8 @@ using json = nlohmann::ordered_json;
 void settle(QPromise<McpToolResult>& promise, QFuture<McpToolResult> done) {
   try {
     done.waitForFinished();  // rethrows a stored exception
-    if (done.resultCount() > 0) promise.addResult(done.result());
+    // Moved, not copied: a list's text can be megabytes, and nobody reads this future after.
+    if (done.resultCount() > 0) promise.addResult(done.takeResult());
   } catch (...) {
     promise.setException(std::current_exception());
   }
@@ -104,6 +105,9 @@ QFuture<McpToolResult> CrossThreadTaskTools::updateTask(const json& arguments) {
 }
 QFuture<McpToolResult> CrossThreadTaskTools::deleteTasks(const json& arguments) {
   return call(&McpTaskToolHandlers::deleteTasks, arguments);
+}
+QByteArray CrossThreadTaskTools::keptListTasks(const json& arguments) {
+  return shared_->handlers->keptListTasks(arguments);
 }
 
 }  // namespace vellora

@@ -31,6 +31,8 @@ class CrossThreadTaskTools final : public McpTaskToolHandlers {
   QFuture<McpToolResult> createTasks(const nlohmann::ordered_json& arguments) override;
   QFuture<McpToolResult> updateTask(const nlohmann::ordered_json& arguments) override;
   QFuture<McpToolResult> deleteTasks(const nlohmann::ordered_json& arguments) override;
+  // Asked on the calling thread: a kept answer waits for no other thread.
+  QByteArray keptListTasks(const nlohmann::ordered_json& arguments) override;
 
   // Calls handed over whose bodies have not finished yet (or not even started); readable on any thread.
   [[nodiscard]] int running() const { return shared_->running; }

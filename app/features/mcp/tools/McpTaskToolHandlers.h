@@ -25,6 +25,13 @@ class McpTaskToolHandlers {
   virtual QFuture<McpToolResult> createTasks(const nlohmann::ordered_json& arguments) = 0;
   virtual QFuture<McpToolResult> updateTask(const nlohmann::ordered_json& arguments) = 0;
   virtual QFuture<McpToolResult> deleteTasks(const nlohmann::ordered_json& arguments) = 0;
+
+  // The list_tasks answer kept for these arguments, as McpKeptAnswer gives it; none by default. Called on the
+  // endpoint's thread, not the bodies'.
+  virtual QByteArray keptListTasks(const nlohmann::ordered_json& arguments) {
+    (void)arguments;
+    return {};
+  }
 };
 
 }  // namespace vellora

@@ -23,7 +23,8 @@ class TodoRepository;
 // every session gets its own protocol server with the ten task tools. The endpoint (HTTP, the protocol and the
 // JSON of the answers) works on a thread of its own, so that an agent polling at full speed does not take the
 // frames of the screens; the tools' bodies run on the thread that made this object, where the repositories
-// live and whence their change events reach the screens. Make it, start it and stop it on that thread.
+// live and whence their change events reach the screens. A list that is kept is answered on the endpoint's
+// thread alone. Make it, start it and stop it on that thread.
 class PathwiseMcpServer : public QObject {
   Q_OBJECT
 

@@ -185,6 +185,27 @@ struct NewTask {
   }
 };
 
+// The filter of a list_tasks call, and the key of its kept answer: each part in a fixed form, the free text
+// last, so that two filters share a key only when they list the same tasks.
+struct ListFilter {
+  GetAllTodosParams filter;
+  std::string key;
+
+  static ListFilter read(const json& arguments) {
+    ListFilter list;
+    GetAllTodosParams& filter = list.filter;
+    filter.search = text(arguments, "search").value_or(QString());
+    if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
+    filter.projectId = requiredInteger(arguments, "project_id");
+    filter.isUrgent = flag(arguments, "is_urgent");
+    list.key = std::to_string(*filter.projectId) + '|' +
+               (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
+               (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
+               filter.search.toStdString();
+    return list;
+  }
+};
+
 template <class Row>
 McpToolResult idsAndNames(const std::vector<Row>& rows) {
   JsonWriter out(rows.size() * 48 + 2);
@@ -341,24 +362,28 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::createStatus(const json& arguments)
   });
 }
 
+QByteArray PathwiseMcpTaskTools::keptListTasks(const json& arguments) {
+  try {
+    const ListFilter list = ListFilter::read(arguments);
+    const auto answer = listAnswers_->find(todoRepository_.tasksVersion(*list.filter.projectId), list.key);
+    return answer ? answer->afterId : QByteArray();
+  } catch (const std::exception&) {
+    return {};  // the body answers what does not read
+  }
+}
+
 QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
   return refusingBadInput([&] {
-    GetAllTodosParams filter;
-    filter.search = text(arguments, "search").value_or(QString());
-    if (const auto statusId = integer(arguments, "status_id")) filter.statusIds = {*statusId};
-    filter.projectId = requiredInteger(arguments, "project_id");
-    filter.isUrgent = flag(arguments, "is_urgent");
+    ListFilter list = ListFilter::read(arguments);
+    const GetAllTodosParams& filter = list.filter;
     // Agents poll: while no task of the project has been written since, the same list is answered as it was
     // last time.
     const std::uint64_t version = todoRepository_.tasksVersion(*filter.projectId);
-    std::string key = std::to_string(*filter.projectId) + '|' +
-                      (filter.statusIds.empty() ? std::string() : std::to_string(*filter.statusIds.begin())) + '|' +
-                      (filter.isUrgent ? std::to_string(int(*filter.isUrgent)) : std::string()) + '|' +
-                      filter.search.toStdString();
+    std::string key = std::move(list.key);
     if (auto answer = listAnswers_->find(version, key)) return readyFuture(std::move(*answer));
-    // Written on a pool thread: a thousand tasks take longer to write than the request took to arrive, and the
-    // event loop meanwhile serves the other connections. The answer finds its way back to the connection's
-    // thread by itself.
+    // Written on a pool thread, the bytes of the response included: a thousand tasks take longer to write than
+    // the request took to arrive, and the event loop meanwhile serves the other connections. The answer finds
+    // its way back to the connection's thread by itself.
     return todoRepository_.getAllTodos(filter).then(
         QtFuture::Launch::Async,
         [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {

@@ -40,6 +40,8 @@ class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
   QFuture<McpToolResult> createTasks(const nlohmann::ordered_json& arguments) override;
   QFuture<McpToolResult> updateTask(const nlohmann::ordered_json& arguments) override;
   QFuture<McpToolResult> deleteTasks(const nlohmann::ordered_json& arguments) override;
+  // Thread-safe: the kept answers and the tasks' versions may be read on any thread.
+  QByteArray keptListTasks(const nlohmann::ordered_json& arguments) override;
 
   // A task as agents see it: "id", "title", "description", "priority", "is_urgent", "status_id", "project_id",
   // "started_at", "completed_at" in that order, the times as local text with milliseconds and no zone.

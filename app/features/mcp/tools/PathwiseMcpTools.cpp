@@ -52,13 +52,15 @@ using Body = QFuture<McpToolResult> (McpTaskToolHandlers::*)(const json&);
 
 std::shared_ptr<const McpTool> tool(const std::shared_ptr<McpTaskToolHandlers>& handlers, const char* name,
                                     const char* description, json inputSchema,
-                                    std::optional<McpToolAnnotations> annotations, Body body) {
+                                    std::optional<McpToolAnnotations> annotations, Body body,
+                                    McpKeptAnswer keptAnswer = {}) {
   auto made = std::make_shared<McpTool>();
   made->name = name;
   made->description = description;
   made->inputSchema = std::move(inputSchema);
   made->annotations = annotations;
   made->handler = [handlers, body](const json& arguments) { return ((*handlers).*body)(arguments); };
+  made->keptAnswer = std::move(keptAnswer);
   return made;
 }
 
@@ -112,7 +114,8 @@ std::vector<std::shared_ptr<const McpTool>> PathwiseMcpTools::build(std::shared_
                          {"status_id", typed("integer")},
                          {"is_urgent", typed("boolean")}},
                         {"project_id"}),
-           kReadOnly, &McpTaskToolHandlers::listTasks),
+           kReadOnly, &McpTaskToolHandlers::listTasks,
+           [handlers](const json& arguments) { return handlers->keptListTasks(arguments); }),
       tool(handlers, "get_task", "Get one task by id.", objectSchema({{"id", typed("integer")}}, {"id"}), kReadOnly,
            &McpTaskToolHandlers::getTask),
       tool(handlers, "create_task", kCreateTaskDescription,

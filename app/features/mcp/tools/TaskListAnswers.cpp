@@ -1,37 +1,45 @@
 #include "features/mcp/tools/TaskListAnswers.h"
 
-#include "features/mcp/protocol/JsonText.h"
+#include "features/mcp/protocol/JsonRpc.h"
 
 namespace vellora {
 
-std::optional<McpToolResult> TaskListAnswers::find(std::uint64_t version, const std::string& key) {
-  std::shared_ptr<const McpToolResult> found;
-  {
-    std::lock_guard lock(mutex_);
-    const auto it = answers_.find(key);
-    if (it == answers_.end() || it->second.version != version) return std::nullopt;
-    found = it->second.answer;
-  }
-  return *found;  // copied outside the lock: a long text takes a while
+std::optional<McpToolResult> TaskListAnswers::find(std::uint64_t version, const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  const auto it = answers_.find(key);
+  if (it == answers_.end() || it->second.version != version) return std::nullopt;
+  McpToolResult answer;
+  answer.afterId = it->second.afterId;  // shared, not copied
+  return answer;
 }
 
 void TaskListAnswers::store(std::uint64_t version, const std::string& key, McpToolResult& answer) {
-  if (answer.isError || answer.text.size() > kMaxAnswerBytes) return;
-  // Quoted before the lock, and only for an answer that may be kept.
-  auto quoted = std::make_shared<std::string>();
-  quoted->reserve(answer.text.size() + answer.text.size() / 8 + 2);
-  JsonText::appendString(*quoted, answer.text);
-  answer.quotedText = std::move(quoted);
-  auto kept = std::make_shared<const McpToolResult>(answer);
+  if (answer.isError || !answer.reason.empty()) return;
+  // Written here, before the lock: also the answer that is too large to keep is then sent without being
+  // escaped again on the endpoint's thread.
+  answer.afterId = JsonRpc::textResultAfterId(answer.text, false);
+  answer.text = std::string();
+  const QByteArray afterId = answer.afterId;
+  const auto bytes = static_cast<std::size_t>(afterId.size());
+  if (bytes > kMaxAnswerBytes) return;
   std::lock_guard lock(mutex_);
   const auto it = answers_.find(key);
   if (it != answers_.end()) {
     if (it->second.version > version) return;
-    it->second = {version, std::move(kept)};
-    return;
+    keptBytes_ -= static_cast<std::size_t>(it->second.afterId.size());
+    answers_.erase(it);
   }
-  if (answers_.size() >= kMaxEntries) answers_.clear();
-  answers_.emplace(key, Kept{version, std::move(kept)});
+  while (!answers_.empty() && (answers_.size() >= kMaxEntries || keptBytes_ + bytes > kMaxKeptBytes)) {
+    keptBytes_ -= static_cast<std::size_t>(answers_.begin()->second.afterId.size());
+    answers_.erase(answers_.begin());
+  }
+  keptBytes_ += bytes;
+  answers_.emplace(key, Kept{version, afterId});
+}
+
+std::size_t TaskListAnswers::keptBytes() const {
+  std::lock_guard lock(mutex_);
+  return keptBytes_;
 }
 
 }  // namespace vellora

@@ -58,7 +58,8 @@ class TodoRepository : public QObject {
   // Changes with every committed write of task rows (before the write's future resolves), on the UI thread: a
   // task read made under one value stays true while it stands.
   [[nodiscard]] virtual std::uint64_t tasksVersion() const = 0;
-  // The same for the tasks of one project: it stands while no write touches a task of that project.
+  // The same for the tasks of one project: it stands while no write touches a task of that project. Readable on
+  // any thread: a write whose future has resolved is counted there too.
   [[nodiscard]] virtual std::uint64_t tasksVersion(std::int64_t projectId) const {
     (void)projectId;
     return tasksVersion();

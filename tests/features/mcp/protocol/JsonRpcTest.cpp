@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "features/mcp/protocol/JsonRpc.h"
-#include "features/mcp/protocol/JsonText.h"
 #include "features/mcp/protocol/McpTool.h"
 
 using namespace vellora;
@@ -9,7 +8,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// Also from a text quoted beforehand, as a kept answer carries it.
+// Also as the bytes after the id with the id put in front, as a kept answer is answered.
 TEST(JsonRpcTest, TextResultsAreWrittenAsTheFullDocumentWouldBe) {
   const std::vector<std::tuple<json, McpToolResult>> cases = {
       {7, McpToolResult::ok(json::array({{{"id", 1}, {"title", "Say \"hi\"\n"}}}))},
@@ -22,9 +21,7 @@ TEST(JsonRpcTest, TextResultsAreWrittenAsTheFullDocumentWouldBe) {
     SCOPED_TRACE(result.text);
     const QByteArray document = JsonRpc::serialize(JsonRpc::result(id, result.toJson()));
     EXPECT_EQ(JsonRpc::serializeTextResult(id, result.text, result.isError), document);
-    std::string quoted;
-    JsonText::appendString(quoted, result.text);
-    EXPECT_EQ(JsonRpc::serializeQuotedTextResult(id, quoted, result.isError), document);
+    EXPECT_EQ(JsonRpc::responseAroundId(id, JsonRpc::textResultAfterId(result.text, result.isError)), document);
   }
 }
 

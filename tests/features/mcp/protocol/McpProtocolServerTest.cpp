@@ -6,6 +6,7 @@
 
 #include "TestHelpers.h"
 #include "core/utils/Futures.h"
+#include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/protocol/McpProtocolServer.h"
 
 using namespace vellora;
@@ -149,6 +150,28 @@ TEST(McpProtocolServerTest, CallsReachTheToolAndFailuresBecomeTheGenericResult) 
 QStringList* capturedLog = nullptr;
 void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
   if (capturedLog != nullptr) capturedLog->append(message);
+}
+
+TEST(McpProtocolServerTest, AKeptAnswerIsSentInsteadOfRunningTheBodyOnlyWhenOneStands) {
+  int bodies = 0;
+  std::vector<json> asked;
+  auto tool = makeTool("list", [&bodies](const json&) {
+    ++bodies;
+    return readyFuture(McpToolResult::okText("[1]"));
+  });
+  tool->keptAnswer = [&asked](const json& arguments) {
+    asked.push_back(arguments);
+    return arguments["title"] == "kept" ? JsonRpc::textResultAfterId("[0]", false) : QByteArray();
+  };
+  auto server = serverOn("2025-11-25", {tool});
+  const auto text = [](const json& reply) { return reply["result"]["content"][0]["text"].get<std::string>(); };
+  EXPECT_EQ(text(call(*server, {{"name", "list"}, {"arguments", {{"title", "kept"}}}})), "[0]");
+  EXPECT_EQ(bodies, 0);
+  EXPECT_EQ(text(call(*server, {{"name", "list"}, {"arguments", {{"title", "other"}}}})), "[1]");
+  EXPECT_EQ(bodies, 1);
+  // Arguments the schema refuses never reach it.
+  call(*server, {{"name", "list"}, {"arguments", {{"title", 5}}}});
+  EXPECT_EQ(asked, (std::vector<json>{{{"title", "kept"}}, {{"title", "other"}}}));
 }
 
 TEST(McpProtocolServerTest, AFailureCarryingAHugeOutsideTextLogsOnlyItsStart) {

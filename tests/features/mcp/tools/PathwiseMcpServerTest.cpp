@@ -12,6 +12,7 @@
 #include "RecordingToolHandlers.h"
 #include "TestHelpers.h"
 #include "TodoRepositoryFixture.h"
+#include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 
@@ -273,7 +274,7 @@ TEST_F(PathwiseMcpServerDatabaseTest, AnAgentsWriteReachesListenersHereAndListsA
   EXPECT_EQ(events[0].todo().title.toStdString(), title);
   EXPECT_EQ(listeners, std::vector<QThread*>{QThread::currentThread()});
 
-  // The second answer is the kept one, with its text quoted once: the bytes must not differ from the first.
+  // The second answer is the kept one, written from stored bytes: they must not differ from the first.
   const QByteArray list = mcpPost(R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"list_tasks",)"
                                   R"("arguments":{"project_id":1}}})",
                                   session);
@@ -284,6 +285,53 @@ TEST_F(PathwiseMcpServerDatabaseTest, AnAgentsWriteReachesListenersHereAndListsA
   const json tasks = json::parse(json::parse(first->body)["result"]["content"][0]["text"].get<std::string>());
   ASSERT_EQ(tasks.size(), 1u);
   EXPECT_EQ(tasks[0]["title"], title);
+}
+
+// A kept list is written from stored bytes with only the id put in: whatever the id, the bytes must be those of
+// the full document, and a write to the project's tasks must make the next list read again.
+TEST_F(PathwiseMcpServerDatabaseTest, AKeptListAnswersTheFullDocumentUnderEveryIdUntilATaskIsWritten) {
+  ProjectRepositoryImpl projects(db());
+  await(projects.createProject("Inbox"));
+  PathwiseMcpServer server(repo(), projects, 0);
+  const auto port = static_cast<quint16>(await(server.start()));
+  RawHttpClient client(port);
+  const QByteArray session = "Mcp-Session-Id: " + openMcpSession(client) + "\r\n";
+  const auto call = [&](const json& id, const json& params) {
+    const json request = {{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", params}};
+    return client.roundTrip(mcpPost(QByteArray::fromStdString(request.dump()), session));
+  };
+  const json list = {{"name", "list_tasks"}, {"arguments", {{"project_id", 1}}}};
+  const std::vector<json> ids = {1,
+                                 0,
+                                 -3,
+                                 9007199254740993LL,
+                                 "",
+                                 "req-7",
+                                 "say \"hi\" \\ back\nslash\t",
+                                 "\x01\x1F control",
+                                 "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x93\x8B",
+                                 "</script>"};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(ids[i].dump());
+    const std::string title = "Task " + std::to_string(i);
+    const auto created =
+        call(static_cast<int>(i), {{"name", "create_task"}, {"arguments", {{"project_id", 1}, {"title", title}}}});
+    ASSERT_TRUE(created && created->status == 200);
+    const auto read = call(ids[i], list);
+    // Behind the application's back: a kept answer does not see it.
+    raw().exec("UPDATE todos SET title = 'Changed outside'");
+    const auto kept = call(ids[i], list);
+    ASSERT_TRUE(read && kept);
+    EXPECT_EQ(kept->body.toStdString(), read->body.toStdString());
+    EXPECT_EQ(kept->header("content-type"), "application/json");
+    const json answer = json::parse(kept->body.toStdString());
+    const std::string text = answer["result"]["content"][0]["text"].get<std::string>();
+    EXPECT_EQ(kept->body, JsonRpc::serialize(JsonRpc::result(ids[i], McpToolResult::okText(text).toJson())));
+    // Read again after the create: every task so far, the newest with its own title.
+    const json tasks = json::parse(text);
+    ASSERT_EQ(tasks.size(), i + 1);
+    EXPECT_EQ(tasks.back()["title"], title);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TodoRepositoryFixture.h"
+#include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/protocol/McpProtocolServer.h"
 #include "features/mcp/tools/McpDateTime.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
@@ -33,6 +34,11 @@ class PathwiseMcpTaskToolsTest : public TodoRepositoryFixture {
       result = McpToolResult::error(std::string("internal: ") + error.what());
     }
     deliverEvents();
+    // A kept answer comes as the bytes of its response alone: its text is read back from them.
+    if (result.text.empty() && !result.afterId.isEmpty()) {
+      const json response = json::parse(JsonRpc::responseAroundId(0, result.afterId).toStdString());
+      result.text = response["result"]["content"][0]["text"].get<std::string>();
+    }
     return result;
   }
   // The reason a refused call answers; empty for an answer that is not a refusal.
@@ -381,6 +387,37 @@ TEST_F(PathwiseMcpTaskToolsTest, ListTasksFiltersOneProject) {
   EXPECT_EQ(titles({{"project_id", 5}}), Titles{});
   // The list holds each task in the same form as get_task.
   EXPECT_EQ(answer(&PathwiseMcpTaskTools::listTasks, {{"project_id", 2}})[0], task(4));
+}
+
+TEST_F(PathwiseMcpTaskToolsTest, EveryFilterKeepsAnAnswerOfItsOwn) {
+  await(projectRepository.createProject("Elsewhere"));
+  createTask({{"project_id", 1}, {"title", "Buy milk"}, {"is_urgent", true}});
+  createTask({{"project_id", 1}, {"title", "Pay 1|"}, {"status", "Completed"}});
+  createTask({{"project_id", 1}, {"title", "|1 Read"}, {"status", "In Progress"}});
+  createTask({{"project_id", 2}, {"title", "Milk elsewhere"}});
+  using Titles = std::vector<std::string>;
+  // Filters whose keys a careless join would confuse sit side by side.
+  const std::vector<std::pair<json, Titles>> cases = {
+      {{{"project_id", 1}}, {"Buy milk", "Pay 1|", "|1 Read"}},
+      {{{"project_id", 2}}, {"Milk elsewhere"}},
+      {{{"project_id", 1}, {"status_id", 1}}, {"Buy milk"}},
+      {{{"project_id", 1}, {"status_id", 3}}, {"Pay 1|"}},
+      {{{"project_id", 1}, {"is_urgent", true}}, {"Buy milk"}},
+      {{{"project_id", 1}, {"is_urgent", false}}, {"Pay 1|", "|1 Read"}},
+      {{{"project_id", 1}, {"search", "1"}}, {"Pay 1|", "|1 Read"}},
+      {{{"project_id", 1}, {"search", "1|"}}, {"Pay 1|"}},
+      {{{"project_id", 1}, {"search", "|1"}}, {"|1 Read"}},
+      {{{"project_id", 1}, {"search", "milk"}, {"is_urgent", false}}, {}},
+      {{{"project_id", 1}, {"status_id", 3}, {"search", "1"}}, {"Pay 1|"}},
+  };
+  // The first round reads and keeps each answer, the second is answered from what was kept.
+  for (const char* round : {"read", "kept"}) {
+    for (const auto& [arguments, expected] : cases) {
+      Titles titles;
+      for (const json& t : answer(&PathwiseMcpTaskTools::listTasks, arguments)) titles.push_back(t["title"]);
+      EXPECT_EQ(titles, expected) << round << " " << arguments.dump();
+    }
+  }
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, AListIsKeptUntilATaskIsWrittenThenReadAgain) {
