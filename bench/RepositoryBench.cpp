@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "BenchRunner.h"
+#include "SilentNotifications.h"
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "core/utils/Futures.h"
@@ -34,15 +35,7 @@ namespace {
 constexpr int kListedTasks = 100'000;
 constexpr int kCreatesPerRun = 200;
 
-class SilentNotifications final : public NotificationService {
- public:
-  QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
-    return readyFuture();
-  }
-  QFuture<void> cancelNotification(std::int64_t) override { return readyFuture(); }
-};
-
-SilentNotifications notifications;
+bench::SilentNotifications notifications;
 NoOtpAnalytics analytics;
 
 QTemporaryDir& folder() {
