@@ -279,7 +279,11 @@ void DbSession::beginRead() {
   }
 }
 
-bool DbSession::searchIndexReady() const { return searchIndex_ && searchIndex_->ready(); }
+bool DbSession::searchIndexReady() {
+  // The writer attaches the index as it opens the file.
+  connection();
+  return searchIndex_ && searchIndex_->ready();
+}
 
 void DbSession::searchIndexFailed() {
   if (searchIndex_) searchIndex_->reportDamage();

@@ -188,8 +188,9 @@ class DbSession {
   // index as they are now, whenever its statements run.
   void beginRead();
   // Whether this job or read may look text up in the search index (SearchIndex::kCandidates). Every connection
-  // also has SearchPattern::kFunction.
-  [[nodiscard]] bool searchIndexReady() const;
+  // also has SearchPattern::kFunction. Opens the file if it is not open yet, and throws as any statement would
+  // when it cannot be opened.
+  [[nodiscard]] bool searchIndexReady();
   // A lookup in the search index failed: it is built anew, and until then this reports it not ready.
   void searchIndexFailed();
 

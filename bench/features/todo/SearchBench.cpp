@@ -1,6 +1,6 @@
 // A task search over 10,000 tasks through the repository, as the list page's keystroke asks it (the active
 // project's tasks, by text): SearchIndex with the search index ready, SearchScan over the same file without an
-// index, reading every task. Each with a pattern of 3 letters ("424", 39 tasks) and one of 8 ("Task 424",
+// index, reading every task. Each with a pattern of 3 letters ("424", 20 tasks) and one of 8 ("Task 424",
 // 11 tasks). Prints SearchIndex over SearchScan for both (goal for 8 letters: at most 0.1); SearchIndex's time
 // is a keystroke's query through the repository (goal: at most 0.5 ms).
 
@@ -53,7 +53,7 @@ const QString& databasePath() {
 
 // A search pattern of 3 or 8 letters and the number of tasks it finds.
 QString pattern(int letters) { return letters == 3 ? QStringLiteral("424") : QStringLiteral("Task 424"); }
-std::size_t expectedMatches(int letters) { return letters == 3 ? 39 : 11; }
+std::size_t expectedMatches(int letters) { return letters == 3 ? 20 : 11; }
 
 void runSearches(benchmark::State& state, AppDatabase& db, int letters) {
   TodoRepositoryImpl repository(db, notifications, analytics);
