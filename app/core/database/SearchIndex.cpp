@@ -14,9 +14,11 @@ namespace {
 
 // Stored in the index file's user_version: a file of another format is built anew.
 constexpr int kFormat = 1;
-// Tasks checked (and, where they differ, indexed) in one background step: a build step of this many short
-// tasks takes a few tens of milliseconds, which is all a write may then wait.
+// Tasks checked (and, where they differ, indexed) in one background step, and the characters of their texts: a
+// step that builds this much takes a few tens of milliseconds, which is all a write may then wait. A step holds
+// at least one task, however long.
 constexpr int kStepTasks = 250;
+constexpr int kStepCharacters = 100'000;
 // More tasks than this written in one go (clearing all data, a large import) are indexed again in the
 // background instead of one by one inside the write.
 constexpr std::size_t kMostTasksPerWrite = 1000;
@@ -215,8 +217,13 @@ void SearchIndex::backgroundStep() {
   const std::int64_t from = *verifyFrom_;
   try {
     const std::optional<std::int64_t> end = session_.transaction([&] {
+      // The first task after the step: the first past its count, or whose texts before it fill the step.
       const std::vector<std::int64_t> ends = session_.query(
-          "SELECT id FROM main.todos WHERE id >= ? ORDER BY id LIMIT 1 OFFSET ?", {from, std::int64_t{kStepTasks}},
+          "SELECT id FROM (SELECT id, row_number() OVER w AS n, "
+          "sum(length(title) + ifnull(length(description), 0)) OVER w - length(title) - "
+          "ifnull(length(description), 0) AS before FROM main.todos WHERE id >= ? WINDOW w AS (ORDER BY id)) "
+          "WHERE n > ? OR before > ? LIMIT 1",
+          {from, std::int64_t{kStepTasks}, std::int64_t{kStepCharacters}},
           [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
       const std::optional<std::int64_t> stepEnd =
           ends.empty() ? std::nullopt : std::optional<std::int64_t>(ends.front());

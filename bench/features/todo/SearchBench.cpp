@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <thread>
 
+#include "AwaitSearchIndex.h"
 #include "BenchRunner.h"
 #include "SilentNotifications.h"
 #include "core/analytics/BaseAnalytics.h"
@@ -69,10 +69,7 @@ void runSearches(benchmark::State& state, AppDatabase& db, int letters) {
 
 void SearchIndex(benchmark::State& state, int letters) {
   AppDatabase db(DatabaseConnection::file(databasePath()));
-  // The index is built in the background while the worker has nothing else to do.
-  const auto ready = [&] { return awaitResult(db.run([](DbSession& s) { return s.searchIndexReady(); })); };
-  for (int i = 0; i < 10'000 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (!ready()) {
+  if (!bench::awaitSearchIndex(db)) {
     state.SkipWithError("the search index was never ready");
     return;
   }
