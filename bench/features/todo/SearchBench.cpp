@@ -2,7 +2,8 @@
 // project's tasks, by text): SearchIndex with the search index ready, SearchScan over the same file without an
 // index, reading every task. Each with a pattern of 3 letters ("424", 20 tasks) and one of 8 ("Task 424",
 // 11 tasks). Prints SearchIndex over SearchScan for both (goal for 8 letters: at most 0.1); SearchIndex's time
-// is a keystroke's query through the repository (goal: at most 0.5 ms).
+// is a keystroke's query through the repository (goal: at most 0.5 ms). Also a createTodo with the index kept
+// current against one without an index.
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +86,39 @@ void SearchScan(benchmark::State& state, int letters) {
 BENCHMARK_CAPTURE(SearchScan, 3, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SearchScan, 8, 8)->Unit(benchmark::kMicrosecond);
 
+// What keeping the index current adds to a write: one createTodo, awaited, with the index ready and without one.
+void createTasks(benchmark::State& state, AppDatabase& db) {
+  TodoRepositoryImpl repository(db, notifications, analytics);
+  const QDateTime start(QDate(2025, 6, 1), QTime(9, 0), Qt::LocalTime);
+  int i = 0;
+  for (auto _ : state) {
+    const CreateTodoParams task{.title = QStringLiteral("Created task %1 of the quarter").arg(++i),
+                                .description = QStringLiteral("Notes about the steps of created task %1").arg(i),
+                                .startedAt = start,
+                                .completedAt = start.addSecs(3600),
+                                .projectId = 1};
+    benchmark::DoNotOptimize(awaitResult(repository.createTodo(task)).id);
+  }
+  QCoreApplication::processEvents();  // the queued change events
+  state.SetItemsProcessed(state.iterations());
+}
+
+void CreateIndexed(benchmark::State& state) {
+  AppDatabase db(DatabaseConnection::file(databasePath()));
+  if (!bench::awaitSearchIndex(db)) {
+    state.SkipWithError("the search index was never ready");
+    return;
+  }
+  createTasks(state, db);
+}
+BENCHMARK(CreateIndexed)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
+
+void CreateUnindexed(benchmark::State& state) {
+  AppDatabase db(DatabaseConnection::file(databasePath()).withoutSearchIndex());
+  createTasks(state, db);
+}
+BENCHMARK(CreateUnindexed)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,5 +126,6 @@ int main(int argc, char** argv) {
   std::printf("SearchIndex / SearchScan, 3 letters: %.3f\n", times.ratio("SearchIndex/3", "SearchScan/3"));
   std::printf("SearchIndex / SearchScan, 8 letters: %.3f (goal: at most 0.1)\n",
               times.ratio("SearchIndex/8", "SearchScan/8"));
+  std::printf("createTodo with the index / without: %.3f\n", times.ratio("CreateIndexed", "CreateUnindexed"));
   return 0;
 }

@@ -22,6 +22,8 @@ namespace {
 // limits, and this bounds their product over many rows.
 constexpr std::chrono::milliseconds kSearchTimeLimit{500};
 constexpr const char* kSearchTooLong = "The search took too long; try a more specific one";
+// More tasks named by the search index than this are matched by reading every task instead.
+constexpr std::size_t kMostCandidates = 1000;
 
 SelectQuery byId(std::int64_t id) { return {.where = "\"id\" = ?", .params = {id}}; }
 
@@ -112,36 +114,42 @@ std::vector<Todo> relatedThrough(DbSession& db, std::int64_t id, std::string_vie
 }
 
 // The tasks that hold `search` (a LIKE pattern between two "%") in title or description, case folded in every
-// script, and pass `filters`. Where the text has runs that the search index can look up and the index is
-// ready, only the tasks it names are matched; otherwise every task is.
+// script, and pass `filters`. Where the text has runs that the search index can look up, the index is ready and
+// it names few tasks, only those are matched; otherwise every task is, which costs less than looking up most of
+// them one by one.
 std::vector<Todo> searchTodos(DbSession& db, const QString& search, const SelectQuery& filters) {
   const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-  const auto select = [&](const QString& indexQuery) {
+  const auto select = [&](std::optional<std::vector<std::int64_t>> candidates) {
     SelectQuery query = filters;
     std::string where = "(" + std::string(SearchPattern::kFunction) + "(?, \"title\") OR " + SearchPattern::kFunction +
                         "(?, \"description\"))";
     SqlParams params{pattern, pattern};
-    if (!indexQuery.isEmpty()) {
-      where = "\"id\" IN (" + std::string(SearchIndex::kCandidates) + ") AND " + where;
-      params.insert(params.begin(), indexQuery);
+    if (candidates) {
+      where = "\"id\" IN (SELECT value FROM json_each(?)) AND " + where;
+      params.insert(params.begin(), idList(*candidates));
     }
     if (!query.where.empty()) where += " AND " + query.where;
     query.where = std::move(where);
     params.insert(params.end(), query.params.begin(), query.params.end());
     query.params = std::move(params);
-    return db.withTimeLimit(kSearchTimeLimit, kSearchTooLong, [&] { return db.select(Todos{}, query); });
+    return db.select(Todos{}, query);
   };
-  const QString indexQuery = SearchPattern::indexQuery(search);
-  if (!indexQuery.isEmpty() && db.searchIndexReady()) {
-    try {
-      return select(indexQuery);
-    } catch (const DatabaseError& error) {
-      if (error.code() == SQLITE_INTERRUPT) throw;
-      qWarning().noquote() << "The search index failed; searching every task:" << error.what();
-      db.searchIndexFailed();
+  return db.withTimeLimit(kSearchTimeLimit, kSearchTooLong, [&] {
+    const QString indexQuery = SearchPattern::indexQuery(search);
+    if (!indexQuery.isEmpty() && db.searchIndexReady()) {
+      try {
+        const std::vector<std::int64_t> candidates = db.query(
+            std::string(SearchIndex::kCandidates) + " LIMIT ?", {indexQuery, std::int64_t{kMostCandidates} + 1},
+            [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
+        if (candidates.size() <= kMostCandidates) return select(candidates);
+      } catch (const DatabaseError& error) {
+        if (error.code() == SQLITE_INTERRUPT) throw;
+        qWarning().noquote() << "The search index failed; searching every task:" << error.what();
+        db.searchIndexFailed();
+      }
     }
-  }
-  return select(QString());
+    return select(std::nullopt);
+  });
 }
 
 }  // namespace

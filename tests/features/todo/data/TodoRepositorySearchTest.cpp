@@ -184,6 +184,7 @@ TEST_F(TodoRepositorySearchTest, EveryWriteKeepsTheIndexCurrent) {
   EXPECT_EQ(search("bulk 1000").size(), 1u);
   awaitIndex();
   EXPECT_EQ(search("bulk 100").size(), 2u);
+  EXPECT_EQ(search("bulk").size(), 1001u) << "more tasks than the index looks up one by one";
   EXPECT_EQ(indexedTexts(), taskTexts());
 
   await(db().resetDb());
