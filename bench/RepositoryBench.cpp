@@ -5,9 +5,10 @@
 //   values with the layer's row codec (the database benchmark compares that codec with hand-filled rows), and
 //   runs on a thread of its own as the layer does, so the ratio shows what the repository adds: the query
 //   building, the job hop and the futures;
-// - getAllTodos with a search that every task matches, which runs under the search's time limit;
-// - the slowest search the limits allow, through 200 tasks of the longest description, which the time limit
-//   ends, and how long a createTodo waits while that search runs.
+// - getAllTodos with a search that every task matches, through the search index (which then names every task),
+//   under the search's time limit;
+// - the slowest search the limits allow that reads every task, through 200 tasks of the longest description,
+//   which the time limit ends, and how long a createTodo waits while that search runs.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,9 @@
 #include <iostream>
 #include <thread>
 
+#include "AwaitSearchIndex.h"
 #include "BenchRunner.h"
+#include "SilentNotifications.h"
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "core/utils/Futures.h"
@@ -34,15 +37,7 @@ namespace {
 constexpr int kListedTasks = 100'000;
 constexpr int kCreatesPerRun = 200;
 
-class SilentNotifications final : public NotificationService {
- public:
-  QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
-    return readyFuture();
-  }
-  QFuture<void> cancelNotification(std::int64_t) override { return readyFuture(); }
-};
-
-SilentNotifications notifications;
+bench::SilentNotifications notifications;
 NoOtpAnalytics analytics;
 
 QTemporaryDir& folder() {
@@ -171,6 +166,8 @@ const QString& listingPath() {
 
 void BM_GetAllTodos_Repository(benchmark::State& state) {
   AppDatabase db(DatabaseConnection::file(listingPath()));
+  // Its building would run between the lists, as it does only once in a program's life.
+  if (!bench::awaitSearchIndex(db)) state.SkipWithError("the search index was never ready");
   TodoRepositoryImpl repository(db, notifications, analytics);
   for (auto _ : state) {
     std::vector<Todo> todos = awaitResult(repository.getAllTodos({}));
@@ -183,6 +180,8 @@ void BM_GetAllTodos_Repository(benchmark::State& state) {
 // A search that every task's title matches, so that the time limit looks at its clock through the whole scan.
 void BM_GetAllTodos_Search_Repository(benchmark::State& state) {
   AppDatabase db(DatabaseConnection::file(listingPath()));
+  // Once built, as in a program that has run a while; it then names every task here.
+  if (!bench::awaitSearchIndex(db)) state.SkipWithError("the search index was never ready");
   TodoRepositoryImpl repository(db, notifications, analytics);
   for (auto _ : state) {
     std::vector<Todo> todos = awaitResult(repository.getAllTodos({.search = QStringLiteral("Task")}));
@@ -219,11 +218,15 @@ void BM_GetAllTodos_RawScan(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kListedTasks);
 }
 
-// 200 tasks of project 1 whose descriptions are 65,536 "é", the longest a description may be.
+// 200 tasks of project 1 whose descriptions are 65,536 "é", the longest a description may be. Opened without the
+// search index, which would answer the slow search below at once: these benchmarks time the search that reads
+// every task, as a search does while its index is not ready or when its text has no run of three letters.
+DatabaseConnection longTasks(const QString& path) { return DatabaseConnection::file(path).withoutSearchIndex(); }
+
 const QString& longTasksPath() {
   static const QString path = [] {
     const QString p = folder().filePath(QStringLiteral("long-tasks.sqlite"));
-    AppDatabase db(DatabaseConnection::file(p));
+    AppDatabase db(longTasks(p));
     awaitResult(db.transaction([](DbSession& s) {
       for (int i = 0; i < 200; ++i) {
         CreateTodoParams params = task(i);
@@ -260,7 +263,7 @@ std::string failureOf(QFuture<T> future) {
 }
 
 void BM_SlowSearch_Repository(benchmark::State& state) {
-  AppDatabase db(DatabaseConnection::file(longTasksPath()));
+  AppDatabase db(longTasks(longTasksPath()));
   TodoRepositoryImpl repository(db, notifications, analytics);
   for (auto _ : state) {
     const auto search = repository.getAllTodos(slowSearch());
@@ -272,7 +275,7 @@ void BM_SlowSearch_Repository(benchmark::State& state) {
 }
 
 void BM_CreateTodoDuringSlowSearch_Repository(benchmark::State& state) {
-  AppDatabase db(DatabaseConnection::file(longTasksPath()));
+  AppDatabase db(longTasks(longTasksPath()));
   TodoRepositoryImpl repository(db, notifications, analytics);
   awaitResult(repository.getTodoStatuses(1));  // the file is open
   int i = 0;

@@ -13,6 +13,13 @@ inline QDateTime local(int month, int day, int hour, int minute = 0, int second 
   return QDateTime(QDate(2025, month, day), QTime(hour, minute, second), Qt::LocalTime);
 }
 
+// The ids of the tasks, in their order.
+inline std::vector<std::int64_t> idsOf(const std::vector<Todo>& todos) {
+  std::vector<std::int64_t> ids;
+  for (const Todo& todo : todos) ids.push_back(todo.id);
+  return ids;
+}
+
 // A task of project 1 on 3 May 2025 from 09:00 to 10:00, without reminder.
 inline CreateTodoParams newTask(const char* title) {
   return CreateTodoParams{
@@ -65,6 +72,16 @@ class TodoRepositoryFixture : public DatabaseFixture {
       s.execute("INSERT INTO projects (id, name) VALUES (?, 'Project')", {id});
       AppDatabase::insertDefaultStatuses(s, id);
     });
+  }
+
+  // The database's, which the repository goes with: the next repo() is one over the new database.
+  void reopen(DatabaseConnection c) {
+    repo_.reset();
+    DatabaseFixture::reopen(std::move(c));
+  }
+  void closeDatabase() {
+    repo_.reset();
+    DatabaseFixture::closeDatabase();
   }
 
   static void deliverEvents() { QCoreApplication::processEvents(); }

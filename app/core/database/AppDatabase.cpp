@@ -31,6 +31,8 @@ AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<
                                        std::function<void()> deliver) {
     hub->post(sequence, written, std::move(taskProjects), std::move(deliver));
   };
+  // One state of the search index for the writer and the readers of this database.
+  connection = std::move(connection).withSearchIndexState();
   worker_ = std::make_unique<DatabaseWorker>(connection, post);
   readers_ = std::make_unique<DatabaseReaderPool>(std::move(connection), *worker_, post);
   hub_->setWorker(worker_.get());

@@ -32,6 +32,10 @@ namespace vellora {
 // A job that only reads can go through read() instead: it runs on one of a few reader threads beside the
 // worker, sees every write submitted before it, and holds up nothing else while it runs (a slow search).
 //
+// Beside the file, a second one holds the search index of the tasks' texts (see SearchIndex): the worker keeps it
+// current with every write and builds it while idle, and searches use it once it is ready (DbSession::
+// searchIndexReady). It holds nothing the database does not, so losing it costs only speed.
+//
 // At quit, close() finishes the queue and settles every future before the event loop's objects go; a job
 // submitted after that fails at once with "The database is closed".
 class AppDatabase {
@@ -83,8 +87,8 @@ class AppDatabase {
   QFuture<void> createDefaultStatuses(std::int64_t projectId);
   // The same statuses written by a job of the caller's, so that they can share its transaction.
   static void insertDefaultStatuses(DbSession& db, std::int64_t projectId);
-  // Empties every table and restarts every id counter, all in one transaction. Watches of the emptied tables
-  // load again.
+  // Empties every table and restarts every id counter, all in one transaction, and the search index with them.
+  // Watches of the emptied tables load again.
   QFuture<void> resetDb();
 
   // One job, outside any transaction: each statement commits on its own.

@@ -1,10 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vellora {
+
+// What the writer and the readers of one database share about its search index (see SearchIndex).
+struct SearchIndexState {
+  explicit SearchIndexState(QString indexPath) : path(std::move(indexPath)) {}
+  const QString path;
+  // Whether the index holds every task's title and description as the database has them: set by the writer
+  // after the commit that completed it, cleared before anything that makes it untrue is committed.
+  std::atomic<bool> ready{false};
+  // Grows each time the writer puts a new index file in place of the old one; a reader that has the old one
+  // attached attaches again.
+  std::atomic<std::uint64_t> generation{1};
+  // A reader found the index damaged; the writer builds it anew.
+  std::atomic<bool> damaged{false};
+};
 
 // Where the database lives and how it opens; AppDatabase::openConnection gives the application's. Nothing is
 // touched until the first statement runs.
@@ -22,7 +39,18 @@ class DatabaseConnection {
   // keep that wait short.
   [[nodiscard]] DatabaseConnection withBusyTimeout(std::chrono::milliseconds timeout) &&;
 
+  // The same database without a search index: every search reads every task.
+  [[nodiscard]] DatabaseConnection withoutSearchIndex() &&;
+  // Gives the connection a fresh state of the search index beside the file, which every copy of it shares: the
+  // one writer and the readers of an AppDatabase. Without it (or for a database that cannot be reached) the
+  // sessions keep no index.
+  [[nodiscard]] DatabaseConnection withSearchIndexState() &&;
+  // The file of the search index of the database at `databasePath`: "database3.sqlite" has
+  // "database3.search.sqlite" beside it.
+  [[nodiscard]] static QString searchIndexPath(const QString& databasePath);
+
   [[nodiscard]] const QString& path() const { return path_; }
+  [[nodiscard]] const std::shared_ptr<SearchIndexState>& searchIndex() const { return searchIndex_; }
   [[nodiscard]] const QString& failure() const { return failure_; }
   [[nodiscard]] const std::function<void(int)>& upgradeStepHook() const { return upgradeStepHook_; }
   [[nodiscard]] std::chrono::milliseconds busyTimeout() const { return busyTimeout_; }
@@ -33,6 +61,8 @@ class DatabaseConnection {
   QString path_;
   QString failure_;
   std::function<void(int)> upgradeStepHook_;
+  bool wantsSearchIndex_ = true;
+  std::shared_ptr<SearchIndexState> searchIndex_;
   // Long enough for an outside tool's short write to finish.
   std::chrono::milliseconds busyTimeout_{3000};
 };

@@ -52,8 +52,7 @@ void DatabaseReaderPool::loop(DatabaseConnection connection) {
     // The read transaction takes its view of the file at its first read. Should that fail, the job's own
     // first statement fails the same way and reports it.
     try {
-      session.execute("BEGIN");
-      (void)session.query("SELECT 1 FROM sqlite_schema LIMIT 1", {}, [](const ResultRow&) { return 0; });
+      session.beginRead();
     } catch (const std::exception&) {
     }
     writer_.readStarted(next.afterJob);

@@ -50,6 +50,7 @@ void DatabaseWorker::readStarted(std::uint64_t afterJob) {
     readsToStart_.erase(readsToStart_.find(afterJob));
   }
   ended_.notify_all();
+  wake_.notify_one();
 }
 
 void DatabaseWorker::waitUntilEnded(std::uint64_t sequence) {
@@ -63,16 +64,26 @@ void DatabaseWorker::loop(DatabaseConnection connection) {
     std::pair<std::uint64_t, std::unique_ptr<DatabaseJob>> next;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
+      // The session's own work (building the search index), one short step at a time while no job waits and no
+      // read is about to take its view of the files, which must see them as the jobs before it left them.
+      wake_.wait(
+          lock, [&] { return stopping_ || !queue_.empty() || (readsToStart_.empty() && session.hasBackgroundWork()); });
+      if (queue_.empty()) {
+        if (stopping_) return;
+        lock.unlock();
+        session.backgroundStep();
+        continue;
+      }
       next = std::move(queue_.front());
       queue_.pop_front();
       // A read placed before this job must not see its writes. Reads start as soon as the job before them has
       // ended, on a reader that was free when they were placed, so this waits for a moment only.
       ended_.wait(lock, [&] { return readsToStart_.empty() || *readsToStart_.begin() >= next.first; });
     }
+    session.startJob();
     std::function<void()> deliver = next.second->run(session);
     next.second.reset();
+    session.endJob();
     // Before the job's future can resolve, so that a read its continuation submits may go to a reader.
     if (session.acceptsReaders()) acceptsReaders_.store(true);
     {

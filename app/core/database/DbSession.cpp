@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/database/DatabaseFiles.h"
 #include "core/database/Schema.h"
 #include "core/database/SchemaMigrations.h"
+#include "core/database/SearchIndex.h"
+#include "core/database/SearchPattern.h"
 
 namespace vellora {
 
@@ -17,35 +20,6 @@ namespace {
 // larger count would let a scan of a few hundred such rows never look at all. A row of a table scan takes
 // several steps, so this looks about once a row; a scan of short rows takes about a tenth longer for it.
 constexpr int kTimeLimitSteps = 8;
-
-constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
-
-// Creates the missing folders of `folder`, each readable by its owner only.
-void ensureFolder(const QString& folder) {
-  QStringList missing;
-  for (QString current = QDir::cleanPath(folder); !QFileInfo::exists(current);) {
-    missing.prepend(current);
-    const QString parent = QFileInfo(current).path();
-    if (parent == current) break;
-    current = parent;
-  }
-  for (const QString& path : missing) {
-    if (!QDir().mkdir(path, kOwnerOnlyFolder) && !QFileInfo(path).isDir()) {
-      throw DatabaseError("Cannot create the database folder " + path.toStdString());
-    }
-  }
-}
-
-// A new database file is created empty and owner-only before SQLite opens it (its journals copy the mode).
-void ensureFile(const QString& path) {
-  if (QFileInfo::exists(path)) return;
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile) && !QFileInfo::exists(path)) {
-    throw DatabaseError("Cannot create the database file " + path.toStdString() + ": " +
-                        file.errorString().toStdString());
-  }
-}
 
 void appendQuoted(std::string& sql, std::string_view identifier) {
   sql += '"';
@@ -62,7 +36,11 @@ void appendWhere(std::string& sql, std::string_view where) {
 }  // namespace
 
 DbSession::DbSession(DatabaseConnection connection, Access access)
-    : connection_(std::move(connection)), access_(access) {}
+    : connection_(std::move(connection)), access_(access) {
+  if (connection_.searchIndex()) {
+    searchIndex_ = std::make_unique<SearchIndex>(*this, connection_.searchIndex(), access == Access::readWrite);
+  }
+}
 
 DbSession::~DbSession() { closeHandle(); }
 
@@ -89,8 +67,8 @@ void DbSession::open() {
     if (!connection_.failure().isEmpty()) throw DatabaseError(connection_.failure().toStdString());
     const QString& path = connection_.path();
     if (writer) {
-      ensureFolder(QFileInfo(path).absolutePath());
-      ensureFile(path);
+      ensureOwnerOnlyFolder(QFileInfo(path).absolutePath());
+      ensureOwnerOnlyFile(path);
     }
     sqlite3* handle = nullptr;
     const int rc =
@@ -105,6 +83,7 @@ void DbSession::open() {
     sqlite3_busy_timeout(handle, static_cast<int>(connection_.busyTimeout().count()));
     handle_ = handle;
     statements_ = std::make_unique<StatementCache>(handle);
+    SearchPattern::registerFunction(handle);
     // A reader opens only after the writer has brought the file to the current version.
     if (!writer) return;
 
@@ -129,6 +108,7 @@ void DbSession::open() {
     acceptsReaders_ = query("PRAGMA journal_mode = WAL", {}, [](const ResultRow& row) {
                         return row.get<QString>("journal_mode");
                       }).at(0) == QLatin1String("wal");
+    if (searchIndex_) searchIndex_->openForWriting();
   } catch (const DatabaseError& error) {
     closeHandle();
     // Another program holding the file's lock goes away by itself: the next job opens again. A reader's
@@ -265,7 +245,49 @@ void DbSession::endQueryOnly() {
 
 void DbSession::begin() { execute("BEGIN"); }
 
-void DbSession::commit() { execute("COMMIT"); }
+void DbSession::commit() {
+  // The index's part of the transaction, so that it commits (or rolls back) with the tasks it follows.
+  if (searchIndex_) searchIndex_->flush();
+  execute("COMMIT");
+}
+
+void DbSession::startJob() {
+  if (searchIndex_ && handle_) searchIndex_->startJob();
+}
+
+void DbSession::endJob() {
+  if (searchIndex_ && handle_) searchIndex_->flush();
+}
+
+bool DbSession::hasBackgroundWork() const { return searchIndex_ && handle_ && searchIndex_->hasBackgroundWork(); }
+
+void DbSession::backgroundStep() {
+  if (searchIndex_ && handle_) searchIndex_->backgroundStep();
+}
+
+void DbSession::beginRead() {
+  connection();
+  const bool index = searchIndex_ && searchIndex_->startRead();
+  execute("BEGIN");
+  // A read transaction takes its view of a file at its first read of it.
+  (void)query("SELECT 1 FROM sqlite_schema LIMIT 1", {}, [](const ResultRow&) { return 0; });
+  if (!index) return;
+  try {
+    (void)query("SELECT 1 FROM search_index.sqlite_schema LIMIT 1", {}, [](const ResultRow&) { return 0; });
+  } catch (const DatabaseError&) {
+    searchIndexFailed();
+  }
+}
+
+bool DbSession::searchIndexReady() {
+  // The writer attaches the index as it opens the file.
+  connection();
+  return searchIndex_ && searchIndex_->ready();
+}
+
+void DbSession::searchIndexFailed() {
+  if (searchIndex_) searchIndex_->reportDamage();
+}
 
 void DbSession::rollbackAfterFailure() {
   // A failed COMMIT or an error SQLite already rolled back for leaves no transaction to end.

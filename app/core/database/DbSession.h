@@ -17,6 +17,8 @@
 
 namespace vellora {
 
+class SearchIndex;
+
 // The condition, ordering and limit of a select from one table. `where` and `orderBy` are SQL written by the
 // calling code, with `?` for every value; values go in `params`, never into the text.
 struct SelectQuery {
@@ -177,11 +179,28 @@ class DbSession {
   // The projects whose tasks any statement inserted, changed or deleted since the last call, each once.
   [[nodiscard]] TaskProjects takeWrittenTaskProjects();
 
+  // The worker's steps around each job and between jobs, which keep the search index current (see SearchIndex).
+  void startJob();
+  void endJob();
+  [[nodiscard]] bool hasBackgroundWork() const;
+  void backgroundStep();
+  // A reader's start of one read: a read transaction that sees the database and, when it is ready, the search
+  // index as they are now, whenever its statements run.
+  void beginRead();
+  // Whether this job or read may look text up in the search index (SearchIndex::kCandidates). Every connection
+  // also has SearchPattern::kFunction. Opens the file if it is not open yet, and throws as any statement would
+  // when it cannot be opened.
+  [[nodiscard]] bool searchIndexReady();
+  // A lookup in the search index failed: it is built anew, and until then this reports it not ready.
+  void searchIndexFailed();
+
   // Whether read-only sessions may open beside this one: the file is open at the current schema version and in
   // write-ahead-log mode, where a reader neither waits for the writer nor holds it up.
   [[nodiscard]] bool acceptsReaders() const { return acceptsReaders_; }
 
  private:
+  friend class SearchIndex;
+
   template <std::size_t N>
   static constexpr std::array<int, N> identityIndices() {
     std::array<int, N> out{};
@@ -217,6 +236,7 @@ class DbSession {
   Access access_;
   sqlite3* handle_ = nullptr;
   std::unique_ptr<StatementCache> statements_;
+  std::unique_ptr<SearchIndex> searchIndex_;
   std::exception_ptr openFailure_;
   bool acceptsReaders_ = false;
   TableSet written_;

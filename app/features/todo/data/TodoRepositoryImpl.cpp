@@ -6,6 +6,8 @@
 
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
+#include "core/database/SearchIndex.h"
+#include "core/database/SearchPattern.h"
 #include "core/utils/DateExtensions.h"
 #include "core/utils/Futures.h"
 #include "core/utils/IdLists.h"
@@ -20,6 +22,8 @@ namespace {
 // limits, and this bounds their product over many rows.
 constexpr std::chrono::milliseconds kSearchTimeLimit{500};
 constexpr const char* kSearchTooLong = "The search took too long; try a more specific one";
+// More tasks named by the search index than this are matched by reading every task instead.
+constexpr std::size_t kMostCandidates = 1000;
 
 SelectQuery byId(std::int64_t id) { return {.where = "\"id\" = ?", .params = {id}}; }
 
@@ -109,6 +113,45 @@ std::vector<Todo> relatedThrough(DbSession& db, std::int64_t id, std::string_vie
   return db.query(sql, {id}, [](const ResultRow& row) { return row.read<Todo>("t"); });
 }
 
+// The tasks that hold `search` (a LIKE pattern between two "%") in title or description, case folded in every
+// script, and pass `filters`. Where the text has runs that the search index can look up, the index is ready and
+// it names few tasks, only those are matched; otherwise every task is, which costs less than looking up most of
+// them one by one.
+std::vector<Todo> searchTodos(DbSession& db, const QString& search, const SelectQuery& filters) {
+  const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+  const auto select = [&](std::optional<std::vector<std::int64_t>> candidates) {
+    SelectQuery query = filters;
+    std::string where = "(" + std::string(SearchPattern::kFunction) + "(?, \"title\") OR " + SearchPattern::kFunction +
+                        "(?, \"description\"))";
+    SqlParams params{pattern, pattern};
+    if (candidates) {
+      where = "\"id\" IN (SELECT value FROM json_each(?)) AND " + where;
+      params.insert(params.begin(), idList(*candidates));
+    }
+    if (!query.where.empty()) where += " AND " + query.where;
+    query.where = std::move(where);
+    params.insert(params.end(), query.params.begin(), query.params.end());
+    query.params = std::move(params);
+    return db.select(Todos{}, query);
+  };
+  return db.withTimeLimit(kSearchTimeLimit, kSearchTooLong, [&] {
+    const QString indexQuery = SearchPattern::indexQuery(search);
+    if (!indexQuery.isEmpty() && db.searchIndexReady()) {
+      try {
+        const std::vector<std::int64_t> candidates = db.query(
+            std::string(SearchIndex::kCandidates) + " LIMIT ?", {indexQuery, std::int64_t{kMostCandidates} + 1},
+            [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
+        if (candidates.size() <= kMostCandidates) return select(candidates);
+      } catch (const DatabaseError& error) {
+        if (error.code() == SQLITE_INTERRUPT) throw;
+        qWarning().noquote() << "The search index failed; searching every task:" << error.what();
+        db.searchIndexFailed();
+      }
+    }
+    return select(std::nullopt);
+  });
+}
+
 }  // namespace
 
 TodoRepositoryImpl::TodoRepositoryImpl(AppDatabase& database, NotificationService& notifications,
@@ -127,34 +170,35 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
         "The search text is longer than " + std::to_string(GetAllTodosParams::kMaxSearchLength) + " characters")));
   }
   auto select = [params](DbSession& db) {
-    const QString pattern = QLatin1Char('%') + params.search + QLatin1Char('%');
-    SelectQuery query{
-        .where = "(\"title\" LIKE ? OR \"description\" LIKE ?)", .params = {pattern, pattern}, .orderBy = "\"id\""};
+    SelectQuery filters{.orderBy = "\"id\""};
+    const auto andWhere = [&filters](std::string_view condition) {
+      if (!filters.where.empty()) filters.where += " AND ";
+      filters.where += condition;
+    };
     if (!params.priorities.empty()) {
-      query.where += " AND \"priority\" IN (";
+      std::string among;
       for (TodoPriority priority : params.priorities) {
-        if (query.params.size() > 2) query.where += ", ";
-        query.where += '?';
-        query.params.emplace_back(todoPriorityName(priority));
+        among += among.empty() ? "?" : ", ?";
+        filters.params.emplace_back(todoPriorityName(priority));
       }
-      query.where += ')';
+      andWhere("\"priority\" IN (" + among + ')');
     }
     if (!params.statusIds.empty()) {
-      query.where += " AND \"status_id\" IN (SELECT value FROM json_each(?))";
-      query.params.push_back(idList({params.statusIds.begin(), params.statusIds.end()}));
+      andWhere("\"status_id\" IN (SELECT value FROM json_each(?))");
+      filters.params.push_back(idList({params.statusIds.begin(), params.statusIds.end()}));
     }
     if (params.projectId) {
-      query.where += " AND \"project_id\" = ?";
-      query.params.emplace_back(*params.projectId);
+      andWhere("\"project_id\" = ?");
+      filters.params.emplace_back(*params.projectId);
     }
     if (params.isUrgent) {
-      query.where += " AND \"is_urgent\" = ?";
-      query.params.emplace_back(*params.isUrgent);
+      andWhere("\"is_urgent\" = ?");
+      filters.params.emplace_back(*params.isUrgent);
     }
     // A search costs what its caller chooses; a plain list costs what the project holds.
-    if (params.search.isEmpty()) return db.select(Todos{}, query);
+    if (params.search.isEmpty()) return db.select(Todos{}, filters);
     try {
-      return db.withTimeLimit(kSearchTimeLimit, kSearchTooLong, [&] { return db.select(Todos{}, query); });
+      return searchTodos(db, params.search, filters);
     } catch (const DatabaseError& error) {
       // The caller can act on this one (search for less), unlike a failure of the database.
       if (error.code() == SQLITE_INTERRUPT) throw TodoRepositoryError(kSearchTooLong);

@@ -5,12 +5,6 @@
 namespace vellora::test {
 namespace {
 
-std::vector<std::int64_t> idsOf(const std::vector<Todo>& todos) {
-  std::vector<std::int64_t> ids;
-  for (const Todo& todo : todos) ids.push_back(todo.id);
-  return ids;
-}
-
 class TodoRepositoryQueriesTest : public TodoRepositoryFixture {
  protected:
   void insert(std::vector<TodosCompanion> rows) {
@@ -55,7 +49,7 @@ TEST_F(TodoRepositoryQueriesTest, ListFiltersCombine) {
       {"nothing given finds every task", {}, {1, 2, 3, 4, 5}},
       {"search looks at title and description", {.search = "milk"}, {1, 5}},
       {"Latin letters match in either case", {.search = "MILK"}, {1, 5}},
-      {"other letters match only in the same case", {.search = "ОТЧЁТ"}, {}},
+      {"other letters match in either case too", {.search = "ОТЧЁТ"}, {3}},
       {"other letters in the same case match", {.search = "отчёт"}, {3}},
       {"a NULL description leaves the title", {.search = "mom"}, {2}},
       {"the search text is not trimmed", {.search = " milk"}, {1}},
@@ -106,7 +100,10 @@ TEST_F(TodoRepositoryQueriesTest, ALongestSearchThroughLongestDescriptionsStillF
 }
 
 TEST_F(TodoRepositoryQueriesTest, ASearchThatTakesTooLongEndsWithItsError) {
-  // Each task's LIKE runs for tens of milliseconds; through all of them the search would take many seconds.
+  // Each task's match runs for tens of milliseconds; through all of them the search would take many seconds.
+  // Without the search index, which would answer this one at once (and take long to build over these texts),
+  // as every search does before its index is ready or when its text has no run of three letters.
+  reopen(connection().withoutSearchIndex());
   std::vector<TodosCompanion> tasks;
   for (int i = 0; i < 200; ++i) tasks.push_back(row("long", QString(65536, u'é'), TodoPriority::low, false, 1, 1));
   insert(std::move(tasks));
