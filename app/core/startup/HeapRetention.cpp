@@ -11,6 +11,7 @@ void HeapRetention::keepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kRetainedBytes));
+  mallopt(M_ARENA_MAX, kHeaps);
 #endif
 }
 
