@@ -1,8 +1,8 @@
 #include "core/database/DatabaseReaderPool.h"
 
-#include <utility>
-
 #include "core/database/DbSession.h"
+
+#include <utility>
 
 namespace vellora {
 
