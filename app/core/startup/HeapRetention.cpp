@@ -11,7 +11,6 @@ void HeapRetention::keepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kRetainedBytes));
-  mallopt(M_ARENA_MAX, kHeaps);
 #endif
 }
 

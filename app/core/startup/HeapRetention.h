@@ -8,17 +8,15 @@ namespace vellora {
 // hundred kilobytes, built and freed per call). By default glibc maps such buffers fresh and gives freed memory
 // back to the kernel at once, so every call pays a hundred page faults, which cost more than the JSON work
 // itself. This keeps up to 16 MiB of freed memory for reuse and maps only buffers above 4 MiB separately.
-// glibc keeps that much at the end of each heap, and gives every new thread that allocates a heap of its own
-// (up to eight per core), and returnFreedMemory() cannot shrink those; so the threads that start from now on
-// share kHeaps heaps. Lists written on eight pool threads beside the endpoint and the readers otherwise left
-// about 100 MB behind for good; with two heaps the endpoint serves lists as fast.
+// glibc keeps that much at the end of each heap, and every thread that allocates gets a heap of its own (up to
+// eight per core), whose end returnFreedMemory() cannot shrink: after a burst of large lists the process stays
+// larger by about that much per busy thread. Letting the threads share two heaps gives it back, but made the
+// endpoint answer lists at well under half the rate in daybrook, so they keep their own.
 // Call once at start-up, before threads start; it does nothing on other C libraries.
 class HeapRetention {
  public:
   // How much freed memory the allocator keeps for reuse.
   static constexpr std::size_t kRetainedBytes = 16 * 1024 * 1024;
-  // How many heaps the threads started later share (the main thread's among them).
-  static constexpr int kHeaps = 2;
 
   static void keepFreedMemoryForReuse();
   // Hands the free pages of every heap back to the system (all of the main thread's heap, the free space

@@ -13,10 +13,10 @@ class AppDatabase;
 
 // Gives memory back to the system once the application has had nothing to do for a few seconds: no database job
 // and no request on the MCP endpoint. A burst of agents' lists and searches builds and frees many large answers
-// on several threads, and the allocator keeps what they freed in each thread's heap for reuse (see
-// HeapRetention), so the process would otherwise stay tens of megabytes larger for good. First the database's
-// connections drop their page caches, each on its own thread; then the allocator hands its free pages back, on a
-// pool thread rather than the UI thread. Nothing runs while the application stays idle.
+// on several threads, and the allocator keeps what they freed for reuse (see HeapRetention). First the
+// database's connections drop their page caches, each on its own thread; then the allocator hands back the free
+// pages it can (not the free end of each thread's heap), on a pool thread rather than the UI thread. Nothing
+// runs while the application stays idle.
 class IdleMemoryRelease : public QObject {
   Q_OBJECT
 
