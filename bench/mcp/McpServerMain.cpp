@@ -1,6 +1,6 @@
 // Runs Vellora's MCP endpoint without a window over a task database, for trying agents against it and for
-// measuring it.
-// Usage: vellora-mcp-server [--port N] [--database FILE] [--tasks N]
+// measuring it. With --release-when-idle it gives memory back after a quiet period, as daybrook does.
+// Usage: vellora-mcp-server [--port N] [--database FILE] [--tasks N] [--release-when-idle]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -8,9 +8,11 @@
 #include <atomic>
 #include <csignal>
 #include <exception>
+#include <memory>
 
 #include "TaskDatabase.h"
 #include "core/startup/HeapRetention.h"
+#include "core/startup/IdleMemoryRelease.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 
 namespace {
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
       {"database", "Database file to serve (created when missing); a temporary one when not given.", "file"});
   options.addOption(
       {"tasks", "Tasks to add to the first project (\"Inbox\" is made when there is none).", "count", "0"});
+  options.addOption(
+      {"release-when-idle", "Give memory back once requests have stopped for a while, as daybrook does."});
   options.process(app);
 
   QTextStream out(stdout);
@@ -41,6 +45,11 @@ int main(int argc, char** argv) {
     vellora::bench::TaskDatabase database(options.value("database"));
     const std::int64_t projectId = database.seed(options.value("tasks").toInt());
     vellora::PathwiseMcpServer server(database.todos(), database.projects(), options.value("port").toInt());
+    std::unique_ptr<vellora::IdleMemoryRelease> release;
+    if (options.isSet("release-when-idle")) {
+      release = std::make_unique<vellora::IdleMemoryRelease>(database.database());
+      server.setActivityObserver(release->activity());
+    }
     const int port = server.start().result();
     out << "MCP endpoint listening on http://127.0.0.1:" << port << "/mcp, serving " << database.path()
         << " (first project: " << projectId << ")" << Qt::endl;

@@ -29,6 +29,7 @@ class TaskDatabase {
   std::int64_t seedLongDescriptions(int count, int descriptionLength);
 
   [[nodiscard]] const QString& path() const { return path_; }
+  AppDatabase& database() { return database_; }
   TodoRepositoryImpl& todos() { return todos_; }
   ProjectRepositoryImpl& projects() { return projects_; }
 

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     if (timed || (list && !showsTaskCard(window->contentItem()))) return;
     timed = true;
     std::printf("%.3f\n", double(clock.nsecsElapsed()) / 1e6);
+    std::fflush(stdout);  // written before the quit, which cuts start-up short in the middle
     QCoreApplication::quit();
   });
   return QGuiApplication::exec();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -65,6 +66,28 @@ void AppDatabase::close(std::chrono::milliseconds budget) {
   // this ends after a few rounds.
   for (int round = 0; round < 16 && !hub_->idle(); ++round) QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents();
+}
+
+QFuture<void> AppDatabase::releaseMemory() {
+  auto promise = std::make_shared<QPromise<void>>();
+  promise->start();
+  QFuture<void> released = promise->future();
+  if (hub_->closed()) {
+    promise->finish();
+    return released;
+  }
+  // The worker's connection and the readers' release at the same time; whichever ends last resolves.
+  auto pending = std::make_shared<std::atomic<int>>(2);
+  auto releasedOne = [promise, pending] {
+    if (pending->fetch_sub(1) == 1) promise->finish();
+  };
+  readers_->releaseMemory(releasedOne);
+  hub_->submit(makeDatabaseJob([releasedOne](DbSession& db) -> std::function<void()> {
+    db.releaseMemory();
+    releasedOne();
+    return [] {};
+  }));
+  return released;
 }
 
 DatabaseConnection AppDatabase::openConnection() {

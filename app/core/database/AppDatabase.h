@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
@@ -115,6 +116,17 @@ class AppDatabase {
     return submit<std::invoke_result_t<F&, DbSession&>>(std::forward<F>(job), JobKind::read);
   }
 
+  // Hands back the memory that the connections keep for reuse between jobs (their page caches), each on its own
+  // thread once the jobs before it have ended; resolves (on no particular thread) once all have. For a quiet
+  // moment: the next reads fetch their pages from the file again. It counts as no job for the activity
+  // observer. After close() it resolves at once.
+  QFuture<void> releaseMemory();
+
+  // Called on the submitting thread for every run(), transaction() and read() from now on (an idle timer's
+  // cue; a watch's loads follow the writes that called it already). Set it on the UI thread before jobs come from
+  // other threads.
+  void setActivityObserver(std::function<void()> observer) { activity_ = std::move(observer); }
+
   // A live query over the declared tables; see WatchBase. The query runs on the worker.
   template <class F>
   auto watch(std::initializer_list<TableRef> tables, F&& query)
@@ -132,6 +144,7 @@ class AppDatabase {
 
   template <class T, class F>
   QFuture<T> submit(F&& job, JobKind kind) {
+    if (activity_) activity_();
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
@@ -183,6 +196,7 @@ class AppDatabase {
   std::unique_ptr<DatabaseWorker> worker_;
   // Destroyed first: its reads wait for the worker's jobs.
   std::unique_ptr<DatabaseReaderPool> readers_;
+  std::function<void()> activity_;
 };
 
 }  // namespace vellora

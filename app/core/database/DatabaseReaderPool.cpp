@@ -2,6 +2,8 @@
 
 #include "core/database/DbSession.h"
 
+#include <utility>
+
 namespace vellora {
 
 DatabaseReaderPool::DatabaseReaderPool(DatabaseConnection connection, DatabaseWorker& writer,
@@ -15,6 +17,28 @@ DatabaseReaderPool::~DatabaseReaderPool() {
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  // Nothing is left to release.
+  for (const auto& done : std::exchange(releaseDone_, {})) done();
+}
+
+void DatabaseReaderPool::releaseMemory(std::function<void()> done) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!threads_.empty()) {
+      // Each reader releases once for the latest request, which covers the earlier ones still pending.
+      ++releaseRequests_;
+      releasesPending_ = threads_.size();
+      releaseDone_.push_back(std::move(done));
+      wake_.notify_all();
+      return;
+    }
+  }
+  done();
+}
+
+std::vector<std::function<void()>> DatabaseReaderPool::releasedOne() {
+  if (releasesPending_ == 0 || --releasesPending_ > 0) return {};
+  return std::exchange(releaseDone_, {});
 }
 
 void DatabaseReaderPool::submit(std::unique_ptr<DatabaseJob> job) {
@@ -27,7 +51,10 @@ void DatabaseReaderPool::submit(std::unique_ptr<DatabaseJob> job) {
       // Threads start as reads overlap, each opening its connection with its first read.
       if (queue_.size() > free_) {
         ++free_;
-        threads_.emplace_back([this, connection = connection_]() mutable { loop(std::move(connection)); });
+        // It holds nothing yet: the releases asked for before it need not wait for it, those after it do.
+        threads_.emplace_back([this, connection = connection_, released = releaseRequests_]() mutable {
+          loop(std::move(connection), released);
+        });
       }
       wake_.notify_one();
       return;
@@ -36,13 +63,25 @@ void DatabaseReaderPool::submit(std::unique_ptr<DatabaseJob> job) {
   writer_.submit(std::move(job));
 }
 
-void DatabaseReaderPool::loop(DatabaseConnection connection) {
+void DatabaseReaderPool::loop(DatabaseConnection connection, std::uint64_t releasedFor) {
   DbSession session(std::move(connection), DbSession::Access::readOnly);
   for (;;) {
     Read next;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || releasedFor != releaseRequests_; });
+      if (releasedFor != releaseRequests_) {
+        releasedFor = releaseRequests_;
+        lock.unlock();
+        session.releaseMemory();
+        lock.lock();
+        // A request made meanwhile is released for on the next round, and counted then.
+        const std::vector<std::function<void()>> done =
+            releasedFor == releaseRequests_ ? releasedOne() : std::vector<std::function<void()>>();
+        lock.unlock();
+        for (const auto& tell : done) tell();
+        continue;
+      }
       if (queue_.empty()) return;
       next = std::move(queue_.front());
       queue_.pop_front();

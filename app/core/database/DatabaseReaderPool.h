@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -36,13 +37,22 @@ class DatabaseReaderPool {
   // Thread-safe. The job must write nothing (a reader's connection refuses writes).
   void submit(std::unique_ptr<DatabaseJob> job);
 
+  // Has every reader free its connection's page cache on its own thread, a busy one once its read has ended,
+  // then calls `done` on the thread of the last of them (at once when no reader has started yet, and at the
+  // latest when the pool goes). Thread-safe.
+  void releaseMemory(std::function<void()> done);
+
  private:
   struct Read {
     std::uint64_t afterJob = 0;
     std::unique_ptr<DatabaseJob> job;
   };
 
-  void loop(DatabaseConnection connection);
+  // `releasedFor`: the release requests made before the reader started.
+  void loop(DatabaseConnection connection, std::uint64_t releasedFor);
+  // Called with the lock held, by a reader that has released its memory for the latest request; returns the
+  // callbacks to call once the lock is let go.
+  std::vector<std::function<void()>> releasedOne();
 
   const DatabaseConnection connection_;
   DatabaseWorker& writer_;
@@ -54,6 +64,11 @@ class DatabaseReaderPool {
   // Threads waiting for a read or about to, the ones just started included.
   std::size_t free_ = 0;
   bool stopping_ = false;
+  // Memory releases: the count of requests so far, how many readers have yet to release for the latest one,
+  // and whom to tell when they all have.
+  std::uint64_t releaseRequests_ = 0;
+  std::size_t releasesPending_ = 0;
+  std::vector<std::function<void()>> releaseDone_;
 };
 
 }  // namespace vellora

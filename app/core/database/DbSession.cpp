@@ -44,6 +44,10 @@ DbSession::DbSession(DatabaseConnection connection, Access access)
 
 DbSession::~DbSession() { closeHandle(); }
 
+void DbSession::releaseMemory() {
+  if (handle_ != nullptr) sqlite3_db_release_memory(handle_);
+}
+
 void DbSession::closeHandle() {
   statements_.reset();
   if (handle_) sqlite3_close_v2(handle_);

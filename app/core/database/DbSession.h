@@ -198,6 +198,10 @@ class DbSession {
   // write-ahead-log mode, where a reader neither waits for the writer nor holds it up.
   [[nodiscard]] bool acceptsReaders() const { return acceptsReaders_; }
 
+  // Frees the connection's page cache (the pages it keeps of the file between statements); the next reads
+  // fetch them again. Does nothing before the file has been opened. Call between jobs.
+  void releaseMemory();
+
  private:
   friend class SearchIndex;
 

@@ -7,8 +7,10 @@
 
 namespace vellora {
 
-QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port, QObject* owner) {
+QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port, QObject* owner,
+                                                           std::function<void()> activity) {
   auto server = std::make_shared<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, port);
+  server->setActivityObserver(std::move(activity));
   return server->start().then(owner, [server](int) { return server; });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace vellora {
@@ -12,8 +13,9 @@ struct RootContainer;
 // Starts the MCP endpoint over the container's task and project repositories on 127.0.0.1:`port`: the endpoint
 // on a thread of its own, the tools on the calling thread (the repositories'), and the result on the thread of
 // `owner`. The future gives the listening server, which serves as long as the caller keeps it and until it is
-// stopped, or fails (the port is taken, say).
+// stopped, or fails (the port is taken, say). `activity` is called on the endpoint's thread for every request.
 [[nodiscard]] QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port,
-                                                                         QObject* owner);
+                                                                         QObject* owner,
+                                                                         std::function<void()> activity = {});
 
 }  // namespace vellora

@@ -4,6 +4,7 @@
 
 #include "core/analytics/Analytics.h"
 #include "core/database/AppDatabase.h"
+#include "core/startup/IdleMemoryRelease.h"
 #include "core/startup/McpServerStart.h"
 #include "core/startup/TimeZoneSetup.h"
 #include "core/storage/LocaleStorage.h"
@@ -57,6 +58,7 @@ QFuture<StartedApp> StartupSequence::run() {
       .then(this,
             [started](std::shared_ptr<RootContainer> container) {
               started->container = std::move(container);
+              started->memoryRelease = std::make_shared<IdleMemoryRelease>(*started->container->database);
               return openDatabase(*started->container->database);
             })
       .unwrap()
@@ -80,7 +82,7 @@ QFuture<StartedApp> StartupSequence::run() {
 QFuture<std::shared_ptr<PathwiseMcpServer>> StartupSequence::startMcp(RootContainer& container) {
   QFuture<std::shared_ptr<PathwiseMcpServer>> start;
   try {
-    start = startMcpServer(container, options_.mcpPort, this);
+    start = startMcpServer(container, options_.mcpPort, this, started_->memoryRelease->activity());
   } catch (...) {
     start = failedFuture<std::shared_ptr<PathwiseMcpServer>>(std::current_exception());
   }

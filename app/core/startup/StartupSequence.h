@@ -9,20 +9,24 @@
 
 namespace vellora {
 
+class IdleMemoryRelease;
 class PathwiseMcpServer;
 
 // What start-up hands to the root view.
 struct StartedApp {
   std::shared_ptr<RootContainer> container;
   StartupFacts facts;
+  // Gives memory back once the database and the endpoint have been quiet; made with the container.
+  std::shared_ptr<IdleMemoryRelease> memoryRelease;
   // Null when the endpoint could not be started.
   std::shared_ptr<PathwiseMcpServer> mcpServer;
 };
 
 // The application's start-up up to the root view, each step after the previous one: the local time zone; the
-// analytics facade's start (not awaited); the container; the database's opening (a file that cannot be used
-// fails the start); the notification service's initialisation; the MCP endpoint (a failure only writes "MCP
-// server not started: " and the error to the debug log); the onboarding flag and the stored active project.
+// analytics facade's start (not awaited); the container, whose database and endpoint are watched from then on
+// for quiet periods in which memory goes back; the database's opening (a file that cannot be used fails the
+// start); the notification service's initialisation; the MCP endpoint (a failure only writes "MCP server not
+// started: " and the error to the debug log); the onboarding flag and the stored active project.
 class StartupSequence : public QObject {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QThread>
+#include <array>
 #include <atomic>
 #include <semaphore>
 #include <set>
@@ -117,6 +118,39 @@ TEST_F(DatabaseReaderPoolTest, CloseRunsTheQueuedReadsAndRefusesLaterOnes) {
     EXPECT_EQ(read.result(), 1u);
   }
   EXPECT_EQ(failure(db().read(projectCount)), "The database is closed");
+}
+
+TEST_F(DatabaseReaderPoolTest, ReleasingMemoryEmptiesThePageCacheOfTheWorkerAndOfEveryReader) {
+  // About 1.5 MB of rows, which each connection that reads them all keeps in its page cache (2 MB at most).
+  run([](DbSession& s) {
+    for (int i = 0; i < 6000; ++i) s.insert(Projects{}, ProjectsCompanion::insert(QString(250, QChar('a' + i % 26))));
+  });
+  run(projectCount);
+  std::array<ReadGate, DatabaseReaderPool::kReaders> gates;
+  QList<QFuture<std::size_t>> reads;
+  for (ReadGate& gate : gates) {
+    reads.append(db().read([&gate](DbSession& s) {
+      const std::size_t count = projectCount(s);
+      gate.hold();
+      return count;
+    }));
+  }
+  for (ReadGate& gate : gates) ASSERT_TRUE(gate.waitUntilHeld()) << "every reader holds a read at once";
+  for (ReadGate& gate : gates) gate.open();
+  for (const auto& read : reads) EXPECT_EQ(await(read), 6000u);
+
+  const sqlite3_int64 cached = sqlite3_memory_used();
+  const auto released = db().releaseMemory();
+  ASSERT_TRUE(waitUntil([&] { return released.isFinished(); }));
+  const sqlite3_int64 freed = cached - sqlite3_memory_used();
+  constexpr sqlite3_int64 kOneCache = 1'400'000;
+  EXPECT_GE(freed, (1 + static_cast<sqlite3_int64>(DatabaseReaderPool::kReaders)) * kOneCache)
+      << "freed " << freed << " bytes: a connection kept its pages";
+
+  EXPECT_EQ(await(db().read(projectCount)), 6000u) << "a reader reads again after the release";
+  EXPECT_EQ(run(projectCount), 6000u);
+  db().close();
+  EXPECT_TRUE(db().releaseMemory().isFinished()) << "a closed database has nothing to release";
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ QFuture<void> StreamableHttpEndpoint::stopGracefully(std::chrono::milliseconds b
 }
 
 QFuture<HttpResponse> StreamableHttpEndpoint::handle(const HttpRequest& request) {
+  if (activity_) activity_();
   if (!DnsRebindingGuard::allows(request.header("host"), request.header("origin")) ||
       request.headerCount("origin") > 1) {
     return readyFuture(HttpResponse::text(403, DnsRebindingGuard::kForbiddenMessage));

@@ -52,6 +52,8 @@ class StreamableHttpEndpoint : public QObject {
 
   // The time source of session ages; a monotonic clock by default.
   void setClock(Clock clock) { clock_ = std::move(clock); }
+  // Called on this thread at the start of every request (for an idle timer).
+  void setActivityObserver(std::function<void()> observer) { activity_ = std::move(observer); }
   // How long a session must go unused before a newcomer may take its place; kSessionIdleAge by default.
   void setSessionIdleAge(std::chrono::milliseconds age) { sessionIdleAge_ = age; }
 
@@ -84,6 +86,7 @@ class StreamableHttpEndpoint : public QObject {
   LoopbackHttpServer http_;
   std::unordered_map<std::string, std::shared_ptr<Session>> sessions_;
   Clock clock_;
+  std::function<void()> activity_;
   std::chrono::milliseconds sessionIdleAge_ = kSessionIdleAge;
 };
 

@@ -37,9 +37,10 @@ QFuture<int> PathwiseMcpServer::start() {
   QFuture<int> bound = promise->future();
   QMetaObject::invokeMethod(
       endpointContext_.get(),
-      [this, promise, port = static_cast<quint16>(port_), limits = limits_] {
+      [this, promise, port = static_cast<quint16>(port_), limits = limits_, activity = activity_] {
         endpoints_.push_back(std::make_unique<StreamableHttpEndpoint>(
             "127.0.0.1", port, "/mcp", [this] { return _buildServer(); }, limits));
+        endpoints_.back()->setActivityObserver(activity);
         QFuture<int> started = endpoints_.back()->start();
         try {
           promise->addResult(started.result());  // rethrows HttpListenError

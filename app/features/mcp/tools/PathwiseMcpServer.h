@@ -54,6 +54,8 @@ class PathwiseMcpServer : public QObject {
   [[nodiscard]] int port() const { return port_; }
   // Bounds and timeouts of the endpoints made by later start() calls.
   void setHttpLimits(const HttpLimits& limits) { limits_ = limits; }
+  // Called on the endpoint's thread at the start of every request to the endpoints made by later start() calls.
+  void setActivityObserver(std::function<void()> observer) { activity_ = std::move(observer); }
   // The thread the endpoints live on; running from the first start() to stop().
   [[nodiscard]] const QThread& endpointThread() const { return thread_; }
 
@@ -67,6 +69,7 @@ class PathwiseMcpServer : public QObject {
 
   int port_;
   HttpLimits limits_;
+  std::function<void()> activity_;
   QThread thread_;
   // Lives on the endpoint's thread: queued work and the tools' answers arrive through it.
   std::unique_ptr<QObject> endpointContext_;

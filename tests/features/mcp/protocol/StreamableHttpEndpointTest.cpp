@@ -297,6 +297,15 @@ TEST_F(StreamableHttpSessionTableTest, AFloodOfInitializesNeverEndsALiveSession)
   EXPECT_EQ(initialize().status, 503);
 }
 
+TEST_F(StreamableHttpSessionTableTest, EveryRequestTellsTheActivityObserverRefusedOnesIncluded) {
+  int requests = 0;
+  endpoint.setActivityObserver([&requests] { ++requests; });
+  const QByteArray session = open();
+  EXPECT_EQ(post(kPing, session).body, kPong);
+  EXPECT_EQ(post(kPing, "no-such-session").status, 404);
+  EXPECT_EQ(requests, 3) << "an idle timer would give memory back in the middle of the load";
+}
+
 TEST_F(StreamableHttpEndpointTest, ANewConnectionTakesThePlaceOfTheLongestIdleOneWhenTheTableIsFull) {
   HttpLimits limits;
   limits.maxConnections = 2;
