@@ -91,8 +91,7 @@ void forEachVisibleEdge(const std::vector<GraphEdge>& edges, const QString& sele
     if (!line) continue;
     const QRectF box = QRectF(line->p1(), line->p2()).normalized();
     if (!box.intersects(reach) && !reach.contains(line->p1())) continue;
-    const bool highlighted =
-        !selectedId.isEmpty() && (edge.source->id == selectedId || edge.target->id == selectedId);
+    const bool highlighted = !selectedId.isEmpty() && (edge.source->id == selectedId || edge.target->id == selectedId);
     visit(*line, GraphPainter::edgeAlpha(edge), highlighted);
   }
 }
@@ -277,8 +276,8 @@ bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) con
   for (const GraphNodePtr& node : nodes) {
     const QPointF p = canvasPoint(node->position);
     if (!reach.contains(p)) continue;
-    const bool marked = (!hoveredId.isEmpty() && node->id == hoveredId) ||
-                        (!selectedId.isEmpty() && node->id == selectedId);
+    const bool marked =
+        (!hoveredId.isEmpty() && node->id == hoveredId) || (!selectedId.isEmpty() && node->id == selectedId);
     const QImage* sprite = marked || !showsText(*node) ? nullptr : cache->sprite(node->color, node->label, scale);
     if (sprite) {
       // To the nearest device pixel: half a pixel off at most.

@@ -2,10 +2,10 @@
 
 #include <QColor>
 #include <QHash>
-#include <QLineF>
-#include <QStaticText>
 #include <QImage>
+#include <QLineF>
 #include <QPair>
+#include <QStaticText>
 #include <optional>
 #include <vector>
 

@@ -151,8 +151,8 @@ void GraphRaster::blit(const QImage& sprite, QPoint topLeft) {
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const auto* source = reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y - topLeft.y())) +
-                         (area.left() - topLeft.x());
+    const auto* source =
+        reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y - topLeft.y())) + (area.left() - topLeft.x());
     auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + area.left();
     // Clear and opaque pixels need no branch of their own: over() keeps or replaces them exactly.
     for (int x = 0; x < area.width(); ++x) over(row[x], source[x]);

@@ -191,8 +191,7 @@ void GraphSimulation::applyRepulsion() {
     for (int a = 0; a < n; ++a) {
       const std::size_t i = std::size_t(a);
       double avx = vx_[i], avy = vy_[i];
-      for (int b = a + 1; b < n; ++b)
-        repulse(a, b, x_[std::size_t(b)] - x_[i], y_[std::size_t(b)] - y_[i], avx, avy);
+      for (int b = a + 1; b < n; ++b) repulse(a, b, x_[std::size_t(b)] - x_[i], y_[std::size_t(b)] - y_[i], avx, avy);
       vx_[i] = avx;
       vy_[i] = avy;
     }

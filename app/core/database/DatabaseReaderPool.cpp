@@ -1,8 +1,8 @@
 #include "core/database/DatabaseReaderPool.h"
 
-#include "core/database/DbSession.h"
-
 #include <utility>
+
+#include "core/database/DbSession.h"
 
 namespace vellora {
 

@@ -5,9 +5,11 @@
 
 namespace vellora {
 
-IdleMemoryRelease::IdleMemoryRelease(AppDatabase& database, std::unique_ptr<QuietPeriod::Timer> timer,
-                                     QObject* parent)
-    : QObject(parent), database_(database), quiet_(kQuiet, [this] { release(); }, std::move(timer)) {
+IdleMemoryRelease::IdleMemoryRelease(AppDatabase& database, std::unique_ptr<QuietPeriod::Timer> timer, QObject* parent)
+    : QObject(parent),
+      database_(database),
+      quiet_(
+          kQuiet, [this] { release(); }, std::move(timer)) {
   database_.setActivityObserver(quiet_.activity());
 }
 

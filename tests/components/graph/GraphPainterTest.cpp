@@ -100,7 +100,8 @@ void paintRing(QPaintDevice& device, GraphPaintCache& cache, double zoom, const 
   std::vector<GraphEdge> edges;
   for (int i = 0; i < 24; ++i) {
     const double angle = i * 2 * M_PI / 24;
-    GraphNodePtr node = nodeAt(300 * std::cos(angle), 200 * std::sin(angle), i == 3 ? 0.6 : 1, QStringLiteral("Mm %1").arg(i));
+    GraphNodePtr node =
+        nodeAt(300 * std::cos(angle), 200 * std::sin(angle), i == 3 ? 0.6 : 1, QStringLiteral("Mm %1").arg(i));
     node->id = QString::number(i);
     node->color = i % 2 ? 0xFF06D6A0 : 0xFFE63946;
     nodes.push_back(node);
@@ -129,7 +130,8 @@ Comparison compare(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      result.meanDifference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      result.meanDifference +=
+          std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
       result.inkA += 255 - qGray(p);
       result.inkB += 255 - qGray(q);
     }

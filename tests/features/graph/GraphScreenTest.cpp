@@ -58,8 +58,9 @@ class GraphScreenTest : public test::AppMainFixture {
   std::optional<QPoint> clearEdgeMiddle() const {
     for (const GraphEdge& edge : controller->simulation().edges) {
       const GraphVector middle = (edge.source->position + edge.target->position) / 2;
-      const bool clear = std::none_of(controller->simulation().nodes.begin(), controller->simulation().nodes.end(),
-                                      [&](const GraphNodePtr& node) { return (node->position - middle).length() < 40; });
+      const bool clear =
+          std::none_of(controller->simulation().nodes.begin(), controller->simulation().nodes.end(),
+                       [&](const GraphNodePtr& node) { return (node->position - middle).length() < 40; });
       if (clear) return (QPointF(onWindow(edge.source->id)) + QPointF(onWindow(edge.target->id))).toPoint() / 2;
     }
     return std::nullopt;
