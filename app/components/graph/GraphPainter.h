@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QPair>
 #include <QStaticText>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,7 @@ class GraphPaintCache {
   [[nodiscard]] const QStaticText& label(const QString& label);
   // The picture of a fully shown, unmarked node of `color` and `label` drawn `scale` device pixels to the canvas
   // pixel, its centre at the middle of the image; null once the pictures of this scale fill the budget. A new
-  // scale drops the pictures of the previous one.
+  // scale drops the pictures of the previous one. The pointer holds until the next call.
   [[nodiscard]] const QImage* sprite(QRgb color, const QString& label, double scale);
   [[nodiscard]] qsizetype spriteCount() const { return sprites_.size(); }
   // Room for GraphRaster's lines, kept so that a frame allocates nothing.
