@@ -72,6 +72,9 @@ class AiChatsScreenTest : public test::AppMainFixture, public ::testing::WithPar
   }
   // Sends `text` from the chat's field and waits for the whole reply.
   void sendAndWait(const QString& text) {
+    // A message typed before the chat's messages have loaded stays in the field unsent; a busy machine can take a
+    // while to load them.
+    ASSERT_TRUE(test::waitUntil([&] { return chatModel() && chatModel()->property("loaded").toBool(); }, 10000));
     ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
     type(text);
     settle();
