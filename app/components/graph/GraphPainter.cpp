@@ -67,7 +67,7 @@ void drawNode(QPainter& painter, QPointF at, double radius, QRgb color, const QP
   painter.setPen(rim);
   painter.drawEllipse(at, radius, radius);
   if (!initials || initials->text().isEmpty()) return;
-  static const QFont font = initialsFont();
+  const QFont font = initialsFont();
   const QSizeF size = initials->size();
   const QPointF corner(at.x() - size.width() / 2, at.y() - size.height() / 2);
   painter.setFont(font);
@@ -77,10 +77,7 @@ void drawNode(QPainter& painter, QPointF at, double radius, QRgb color, const QP
   painter.drawStaticText(corner, *initials);
 }
 
-const QPen& plainRim() {
-  static const QPen rim(QColor(255, 255, 255, 180), 2);
-  return rim;
-}
+QPen plainRim() { return QPen(QColor(255, 255, 255, 180), 2); }
 
 // Calls `visit(line, alpha, highlighted)` for each edge line that may show within `reach`.
 template <typename Visit>
@@ -207,7 +204,7 @@ void GraphPainter::paintNode(QPainter& painter, const GraphNode& node, QPointF a
 
 void GraphPainter::paintLabel(QPainter& painter, const GraphNode& node, QPointF at) const {
   if (!showLabels || node.label.isEmpty() || !showsText(node) || !cache) return;
-  static const QFont font = labelFont();
+  const QFont font = labelFont();
   const QStaticText& label = cache->label(node.label);
   const QSizeF size = label.size();
   painter.setPen(Qt::NoPen);
