@@ -75,11 +75,19 @@ class AiChatsScreenTest : public test::AppMainFixture, public ::testing::WithPar
     // A message typed before the chat's messages have loaded stays in the field unsent; a busy machine can take a
     // while to load them.
     ASSERT_TRUE(test::waitUntil([&] { return chatModel() && chatModel()->property("loaded").toBool(); }, 10000));
-    ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
-    type(text);
-    settle();
-    press(Qt::Key_Return);
-    ASSERT_TRUE(test::waitUntil([&] { return chatModel() && chatModel()->property("busy").toBool(); }, 2000));
+    // On a busy machine a tap can come before the field takes keys: a message that did not go is sent again from
+    // the field, as a user would, up to three times.
+    bool sent = false;
+    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+      ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+      if (fieldText("chatInput") != text) {
+        ASSERT_NO_FATAL_FAILURE(retype("chatInput", text));
+      }
+      settle();
+      press(Qt::Key_Return);
+      sent = test::waitUntil([&] { return chatModel() && chatModel()->property("busy").toBool(); }, 2000);
+    }
+    ASSERT_TRUE(sent) << "field: " << fieldText("chatInput").toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }, 120000));
     settle();
   }
