@@ -75,19 +75,15 @@ class AiChatsScreenTest : public test::AppMainFixture, public ::testing::WithPar
     // A message typed before the chat's messages have loaded stays in the field unsent; a busy machine can take a
     // while to load them.
     ASSERT_TRUE(test::waitUntil([&] { return chatModel() && chatModel()->property("loaded").toBool(); }, 10000));
-    // On a busy machine a tap can come before the field takes keys: a message that did not go is sent again from
-    // the field, as a user would, up to three times.
-    bool sent = false;
-    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
-      ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
-      if (fieldText("chatInput") != text) {
-        ASSERT_NO_FATAL_FAILURE(retype("chatInput", text));
-      }
-      settle();
-      press(Qt::Key_Return);
-      sent = test::waitUntil([&] { return chatModel() && chatModel()->property("busy").toBool(); }, 2000);
-    }
-    ASSERT_TRUE(sent) << "field: " << fieldText("chatInput").toStdString();
+    QObject* messages = chatModel()->property("messages").value<QObject*>();
+    const int before = messages->property("count").toInt();
+    ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+    type(text);
+    settle();
+    press(Qt::Key_Return);
+    // The question joins the list as it is sent; the tiny model's reply can be over before the first look, so a
+    // wait for "busy" alone can miss it.
+    ASSERT_TRUE(test::waitUntil([&] { return messages->property("count").toInt() > before; }, 2000));
     ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }, 120000));
     settle();
   }
