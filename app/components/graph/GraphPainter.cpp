@@ -193,12 +193,9 @@ void GraphPainter::paintHighlightedEdges(QPainter& painter, const std::vector<QL
 }
 
 void GraphPainter::paintNode(QPainter& painter, const GraphNode& node, QPointF at) const {
-  const bool hovered = !hoveredId.isEmpty() && node.id == hoveredId;
-  const bool selected = !selectedId.isEmpty() && node.id == selectedId;
-  const double r = nodeRadius(node, hovered);
+  const double r = nodeRadius(node, isHovered(node));
   if (r <= 0) return;
-  const QPen selectedRim(primaryColor, 3);
-  drawNode(painter, at, r, node.color, selected ? selectedRim : plainRim(),
+  drawNode(painter, at, r, node.color, isSelected(node) ? QPen(primaryColor, 3) : plainRim(),
            showsText(node) && cache ? &cache->initials(node.label) : nullptr);
 }
 
@@ -273,8 +270,7 @@ bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) con
   for (const GraphNodePtr& node : nodes) {
     const QPointF p = canvasPoint(node->position);
     if (!reach.contains(p)) continue;
-    const bool marked =
-        (!hoveredId.isEmpty() && node->id == hoveredId) || (!selectedId.isEmpty() && node->id == selectedId);
+    const bool marked = isHovered(*node) || isSelected(*node);
     const QImage* sprite = marked || !showsText(*node) ? nullptr : cache->sprite(node->color, node->label, scale);
     if (sprite) {
       // To the nearest device pixel: half a pixel off at most.

@@ -76,6 +76,8 @@ struct GraphPainter {
   [[nodiscard]] static bool showsText(const GraphNode& node) { return node.reveal >= 1; }
 
  private:
+  [[nodiscard]] bool isHovered(const GraphNode& node) const { return !hoveredId.isEmpty() && node.id == hoveredId; }
+  [[nodiscard]] bool isSelected(const GraphNode& node) const { return !selectedId.isEmpty() && node.id == selectedId; }
   void paintHighlightedEdges(QPainter& painter, const std::vector<QLineF>& highlighted) const;
   // One node through QPainter, in canvas coordinates.
   void paintNode(QPainter& painter, const GraphNode& node, QPointF at) const;
