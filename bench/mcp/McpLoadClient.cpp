@@ -6,9 +6,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 namespace vellora::bench {
+
+namespace {
+
+// The value of header `name` in the response head `head` (names compare without case, as HTTP has them);
+// npos when the head has none.
+std::size_t headerValue(std::string_view head, std::string_view name) {
+  for (std::size_t line = head.find("\r\n"); line != std::string_view::npos; line = head.find("\r\n", line + 2)) {
+    const std::string_view field = head.substr(line + 2, name.size());
+    const bool same =
+        field.size() == name.size() && std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    if (same && head.substr(line + 2 + name.size(), 2) == ": ") return line + 4 + name.size();
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 BlockingClient::BlockingClient(int port) {
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -35,8 +56,9 @@ std::string BlockingClient::exchange(const std::string& request) {
   for (;;) {
     const std::size_t headEnd = buffer_.find("\r\n\r\n");
     if (headEnd != std::string::npos) {
-      const std::size_t field = buffer_.find("Content-Length: ");
-      const std::size_t length = std::stoul(buffer_.substr(field + 16, 20));
+      const std::size_t field = headerValue(std::string_view(buffer_).substr(0, headEnd + 2), "Content-Length");
+      if (field == std::string::npos) throw std::runtime_error("response without Content-Length");
+      const std::size_t length = std::stoul(buffer_.substr(field, 20));
       const std::size_t total = headEnd + 4 + length;
       if (buffer_.size() >= total) {
         std::string response = buffer_.substr(0, total);
@@ -65,9 +87,10 @@ std::string openSession(BlockingClient& client) {
       R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25","capabilities":{},)"
       R"("clientInfo":{"name":"mcp-load","version":"1"}}})",
       ""));
-  const std::size_t at = response.find("Mcp-Session-Id: ");
+  const std::string_view head = std::string_view(response).substr(0, response.find("\r\n\r\n") + 2);
+  const std::size_t at = headerValue(head, "Mcp-Session-Id");
   if (at == std::string::npos) throw std::runtime_error("initialize failed: " + response);
-  return response.substr(at + 16, response.find("\r\n", at) - at - 16);
+  return response.substr(at, response.find("\r\n", at) - at);
 }
 
 std::string toolCall(const std::string& name, const std::string& arguments) {

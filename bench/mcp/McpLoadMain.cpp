@@ -11,10 +11,17 @@
 // search as a user types (each write makes the searches read again), with the creates against creates alone.
 // With --large it then measures how long pings wait while another session lists a project whose answer is about
 // 95 MB (2,000 tasks with long descriptions).
-// Usage: mcp-load [--requests N] [--only TEXT] [--in-memory] [--large]   (requests per connection and scenario)
+// With --peer SCRIPT (node bench/mcp/mcp_peer_server.mjs) it first measures ours side by side with a reference
+// server built on the official TypeScript SDK, started over a copy of the same database: lists of 1,000 tasks,
+// uncached searches with few matches over 10,000 tasks, lists beside creates, and creates beside searches; each
+// printed for both with ours ÷ the peer's requests per second.
+// Usage: mcp-load [--requests N] [--only TEXT] [--in-memory] [--large] [--peer SCRIPT]
+//        (requests per connection and scenario)
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "AwaitSearchIndex.h"
 #include "BenchRunner.h"
 #include "FloorServer.h"
 #include "InMemoryTaskToolHandlers.h"
@@ -54,6 +62,8 @@ struct Scenario {
   // Sent in turn, one per request.
   std::vector<std::string> bodies;
   bool mcp;  // opens a session first
+  // Each connection starts at its own place in `bodies`, so that connections send different requests at once.
+  bool staggered = false;
 };
 
 struct Measured {
@@ -75,13 +85,14 @@ struct Group {
 std::vector<Measured> run(const std::vector<Group>& groups, int requests) {
   struct Connection {
     const Group* group;
+    int index;  // within its group
     std::vector<double> latencies;
     long long sent = 0;
     std::string error;
   };
   std::vector<Connection> connections;
   for (const Group& group : groups) {
-    for (int c = 0; c < group.connections; ++c) connections.push_back({&group, {}, 0, {}});
+    for (int c = 0; c < group.connections; ++c) connections.push_back({&group, c, {}, 0, {}});
   }
   std::atomic<int> foreground{0};
   for (const Connection& connection : connections) foreground += connection.group->background ? 0 : 1;
@@ -96,7 +107,13 @@ std::vector<Measured> run(const std::vector<Group>& groups, int requests) {
         std::vector<std::string> sequence;
         for (const std::string& body : group.scenario->bodies)
           sequence.push_back(post(group.scenario->path, body, session));
-        const auto request = [&](long long n) -> const std::string& { return sequence[n % sequence.size()]; };
+        const std::size_t first = group.scenario->staggered
+                                      ? sequence.size() * static_cast<std::size_t>(connection.index) /
+                                            static_cast<std::size_t>(group.connections)
+                                      : 0;
+        const auto request = [&](long long n) -> const std::string& {
+          return sequence[(first + static_cast<std::size_t>(n)) % sequence.size()];
+        };
         const int warmUp = group.background ? 0 : requests / 10;
         for (; connection.sent < warmUp; ++connection.sent) client.exchange(request(connection.sent));
         connection.latencies.reserve(static_cast<std::size_t>(requests));
@@ -193,6 +210,122 @@ void pingsDuringLargeList(int port, std::int64_t projectId) {
               pings.empty() ? 0.0 : pings[pings.size() / 2], pings.empty() ? 0.0 : pings.back());
 }
 
+// The projects that the comparison with the peer uses; seeded before the peer's copy of the database is made,
+// and touched by nothing else.
+struct PeerProjects {
+  std::int64_t lists = 0;   // 1,000 tasks
+  std::int64_t search = 0;  // 10,000 tasks
+  std::int64_t writes = 0;  // empty at first
+};
+
+// The reference server (`node SCRIPT`) over `database`, on a port it chooses; stopped when this object goes.
+// Lives on the thread that made it.
+class PeerServer {
+ public:
+  PeerServer(const QString& script, const QString& database) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("node"), {script, "--port", "0", "--database", database});
+    // Its first start installs its packages first.
+    const auto deadline = Clock::now() + std::chrono::minutes(5);
+    while (port_ == 0) {
+      if (Clock::now() > deadline || process_.state() == QProcess::NotRunning) {
+        throw std::runtime_error("the peer server did not start: " + script.toStdString());
+      }
+      if (!process_.canReadLine() && !process_.waitForReadyRead(1000)) continue;
+      while (process_.canReadLine()) {
+        const QByteArray line = process_.readLine().trimmed();
+        if (line.startsWith("listening ")) port_ = line.mid(10).toInt();
+      }
+    }
+  }
+  ~PeerServer() {
+    process_.terminate();
+    if (!process_.waitForFinished(3000)) {
+      process_.kill();
+      process_.waitForFinished();
+    }
+  }
+  PeerServer(const PeerServer&) = delete;
+  PeerServer& operator=(const PeerServer&) = delete;
+
+  [[nodiscard]] int port() const { return port_; }
+
+ private:
+  QProcess process_;
+  int port_ = 0;
+};
+
+// Runs each case against our endpoint and then the peer's, in the same run, and prints both and their ratio.
+// Runs only the cases whose name holds `only` unless `only` is part of "peer".
+void compareWithPeer(int ourPort, int peerPort, const PeerProjects& projects, int requests, const std::string& only) {
+  struct Side {
+    Scenario list, search, create, typed, createTyped;
+  };
+  const auto side = [&](int port) {
+    const std::string lists = R"({"project_id":)" + std::to_string(projects.lists);
+    Side s{{"list_tasks (1,000 tasks)", port, "/mcp", {toolCall("list_tasks", lists + "}")}, true},
+           {"uncached search, 10,000 tasks", port, "/mcp", {}, true, true},
+           {"create_task",
+            port,
+            "/mcp",
+            {toolCall("create_task", R"({"project_id":)" + std::to_string(projects.writes) + R"(,"title":"Load"})")},
+            true},
+           {"searches as typed", port, "/mcp", {}, true},
+           {"create_task in searched project",
+            port,
+            "/mcp",
+            {toolCall("create_task", lists + R"(,"title":"Load"})")},
+            true}};
+    // Every search a different one, each finding one or two tasks: none is answered from what an earlier one
+    // kept.
+    for (int n = 1000; n < 10000; ++n) {
+      s.search.bodies.push_back(toolCall("list_tasks", R"({"project_id":)" + std::to_string(projects.search) +
+                                                           R"(,"search":"Task )" + std::to_string(n) + "\"}"));
+    }
+    for (const char* typed : {"Task 9", "Task 99", "Task 98", "Task 97", "Task 96", "Task 95", "Task 94", "Task 93"}) {
+      s.typed.bodies.push_back(toolCall("list_tasks", lists + R"(,"search":")" + typed + R"("})"));
+    }
+    return s;
+  };
+  const Side ours = side(ourPort);
+  const Side peer = side(peerPort);
+  std::printf("side by side with the peer, over the same data (%d requests per connection):\n", requests);
+  const auto both = [](const std::string& name, int connections, const Measured& o, const Measured& p,
+                       const char* goal) {
+    print(("  ours: " + name).c_str(), connections, o);
+    print(("  peer: " + name).c_str(), connections, p);
+    std::printf("  %s, %d connection(s): ours x%.2f the peer's requests/s%s\n", name.c_str(), connections,
+                o.requestsPerSecond / p.requestsPerSecond, goal);
+  };
+  const auto chosen = [&only](const std::string& name) {
+    return std::string("peer").find(only) != std::string::npos || name.find(only) != std::string::npos;
+  };
+  for (const int connections : {1, 4}) {
+    if (!chosen(ours.list.name)) break;
+    both(ours.list.name, connections, run(ours.list, connections, requests), run(peer.list, connections, requests), "");
+  }
+  for (const int connections : {1, 4}) {
+    if (!chosen(ours.search.name)) break;
+    both(ours.search.name, connections, run(ours.search, connections, requests),
+         run(peer.search, connections, requests), " (goal >= 10)");
+  }
+  const auto mixed = [&](const Side& s) { return run({{&s.list, 4}, {&s.create, 1, true}}, requests); };
+  if (chosen("list_tasks beside create_task")) {
+    const std::vector<Measured> oursMixed = mixed(ours);
+    const std::vector<Measured> peerMixed = mixed(peer);
+    both("list_tasks beside create_task", 4, oursMixed[0], peerMixed[0], " (goal >= 10)");
+    both("create_task beside lists", 1, oursMixed[1], peerMixed[1], "");
+  }
+  // Last: the creates grow the project that the lists above show.
+  const auto typed = [&](const Side& s) { return run({{&s.typed, 4, true}, {&s.createTyped, 1}}, requests); };
+  if (chosen("create_task beside searches")) {
+    const std::vector<Measured> oursTyped = typed(ours);
+    const std::vector<Measured> peerTyped = typed(peer);
+    both("searches as typed beside create_task", 4, oursTyped[0], peerTyped[0], "");
+    both("create_task beside searches", 1, oursTyped[1], peerTyped[1], " (goal >= 1.0)");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +337,10 @@ int main(int argc, char** argv) {
   options.addOption({"only", "Run only the scenarios whose name holds this text (the echo always runs).", "text"});
   options.addOption({"in-memory", "Serve in-memory tasks instead of a task database."});
   options.addOption({"large", "Also measure pings during a list answer of about 95 MB (task database only)."});
+  options.addOption({"peer",
+                     "First measure ours against the reference server SCRIPT run with node, over a copy of the "
+                     "same database (task database only).",
+                     "script"});
   options.process(app);
   const int requests = std::max(10, options.value("requests").toInt());
 
@@ -222,6 +359,16 @@ int main(int argc, char** argv) {
       database ? vellora::bench::awaitResult(database->projects().createProject(QStringLiteral("Writes"))).id : 2;
   std::int64_t largeProject = 0;
   if (options.isSet("large") && database) largeProject = database->seedLongDescriptions(2000, 47'000);
+  PeerProjects peerProjects;
+  QTemporaryDir peerFolder;
+  const QString peerDatabase = peerFolder.filePath(QStringLiteral("database3.sqlite"));
+  if (options.isSet("peer") && database) {
+    peerProjects = {.lists = database->seedProject(QStringLiteral("Peer lists"), 1000),
+                    .search = database->seedProject(QStringLiteral("Peer search"), 10000),
+                    .writes = database->seedProject(QStringLiteral("Peer writes"), 0)};
+    database->copyTo(peerDatabase);
+    if (!vellora::bench::awaitSearchIndex(database->database())) std::fprintf(stderr, "mcp-load: no search index\n");
+  }
   vellora::PathwiseMcpServer& mcp = *server;
   const int mcpPort = mcp.start().result();
   vellora::LoopbackHttpServer echo(
@@ -269,6 +416,10 @@ int main(int argc, char** argv) {
       double listP99Alone = 0;
       Measured createAlone{0, 0, 0};
       const std::string only = options.value("only").toStdString();
+      if (peerProjects.lists != 0) {
+        const PeerServer peer(options.value("peer"), peerDatabase);
+        compareWithPeer(mcpPort, peer.port(), peerProjects, std::max(100, requests / 4), only);
+      }
       for (const Scenario& scenario : scenarios) {
         if (scenario.port != echoPort && std::string(scenario.name).find(only) == std::string::npos) continue;
         for (const int connections : {1, 4}) {

@@ -24,8 +24,19 @@ std::int64_t TaskDatabase::seed(int count) {
   std::vector<Project> existing = awaitResult(projects_.getAllProjects());
   const std::int64_t projectId =
       existing.empty() ? awaitResult(projects_.createProject(QStringLiteral("Inbox"))).id : existing.front().id;
+  addTasks(projectId, count);
+  return projectId;
+}
+
+std::int64_t TaskDatabase::seedProject(const QString& name, int count) {
+  const std::int64_t projectId = awaitResult(projects_.createProject(name)).id;
+  addTasks(projectId, count);
+  return projectId;
+}
+
+void TaskDatabase::addTasks(std::int64_t projectId, int count) {
   const std::vector<TodoStatusData> statuses = awaitResult(todos_.getTodoStatuses(projectId));
-  if (count <= 0) return projectId;
+  if (count <= 0) return;
   awaitResult(database_.transaction([count, projectId, statuses](DbSession& db) {
     const QDateTime first(QDate::currentDate(), QTime(8, 0), Qt::LocalTime);
     for (int i = 0; i < count; ++i) {
@@ -42,7 +53,10 @@ std::int64_t TaskDatabase::seed(int count) {
       db.insert(Todos{}, task.toCompanion());
     }
   }));
-  return projectId;
+}
+
+void TaskDatabase::copyTo(const QString& path) {
+  awaitResult(database_.run([path](DbSession& db) { db.execute("VACUUM main INTO ?", {path}); }));
 }
 
 std::int64_t TaskDatabase::seedLongDescriptions(int count, int descriptionLength) {

@@ -24,9 +24,14 @@ class TaskDatabase {
   // `count` tasks to the first project in one transaction, spread over its statuses. Returns that project's id.
   // Waits on the calling thread's event loop.
   std::int64_t seed(int count);
+  // Adds a project named `name` holding `count` tasks like seed()'s; returns its id. Waits like seed().
+  std::int64_t seedProject(const QString& name, int count);
   // Adds a project of its own holding `count` tasks whose descriptions are `descriptionLength` characters long
   // (a very large list answer); returns its id. Waits like seed().
   std::int64_t seedLongDescriptions(int count, int descriptionLength);
+
+  // Writes a copy of the database to `path`, which must not exist yet. Waits like seed().
+  void copyTo(const QString& path);
 
   [[nodiscard]] const QString& path() const { return path_; }
   AppDatabase& database() { return database_; }
@@ -34,6 +39,8 @@ class TaskDatabase {
   ProjectRepositoryImpl& projects() { return projects_; }
 
  private:
+  void addTasks(std::int64_t projectId, int count);
+
   class SilentNotifications final : public NotificationService {
    public:
     QFuture<void> scheduleNotification(std::int64_t, const QString&, const QString&, const QDateTime&) override {
