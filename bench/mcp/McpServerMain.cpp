@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     if (options.isSet("release-when-idle")) {
       release = std::make_unique<vellora::IdleMemoryRelease>(database.database());
       server.setActivityObserver(release->activity());
+      QObject::connect(release.get(), &vellora::IdleMemoryRelease::released, &server,
+                       &vellora::PathwiseMcpServer::returnThreadHeap);
     }
     const int port = server.start().result();
     out << "MCP endpoint listening on http://127.0.0.1:" << port << "/mcp, serving " << database.path()

@@ -10,6 +10,7 @@
 #include "core/database/SchemaMigrations.h"
 #include "core/database/SearchIndex.h"
 #include "core/database/SearchPattern.h"
+#include "core/startup/HeapRetention.h"
 
 namespace vellora {
 
@@ -46,6 +47,8 @@ DbSession::~DbSession() { closeHandle(); }
 
 void DbSession::releaseMemory() {
   if (handle_ != nullptr) sqlite3_db_release_memory(handle_);
+  // The rows this thread read went into its own heap.
+  HeapRetention::returnThreadHeap();
 }
 
 void DbSession::closeHandle() {

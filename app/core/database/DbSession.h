@@ -199,7 +199,8 @@ class DbSession {
   [[nodiscard]] bool acceptsReaders() const { return acceptsReaders_; }
 
   // Frees the connection's page cache (the pages it keeps of the file between statements); the next reads
-  // fetch them again. Does nothing before the file has been opened. Call between jobs.
+  // fetch them again (nothing before the file has been opened), and gives the free end of the calling thread's
+  // heap back to the system. Call between jobs, on the connection's thread.
   void releaseMemory();
 
  private:

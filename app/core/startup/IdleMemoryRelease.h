@@ -14,9 +14,11 @@ class AppDatabase;
 // Gives memory back to the system once the application has had nothing to do for a few seconds: no database job
 // and no request on the MCP endpoint. A burst of agents' lists and searches builds and frees many large answers
 // on several threads, and the allocator keeps what they freed for reuse (see HeapRetention). First the
-// database's connections drop their page caches, each on its own thread; then the allocator hands back the free
-// pages it can (not the free end of each thread's heap), on a pool thread rather than the UI thread. Nothing
-// runs while the application stays idle.
+// database's connections drop their page caches and the ends of their threads' heaps, each on its own thread;
+// then every thread of the global pool (which writes the answers) gives back the end of its heap, and the
+// allocator hands back the free pages of every heap, on a pool thread rather than the UI thread. Whoever has
+// threads of their own that allocate much does the same on them when `released` is emitted. Nothing runs
+// while the application stays idle.
 class IdleMemoryRelease : public QObject {
   Q_OBJECT
 

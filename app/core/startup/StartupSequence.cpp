@@ -69,6 +69,11 @@ QFuture<StartedApp> StartupSequence::run() {
       .then(this,
             [started](std::shared_ptr<PathwiseMcpServer> server) {
               started->mcpServer = std::move(server);
+              if (started->mcpServer) {
+                // The endpoint's thread writes every answer's bytes into a heap of its own.
+                QObject::connect(started->memoryRelease.get(), &IdleMemoryRelease::released, started->mcpServer.get(),
+                                 &PathwiseMcpServer::returnThreadHeap);
+              }
               return started->container->onboardingService->isOnboardingCompleted();
             })
       .unwrap()

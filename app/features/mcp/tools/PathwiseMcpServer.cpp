@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "core/startup/HeapRetention.h"
 #include "core/utils/Futures.h"
 #include "features/mcp/tools/CrossThreadTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
@@ -74,6 +75,11 @@ void PathwiseMcpServer::stop(std::chrono::milliseconds budget) {
   _onEndpointThread([this] { endpoints_.clear(); });
   thread_.quit();
   thread_.wait();
+}
+
+void PathwiseMcpServer::returnThreadHeap() {
+  if (!thread_.isRunning()) return;
+  QMetaObject::invokeMethod(endpointContext_.get(), &HeapRetention::returnThreadHeap, Qt::QueuedConnection);
 }
 
 void PathwiseMcpServer::_onEndpointThread(const std::function<void()>& work) {

@@ -56,6 +56,9 @@ class PathwiseMcpServer : public QObject {
   void setHttpLimits(const HttpLimits& limits) { limits_ = limits; }
   // Called on the endpoint's thread at the start of every request to the endpoints made by later start() calls.
   void setActivityObserver(std::function<void()> observer) { activity_ = std::move(observer); }
+  // Has the endpoint's thread, which writes every answer's bytes, give the free end of its heap back to the
+  // system (see HeapRetention); returns at once. Does nothing while the thread is not running.
+  void returnThreadHeap();
   // The thread the endpoints live on; running from the first start() to stop().
   [[nodiscard]] const QThread& endpointThread() const { return thread_; }
 
