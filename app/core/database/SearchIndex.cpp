@@ -19,6 +19,9 @@ constexpr int kFormat = 1;
 // at least one task, however long.
 constexpr int kStepTasks = 250;
 constexpr int kStepCharacters = 100'000;
+// A step of merging the index's parts writes about this many pages. A search looks its trigrams up in every
+// part: an index built in steps, one part each, answers several times slower until its parts are merged.
+constexpr std::int64_t kMergePages = 16;
 // More tasks than this written in one go (clearing all data, a large import) are indexed again in the
 // background instead of one by one inside the write.
 constexpr std::size_t kMostTasksPerWrite = 1000;
@@ -213,7 +216,10 @@ void SearchIndex::backgroundStep() {
     rebuild();
     return;
   }
-  if (!verifyFrom_) return;
+  if (!verifyFrom_) {
+    if (merging_) mergeStep();
+    return;
+  }
   const std::int64_t from = *verifyFrom_;
   try {
     const std::optional<std::int64_t> end = session_.transaction([&] {
@@ -240,12 +246,32 @@ void SearchIndex::backgroundStep() {
       return stepEnd;
     });
     verifyFrom_ = end;
-    if (!end) state_->ready = true;
+    if (!end) {
+      state_->ready = true;
+      merging_ = true;
+    }
   } catch (const DatabaseError& error) {
     // Another program's lock goes away by itself: the step runs again.
     if (error.isBusy()) return;
     fail("Checking", error);
     damaged_ = true;
+  }
+}
+
+void SearchIndex::mergeStep() {
+  try {
+    sqlite3* connection = session_.connection();
+    const int before = sqlite3_total_changes(connection);
+    // A negative page count merges parts of every level, as 'optimize' does, a little at a time.
+    session_.execute("INSERT INTO search_index.todo_text(todo_text, rank) VALUES ('merge', ?)", {-kMergePages});
+    // FTS5 counts two changes or more when the step merged anything; less means the index is one part.
+    merging_ = sqlite3_total_changes(connection) - before >= 2;
+  } catch (const DatabaseError& error) {
+    // Another program's lock goes away by itself: the step runs again.
+    if (error.isBusy()) return;
+    // The index still answers as it is, only slower.
+    fail("Merging", error);
+    merging_ = false;
   }
 }
 

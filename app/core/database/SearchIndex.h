@@ -42,8 +42,10 @@ class SearchIndex {
   void startJob();
   // Brings the index up to the tasks written since the last call; before a COMMIT and after each job.
   void flush();
-  [[nodiscard]] bool hasBackgroundWork() const { return attached_ && (damaged_ || verifyFrom_.has_value()); }
-  // One short step of checking or building, outside any transaction.
+  [[nodiscard]] bool hasBackgroundWork() const {
+    return attached_ && (damaged_ || verifyFrom_.has_value() || merging_);
+  }
+  // One short step of checking, building or merging, outside any transaction.
   void backgroundStep();
 
   // A reader's side: before its read transaction, attaches the index if it is ready; returns whether the read
@@ -65,6 +67,7 @@ class SearchIndex {
   void rebuild();
   void disable();
   void startCheck();
+  void mergeStep();
   // Makes the index rows of `ids` what the database holds for them; throws when the index cannot be written.
   void sync(const std::vector<std::int64_t>& ids);
   void fail(const char* what, const std::exception& error);
@@ -78,6 +81,8 @@ class SearchIndex {
   int rebuilds_ = 0;
   // The first task id not yet checked; empty when the check is done.
   std::optional<std::int64_t> verifyFrom_;
+  // A check has ended: the index's parts are being merged into one.
+  bool merging_ = false;
   std::optional<std::int64_t> dataVersion_;
   std::vector<std::int64_t> written_;
   // A reader's: the file generation it has attached, 0 for none.

@@ -381,21 +381,23 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::listTasks(const json& arguments) {
     const std::uint64_t version = todoRepository_.tasksVersion(*filter.projectId);
     std::string key = std::move(list.key);
     if (auto answer = listAnswers_->find(version, key)) return readyFuture(std::move(*answer));
-    // Written on a pool thread, the bytes of the response included: a thousand tasks take longer to write than
-    // the request took to arrive, and the event loop meanwhile serves the other connections. The answer finds
-    // its way back to the connection's thread by itself.
-    return todoRepository_.getAllTodos(filter).then(
-        QtFuture::Launch::Async,
-        [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {
-          // About 220 bytes a task; one allocation for the whole list.
-          JsonWriter out(todos.size() * 256 + 2);
-          out.beginArray();
-          for (const Todo& todo : todos) writeTask(out, todo);
-          out.endArray();
-          McpToolResult result = McpToolResult::okText(out.take());
-          answers->store(version, key, result);
-          return result;
-        });
+    auto write = [answers = listAnswers_, version, key = std::move(key)](const std::vector<Todo>& todos) {
+      // About 220 bytes a task; one allocation for the whole list.
+      JsonWriter out(todos.size() * 256 + 2);
+      out.beginArray();
+      for (const Todo& todo : todos) writeTask(out, todo);
+      out.endArray();
+      McpToolResult result = McpToolResult::okText(out.take());
+      answers->store(version, key, result);
+      return result;
+    };
+    QFuture<std::vector<Todo>> read = todoRepository_.getAllTodos(filter);
+    // A search is written on the reader that found it, the bytes of the response included: one thread less to
+    // wake for the few tasks a search mostly finds. A whole list is written on a pool thread: a thousand tasks
+    // take longer to write than the request took to arrive, and the database worker, which read them, goes on
+    // meanwhile. Either way the answer finds its way back to the connection's thread by itself.
+    if (!filter.search.isEmpty()) return read.then(std::move(write));
+    return read.then(QtFuture::Launch::Async, std::move(write));
   });
 }
 

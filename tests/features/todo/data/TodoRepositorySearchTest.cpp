@@ -186,6 +186,24 @@ TEST_F(TodoRepositorySearchTest, EveryWriteKeepsTheIndexCurrent) {
   EXPECT_EQ(search("bulk 100").size(), 2u);
   EXPECT_EQ(search("bulk").size(), 1001u) << "more tasks than the index looks up one by one";
   EXPECT_EQ(indexedTexts(), taskTexts());
+  // Built in steps, a part each, the index is then merged into one while the worker has nothing to do: a merge
+  // of our own finds nothing left (FTS5 counts two changes or more when it merged anything).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (run([](DbSession& s) { return s.hasBackgroundWork(); }) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::int64_t mergeChanges = run([](DbSession& s) {
+    const auto changes = [&s] {
+      return s
+          .query("SELECT total_changes()", {},
+                 [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; })
+          .at(0);
+    };
+    const std::int64_t before = changes();
+    s.execute("INSERT INTO search_index.todo_text(todo_text, rank) VALUES ('merge', -100000)");
+    return changes() - before;
+  });
+  EXPECT_LT(mergeChanges, 2) << "the index was left in the parts it was built in";
 
   await(db().resetDb());
   EXPECT_TRUE(search("milk").empty()) << "clearing all data";
