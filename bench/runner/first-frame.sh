@@ -16,8 +16,8 @@ export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME=
 "$bench" seed "$tasks"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 "$bench" daybrook > /dev/null 2>&1 || true   # warm the file cache once for both
-# A daybrook run quits at its first frame, in the middle of start-up, and may crash on the way out; its time is
-# written by then, so the exit status is not checked.
+# A daybrook run quits at its first frame, in the middle of start-up; its time is written by then, so the exit
+# status is not what is measured.
 for _ in $(seq "$runs"); do
   "$bench" daybrook 2> /dev/null >> "$home/first-frame-daybrook.txt" || true
   "$bench" bare 2> /dev/null >> "$home/first-frame-bare.txt"

@@ -1,5 +1,7 @@
 #include "core/startup/McpServerStart.h"
 
+#include <QDebug>
+
 #include "core/di/RootContainer.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
@@ -12,6 +14,23 @@ QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& contai
   auto server = std::make_shared<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, port);
   server->setActivityObserver(std::move(activity));
   return server->start().then(owner, [server](int) { return server; });
+}
+
+QFuture<std::shared_ptr<PathwiseMcpServer>> serverOrNone(QFuture<std::shared_ptr<PathwiseMcpServer>> start) {
+  using Server = std::shared_ptr<PathwiseMcpServer>;
+  return start
+      // A start whose answer never arrived (the program quit while the endpoint's thread was answering) ends
+      // cancelled, without a server: said here as no server, since a failure handler would ask it for one. No
+      // handler has a context object either: a hop to one that is never made, as the program quits, cancels too.
+      .onCanceled([] { return Server(); })
+      .onFailed([](const std::exception& error) {
+        qDebug().noquote() << "MCP server not started: " + QString::fromUtf8(error.what());
+        return Server();
+      })
+      .onFailed([] {
+        qDebug().noquote() << "MCP server not started: unknown error";
+        return Server();
+      });
 }
 
 }  // namespace vellora

@@ -18,4 +18,10 @@ struct RootContainer;
                                                                          QObject* owner,
                                                                          std::function<void()> activity = {});
 
+// What start-up makes of the endpoint's start, on the thread that ends it: the server; or null when it could not
+// start (only written to the debug log: "MCP server not started: " and the error), or when its start was cut
+// short because the program quit first.
+[[nodiscard]] QFuture<std::shared_ptr<PathwiseMcpServer>> serverOrNone(
+    QFuture<std::shared_ptr<PathwiseMcpServer>> start);
+
 }  // namespace vellora

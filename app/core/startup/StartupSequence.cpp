@@ -91,16 +91,7 @@ QFuture<std::shared_ptr<PathwiseMcpServer>> StartupSequence::startMcp(RootContai
   } catch (...) {
     start = failedFuture<std::shared_ptr<PathwiseMcpServer>>(std::current_exception());
   }
-  return start
-      .onFailed(this,
-                [](const std::exception& error) {
-                  qDebug().noquote() << "MCP server not started: " + QString::fromUtf8(error.what());
-                  return std::shared_ptr<PathwiseMcpServer>();
-                })
-      .onFailed(this, [] {
-        qDebug().noquote() << "MCP server not started: unknown error";
-        return std::shared_ptr<PathwiseMcpServer>();
-      });
+  return serverOrNone(std::move(start));
 }
 
 }  // namespace vellora
