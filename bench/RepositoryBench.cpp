@@ -24,6 +24,7 @@
 #include "SilentNotifications.h"
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
+#include "core/database/tables/Projects.h"
 #include "core/utils/Futures.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
@@ -50,6 +51,21 @@ QString freshPath() {
   return folder().filePath(QStringLiteral("repository-%1.sqlite").arg(++counter));
 }
 
+// The projects the tasks below belong to, each with the default statuses.
+constexpr int kProjects = 4;
+constexpr int kStatusesPerProject = 3;
+
+// Makes projects 1 to kProjects in a new database, each with its default statuses (so that project p holds
+// statuses (p - 1) * kStatusesPerProject + 1 and on): a task names a project and a status of it that exist.
+void addProjects(AppDatabase& db) {
+  awaitResult(db.transaction([](DbSession& s) {
+    for (int p = 1; p <= kProjects; ++p) {
+      const std::int64_t id = s.insert(Projects{}, ProjectsCompanion::insert(QStringLiteral("Project %1").arg(p)));
+      AppDatabase::insertDefaultStatuses(s, id);
+    }
+  }));
+}
+
 CreateTodoParams task(int i) {
   const QDateTime start = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::LocalTime).addSecs(i * 600LL);
   CreateTodoParams params{
@@ -58,8 +74,8 @@ CreateTodoParams task(int i) {
   if (i % 3 == 0) params.notifyBefore = std::chrono::minutes(15);
   params.priority = static_cast<TodoPriority>(i % 3);
   params.isUrgent = i % 7 == 0;
-  params.statusId = 1 + i % 3;
-  params.projectId = 1 + i % 4;
+  params.projectId = 1 + i % kProjects;
+  params.statusId = (*params.projectId - 1) * kStatusesPerProject + 1 + i % kStatusesPerProject;
   return params;
 }
 
@@ -90,6 +106,7 @@ void BM_CreateTodo_Repository(benchmark::State& state) {
     state.PauseTiming();
     AppDatabase db(DatabaseConnection::file(freshPath()));
     layerSetting = layerDurability(db);  // also creates the schema
+    addProjects(db);
     TodoRepositoryImpl repository(db, notifications, analytics);
     state.ResumeTiming();
     for (int i = 0; i < kCreatesPerRun; ++i) benchmark::DoNotOptimize(awaitResult(repository.createTodo(task(i))).id);
@@ -227,11 +244,13 @@ const QString& longTasksPath() {
   static const QString path = [] {
     const QString p = folder().filePath(QStringLiteral("long-tasks.sqlite"));
     AppDatabase db(longTasks(p));
+    addProjects(db);
     awaitResult(db.transaction([](DbSession& s) {
       for (int i = 0; i < 200; ++i) {
         CreateTodoParams params = task(i);
         params.description = QString(kMaxTodoDescriptionLength, u'é');
         params.projectId = 1;
+        params.statusId = 1 + i % kStatusesPerProject;
         s.insert(Todos{}, params.toCompanion());
       }
     }));
@@ -285,6 +304,7 @@ void BM_CreateTodoDuringSlowSearch_Repository(benchmark::State& state) {
     QThread::msleep(20);  // the search has started
     CreateTodoParams params = task(i++);
     params.projectId = 2;
+    params.statusId = kStatusesPerProject + 1;
     state.ResumeTiming();
     awaitResult(repository.createTodo(params));
     state.PauseTiming();
