@@ -54,6 +54,9 @@ constexpr const char* kMixed = "mixed list_tasks + create_task";
 constexpr const char* kFloor = "list_tasks vs floor";
 // Rounds of ours and its floor, alternating; their medians are printed.
 constexpr int kFloorRounds = 3;
+// A user typing "Task 9" and on: in a project of 1,000 tasks, every search finds 1 to 111 of them.
+constexpr const char* kTypedSearches[] = {"Task 9",  "Task 99", "Task 98", "Task 97",
+                                          "Task 96", "Task 95", "Task 94", "Task 93"};
 
 struct Scenario {
   const char* name;
@@ -282,7 +285,7 @@ void compareWithPeer(int ourPort, int peerPort, const PeerProjects& projects, in
       s.search.bodies.push_back(toolCall("list_tasks", R"({"project_id":)" + std::to_string(projects.search) +
                                                            R"(,"search":"Task )" + std::to_string(n) + "\"}"));
     }
-    for (const char* typed : {"Task 9", "Task 99", "Task 98", "Task 97", "Task 96", "Task 95", "Task 94", "Task 93"}) {
+    for (const char* typed : kTypedSearches) {
       s.typed.bodies.push_back(toolCall("list_tasks", lists + R"(,"search":")" + typed + R"("})"));
     }
     return s;
@@ -395,9 +398,9 @@ int main(int argc, char** argv) {
   };
   const Scenario& listTasks = scenarios[3];
   const Scenario& createTask = scenarios[4];
-  // A user typing "Task 9" and on in project 1: every search finds 1 to 111 tasks of the 1,000.
+  // Searches as a user types them, in project 1.
   Scenario searches{"mixed: list_tasks searches as typed", mcpPort, "/mcp", {}, true};
-  for (const char* typed : {"Task 9", "Task 99", "Task 98", "Task 97", "Task 96", "Task 95", "Task 94", "Task 93"}) {
+  for (const char* typed : kTypedSearches) {
     searches.bodies.push_back(toolCall("list_tasks", R"({"project_id":1,"search":")" + std::string(typed) + R"("})"));
   }
   // Creates in the searched project, so that each one makes the searches read again.

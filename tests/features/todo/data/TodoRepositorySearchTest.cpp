@@ -66,13 +66,18 @@ class TodoRepositorySearchTest : public TodoRepositoryFixture {
   bool indexReady() {
     return run([](DbSession& s) { return s.searchIndexReady(); });
   }
-  // Gives the writer the time to check and build the index between polls.
-  void awaitIndex() {
+  // Asks `done` in a job of its own until it holds (at most 20 s), giving the writer the time to check, build
+  // and merge the index between polls; whether it came to hold.
+  template <class Done>
+  bool pollUntil(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!indexReady() && std::chrono::steady_clock::now() < deadline) {
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(indexReady()) << "the search index was never ready";
+    return done();
+  }
+  void awaitIndex() {
+    ASSERT_TRUE(pollUntil([this] { return indexReady(); })) << "the search index was never ready";
   }
 
   QString indexPath() const { return DatabaseConnection::searchIndexPath(path()); }
@@ -188,10 +193,7 @@ TEST_F(TodoRepositorySearchTest, EveryWriteKeepsTheIndexCurrent) {
   EXPECT_EQ(indexedTexts(), taskTexts());
   // Built in steps, a part each, the index is then merged into one while the worker has nothing to do: a merge
   // of our own finds nothing left (FTS5 counts two changes or more when it merged anything).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (run([](DbSession& s) { return s.hasBackgroundWork(); }) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  EXPECT_TRUE(pollUntil([this] { return !run([](DbSession& s) { return s.hasBackgroundWork(); }); }));
   const std::int64_t mergeChanges = run([](DbSession& s) {
     const auto changes = [&s] {
       return s
