@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QDir>
 #include <QMetaObject>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 #include <cstdio>
 
 #include "QmlWarningLog.h"
+#include "Screenshots.h"
 
 namespace vellora::test {
 
 // Stands between Qt Quick Test and a test's own set-up object: it hands every call on, and watches each engine
-// for QML warnings, which fail the run after all test cases passed.
+// for QML warnings, which fail the run after all test cases passed. Every engine gets `screenshotFolder`, the
+// folder a test saves its pictures in, or "" when VELLORA_SCREENSHOTS asks for none: a test that only takes
+// pictures then skips itself, and one that checks more leaves the pictures out.
 class QuickTestSetup : public QObject {
   Q_OBJECT
 
@@ -29,6 +34,9 @@ class QuickTestSetup : public QObject {
   void applicationAvailable() { forward("applicationAvailable"); }
   void qmlEngineAvailable(QQmlEngine* engine) {
     log_.watch(*engine);
+    const QString folder = screenshotFolder();
+    if (!folder.isEmpty()) QDir().mkpath(folder);
+    engine->rootContext()->setContextProperty("screenshotFolder", folder);
     if (inner_.metaObject()->indexOfMethod("qmlEngineAvailable(QQmlEngine*)") >= 0)
       QMetaObject::invokeMethod(&inner_, "qmlEngineAvailable", Qt::DirectConnection, Q_ARG(QQmlEngine*, engine));
   }

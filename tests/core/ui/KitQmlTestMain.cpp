@@ -1,5 +1,3 @@
-#include <QDir>
-#include <QQmlContext>
 #include <QQmlEngine>
 
 #include "QuickTestMain.h"
@@ -13,7 +11,6 @@ using namespace vellora;
 
 // Gives every QML test engine the application module, a theme that starts light and follows toggles, and the
 // English texts.
-// Screenshots of the kit go to VELLORA_GALLERY_DIR.
 class KitQmlSetup : public QObject {
   Q_OBJECT
 
@@ -30,9 +27,6 @@ class KitQmlSetup : public QObject {
     engine->addImportPath("qrc:/");
     ThemeProvider::attach(*engine, scope_);
     localeChanger_->attachTo(*engine);
-    const QString dir = qEnvironmentVariable("VELLORA_GALLERY_DIR", QDir::tempPath() + "/kit-gallery");
-    QDir().mkpath(dir);
-    engine->rootContext()->setContextProperty("galleryDir", dir);
   }
 
  private:

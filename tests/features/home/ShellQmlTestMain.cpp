@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QPromise>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -91,7 +90,7 @@ class Preferences : public QObject {
 };
 
 // Gives every QML test engine the module, a theme that starts light, English texts and a container over a
-// database of its own and preferences in memory. Screenshots go to VELLORA_GALLERY_DIR.
+// database of its own and preferences in memory.
 class ShellQmlSetup : public QObject {
   Q_OBJECT
 
@@ -126,9 +125,6 @@ class ShellQmlSetup : public QObject {
     ThemeProvider::attach(*engine, theme_);
     locale_->attachTo(*engine);
     ProviderScope::attach(*engine, scope_);
-    const QString dir = qEnvironmentVariable("VELLORA_GALLERY_DIR", QDir::tempPath() + "/shell-gallery");
-    QDir().mkpath(dir);
-    engine->rootContext()->setContextProperty("galleryDir", dir);
     engine->rootContext()->setContextProperty("viewsState", &scope_.read(todoViewNotifier));
     engine->rootContext()->setContextProperty("preferences", &preferences_);
     engine->rootContext()->setContextProperty("clearGate", &gate_);

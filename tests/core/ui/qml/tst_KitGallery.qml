@@ -2,7 +2,8 @@ import QtQuick
 import QtTest
 import Vellora
 
-// Renders the whole kit in light and dark at both breakpoints and saves each picture for review.
+// Renders the whole kit in light and dark at both breakpoints and saves each picture for review. It checks
+// nothing the behaviour tests do not, so it runs only when VELLORA_SCREENSHOTS asks for the pictures.
 Item {
     id: root
     width: 1000
@@ -15,11 +16,14 @@ Item {
         when: windowShown
 
         function initTestCase() { ThemeProvider.animationDuration = 0 }
+        function init() {
+            if (!screenshotFolder) skip("screenshots only: set VELLORA_SCREENSHOTS=1 to take them")
+        }
 
         function shoot(file) {
             waitForRendering(scene)
             const image = grabImage(scene)
-            image.save(galleryDir + "/" + file + ".png")
+            image.save(screenshotFolder + "/" + file + ".png")
         }
         function setDark(dark) {
             if (ThemeProvider.dark !== dark) ThemeProvider.toggleTheme()

@@ -3,7 +3,8 @@ import QtTest
 import Vellora
 
 // Renders onboarding, the shell and the settings screen in light and dark at both breakpoints and saves each
-// picture for review.
+// picture for review. It checks nothing the behaviour tests do not, so it runs only when VELLORA_SCREENSHOTS
+// asks for the pictures.
 Item {
     id: root
     width: 1280
@@ -25,13 +26,14 @@ Item {
 
         function initTestCase() { ThemeProvider.animationDuration = 0 }
         function init() {
+            if (!screenshotFolder) skip("screenshots only: set VELLORA_SCREENSHOTS=1 to take them")
             for (const view of ["calendar", "list", "kanban", "graph", "goals", "timeline", "chat"]) viewsState.addViewNamed(view)
             tryCompare(viewsState.viewNames, "length", 7)
         }
 
         function shoot(file) {
             // grabImage draws the scene afresh; waiting for a frame of a still scene would only time out.
-            grabImage(scene).save(galleryDir + "/" + file + ".png")
+            grabImage(scene).save(screenshotFolder + "/" + file + ".png")
         }
         function setDark(dark) {
             if (ThemeProvider.dark !== dark) ThemeProvider.toggleTheme()

@@ -1,5 +1,3 @@
-#include <QDir>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
@@ -25,8 +23,7 @@
 using namespace vellora;
 
 // Gives every QML test engine the application module, a light theme that follows toggles, the English texts and
-// a provider scope over a database of its own holding a few projects, the first of them active. Screenshots go
-// to VELLORA_GALLERY_DIR.
+// a provider scope over a database of its own holding a few projects, the first of them active.
 class ProjectScreensSetup : public QObject {
   Q_OBJECT
 
@@ -64,9 +61,6 @@ class ProjectScreensSetup : public QObject {
     ThemeProvider::attach(*engine, theme_);
     changer_->attachTo(*engine);
     ProviderScope::attach(*engine, scope_);
-    const QString dir = qEnvironmentVariable("VELLORA_GALLERY_DIR", QDir::tempPath() + "/project-screens");
-    QDir().mkpath(dir);
-    engine->rootContext()->setContextProperty("galleryDir", dir);
   }
 
  private:

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Vellora
 
-// The project chooser, its creation form and the status settings in a real scene: behaviour, and screenshots in
-// light and dark at both breakpoints for review.
+// The project chooser, its creation form and the status settings in a real scene: behaviour in light and dark at
+// both breakpoints, and screenshots of it for review when VELLORA_SCREENSHOTS asks for them.
 Item {
     id: root
     width: 1000
@@ -30,9 +30,12 @@ Item {
 
         function initTestCase() { ThemeProvider.animationDuration = 0 }
 
-        function shoot(file) {
+        // Saves the scene once whatever is opening has had `settleMs` to come in; without screenshots, nothing.
+        function shoot(file, settleMs) {
+            if (!screenshotFolder) return
+            if (settleMs) wait(settleMs)
             waitForRendering(scene)
-            grabImage(scene).save(galleryDir + "/" + file + ".png")
+            grabImage(scene).save(screenshotFolder + "/" + file + ".png")
         }
         function setDark(dark) {
             if (ThemeProvider.dark !== dark) ThemeProvider.toggleTheme()
@@ -80,8 +83,7 @@ Item {
             const form = host.frames[0].content
             form.model.submit()
             compare(form.model.errorText, LocaleChanger.localizations.cannot_be_empty)
-            wait(50)
-            shoot("create-project-" + data.tag)
+            shoot("create-project-" + data.tag, 50)
             route.dismiss()
 
             const statuses = ModalPresenter.present(statusesComponent, {}, 400, 500)
@@ -89,8 +91,7 @@ Item {
             const screen = host.frames[0].content
             tryCompare(screen.model, "status", NotifierStatus.Success)
             compare(screen.model.rows.count, 4)
-            wait(50)
-            shoot("statuses-" + data.tag)
+            shoot("statuses-" + data.tag, 50)
 
             // Editing "In Progress", whose colour the palette lacks: its own colour leads, selected.
             const update = screen.openUpdateModal(screen.model.rows.get(1))
@@ -98,15 +99,13 @@ Item {
             const editor = host.frames[1].content
             compare(editor.model.swatches.length, 11)
             compare(editor.model.selectedIndex, 0)
-            wait(200)
-            shoot("status-edit-" + data.tag)
+            shoot("status-edit-" + data.tag, 200)
             update.dismiss()
             statuses.dismiss()
 
             const views = ModalPresenter.present(viewsComponent, {}, 480, 0)
             tryVerify(() => host.frames.length === 1 && host.frames[0].content !== null)
-            wait(50)
-            shoot("views-" + data.tag)
+            shoot("views-" + data.tag, 50)
             views.dismiss()
         }
     }
