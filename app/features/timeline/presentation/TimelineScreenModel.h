@@ -4,20 +4,25 @@
 
 #include <QColor>
 #include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "core/ui/KeyedRowsModel.h"
 #include "core/ui/ScopedModel.h"
 #include "features/timeline/data/TimelineRepository.h"
+#include "features/timeline/presentation/TimelineAxis.h"
+#include "features/timeline/presentation/TimelineDrag.h"
+#include "features/timeline/presentation/TimelineLaneLayout.h"
+#include "features/timeline/presentation/TimelineLaneScroll.h"
 #include "features/timeline/presentation/TimelineLanes.h"
+#include "features/timeline/presentation/TimelineReadWindow.h"
+#include "features/timeline/presentation/TimelineRescheduler.h"
 #include "features/timeline/presentation/TimelineScale.h"
+#include "features/timeline/presentation/TimelineSpan.h"
 
 namespace vellora {
 
@@ -25,17 +30,6 @@ class ActiveProjectNotifier;
 class AppLocalizations;
 class LocaleStorage;
 class TodoRepository;
-
-// A lane header of the lane list, as drawn (only those in or near the viewport).
-struct TimelineHeaderRow {
-  QString key;
-  QString title;
-  QColor color;  // invalid: the lane has no dot
-  int count = 0;
-  bool collapsed = false;
-  double y = 0;  // top within the lane list
-  friend bool operator==(const TimelineHeaderRow&, const TimelineHeaderRow&) = default;
-};
 
 // A bar as drawn: one task in one lane, shown only while it overlaps the visible span and its row the viewport.
 struct TimelineBarRow {
@@ -52,20 +46,11 @@ struct TimelineBarRow {
   friend bool operator==(const TimelineBarRow&, const TimelineBarRow&) = default;
 };
 
-// An axis label and grid line.
-struct TimelineTickRow {
-  double ms = 0;
-  QString label;
-  bool today = false;
-  bool midnight = false;
-  bool bold = false;
-  friend bool operator==(const TimelineTickRow&, const TimelineTickRow&) = default;
-};
-
 // The timeline page: the active project's tasks of the visible span as bars in lanes under a time axis. It
-// keeps the zoom (days across the area's width) and the time at the left edge, queries the read model in buckets
-// of a power of two days, forms the lanes when data arrives or the grouping changes, and draws only the lane
-// headers, rows and bars in view. Drags on bars snap to a step and end in a reschedule with an undo. The zoom
+// composes the span in view and its zoom (TimelineSpan), the lane list's scroll (TimelineLaneScroll), the read
+// window of buckets it watches (TimelineReadWindow), the lanes placed when data arrives or the grouping changes
+// (TimelineLaneLayout), the axis ticks (TimelineAxis), and the drag on a bar (TimelineDrag) that ends in a
+// reschedule with an undo (TimelineRescheduler); it draws only the lane headers, rows and bars in view. The zoom
 // and the grouping are kept in the preferences "timeline_zoom" and "timeline_grouping".
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TimelineScreenModel : public vellora::ScopedModel {
@@ -115,9 +100,6 @@ class TimelineScreenModel : public vellora::ScopedModel {
   enum Haptic { SelectionClick, MediumImpact };
   Q_ENUM(Haptic)
 
-  static constexpr double kHeaderHeight = 34;
-  static constexpr double kRowHeight = 34;
-  static constexpr double kBandPadding = 3;
   static constexpr int kSaveDelayMs = 400;
   static constexpr const char* kZoomKey = "timeline_zoom";
   static constexpr const char* kGroupingKey = "timeline_grouping";
@@ -128,29 +110,29 @@ class TimelineScreenModel : public vellora::ScopedModel {
   [[nodiscard]] bool hasProject() const { return projectId().has_value(); }
   [[nodiscard]] Grouping grouping() const { return Grouping(grouping_); }
   [[nodiscard]] TimelineGrouping laneGrouping() const { return grouping_; }
-  [[nodiscard]] Zoom zoom() const { return Zoom(TimelineScale::presetOf(days_)); }
-  [[nodiscard]] double days() const { return days_; }
-  [[nodiscard]] double startMs() const { return double(startMs_); }
-  [[nodiscard]] double endMs() const { return double(startMs_ + TimelineScale::msOf(days_)); }
-  [[nodiscard]] double pixelsPerDay() const { return width_ > 0 ? width_ / days_ : 0; }
-  [[nodiscard]] double nowMs() const { return double(now_().toMSecsSinceEpoch()); }
-  [[nodiscard]] double areaWidth() const { return width_; }
+  [[nodiscard]] Zoom zoom() const { return Zoom(span_.preset()); }
+  [[nodiscard]] double days() const { return span_.days(); }
+  [[nodiscard]] double startMs() const { return double(span_.startMs()); }
+  [[nodiscard]] double endMs() const { return double(span_.endMs()); }
+  [[nodiscard]] double pixelsPerDay() const { return span_.pixelsPerDay(); }
+  [[nodiscard]] double nowMs() const { return double(span_.now().toMSecsSinceEpoch()); }
+  [[nodiscard]] double areaWidth() const { return span_.width(); }
   void setAreaWidth(double width);
-  [[nodiscard]] double viewportHeight() const { return viewportHeight_; }
+  [[nodiscard]] double viewportHeight() const { return scroll_.viewportHeight(); }
   void setViewportHeight(double height);
-  [[nodiscard]] bool mobile() const { return mobile_; }
+  [[nodiscard]] bool mobile() const { return scroll_.mobile(); }
   void setMobile(bool mobile);
-  [[nodiscard]] double scrollY() const { return scrollY_; }
-  [[nodiscard]] double contentHeight() const;
+  [[nodiscard]] double scrollY() const { return scroll_.scrollY(); }
+  [[nodiscard]] double contentHeight() const { return scroll_.contentHeight(); }
   [[nodiscard]] bool loaded() const { return data_.has_value(); }
   [[nodiscard]] bool empty() const { return data_ && data_->todos.empty(); }
-  [[nodiscard]] bool dragging() const { return drag_.has_value(); }
+  [[nodiscard]] bool dragging() const { return drag_.running(); }
   [[nodiscard]] KeyedRowsModelBase* headers() { return &headers_; }
   [[nodiscard]] KeyedRowsModelBase* bars() { return &bars_; }
   [[nodiscard]] KeyedRowsModelBase* ticks() { return &ticks_; }
-  [[nodiscard]] bool snackVisible() const { return snack_.has_value(); }
-  [[nodiscard]] QString snackText() const { return snack_ ? snack_->text : QString(); }
-  [[nodiscard]] bool snackCanUndo() const { return snack_ && snack_->undo; }
+  [[nodiscard]] bool snackVisible() const { return rescheduler_.snackVisible(); }
+  [[nodiscard]] QString snackText() const { return rescheduler_.snackText(); }
+  [[nodiscard]] bool snackCanUndo() const { return rescheduler_.snackCanUndo(); }
   [[nodiscard]] QColor fallbackColor() const { return fallbackColor_; }
   void setFallbackColor(const QColor& color);
 
@@ -196,13 +178,12 @@ class TimelineScreenModel : public vellora::ScopedModel {
 
   // One delivery of the read model (the watch calls it; a benchmark may too).
   void applyData(TimelineData data);
-  [[nodiscard]] const std::vector<TimelineLane>& lanes() const { return lanes_; }
-  [[nodiscard]] const QSet<std::int64_t>& doneStatusIds() const { return doneStatusIds_; }
-  // The running query: (bucket size in days, first day of the bucket in days since the epoch, project id, all
-  // projects).
-  using QueryKey = std::tuple<int, qint64, std::int64_t, bool>;
-  [[nodiscard]] const std::optional<QueryKey>& queryKey() const { return queryKey_; }
-  [[nodiscard]] int queryCount() const { return queryCount_; }
+  [[nodiscard]] const std::vector<TimelineLane>& lanes() const { return layout_.lanes(); }
+  [[nodiscard]] const QSet<std::int64_t>& doneStatusIds() const { return layout_.doneStatusIds(); }
+  // The running query (TimelineReadWindow::Key) and the number of queries started so far.
+  using QueryKey = TimelineReadWindow::Key;
+  [[nodiscard]] const std::optional<QueryKey>& queryKey() const { return readWindow_.key(); }
+  [[nodiscard]] int queryCount() const { return readWindow_.queryCount(); }
   // The clock for "now" (the default start, today's label, the now line); tests fix it.
   void setClock(std::function<QDateTime()> now);
   // The dates a bar shows while dragged and in its tooltip, at the current scale.
@@ -225,51 +206,10 @@ class TimelineScreenModel : public vellora::ScopedModel {
   void bind(ProviderScope& scope) override;
 
  private:
-  struct Preview {
-    QDateTime start;
-    QDateTime end;
-    // The task as it was when the preview was made: a delivery that changes it ends the preview.
-    Todo task;
-  };
-  struct Drag {
-    Todo task;
-    DragEdge edge = DragEdge::whole;
-    // Where the drag started from: the stored times, or a preview still being written.
-    QDateTime baseStart;
-    QDateTime baseEnd;
-    std::optional<std::pair<QDateTime, QDateTime>> preview = {};
-  };
-  struct Undo {
-    std::int64_t taskId = 0;
-    QDateTime start;
-    QDateTime end;
-  };
-  struct Snack {
-    QString text;
-    std::optional<Undo> undo;
-  };
-  // One row of one open lane, indexed for the visible-span search.
-  struct RowIndex {
-    const std::vector<Todo>* todos = nullptr;
-    std::vector<qint64> starts = {};
-    // The latest end among the row's first i + 1 tasks: never decreases, so it can be searched.
-    std::vector<qint64> endsSoFar = {};
-  };
-  struct LaneLayout {
-    QString key;
-    QString title;
-    QColor color;
-    int count = 0;
-    double y = 0;
-    std::vector<RowIndex> rows = {};
-  };
-
   [[nodiscard]] std::optional<std::int64_t> projectId() const;
   [[nodiscard]] std::shared_ptr<const AppLocalizations> texts() const;
-  [[nodiscard]] qint64 defaultStart() const;
-  void setStart(qint64 startMs);
-  void setDays(double days);
   void scaleMoved();
+  void zoomed();
   void restore();
   void saveZoom();
   void ensureQuery();
@@ -277,48 +217,26 @@ class TimelineScreenModel : public vellora::ScopedModel {
   void layoutLanes();
   void refreshVisible();
   void refreshTicks();
-  void reschedule(const Todo& task, const QDateTime& beforeStart, const QDateTime& beforeEnd, const QDateTime& start,
-                  const QDateTime& end);
-  void showSnack(Snack snack);
-  [[nodiscard]] QString laneTitle(const TimelineLane& lane) const;
-  [[nodiscard]] QColor laneColor(const LaneKey& key) const;
   [[nodiscard]] QColor barColor(const Todo& todo) const;
-  [[nodiscard]] std::pair<QDateTime, QDateTime> shownTimes(const Todo& todo) const;
   [[nodiscard]] const Todo* findTask(std::int64_t id) const;
 
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
   std::shared_ptr<TodoRepository> todoRepository_;
   std::shared_ptr<LocaleStorage> storage_;
   std::unique_ptr<TimelineRepository> repository_;
-  std::unique_ptr<TimelineRepository::TimelineWatch> watch_;
-  std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
 
   TimelineGrouping grouping_ = TimelineGrouping::goals;
-  double days_ = 7.0;
-  qint64 startMs_ = 0;
-  double lastPinchScale_ = 1.0;
-  double width_ = 0;
-  double viewportHeight_ = 0;
-  double scrollY_ = 0;
-  bool mobile_ = false;
-  std::optional<QueryKey> queryKey_;
-  int queryCount_ = 0;
+  TimelineSpan span_;
+  TimelineLaneScroll scroll_;
+  TimelineReadWindow readWindow_;
   std::optional<TimelineData> data_;
-  std::vector<TimelineLane> lanes_;
-  std::vector<LaneLayout> layout_;
-  double lanesHeight_ = 0;
-  QSet<std::int64_t> doneStatusIds_;
-  QSet<QString> collapsed_;
-  QHash<std::int64_t, Preview> previews_;
-  std::optional<Drag> drag_;
-  std::optional<Snack> snack_;
-  // Bumped by every reschedule, so that a late answer of an earlier one does not replace a newer snack bar.
-  int rescheduleSerial_ = 0;
+  TimelineLaneLayout layout_;
+  TimelineAxis axis_;
+  TimelineDrag drag_;
+  TimelineRescheduler rescheduler_;
   QColor fallbackColor_ = QColor(0xFF, 0xC8, 0xC8, 0xC8);
   QTimer saveTimer_;
   QTimer nowTimer_;
-  // Labels already written, by time and kind; emptied when the language changes.
-  mutable QHash<QPair<qint64, int>, QString> labelCache_;
 
   KeyedRowsModel<TimelineHeaderRow, &TimelineHeaderRow::key> headers_;
   KeyedRowsModel<TimelineBarRow, &TimelineBarRow::key> bars_;

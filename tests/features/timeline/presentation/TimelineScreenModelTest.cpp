@@ -69,7 +69,6 @@ class TimelineScreenModelTest : public ::testing::Test {
     }
     return {};
   }
-  [[nodiscard]] double timeAt(double x) const { return page->startMs() + x / page->areaWidth() * page->days() * kDay; }
 
   ScriptedTodoRepository repository;
   FakeProjectRepository projects;
@@ -105,17 +104,6 @@ TEST_F(TimelineScreenModelTest, PresetsStartAtTodaysDefault) {
   page->showToday();
   EXPECT_EQ(page->startMs(), double(at(14).toMSecsSinceEpoch()));
   EXPECT_EQ(page->days(), 1.0);
-}
-
-TEST_F(TimelineScreenModelTest, ZoomKeepsTheTimeUnderThePointer) {
-  start();
-  for (const double x : {0.0, 123.0, 350.0, 700.0}) {
-    const double before = timeAt(x);
-    page->zoomBy(1.7, x);
-    EXPECT_NEAR(timeAt(x), before, 1) << x;
-    page->zoomBy(1 / 1.3, x);
-    EXPECT_NEAR(timeAt(x), before, 1) << x;
-  }
 }
 
 TEST_F(TimelineScreenModelTest, ZoomIgnoresBadFactorsAndStopsAtItsLimits) {

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 
 #include "AppMainFixture.h"
+#include "Screenshots.h"
 #include "TestHelpers.h"
 #include "features/timeline/presentation/TimelineScreenModel.h"
 #include "features/todo/data/TodoRepository.h"
@@ -53,10 +54,13 @@ class TimelineScreenTest : public test::AppMainFixture {
     settle();
   }
   // The pointer leaves the bars first: resting on one would show its tooltip while the module is taken down.
+  // What the module handed to deleteLater goes now: left to the end of the last test, the page's objects would
+  // be destroyed with the application, and a bar's label measuring its text then aborts (no font database).
   void TearDown() override {
     QTest::mouseMove(&window, QPoint(-50, -50));
     settle(800);
     AppMainFixture::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   [[nodiscard]] TimelineScreenModel* page() const {
     return find("timelineScreen")->property("model").value<TimelineScreenModel*>();
@@ -134,7 +138,20 @@ TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
   EXPECT_EQ(page()->startMs(), double(on(QDate::currentDate(), 0).toMSecsSinceEpoch()));
 }
 
-// Screenshots for review: day, week and month zoom; by goal and by status; light and dark; both breakpoints.
+// Screenshots for review. They assert nothing the tests above do not, so they run (and start the shell) only when
+// screenshots are asked for (VELLORA_SCREENSHOTS).
+class TimelineGalleryTest : public TimelineScreenTest {
+ public:
+  void SetUp() override {
+    if (test::screenshotFolder().isEmpty()) GTEST_SKIP() << "no screenshots asked for (VELLORA_SCREENSHOTS)";
+    TimelineScreenTest::SetUp();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) TimelineScreenTest::TearDown();
+  }
+};
+
+// Day, week and month zoom; by goal and by status; light and dark; both breakpoints.
 void shootGallery(TimelineScreenTest& test, int width, int height, const char* form) {
   ASSERT_NO_FATAL_FAILURE(test.openTimeline(width, height));
   for (const bool dark : {false, true}) {
@@ -151,7 +168,7 @@ void shootGallery(TimelineScreenTest& test, int width, int height, const char* f
   }
 }
 
-TEST_F(TimelineScreenTest, GalleryDesktop) { shootGallery(*this, 1280, 720, "desktop"); }
-TEST_F(TimelineScreenTest, GalleryMobile) { shootGallery(*this, 390, 844, "mobile"); }
+TEST_F(TimelineGalleryTest, Desktop) { shootGallery(*this, 1280, 720, "desktop"); }
+TEST_F(TimelineGalleryTest, Mobile) { shootGallery(*this, 390, 844, "mobile"); }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "features/timeline/data/TimelineData.h"
+#include "features/timeline/presentation/TimelineLanes.h"
+
+namespace vellora {
+
+class AppLocalizations;
+
+// A lane header of the lane list, as drawn (only those in or near the viewport).
+struct TimelineHeaderRow {
+  QString key;
+  QString title;
+  QColor color;  // invalid: the lane has no dot
+  int count = 0;
+  bool collapsed = false;
+  double y = 0;  // top within the lane list
+  friend bool operator==(const TimelineHeaderRow&, const TimelineHeaderRow&) = default;
+};
+
+// The lanes of the delivered data placed top to bottom: each a header, then (unless collapsed) a band of rows
+// between two paddings. Every row is indexed by start and by the latest end so far, so that the tasks of a
+// visible span are found by binary search rather than by a walk over the row.
+class TimelineLaneLayout {
+ public:
+  static constexpr double kHeaderHeight = 34;
+  static constexpr double kRowHeight = 34;
+  static constexpr double kBandPadding = 3;
+
+  // A task of a row in the drawn band, found by its stored times.
+  struct PlacedTask {
+    QString laneKey;
+    const Todo* todo = nullptr;  // into the layout's lanes: valid until the next build
+    double y = 0;                // the row's top within the lane list
+  };
+  // What a band of the lane list and a span of time hold.
+  struct InView {
+    std::vector<TimelineHeaderRow> headers;
+    std::vector<PlacedTask> tasks;
+  };
+
+  // Forms the lanes of `data` under `grouping` and notes each project's last status as done. Call place next.
+  void build(const TimelineData& data, TimelineGrouping grouping);
+  // Places the formed lanes with their titles and dot colours from `data` (the data they were built from).
+  void place(const TimelineData& data, const AppLocalizations& texts);
+  // Collapses or opens the lane of `key`; takes effect at the next place.
+  void toggle(const QString& key);
+  // Opens every lane (a new grouping forgets which were collapsed).
+  void openAll() { collapsed_.clear(); }
+
+  [[nodiscard]] const std::vector<TimelineLane>& lanes() const { return lanes_; }
+  [[nodiscard]] const QSet<std::int64_t>& doneStatusIds() const { return doneStatusIds_; }
+  [[nodiscard]] bool isDone(const Todo& todo) const;
+  // The placed lanes' full height.
+  [[nodiscard]] double height() const { return height_; }
+  // The headers of the lanes that reach into [top, bottom] and the tasks of the rows there whose stored times
+  // overlap [spanStartMs, spanEndMs), lane by lane, row by row, each row in ascending start.
+  [[nodiscard]] InView inView(double top, double bottom, qint64 spanStartMs, qint64 spanEndMs) const;
+
+ private:
+  // One row of one open lane, indexed for the visible-span search.
+  struct RowIndex {
+    const std::vector<Todo>* todos = nullptr;
+    std::vector<qint64> starts = {};
+    // The latest end among the row's first i + 1 tasks: never decreases, so it can be searched.
+    std::vector<qint64> endsSoFar = {};
+  };
+  struct PlacedLane {
+    QString key;
+    QString title;
+    QColor color;
+    int count = 0;
+    double y = 0;
+    bool collapsed = false;
+    std::vector<RowIndex> rows = {};
+  };
+
+  std::vector<TimelineLane> lanes_;
+  std::vector<PlacedLane> placed_;
+  double height_ = 0;
+  QSet<std::int64_t> doneStatusIds_;
+  QSet<QString> collapsed_;
+};
+
+}  // namespace vellora

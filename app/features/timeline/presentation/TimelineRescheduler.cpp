@@ -1,0 +1,64 @@
+#include "features/timeline/presentation/TimelineRescheduler.h"
+
+#include <QDebug>
+
+#include "core/utils/FutureCompletion.h"
+#include "features/todo/data/TodoRepository.h"
+#include "generated/AppLocalizations.h"
+
+namespace vellora {
+
+TimelineRescheduler::TimelineRescheduler(std::function<std::shared_ptr<const AppLocalizations>()> texts,
+                                         QObject* parent)
+    : QObject(parent), texts_(std::move(texts)) {}
+
+TimelineRescheduler::~TimelineRescheduler() = default;
+
+void TimelineRescheduler::reschedule(const TimelineMove& move) {
+  if (!repository_) return;
+  const int serial = ++serial_;
+  const std::int64_t id = move.task.id;
+  whenFinished(this, repository_->rescheduleTodo(id, move.start, move.end),
+               [this, serial, id, beforeStart = move.fromStart, beforeEnd = move.fromEnd, start = move.start,
+                end = move.end](QFuture<Todo> done) {
+                 try {
+                   finishedValue(std::move(done));
+                 } catch (const std::exception& error) {
+                   qDebug().noquote() << "Reschedule of task" << id << "failed:" << error.what();
+                   emit failed(id, start, end);
+                   if (serial == serial_) showSnack({texts_()->todoSaveFailed(), std::nullopt});
+                   return;
+                 }
+                 emit stored();
+                 if (serial == serial_) showSnack({texts_()->timelineMoved(), Undo{id, beforeStart, beforeEnd}});
+               });
+}
+
+void TimelineRescheduler::showSnack(Snack snack) {
+  snack_ = std::move(snack);
+  emit snackChanged();
+}
+
+void TimelineRescheduler::undo() {
+  if (!snack_ || !snack_->undo) return;
+  const Undo undo = *snack_->undo;
+  snack_.reset();
+  emit snackChanged();
+  if (!repository_) return;
+  whenFinished(this, repository_->rescheduleTodo(undo.taskId, undo.start, undo.end),
+               [id = undo.taskId](QFuture<Todo> done) {
+                 try {
+                   finishedValue(std::move(done));
+                 } catch (const std::exception& error) {
+                   qDebug().noquote() << "Undo of task" << id << "failed:" << error.what();
+                 }
+               });
+}
+
+void TimelineRescheduler::dismissSnack() {
+  if (!snack_) return;
+  snack_.reset();
+  emit snackChanged();
+}
+
+}  // namespace vellora

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "features/localizations/data/AppLocalizationsDelegate.h"
+#include "features/timeline/presentation/TimelineLaneHeading.h"
+
+namespace vellora::test {
+namespace {
+
+QDateTime at(int hour) { return QDateTime(QDate(2025, 5, 3), QTime(hour, 0), Qt::LocalTime); }
+
+Todo task(std::int64_t id, const char* title, int fromHour, int toHour) {
+  Todo todo;
+  todo.id = id;
+  todo.title = QString::fromUtf8(title);
+  todo.startedAt = at(fromHour);
+  todo.completedAt = at(toHour);
+  return todo;
+}
+
+// Goal 10 "Launch" and untitled goal 11, status 1 "To do" (blue) of project 1 "Home".
+TimelineData fixture() {
+  TimelineData data;
+  Goal launch;
+  launch.id = 10;
+  launch.title = QStringLiteral("Launch");
+  Goal untitled;
+  untitled.id = 11;
+  untitled.title = QString();
+  data.goals = {launch, untitled};
+  data.statuses = {{.id = 1, .name = "To do", .color = 0xFF2196F3, .projectId = 1}};
+  Project home;
+  home.id = 1;
+  home.name = QStringLiteral("Home");
+  data.projects = {home};
+  return data;
+}
+
+TEST(TimelineLaneHeadingTest, TitleAndDotOfEachKindOfLane) {
+  const TimelineData data = fixture();
+  const std::unique_ptr<AppLocalizations> texts = lookupAppLocalizations(AppLocale("en"));
+  // The untitled goal's tasks: "Pack" and "Ship" end last together, and the later of them in the rows wins.
+  const std::vector<std::vector<Todo>> untitledRows = {{task(1, "Plan", 8, 9), task(2, "Pack", 10, 12)},
+                                                       {task(3, "Ship", 11, 12)}};
+  struct Case {
+    const char* name;
+    LaneKey key;
+    std::vector<std::vector<Todo>> rows;
+    QString title;
+    QColor dot;
+  } const cases[] = {
+      {"a titled goal", {"goal", 10}, {}, "Launch", QColor(0xFF2FA866)},
+      {"an untitled goal: its task that ends last", {"goal", 11}, untitledRows, "Ship", QColor(0xFF2FA866)},
+      {"an untitled goal without tasks", {"goal", 11}, {}, "", QColor(0xFF2FA866)},
+      {"without a goal", {"goal", std::nullopt}, {}, "No goal", QColor()},
+      {"a status", {"status", 1}, {}, "To do", QColor(0xFF2196F3)},
+      {"an unknown status", {"status", 9}, {}, "", QColor()},
+      {"without a status", {"status", std::nullopt}, {}, "No status", QColor()},
+      {"urgent", {"urgent", std::nullopt}, {}, "Urgent", QColor(0xFFF44336)},
+      {"high", {"priority", 2}, {}, "High", QColor(0xFFF44336)},
+      {"medium", {"priority", 1}, {}, "Medium", QColor(0xFFFF9800)},
+      {"low", {"priority", 0}, {}, "Low", QColor(0xFF4CAF50)},
+      {"a project", {"project", 1}, {}, "Home", QColor()},
+      {"an unknown project", {"project", 5}, {}, "—", QColor()},
+      {"without a project", {"project", std::nullopt}, {}, "—", QColor()},
+      {"every task", {"all", std::nullopt}, {}, "All tasks", QColor()},
+  };
+  for (const Case& c : cases) {
+    const TimelineLane lane{c.key, c.rows};
+    EXPECT_EQ(TimelineLaneHeading::title(lane, data, *texts), c.title) << c.name;
+    EXPECT_EQ(TimelineLaneHeading::dotColor(c.key, data), c.dot) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vellora::test
