@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -79,6 +80,9 @@ class AppMainFixture : public ::testing::Test {
     for (QQuickItem* item : items) delete item;
     engine.reset();
     app.reset();
+    // What the shell handed to deleteLater goes now, while the application still stands: left to the end of the
+    // process, it is destroyed after the application and aborts on the font database.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   void writePreferences(const QByteArray& json) {

@@ -60,7 +60,6 @@ class TimelineScreenTest : public test::AppMainFixture {
     QTest::mouseMove(&window, QPoint(-50, -50));
     settle(800);
     AppMainFixture::TearDown();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   [[nodiscard]] TimelineScreenModel* page() const {
     return find("timelineScreen")->property("model").value<TimelineScreenModel*>();
