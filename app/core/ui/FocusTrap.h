@@ -13,7 +13,6 @@ namespace vellora {
 // being active), so a keyboard user goes on where the list or the modal was opened.
 //
 //   FocusScope { id: frame; FocusTrap { target: frame; restoresFocus: true } }
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class FocusTrap : public vellora::ItemWindowFilter {
   Q_OBJECT
   QML_ELEMENT

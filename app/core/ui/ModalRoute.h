@@ -26,7 +26,6 @@ namespace vellora {
 // the window later does not change it. Draggable sheets and alerts have one form on every layout. It closes once,
 // through its own pop() or dismiss(), with the value it pops with or with none when dismissed; AppModalHost then
 // takes it down.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class ModalRoute : public vellora::KitRoute {
   Q_OBJECT
   QML_ELEMENT

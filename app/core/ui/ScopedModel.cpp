@@ -10,6 +10,11 @@ void ScopedModel::setScope(ProviderScope& scope) {
   bind(scope);
 }
 
+void ScopedModel::afterFirstFrame(std::function<void()> step) {
+  // A queued call on the model is dropped with the model.
+  QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
 void ScopedModel::componentComplete() {
   if (scope_) return;
   if (ProviderScope* scope = ProviderScope::of(this)) {

@@ -10,7 +10,6 @@ namespace vellora {
 // AppTextField uses it to drop the focus (and so close the on-screen keyboard) on a tap elsewhere.
 //
 //   TapOutsideWatcher { target: field; active: field.activeFocus; onTappedOutside: field.focus = false }
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TapOutsideWatcher : public vellora::ItemWindowFilter {
   Q_OBJECT
   QML_ELEMENT

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "DebugLog.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
@@ -78,6 +79,14 @@ TEST_F(RootContainerFactoryTest, FailsWithTheErrorWhenThePreferencesOrTheVersion
 TEST_F(RootContainerFactoryTest, EveryReaderBelowTheRootGetsTheSameContainer) {
   ProviderScope unscoped;
   EXPECT_THROW(unscoped.read(dependProvider), UnimplementedProviderError);
+  {
+    // A screen finds nothing there, and the log says what it looked for.
+    test::DebugLog log;
+    EXPECT_EQ(findDatabase(unscoped), nullptr);
+    ASSERT_EQ(test::DebugLog::lines().size(), 1);
+    EXPECT_TRUE(test::DebugLog::lines().front().startsWith("No database in this scope: dependProvider has no value"))
+        << test::DebugLog::lines().front().toStdString();
+  }
 
   const std::shared_ptr<RootContainer> container = await(RootContainerFactory::create(platform()));
   ProviderScope root;
@@ -88,6 +97,7 @@ TEST_F(RootContainerFactoryTest, EveryReaderBelowTheRootGetsTheSameContainer) {
   EXPECT_EQ(&first, &second);
   // Same repository, so the same change stream reaches every listener.
   EXPECT_EQ(first.todoRepository.get(), second.todoRepository.get());
+  EXPECT_EQ(findDatabase(root), container->database.get());
   // An override is never invalidated.
   root.invalidate(dependProvider);
   EXPECT_EQ(&root.read(dependProvider), container.get());

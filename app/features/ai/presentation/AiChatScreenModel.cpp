@@ -6,7 +6,6 @@
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
-#include "core/di/RootContainer.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/ChatFailure.h"
@@ -52,13 +51,14 @@ void AiChatScreenModel::setTaskMode(bool taskMode) {
 ChatProposalModel* AiChatScreenModel::proposalAt(int index) const { return messages_.proposal(index); }
 
 void AiChatScreenModel::bind(ProviderScope& scope) {
-  repo_.emplace(*scope.read(dependProvider).database);
+  if (AppDatabase* database = findDatabase(scope)) repo_.emplace(*database);
   activeProject_ = scope.readShared(activeProjectProvider);
   statuses_.bind(scope);
   load();
 }
 
 void AiChatScreenModel::load() {
+  if (!repo_) return;
   repo_->messages(chatId_)
       .then(this,
             [this](const std::vector<ChatMessage>& rows) {
@@ -192,10 +192,7 @@ void AiChatScreenModel::saveReply(int index, const QString& text, std::vector<Ta
 void AiChatScreenModel::showProposal(int index, ChatProposal proposal) {
   ChatProposalModel::Services services{.chats = *repo_,
                                        .todos = findTodoRepository(*scope()),
-                                       .activeProjectId = [project = activeProject_]() -> std::optional<std::int64_t> {
-                                         if (!project || !project->state()) return std::nullopt;
-                                         return project->state()->id;
-                                       }};
+                                       .activeProjectId = [project = activeProject_] { return project->activeId(); }};
   auto* card = new ChatProposalModel(std::move(proposal), std::move(services), this);
   card->setStatuses(statuses_.statuses());
   proposals_.emplace_back(card);

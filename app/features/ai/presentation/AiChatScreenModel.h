@@ -39,7 +39,6 @@ struct ChatAssistant {
 // in task mode, as one structured turn whose tasks become a proposal card once the reply is stored. The user's
 // message is stored at once; the reply when it is complete (or stopped). Closing the screen stops a streaming
 // reply and stores nothing more of it.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class AiChatScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -6,7 +6,6 @@
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
-#include "core/di/RootContainer.h"
 #include "features/ai/presentation/AiUiLocale.h"
 #include "features/ai/presentation/ChatFailure.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
@@ -35,20 +34,19 @@ QString AiChatsScreenModel::dateText(const QDateTime& createdAt, const QLocale& 
 }
 
 void AiChatsScreenModel::bind(ProviderScope& scope) {
-  repo_.emplace(*scope.read(dependProvider).database);
+  if (AppDatabase* database = findDatabase(scope)) repo_.emplace(*database);
   activeProject_ = scope.readShared(activeProjectProvider);
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &AiChatsScreenModel::followProject);
   followProject();
 }
 
 void AiChatsScreenModel::followProject() {
-  std::optional<std::int64_t> projectId;
-  if (activeProject_->state()) projectId = activeProject_->state()->id;
+  const std::optional<std::int64_t> projectId = activeProject_->activeId();
   if (projectId == projectId_ && (watch_ || !projectId)) return;
   projectId_ = projectId;
   watch_.reset();
   rows_.setRows({});
-  if (projectId_) {
+  if (projectId_ && repo_) {
     watch_ = repo_->watchChats(*projectId_);
     connect(watch_.get(), &WatchBase::resultReady, this, &AiChatsScreenModel::showChats);
     connect(watch_.get(), &WatchBase::errorOccurred, this,

@@ -26,7 +26,6 @@ using ChatRows = KeyedRowsModel<ChatRow, &ChatRow::id>;
 
 // The chats page: the active project's chats, newest first, followed live; the chat open beside the list on the
 // desktop layout; new chats and deletions. Database failures are not shown: the list stays as last loaded.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class AiChatsScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -19,7 +19,6 @@ class AppLocalizations;
 // The AI settings screen: the hero card of one kind of model (the selected one, else the one to recommend) and
 // the other models of that kind under a tier filter, rebuilt on every change of the models state, the kind, the
 // filter or the interface language. The kind and the filter live only as long as the screen.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class AiSettingsScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -21,7 +21,6 @@ class TodoRepository;
 // change is stored again with the reply (the toggle and the dismissal without waiting). A creation run belongs
 // to the run itself, not to the card: it goes on to its end, and stores the outcome, when the chat is closed
 // meanwhile.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class ChatProposalModel : public QObject {
   Q_OBJECT
   QML_ELEMENT

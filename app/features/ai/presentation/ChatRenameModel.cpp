@@ -5,7 +5,6 @@
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
-#include "core/di/RootContainer.h"
 #include "features/ai/presentation/ChatFailure.h"
 
 namespace vellora {
@@ -16,7 +15,9 @@ void ChatRenameModel::setText(const QString& text) {
   emit textChanged();
 }
 
-void ChatRenameModel::bind(ProviderScope& scope) { repo_.emplace(*scope.read(dependProvider).database); }
+void ChatRenameModel::bind(ProviderScope& scope) {
+  if (AppDatabase* database = findDatabase(scope)) repo_.emplace(*database);
+}
 
 void ChatRenameModel::save() {
   if (!repo_ || !canSave() || saving_) return;

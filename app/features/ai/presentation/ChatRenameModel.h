@@ -10,7 +10,6 @@
 namespace vellora {
 
 // The rename modal of a chat: the new title, which may be saved while it is not blank.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class ChatRenameModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -1,7 +1,5 @@
 #include "features/goals/presentation/GoalRenameModel.h"
 
-#include <QDebug>
-
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "features/goals/data/GoalRepository.h"
@@ -19,11 +17,7 @@ void GoalRenameModel::setGoalId(qint64 goalId) {
 }
 
 void GoalRenameModel::bind(ProviderScope& scope) {
-  try {
-    repository_ = std::make_unique<GoalRepository>(*scope.read(dependProvider).database);
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "No database in this scope:" << error.what();
-  }
+  if (AppDatabase* database = findDatabase(scope)) repository_ = std::make_unique<GoalRepository>(*database);
 }
 
 void GoalRenameModel::save(const QString& name) {

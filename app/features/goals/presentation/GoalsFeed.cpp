@@ -15,12 +15,7 @@ GoalsFeed::GoalsFeed(QObject* parent) : QObject(parent) {}
 GoalsFeed::~GoalsFeed() = default;
 
 bool GoalsFeed::bind(ProviderScope& scope) {
-  AppDatabase* database = nullptr;
-  try {
-    database = scope.read(dependProvider).database.get();
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "No database in this scope:" << error.what();
-  }
+  AppDatabase* database = findDatabase(scope);
   if (database == nullptr) return false;
   bind(*database, scope.readShared(activeProjectProvider));
   return true;
@@ -39,8 +34,7 @@ const GoalDetails* GoalsFeed::goal(std::int64_t goalId) const {
 }
 
 void GoalsFeed::follow() {
-  const std::optional<Project>& project = activeProject_->state();
-  const std::optional<std::int64_t> id = project ? std::optional(project->id) : std::nullopt;
+  const std::optional<std::int64_t> id = activeProject_->activeId();
   if (id == projectId_ && (watch_ || !id)) return;
   projectId_ = id;
   watch_.reset();

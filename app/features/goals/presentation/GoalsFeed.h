@@ -24,8 +24,8 @@ class GoalsFeed : public QObject {
   explicit GoalsFeed(QObject* parent = nullptr);
   ~GoalsFeed() override;
 
-  // Follows the scope's active project over the container's database. False (with a line in the debug log)
-  // when the scope has no container.
+  // Follows the scope's active project over the container's database. False when there is none
+  // (`findDatabase`).
   bool bind(ProviderScope& scope);
   // The same over a given database and active project, which outlive the feed.
   void bind(AppDatabase& database, std::shared_ptr<ActiveProjectNotifier> activeProject);

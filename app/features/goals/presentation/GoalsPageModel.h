@@ -13,7 +13,6 @@ namespace vellora {
 
 // What the goals page and the page of one goal share: the active project's goals, its statuses and the body of
 // the goal shown. Each rebuilds what it shows after every change of either.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class GoalsPageModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ANONYMOUS

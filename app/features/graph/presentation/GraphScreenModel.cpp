@@ -35,18 +35,11 @@ void GraphScreenModel::bind(ProviderScope& scope) {
   connect(relationsNotifier_.get(), &StateNotifier::stateChanged, this, &GraphScreenModel::followRelations);
   // A restored or newly chosen project loads its graph; clearing it leaves the graph as it is.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, [this] {
-    const std::optional<std::int64_t> id = activeProjectId();
+    const std::optional<std::int64_t> id = activeProject_->activeId();
     if (id && id != loadedProject_) load(id);
   });
   followRelations();
-  // After the page's first frame.
-  QMetaObject::invokeMethod(
-      this, [this] { load(activeProjectId()); }, Qt::QueuedConnection);
-}
-
-std::optional<std::int64_t> GraphScreenModel::activeProjectId() const {
-  if (!activeProject_ || !activeProject_->state()) return std::nullopt;
-  return activeProject_->state()->id;
+  afterFirstFrame([this] { load(activeProject_->activeId()); });
 }
 
 void GraphScreenModel::load(std::optional<std::int64_t> projectId) {
@@ -56,7 +49,9 @@ void GraphScreenModel::load(std::optional<std::int64_t> projectId) {
   relationsNotifier_->getRalationss();
 }
 
-void GraphScreenModel::refresh() { load(activeProjectId()); }
+void GraphScreenModel::refresh() {
+  if (activeProject_) load(activeProject_->activeId());
+}
 
 void GraphScreenModel::followTodos() {
   const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state());

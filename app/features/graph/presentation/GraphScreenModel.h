@@ -25,7 +25,6 @@ class TodoRepository;
 // the list page's shared one, which other screens search), which patches itself from the repository's changes;
 // every change asks for the relations again. The graph is replaced, and the layout reheated, only when the set of
 // tasks or of edges changed; a renamed or recoloured task is redrawn where it stands.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class GraphScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -70,7 +69,6 @@ class GraphScreenModel : public vellora::ScopedModel {
   void followRelations();
   void syncGraph();
   void recolor();
-  [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
 
   GraphController controller_;
   bool showLabels_ = false;

@@ -29,27 +29,18 @@ void KanbanBoardModel::bind(ProviderScope& scope) {
   connect(list_.get(), &StateNotifier::stateChanged, this, &KanbanBoardModel::rebuild);
   // Start-up may restore the project after the page's first load; a project chosen later changes the board too.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &KanbanBoardModel::fetch);
-  connect(activeProject_.get(), &ActiveProjectNotifier::restoringChanged, this, [this] {
-    if (fetchDeferred_) fetch();
-  });
+  restoreGate_.bind(*activeProject_, *this, [this] { fetch(); });
   rebuild();
-  // After the page's first frame, and only while it is still shown (unless the project's restore loaded first).
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (!fetched_) fetch();
-      },
-      Qt::QueuedConnection);
-}
-
-std::optional<std::int64_t> KanbanBoardModel::activeProjectId() const {
-  if (!activeProject_ || !activeProject_->state()) return std::nullopt;
-  return activeProject_->state()->id;
+  // The first load, unless the project's restore has loaded already.
+  afterFirstFrame([this] {
+    if (!restoreGate_.hasLetLoad()) fetch();
+  });
 }
 
 bool KanbanBoardModel::showsActiveProject() const {
-  const std::optional<std::int64_t> project = activeProjectId();
-  return list_ && project && list_->listedProjectId() == project;
+  if (!list_ || !activeProject_) return false;
+  const std::optional<std::int64_t> project = activeProject_->activeId();
+  return project && list_->listedProjectId() == project;
 }
 
 LoadStatus::Status KanbanBoardModel::status() const {
@@ -65,11 +56,9 @@ QString KanbanBoardModel::errorText() const {
 
 void KanbanBoardModel::fetch() {
   if (!list_) return;
-  fetchDeferred_ = activeProject_->restoring();
-  if (!fetchDeferred_) {
-    fetched_ = true;
+  if (restoreGate_.letsLoad()) {
     // Without a project nothing is loaded: the board goes on showing its progress ring.
-    if (const std::optional<std::int64_t> project = activeProjectId())
+    if (const std::optional<std::int64_t> project = activeProject_->activeId())
       list_->loadTodos(GetAllTodosParams{}.copyWith(project));
   }
   // Another project's tasks go at once, not when the new ones come in.

@@ -12,6 +12,7 @@
 #include "core/ui/ScreenStatus.h"
 #include "features/kanban/presentation/KanbanCardsModel.h"
 #include "features/kanban/presentation/KanbanColumnsModel.h"
+#include "features/project/notifiers/ProjectRestoreGate.h"
 #include "features/todo/presentation/ActiveStatuses.h"
 
 namespace vellora {
@@ -25,7 +26,6 @@ class TodoRepository;
 // until the list holds the active project's tasks it shows its loading form, so the columns of one project never
 // stand over the tasks of another. A drop or a keyboard move stores the target column's whole new order in one
 // write; the cards move when its change events come back. A move that fails leaves the stored order and says so.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class KanbanBoardModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -73,7 +73,6 @@ class KanbanBoardModel : public vellora::ScopedModel {
   void rebuild();
   void move(std::optional<std::int64_t> statusId, std::vector<std::int64_t> order);
   void setMoveError(const QString& error);
-  [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
   // True while the list holds the tasks of the active project.
   [[nodiscard]] bool showsActiveProject() const;
   [[nodiscard]] KanbanCardsModel* cardsFor(std::int64_t key);
@@ -87,8 +86,7 @@ class KanbanBoardModel : public vellora::ScopedModel {
   std::map<std::int64_t, std::unique_ptr<KanbanCardsModel>> cards_;
   QString moveError_;
   // A load waits for the active project to be restored.
-  bool fetchDeferred_ = false;
-  bool fetched_ = false;
+  ProjectRestoreGate restoreGate_;
   int rebuilds_ = 0;
 };
 

@@ -45,7 +45,6 @@ struct KanbanCard {
 };
 
 // The cards of one board column, in display order, keyed by task id. Roles: "todoId" and "card" (a kanbanCard).
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class KanbanCardsModel : public vellora::KeyedRowsModel<vellora::KanbanCard, &vellora::KanbanCard::id> {
   Q_OBJECT
   QML_ELEMENT

@@ -32,7 +32,6 @@ struct KanbanColumnRow {
 
 // The board's columns, "No Status" first, keyed by status. Roles: "columnKey"; "statusId" (null for "No Status");
 // "title"; "color" (transparent without one) and "hasColor"; "cards" (the column's KanbanCardsModel); "count".
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class KanbanColumnsModel : public vellora::KeyedRowsModel<vellora::KanbanColumnRow, &vellora::KanbanColumnRow::key> {
   Q_OBJECT
   QML_ELEMENT

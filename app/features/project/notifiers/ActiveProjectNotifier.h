@@ -23,10 +23,14 @@ class ActiveProjectNotifier : public QObject {
   ActiveProjectNotifier(ProjectRepository& projects, LocaleStorage& storage, QObject* parent = nullptr);
 
   [[nodiscard]] const std::optional<Project>& state() const { return state_; }
+  // The active project's id; empty while no project is active.
+  [[nodiscard]] std::optional<std::int64_t> activeId() const {
+    return state_ ? std::optional(state_->id) : std::nullopt;
+  }
   // True once a stored id turned out to name no project: the id has been removed and the user has to choose one.
   [[nodiscard]] bool storedProjectMissing() const { return storedProjectMissing_; }
   // True while `init` looks for the stored project: a screen that lists by project waits for it rather than
-  // listing every project first.
+  // listing every project first (ProjectRestoreGate).
   [[nodiscard]] bool restoring() const { return restoring_; }
   // The stored id that `init` is looking for, while it is restoring; empty otherwise. The project it names may
   // turn out not to exist.

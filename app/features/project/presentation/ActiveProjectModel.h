@@ -12,7 +12,6 @@ class ActiveProjectNotifier;
 
 // The active project for QML: the project tile of the settings shows it, and the home shell leaves for the
 // project chooser when `storedProjectMissing` turns true.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class ActiveProjectModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

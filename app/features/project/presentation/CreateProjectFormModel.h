@@ -12,7 +12,6 @@ class ProjectListNotifier;
 
 // The new-project form. The project is created once however often the check button is tapped while it saves;
 // a failed creation keeps the form open with its error.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class CreateProjectFormModel : public vellora::NameFormModel {
   Q_OBJECT
   QML_ELEMENT

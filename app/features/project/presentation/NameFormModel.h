@@ -11,7 +11,6 @@ namespace vellora {
 
 // What the project and status forms share: a name field checked when the form is submitted, one save at a time,
 // and the message under the field (an invalid name or the save's error), while the form stays open.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class NameFormModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ANONYMOUS

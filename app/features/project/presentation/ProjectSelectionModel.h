@@ -24,7 +24,6 @@ struct ProjectSelectionRow {
 
 // The project chooser: every project, narrowed by the search text, and choosing one as the active project.
 // After a choice the screen opens a fresh home shell (`chosen`).
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class ProjectSelectionModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -1,10 +1,10 @@
 #include "features/project/presentation/StatusFormModel.h"
 
-#include "core/di/DependProvider.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/project/presentation/NameRules.h"
 #include "features/project/presentation/StatusPalette.h"
 #include "features/todo/data/TodoRepository.h"
+#include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
 
 namespace vellora {
@@ -47,19 +47,24 @@ std::int64_t StatusFormModel::selectedColor() const { return swatches_.at(select
 
 void StatusFormModel::save(const QString& trimmedName) {
   ProviderScope& providers = *scope();
-  TodoRepository& todos = *providers.read(dependProvider).todoRepository;
+  TodoRepository* todos = findTodoRepository(providers);
+  if (todos == nullptr) {
+    // Nowhere to store it; the form stays open as it is.
+    finishSave({});
+    return;
+  }
   QFuture<void> write;
   if (statusId_ != 0) {
-    write = todos.updateTodoStatus(selectedColor(), statusId_, trimmedName);
+    write = todos->updateTodoStatus(selectedColor(), statusId_, trimmedName);
   } else {
-    const std::optional<Project>& project = providers.read(activeProjectProvider).state();
-    if (!project) {
+    const std::optional<std::int64_t> projectId = providers.read(activeProjectProvider).activeId();
+    if (!projectId) {
       // Nothing to add a status to; the form closes as the list (empty) stays.
       finishSave({});
       emit saved();
       return;
     }
-    write = todos.addTodoStatus(selectedColor(), trimmedName, project->id);
+    write = todos->addTodoStatus(selectedColor(), trimmedName, *projectId);
   }
   finishSaveOnFailure(write.then(this, [this] {
     finishSave({});

@@ -14,7 +14,6 @@ namespace vellora {
 // The add and edit forms of a status: name and colour, saved through the task repository, after which the
 // statuses state reloads. The form closes (`saved`) only once the write has succeeded; a failed write keeps it
 // open with the error. A status whose colour is not in the palette keeps that colour unless another is picked.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class StatusFormModel : public vellora::NameFormModel {
   Q_OBJECT
   QML_ELEMENT

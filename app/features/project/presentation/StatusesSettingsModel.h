@@ -15,7 +15,6 @@ class TodoStatusesNotifier;
 
 // The statuses screen: the active project's statuses, following every rebuild of their state (a project change,
 // a saved status).
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class StatusesSettingsModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

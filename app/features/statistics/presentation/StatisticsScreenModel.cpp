@@ -58,31 +58,22 @@ void StatisticsScreenModel::bind(ProviderScope& scope) {
   list_ = std::make_unique<TodoListNotifier>(*repository_);
   connect(list_.get(), &StateNotifier::stateChanged, this, &StatisticsScreenModel::listChanged);
   heatMap_.setList(list_.get());
-  // After the first frame, and only while the screen is still shown.
-  QMetaObject::invokeMethod(
-      this,
-      [this, target = QPointer<ProviderScope>(&scope)] {
-        if (target) load(*target);
-      },
-      Qt::QueuedConnection);
+  afterFirstFrame([this, target = QPointer<ProviderScope>(&scope)] {
+    if (target) load(*target);
+  });
 }
 
 void StatisticsScreenModel::load(ProviderScope& scope) {
   activeProject_ = scope.readShared(activeProjectProvider);
   // Opened while start-up still looks for the stored project, the screen waits for it rather than showing nothing.
-  if (activeProject_->restoring()) {
-    connect(activeProject_.get(), &ActiveProjectNotifier::restoringChanged, this, &StatisticsScreenModel::loadProject,
-            Qt::SingleShotConnection);
-    return;
-  }
-  loadProject();
+  restoreGate_.bind(*activeProject_, *this, [this] { loadProject(); });
+  if (restoreGate_.letsLoad()) loadProject();
 }
 
 void StatisticsScreenModel::loadProject() {
   // The project is read once: the screen shows the tasks of the project that was active when it opened.
-  const std::optional<Project>& project = activeProject_->state();
-  if (!project) return;
-  list_->loadTodos(GetAllTodosParams{.projectId = project->id});
+  if (const std::optional<std::int64_t> projectId = activeProject_->activeId())
+    list_->loadTodos(GetAllTodosParams{.projectId = projectId});
 }
 
 void StatisticsScreenModel::viewsReady() { synchronizer_.start(initialYear()); }

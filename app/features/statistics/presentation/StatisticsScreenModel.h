@@ -10,6 +10,7 @@
 
 #include "core/ui/ScopedModel.h"
 #include "core/ui/ScreenStatus.h"
+#include "features/project/notifiers/ProjectRestoreGate.h"
 #include "features/statistics/presentation/HeatMap.h"
 #include "features/statistics/presentation/YearScrollSynchronizer.h"
 
@@ -25,7 +26,6 @@ class TodoRepository;
 // from a task list of the screen's own, loaded once when the screen opens and patched from the repository's
 // events after that, so opening it never changes what the task list page shows. With no active project it loads
 // nothing and every day is empty.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class StatisticsScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -89,6 +89,7 @@ class StatisticsScreenModel : public vellora::ScopedModel {
   TodoRepository* repository_ = nullptr;
   std::unique_ptr<TodoListNotifier> list_;
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
+  ProjectRestoreGate restoreGate_;
   // After the list, so that it goes first: it reads the list.
   HeatMap heatMap_;
   YearScrollSynchronizer synchronizer_;

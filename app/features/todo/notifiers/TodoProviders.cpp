@@ -1,7 +1,5 @@
 #include "features/todo/notifiers/TodoProviders.h"
 
-#include <QDebug>
-
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "features/todo/data/TodoRepository.h"
@@ -29,12 +27,8 @@ const Provider<GetTodosByIdsNotifier> todosByIdsNotifierProvider(overTaskReposit
 const Provider<GetRalationsNotifier> relationsNotifierProvider(overTaskRepository<GetRalationsNotifier>());
 
 TodoRepository* findTodoRepository(ProviderScope& scope) {
-  try {
-    return scope.read(dependProvider).todoRepository.get();
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "No task repository in this scope:" << error.what();
-    return nullptr;
-  }
+  RootContainer* container = findContainer(scope, "task repository");
+  return container ? container->todoRepository.get() : nullptr;
 }
 
 }  // namespace vellora

@@ -28,8 +28,7 @@ extern const Provider<GetTodosByIdsNotifier> todosByIdsNotifierProvider;
 extern const Provider<GetRalationsNotifier> relationsNotifierProvider;
 
 // The container's task repository, for a screen that keeps a state of its own over it (the task picker's own
-// list, the related-task section's tasks, the editor following a deletion). Null, with a line in the debug
-// log, when the scope has no container.
+// list, the related-task section's tasks, the editor following a deletion); null as `findContainer` says.
 [[nodiscard]] TodoRepository* findTodoRepository(ProviderScope& scope);
 
 }  // namespace vellora

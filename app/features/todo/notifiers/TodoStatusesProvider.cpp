@@ -14,7 +14,7 @@ const Provider<TodoStatusesNotifier> todoStatusesNotifierProvider([](ProviderSco
   // The connection dies with this notifier, so only the current one reacts.
   QObject::connect(&activeProject, &ActiveProjectNotifier::stateChanged, notifier.get(),
                    [&scope] { scope.invalidate(todoStatusesNotifierProvider); });
-  if (const std::optional<Project>& project = activeProject.state()) notifier->loadStatuses(project->id);
+  if (const std::optional<std::int64_t> projectId = activeProject.activeId()) notifier->loadStatuses(*projectId);
   return notifier;
 });
 

@@ -21,7 +21,6 @@ using TodoStatusRows = KeyedRowsModel<TodoStatusData, &TodoStatusData::id>;
 // patched, not reset: an added status is one inserted row, a renamed or recoloured one a changed row.
 //
 //   Repeater { model: filters.statuses; AppChip { required property int statusId; required property string name } }
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class ActiveStatuses : public vellora::TodoStatusRows {
   Q_OBJECT
   QML_ELEMENT

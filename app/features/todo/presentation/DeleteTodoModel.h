@@ -13,7 +13,6 @@ class TodoDeleteNotifier;
 // The delete confirmation of one task. It closes on the success of its own deletion only (`deleted`), so a
 // deletion left running by an earlier, cancelled dialog never closes this one. A failure is told in the screen's
 // language (the repository's own words go to the debug log).
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class DeleteTodoModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -36,8 +36,7 @@ void RelatedTodosModel::bind(ProviderScope& scope) {
       refreshRows();
     }
   });
-  // After the first frame.
-  QMetaObject::invokeMethod(this, &RelatedTodosModel::fetch, Qt::QueuedConnection);
+  afterFirstFrame([this] { fetch(); });
 }
 
 void RelatedTodosModel::fetch() {

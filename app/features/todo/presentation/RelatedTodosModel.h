@@ -19,7 +19,6 @@ class TodoRepository;
 // The editor's related-task section: the tasks of its ids, read by a state of its own (so an editor opened over
 // another never shows the other's tasks). An id whose task is not loaded (yet, or any more) has no card but stays
 // among the ids; a failed read keeps the tasks read before.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class RelatedTodosModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

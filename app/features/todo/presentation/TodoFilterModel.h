@@ -11,7 +11,6 @@ namespace vellora {
 
 // The filter sheet's own copy of the list page's filters: chips change it, and only Apply hands it back, so a
 // dismissed sheet changes nothing.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoFilterModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -58,8 +58,7 @@ void TodoPickerModel::bind(ProviderScope& scope) {
   if (!repository_) return;
   list_ = std::make_unique<TodoListNotifier>(*repository_);
   connect(list_.get(), &StateNotifier::stateChanged, this, &TodoPickerModel::refreshList);
-  // After the first frame, and only while the picker is still shown.
-  QMetaObject::invokeMethod(this, &TodoPickerModel::fetch, Qt::QueuedConnection);
+  afterFirstFrame([this] { fetch(); });
 }
 
 void TodoPickerModel::fetch() {

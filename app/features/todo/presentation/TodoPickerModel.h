@@ -19,7 +19,6 @@ class TodoRepository;
 // The task picker of the editor's related tasks: every project's tasks matching the search text, without the
 // left-out ids, from a task list of its own (searching here never changes what the task list page shows). The
 // selection keeps the order in which ids entered it, starting with the preselected ones.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoPickerModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -17,11 +17,6 @@ namespace {
 // A quick-created task lasts a day, not the editor's hour.
 constexpr qint64 kQuickTaskSeconds = 86400;
 
-std::optional<std::int64_t> idOf(const ActiveProjectNotifier* activeProject) {
-  if (!activeProject || !activeProject->state()) return std::nullopt;
-  return activeProject->state()->id;
-}
-
 }  // namespace
 
 TodoScreenModel::TodoScreenModel(QObject* parent) : ScopedModel(parent) {
@@ -36,7 +31,7 @@ void TodoScreenModel::startFirstLoad(ProviderScope& scope) {
   // The page's first query: no search, no filters, the active project. While the stored project is being found,
   // its tasks are read already: should it be gone, the page's own first load asks again without it.
   const std::optional<std::int64_t> projectId =
-      activeProject.restoring() ? activeProject.restoringId() : idOf(&activeProject);
+      activeProject.restoring() ? activeProject.restoringId() : activeProject.activeId();
   scope.read(todoListNotifier).loadAhead(GetAllTodosParams{}.copyWith(projectId));
 }
 
@@ -49,17 +44,12 @@ void TodoScreenModel::bind(ProviderScope& scope) {
   connect(list_.get(), &StateNotifier::stateChanged, this, &TodoScreenModel::refreshList);
   // Start-up may restore the project after the page's first load; a project chosen later changes the list too.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &TodoScreenModel::fetch);
-  connect(activeProject_.get(), &ActiveProjectNotifier::restoringChanged, this, [this] {
-    if (fetchDeferred_) fetch();
-  });
+  restoreGate_.bind(*activeProject_, *this, [this] { fetch(); });
   refreshList();
-  // After the page's first frame, and only while it is still shown (unless the project's restore loaded first).
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (!fetched_) fetch();
-      },
-      Qt::QueuedConnection);
+  // The first load, unless the project's restore has loaded already.
+  afterFirstFrame([this] {
+    if (!restoreGate_.hasLetLoad()) fetch();
+  });
 }
 
 LoadStatus::Status TodoScreenModel::status() const {
@@ -113,16 +103,11 @@ void TodoScreenModel::applyFilters(const TodoFilterResult& result) {
 }
 
 void TodoScreenModel::fetch() {
-  if (!list_) return;
   // Listing every project while the stored one is being found would cost a second whole load.
-  fetchDeferred_ = activeProject_->restoring();
-  if (fetchDeferred_) return;
-  fetched_ = true;
-  const GetAllTodosParams params = query_.copyWith(activeProjectId());
+  if (!list_ || !restoreGate_.letsLoad()) return;
+  const GetAllTodosParams params = query_.copyWith(activeProject_->activeId());
   if (!list_->adoptLoadAhead(params)) list_->loadTodos(params);
 }
-
-std::optional<std::int64_t> TodoScreenModel::activeProjectId() const { return idOf(activeProject_.get()); }
 
 void TodoScreenModel::quickCreate() {
   if (creating_ || !create_) return;
@@ -136,7 +121,7 @@ void TodoScreenModel::quickCreate() {
                           .description = QString(),
                           .startedAt = now,
                           .completedAt = now.addSecs(kQuickTaskSeconds),
-                          .projectId = activeProjectId()};
+                          .projectId = activeProject_->activeId()};
   setCreateState(true, {});
   // The list without the search is asked for before the task is written: the database answers in order, so the
   // new task reaches that list through its change event and comes first, where a task created in the editor or by

@@ -9,6 +9,7 @@
 
 #include "core/ui/ScopedModel.h"
 #include "core/ui/ScreenStatus.h"
+#include "features/project/notifiers/ProjectRestoreGate.h"
 #include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/presentation/ActiveStatuses.h"
 #include "features/todo/presentation/TodoFilterResult.h"
@@ -24,7 +25,6 @@ class TodoListNotifier;
 // list, narrowed by the search text after a 200 ms pause in typing and by the filter sheet at once, and quick
 // create from the search text. The page loads once its first frame is up (taking over the load the shell started
 // ahead of it, if any) and again whenever the active project is restored or changes.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -97,12 +97,10 @@ class TodoScreenModel : public vellora::ScopedModel {
   void refreshList();
   void takeSearch();
   void setCreateState(bool creating, const QString& error);
-  [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
 
   std::shared_ptr<TodoListNotifier> list_;
   // A load waits for the active project to be restored.
-  bool fetchDeferred_ = false;
-  bool fetched_ = false;
+  ProjectRestoreGate restoreGate_;
   // The cards have followed the patch whose stateChanged comes next (TodoListNotifier::patched precedes it).
   bool patchFollowed_ = false;
   std::shared_ptr<TodoCreateNotifier> create_;

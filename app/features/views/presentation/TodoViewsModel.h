@@ -14,7 +14,6 @@ class TodoViewNotifier;
 
 // The views settings: one switch per task view, showing whether the view is enabled, switching it through the
 // enabled-views state (which changes once the new set is stored).
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoViewsModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <memory>
 
 #include "DebugLog.h"
 #include "TestHelpers.h"
@@ -8,6 +9,7 @@
 #include "fakes/FakeProjectRepository.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 #include "features/project/notifiers/ProjectListNotifier.h"
+#include "features/project/notifiers/ProjectRestoreGate.h"
 
 namespace vellora::test {
 namespace {
@@ -94,6 +96,67 @@ TEST_F(ActiveProjectNotifierTest, ClearingRemovesTheStoredId) {
   await(notifier.clearActiveProject());
   EXPECT_EQ(notifier.state(), std::nullopt);
   EXPECT_EQ(storage.values.count(kKey), 0u);
+}
+
+// A screen's load through the gate, which records the active project each load it let through saw.
+class ProjectRestoreGateTest : public ActiveProjectNotifierTest {
+ protected:
+  void SetUp() override {
+    gate.bind(notifier, *screen, [this] { load(); });
+  }
+  void load() {
+    if (gate.letsLoad()) loads.push_back(notifier.activeId());
+  }
+  // Starts restoring the stored project "Work"; its list is held until `finishRestore`.
+  void startRestore() {
+    work = repository.add("Work");
+    storage.values[kKey] = work.id;
+    repository.holdLoads = true;
+    restoring = notifier.init();
+    ASSERT_TRUE(notifier.restoring());
+  }
+  void finishRestore() {
+    repository.releaseLoads();
+    await(restoring);
+  }
+
+  std::unique_ptr<QObject> screen = std::make_unique<QObject>();
+  ProjectRestoreGate gate;
+  std::vector<std::optional<std::int64_t>> loads;
+  Project work;
+  QFuture<void> restoring;
+};
+
+TEST_F(ProjectRestoreGateTest, WithoutARestoreEveryLoadRunsAtOnce) {
+  load();
+  load();
+  EXPECT_EQ(loads, (std::vector<std::optional<std::int64_t>>{std::nullopt, std::nullopt}));
+  EXPECT_TRUE(gate.hasLetLoad());
+}
+
+TEST_F(ProjectRestoreGateTest, LoadsHeldDuringARestoreRunOnceItEndsWithTheRestoredProject) {
+  startRestore();
+  load();
+  load();
+  EXPECT_TRUE(loads.empty());
+  EXPECT_FALSE(gate.hasLetLoad());
+  finishRestore();
+  EXPECT_EQ(loads, (std::vector<std::optional<std::int64_t>>{work.id}));
+  EXPECT_TRUE(gate.hasLetLoad());
+
+  // A later restore that held nothing back runs nothing.
+  repository.holdLoads = true;
+  restoring = notifier.init();
+  finishRestore();
+  EXPECT_EQ(loads.size(), 1u);
+}
+
+TEST_F(ProjectRestoreGateTest, ALoadHeldForAScreenThatIsGoneNeverRuns) {
+  startRestore();
+  load();
+  screen.reset();
+  finishRestore();
+  EXPECT_TRUE(loads.empty());
 }
 
 class ProjectListNotifierTest : public ::testing::Test {
