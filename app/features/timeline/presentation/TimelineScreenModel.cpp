@@ -84,13 +84,10 @@ void TimelineScreenModel::setClock(std::function<QDateTime()> now) {
 
 void TimelineScreenModel::bind(ProviderScope& scope) {
   activeProject_ = scope.readShared(activeProjectProvider);
-  try {
-    const RootContainer& container = scope.read(dependProvider);
-    todoRepository_ = container.todoRepository;
-    storage_ = container.localeStorage;
-    if (container.database) repository_ = std::make_unique<TimelineRepository>(*container.database);
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "The timeline has no container in this scope:" << error.what();
+  if (const RootContainer* container = findContainer(scope, "container for the timeline")) {
+    todoRepository_ = container->todoRepository;
+    storage_ = container->localeStorage;
+    if (container->database) repository_ = std::make_unique<TimelineRepository>(*container->database);
   }
   rescheduler_.setRepository(todoRepository_);
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, [this] {
@@ -110,8 +107,7 @@ void TimelineScreenModel::bind(ProviderScope& scope) {
 }
 
 std::optional<std::int64_t> TimelineScreenModel::projectId() const {
-  if (!activeProject_ || !activeProject_->state()) return std::nullopt;
-  return activeProject_->state()->id;
+  return activeProject_ ? activeProject_->activeId() : std::nullopt;
 }
 
 std::shared_ptr<const AppLocalizations> TimelineScreenModel::texts() const { return LocaleChanger::textsOf(this); }

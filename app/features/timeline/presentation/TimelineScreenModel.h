@@ -52,7 +52,6 @@ struct TimelineBarRow {
 // (TimelineLaneLayout), the axis ticks (TimelineAxis), and the drag on a bar (TimelineDrag) that ends in a
 // reschedule with an undo (TimelineRescheduler); it draws only the lane headers, rows and bars in view. The zoom
 // and the grouping are kept in the preferences "timeline_zoom" and "timeline_grouping".
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TimelineScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
