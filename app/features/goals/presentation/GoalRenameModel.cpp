@@ -1,9 +1,8 @@
 #include "features/goals/presentation/GoalRenameModel.h"
 
-#include <QDebug>
-
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/goals/GoalsLogging.h"
 #include "features/goals/data/GoalRepository.h"
 
 namespace vellora {
@@ -22,7 +21,7 @@ void GoalRenameModel::bind(ProviderScope& scope) {
   try {
     repository_ = std::make_unique<GoalRepository>(*scope.read(dependProvider).database);
   } catch (const std::exception& error) {
-    qDebug().noquote() << "No database in this scope:" << error.what();
+    qCDebug(lcGoals).noquote() << "No database in this scope:" << error.what();
   }
 }
 

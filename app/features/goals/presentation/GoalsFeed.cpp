@@ -1,11 +1,11 @@
 #include "features/goals/presentation/GoalsFeed.h"
 
-#include <QDebug>
 #include <algorithm>
 
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/goals/GoalsLogging.h"
 #include "features/project/notifiers/ProjectProviders.h"
 
 namespace vellora {
@@ -19,7 +19,7 @@ bool GoalsFeed::bind(ProviderScope& scope) {
   try {
     database = scope.read(dependProvider).database.get();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "No database in this scope:" << error.what();
+    qCDebug(lcGoals).noquote() << "No database in this scope:" << error.what();
   }
   if (database == nullptr) return false;
   bind(*database, scope.readShared(activeProjectProvider));
@@ -58,7 +58,7 @@ void GoalsFeed::follow() {
     emit changed();
   });
   connect(watch_.get(), &WatchBase::errorOccurred, this, [this](const QString& message) {
-    qDebug().noquote() << "Goals not loaded:" << message;
+    qCDebug(lcGoals).noquote() << "Goals not loaded:" << message;
     goals_.clear();
     loaded_ = false;
     emit changed();

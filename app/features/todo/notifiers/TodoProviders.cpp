@@ -1,9 +1,8 @@
 #include "features/todo/notifiers/TodoProviders.h"
 
-#include <QDebug>
-
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/todo/TodoLogging.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora {
@@ -32,7 +31,7 @@ TodoRepository* findTodoRepository(ProviderScope& scope) {
   try {
     return scope.read(dependProvider).todoRepository.get();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "No task repository in this scope:" << error.what();
+    qCDebug(lcTodo).noquote() << "No task repository in this scope:" << error.what();
     return nullptr;
   }
 }
