@@ -1,8 +1,8 @@
 #include "plugins/SecureStoragePlugin.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
+#include "RunnerLogging.h"
 #include "core/utils/Futures.h"
 #include "plugins/KeychainSecretBackend.h"
 #include "plugins/PluginReply.h"
@@ -24,7 +24,7 @@ std::unique_ptr<SecretBackend> SecureStoragePlugin::systemBackend() {
     return std::make_unique<KeychainSecretBackend>(QCoreApplication::organizationName() + "." +
                                                    QCoreApplication::applicationName());
   }
-  qDebug() << "No Secret Service is running; the secure store uses a private file";
+  qCDebug(lcRunner) << "No Secret Service is running; the secure store uses a private file";
   return std::make_unique<PrivateFileSecretBackend>(PrivateFileSecretBackend::defaultFilePath());
 }
 

@@ -1,9 +1,9 @@
 #include "components/routes/Navigator.h"
 
-#include <QDebug>
 #include <QQmlEngine>
 
 #include "components/routes/AppRouter.h"
+#include "components/routes/RoutesLogging.h"
 #include "core/ui/ModalPresenter.h"
 
 namespace vellora {
@@ -25,7 +25,7 @@ bool Navigator::request(bool replace, const QString& name, const QVariant& argum
   try {
     route = appRouter().router().onGenerateRoute({name, arguments});
   } catch (const RouteNotFoundError& error) {
-    qWarning().noquote() << error.what();
+    qCWarning(lcRoutes).noquote() << error.what();
     emit routeFailed(QString::fromStdString(error.what()));
     return false;
   }
@@ -52,7 +52,7 @@ ModalRoute* Navigator::showModal(const QString& name, const QVariantMap& argumen
   try {
     modal = appRouter().router().modal(name, arguments);
   } catch (const RouteNotFoundError& error) {
-    qWarning().noquote() << error.what();
+    qCWarning(lcRoutes).noquote() << error.what();
     emit routeFailed(QString::fromStdString(error.what()));
     return nullptr;
   }

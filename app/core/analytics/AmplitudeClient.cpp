@@ -1,9 +1,10 @@
 #include "core/analytics/AmplitudeClient.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QPromise>
 #include <nlohmann/json.hpp>
+
+#include "core/analytics/AnalyticsLogging.h"
 
 namespace vellora {
 
@@ -46,7 +47,8 @@ void AmplitudeClient::flush() {
       .onFailed(&context_,
                 [this, forget] {
                   if (++failedAttempts_ > config_.flushMaxRetries) {
-                    qDebug() << "Amplitude: dropped events after" << config_.flushMaxRetries << "failed retries";
+                    qCDebug(lcAnalytics) << "Amplitude: dropped events after" << config_.flushMaxRetries
+                                         << "failed retries";
                     forget();
                   }
                 })

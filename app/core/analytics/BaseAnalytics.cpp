@@ -1,8 +1,8 @@
 #include "core/analytics/BaseAnalytics.h"
 
-#include <QDebug>
 #include <QFuture>
 
+#include "core/analytics/AnalyticsLogging.h"
 #include "core/utils/Futures.h"
 
 namespace vellora {
@@ -19,7 +19,7 @@ QFuture<void> BaseAnalytics::initialize() {
 }
 
 void BaseAnalytics::sendTick() {
-  qDebug().noquote() << className() + ": Sending events to server";
+  qCDebug(lcAnalytics).noquote() << className() + ": Sending events to server";
   sendToServer();
 }
 

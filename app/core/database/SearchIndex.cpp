@@ -1,11 +1,11 @@
 #include "core/database/SearchIndex.h"
 
-#include <QDebug>
 #include <QFile>
 #include <algorithm>
 #include <limits>
 
 #include "core/database/DatabaseFiles.h"
+#include "core/database/DatabaseLogging.h"
 #include "core/database/DbSession.h"
 
 namespace vellora {
@@ -310,8 +310,9 @@ void SearchIndex::disable() {
 }
 
 void SearchIndex::fail(const char* what, const std::exception& error) {
-  qWarning().noquote() << what
-                       << "the search index failed; searches read every task until it is built again:" << error.what();
+  qCWarning(lcDatabase).noquote() << what
+                                  << "the search index failed; searches read every task until it is built again:"
+                                  << error.what();
 }
 
 bool SearchIndex::startRead() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDebug>
 #include <QFuture>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -72,18 +72,20 @@ class StateHolder : public StateNotifier {
     return settle(request, std::move(answer), std::move(onValue), std::move(onError));
   }
 
-  // Assigns `busy`, then `done` once `write` succeeds; a failure is written to the debug log under `what` and
-  // assigns `failed`. The returned future fails with the write's own error, for the one caller that shows it.
+  // Assigns `busy`, then `done` once `write` succeeds; a failure is written to the debug log under `what`, in the
+  // category `log` of the holder's feature, and assigns `failed`. The returned future fails with the write's own
+  // error, for the one caller that shows it.
   template <class T>
-  QFuture<void> perform(State busy, QFuture<T> write, State done, State failed, const char* what) {
+  QFuture<void> perform(State busy, QFuture<T> write, State done, State failed, const QLoggingCategory& log,
+                        const char* what) {
     assign(std::move(busy));
     QFuture<void> written;
     if constexpr (std::is_void_v<T>)
       written = write.then(this, [this, done] { assign(done); });
     else
       written = write.then(this, [this, done](const T&) { assign(done); });
-    return written.onFailed(this, [this, failed, what](const std::exception& error) {
-      qDebug().noquote() << what << error.what();
+    return written.onFailed(this, [this, failed, &log, what](const std::exception& error) {
+      qCDebug(log).noquote() << what << error.what();
       assign(failed);
       throw;
     });

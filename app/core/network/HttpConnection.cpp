@@ -1,11 +1,12 @@
 #include "core/network/HttpConnection.h"
 
-#include <QDebug>
 #include <QTcpSocket>
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
 #include <exception>
+
+#include "core/network/NetworkLogging.h"
 
 #if defined(Q_OS_UNIX)
 #include <sys/socket.h>
@@ -168,10 +169,10 @@ void HttpConnection::handle(HttpRequest request) {
   try {
     answer = (*handler_)(request);
   } catch (const std::exception& error) {
-    qWarning().noquote() << "HTTP handler failed:" << logExcerpt(error.what());
+    qCWarning(lcNetwork).noquote() << "HTTP handler failed:" << logExcerpt(error.what());
     answer = readyFuture(HttpResponse::text(500, "Internal server error"));
   } catch (...) {
-    qWarning() << "HTTP handler failed with an unknown exception";
+    qCWarning(lcNetwork) << "HTTP handler failed with an unknown exception";
     answer = readyFuture(HttpResponse::text(500, "Internal server error"));
   }
   whenFinished(this, std::move(answer), [this, keepAlive, headRequest](QFuture<HttpResponse> done) {
@@ -179,10 +180,10 @@ void HttpConnection::handle(HttpRequest request) {
     try {
       response = finishedValue(std::move(done));
     } catch (const std::exception& error) {
-      qWarning().noquote() << "HTTP handler failed:" << logExcerpt(error.what());
+      qCWarning(lcNetwork).noquote() << "HTTP handler failed:" << logExcerpt(error.what());
       response = HttpResponse::text(500, "Internal server error");
     } catch (...) {
-      qWarning() << "HTTP handler failed with an unknown exception";
+      qCWarning(lcNetwork) << "HTTP handler failed with an unknown exception";
       response = HttpResponse::text(500, "Internal server error");
     }
     if (closing_) {

@@ -2,7 +2,8 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QDebug>
+
+#include "core/platform/PlatformLogging.h"
 
 namespace vellora {
 
@@ -49,7 +50,8 @@ void PortalColorScheme::read(QDBusConnection bus, const QString& method) {
       read(bus, QStringLiteral("Read"));
       return;
     }
-    qDebug().noquote() << "Desktop colour scheme not available:" << reply.errorName() << reply.errorMessage();
+    qCDebug(lcPlatform).noquote() << "Desktop colour scheme not available:" << reply.errorName()
+                                  << reply.errorMessage();
   });
 }
 

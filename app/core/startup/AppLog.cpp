@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -15,6 +16,8 @@ namespace {
 std::mutex logMutex;
 bool installed = false;
 QtMessageHandler forward = nullptr;
+// Whether our own categories are kept off standard error (see writeMessage).
+bool plainStandardError = false;
 // Never deleted: messages may still come from other objects' destructors at exit. Every line is flushed.
 RollingLogFile* logFile = nullptr;
 
@@ -43,7 +46,16 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
                      line.toUtf8() + '\n');
     }
   }
-  if (forward != nullptr) forward(type, context, line);
+  if (forward == nullptr) return;
+  // Our categories are there so that QT_LOGGING_RULES can switch a feature's lines off. Standard error keeps the
+  // lines as they read without them, where Qt's default pattern would put "vellora.mcp: " before each; a
+  // QT_MESSAGE_PATTERN of the user's own gets the real category.
+  if (plainStandardError && context.category != nullptr && std::strncmp(context.category, "vellora.", 8) == 0) {
+    const QMessageLogContext uncategorized(context.file, context.line, context.function, "default");
+    forward(type, uncategorized, line);
+  } else {
+    forward(type, context, line);
+  }
 }
 
 bool isLineBreakOrControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
@@ -89,6 +101,7 @@ void AppLog::install() {
   installed = true;
   auto file = std::make_unique<RollingLogFile>(filePath(), kMaxBytes);
   if (file->open()) logFile = file.release();
+  plainStandardError = qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN");
   forward = qInstallMessageHandler(writeMessage);
 }
 

@@ -8,6 +8,8 @@ namespace vellora {
 // the program from the desktop (where standard error goes nowhere they can see) can find what happened. Each
 // message becomes exactly one line (see oneLine), on standard error too. The file rolls over to one older copy
 // whenever it would pass kMaxBytes, so the two hold at most 2 * kMaxBytes however long the program runs.
+// Neither names the category of a line: a line of "vellora.mcp" reads as it did before lines had categories
+// (unless QT_MESSAGE_PATTERN asks standard error for them); the categories are there for QT_LOGGING_RULES.
 class AppLog {
  public:
   static constexpr qint64 kMaxBytes = 1024 * 1024;

@@ -1,7 +1,6 @@
 #include "core/startup/AppMain.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -14,6 +13,7 @@
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppLog.h"
 #include "core/startup/StartupFailureWindow.h"
+#include "core/startup/StartupLogging.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
 #include "features/home/presentation/NestedScreenModel.h"
@@ -44,7 +44,7 @@ AppMain::~AppMain() = default;
 
 void AppMain::exitWithError(const QString& error) {
   std::fprintf(stderr, "Vellora could not start: %s\n", qPrintable(error));
-  qWarning().noquote() << "Vellora could not start:" << error;
+  qCWarning(lcStartup).noquote() << "Vellora could not start:" << error;
   auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (gui == nullptr) {
     // Queued: a step that fails at once fails inside the entry point, before the event loop runs, where

@@ -1,8 +1,7 @@
 #include "core/startup/McpServerStart.h"
 
-#include <QDebug>
-
 #include "core/di/RootContainer.h"
+#include "features/mcp/McpLogging.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/TodoRepository.h"
@@ -24,11 +23,11 @@ QFuture<std::shared_ptr<PathwiseMcpServer>> serverOrNone(QFuture<std::shared_ptr
       // handler has a context object either: a hop to one that is never made, as the program quits, cancels too.
       .onCanceled([] { return Server(); })
       .onFailed([](const std::exception& error) {
-        qDebug().noquote() << "MCP server not started: " + QString::fromUtf8(error.what());
+        qCDebug(lcMcp).noquote() << "MCP server not started: " + QString::fromUtf8(error.what());
         return Server();
       })
       .onFailed([] {
-        qDebug().noquote() << "MCP server not started: unknown error";
+        qCDebug(lcMcp).noquote() << "MCP server not started: unknown error";
         return Server();
       });
 }

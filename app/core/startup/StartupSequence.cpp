@@ -1,11 +1,10 @@
 #include "core/startup/StartupSequence.h"
 
-#include <QDebug>
-
 #include "core/analytics/Analytics.h"
 #include "core/database/AppDatabase.h"
 #include "core/startup/IdleMemoryRelease.h"
 #include "core/startup/McpServerStart.h"
+#include "core/startup/StartupLogging.h"
 #include "core/startup/TimeZoneSetup.h"
 #include "core/storage/LocaleStorage.h"
 #include "core/utils/Futures.h"
@@ -24,7 +23,7 @@ std::optional<std::int64_t> storedActiveProject(LocaleStorage& storage) {
   try {
     return storage.getInt(kActiveProjectKey);
   } catch (const std::exception& error) {
-    qDebug().noquote() << "Ignoring the stored active project:" << error.what();
+    qCDebug(lcStartup).noquote() << "Ignoring the stored active project:" << error.what();
     return std::nullopt;
   }
 }
@@ -50,8 +49,9 @@ QFuture<StartedApp> StartupSequence::run() {
       .then(this,
             [this](const QTimeZone&) {
               // Its outcome cannot stop start-up; the no-op facade of this build does nothing at all.
-              analytics().initialize().onFailed(
-                  [](const std::exception& error) { qDebug().noquote() << "Analytics not started:" << error.what(); });
+              analytics().initialize().onFailed([](const std::exception& error) {
+                qCDebug(lcStartup).noquote() << "Analytics not started:" << error.what();
+              });
               return RootContainerFactory::create(options_.platform);
             })
       .unwrap()

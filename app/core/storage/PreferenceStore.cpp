@@ -1,6 +1,5 @@
 #include "core/storage/PreferenceStore.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +7,8 @@
 #include <QStandardPaths>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "core/storage/StorageLogging.h"
 
 namespace vellora {
 
@@ -62,8 +63,9 @@ PreferenceStore::PreferenceStore(QString filePath) : filePath_(std::move(filePat
       unreadable_.erase(name);
     } else {
       // The key may be anything a hand put there: only its start goes to the log.
-      qWarning().noquote() << "Preference" << name.left(100) << "holds no text, 64-bit integer or boolean but a"
-                           << value.type_name() << "; read as absent";
+      qCWarning(lcStorage).noquote() << "Preference" << name.left(100)
+                                     << "holds no text, 64-bit integer or boolean but a" << value.type_name()
+                                     << "; read as absent";
       unreadable_.insert_or_assign(name, value.dump());
       values_.erase(name);
     }

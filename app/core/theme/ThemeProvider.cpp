@@ -1,6 +1,5 @@
 #include "core/theme/ThemeProvider.h"
 
-#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlEngine>
 
@@ -8,6 +7,7 @@
 #include "core/theme/AppFonts.h"
 #include "core/theme/CustomColors.h"
 #include "core/theme/MyBreakpoints.h"
+#include "core/theme/ThemeLogging.h"
 #include "core/theme/ThemeScope.h"
 
 namespace vellora {
@@ -39,7 +39,8 @@ void ThemeProvider::attach(QQmlEngine& engine, ThemeScope& scope) {
 ThemeProvider* ThemeProvider::create(QQmlEngine* qmlEngine, QJSEngine*) {
   auto* scope = qobject_cast<ThemeScope*>(qmlEngine->property(kScopeProperty).value<QObject*>());
   if (!scope) {
-    qCritical("ThemeProvider used in an engine without a ThemeScope: call ThemeProvider::attach() before loading");
+    qCCritical(lcTheme,
+               "ThemeProvider used in an engine without a ThemeScope: call ThemeProvider::attach() before loading");
     return nullptr;
   }
   return new ThemeProvider(scope);

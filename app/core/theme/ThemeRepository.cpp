@@ -1,9 +1,9 @@
 #include "core/theme/ThemeRepository.h"
 
-#include <QDebug>
 #include <QFuture>
 
 #include "core/storage/PreferenceStore.h"
+#include "core/theme/ThemeLogging.h"
 #include "core/utils/Futures.h"
 
 namespace vellora {
@@ -21,7 +21,7 @@ Brightness ThemeRepository::currentBrightness() const {
     stored = storage_->getBool(QString::fromLatin1(kIsDarkModeKey));
   } catch (const PreferenceTypeError& error) {
     // A value of another type is no choice: follow the desktop until the next toggle writes a proper bool.
-    qWarning().noquote() << error.what() << "- following the desktop's colour scheme";
+    qCWarning(lcTheme).noquote() << error.what() << "- following the desktop's colour scheme";
   }
   if (!stored) return getSystemBrightness();
   return *stored ? Brightness::dark : Brightness::light;

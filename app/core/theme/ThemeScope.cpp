@@ -1,6 +1,6 @@
 #include "core/theme/ThemeScope.h"
 
-#include <QDebug>
+#include "core/theme/ThemeLogging.h"
 
 namespace vellora {
 
@@ -21,7 +21,7 @@ void ThemeScope::applyCurrentTheme() {
   repository_->getCurrentTheme()
       .then(this, [this](std::shared_ptr<const AppTheme> theme) { setTheme(std::move(theme)); })
       .onFailed(this, [](const std::exception& error) {
-        qWarning().noquote() << "Could not read the stored theme:" << error.what();
+        qCWarning(lcTheme).noquote() << "Could not read the stored theme:" << error.what();
       });
 }
 
@@ -29,7 +29,7 @@ QFuture<void> ThemeScope::toggleTheme() {
   return repository_->toggleTheme()
       .then(this, [this](std::shared_ptr<const AppTheme> theme) { setTheme(std::move(theme)); })
       .onFailed(this, [](const std::exception& error) {
-        qWarning().noquote() << "Could not store the theme choice:" << error.what();
+        qCWarning(lcTheme).noquote() << "Could not store the theme choice:" << error.what();
       });
 }
 

@@ -1,6 +1,6 @@
 #include "core/ui/ModalPresenter.h"
 
-#include <QDebug>
+#include "core/ui/UiLogging.h"
 
 namespace vellora {
 
@@ -12,7 +12,7 @@ void ModalPresenter::setHost(QQuickItem* host) {
 
 ModalRoute* ModalPresenter::open(const ModalPresentation& presentation, const QString& name) {
   if (!host_) {
-    qWarning().noquote() << "No overlay layer to open the modal" << name << "in";
+    qCWarning(lcUi).noquote() << "No overlay layer to open the modal" << name << "in";
     return nullptr;
   }
   auto* route = new ModalRoute(presentation, host_->width(), host_);

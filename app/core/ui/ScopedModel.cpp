@@ -1,6 +1,6 @@
 #include "core/ui/ScopedModel.h"
 
-#include <QDebug>
+#include "core/ui/UiLogging.h"
 
 namespace vellora {
 
@@ -20,7 +20,7 @@ void ScopedModel::componentComplete() {
   if (ProviderScope* scope = ProviderScope::of(this)) {
     setScope(*scope);
   } else {
-    qWarning() << metaObject()->className() << "has no provider scope: attach one to the QML engine";
+    qCWarning(lcUi) << metaObject()->className() << "has no provider scope: attach one to the QML engine";
   }
 }
 

@@ -4,9 +4,10 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
-#include <QDebug>
 #include <QHash>
 #include <memory>
+
+#include "core/utils/UtilsLogging.h"
 
 namespace vellora {
 
@@ -35,7 +36,8 @@ icu::SimpleDateFormat* formatterFor(const QString& skeleton) {
     if (U_SUCCESS(status)) format = std::make_shared<icu::SimpleDateFormat>(pattern, locale, status);
   }
   if (U_FAILURE(status)) {
-    qWarning().noquote() << "No date format for" << skeleton << "in" << locale.getName() << ":" << u_errorName(status);
+    qCWarning(lcUtils).noquote() << "No date format for" << skeleton << "in" << locale.getName() << ":"
+                                 << u_errorName(status);
     format.reset();
   }
   cache.insert(key, format);

@@ -1,6 +1,5 @@
 #include "features/ai/data/AiService.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QPromise>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/AiWorkerThread.h"
 #include "features/ai/data/AppLifecycleListener.h"
@@ -350,8 +350,8 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
 }
 
 QFuture<QString> AiService::transcribe(AiModel model, const QString& wavPath) {
-  qDebug().noquote() << QStringLiteral("AI transcribe ") + enumName(model) + QStringLiteral(": ") +
-                            describeWav(wavPath);
+  qCDebug(lcAi).noquote() << QStringLiteral("AI transcribe ") + enumName(model) + QStringLiteral(": ") +
+                                 describeWav(wavPath);
   if (aiModelInfo(model).asrPreset) {
     prepareModelTask(std::nullopt);
     return runOnWorker<QString>(

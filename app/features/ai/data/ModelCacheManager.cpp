@@ -1,6 +1,5 @@
 #include "features/ai/data/ModelCacheManager.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "features/ai/AiLogging.h"
 #include "features/ai/data/ModelDownloadError.h"
 
 namespace vellora {
@@ -81,7 +81,7 @@ std::optional<ModelCacheEntry> ModelCacheManager::lookup(const AiFileSource& sou
     entry.sizeBytes = file.size();
     return entry;
   } catch (const std::exception& error) {
-    qDebug().noquote() << "AI cache entry unreadable" << metadataPath + QStringLiteral(":") << error.what();
+    qCDebug(lcAi).noquote() << "AI cache entry unreadable" << metadataPath + QStringLiteral(":") << error.what();
     return std::nullopt;
   }
 }
@@ -154,8 +154,8 @@ void ModelCacheManager::repairCachePaths(const QString& folderPath) {
       metadata["file_path"] = expected.toStdString();
       writeJson(metadataPath, metadata);
     } catch (const std::exception& error) {
-      qDebug().noquote() << QStringLiteral("AI cache repair skipped ") + childPath + QStringLiteral(": ") +
-                                QString::fromUtf8(error.what());
+      qCDebug(lcAi).noquote() << QStringLiteral("AI cache repair skipped ") + childPath + QStringLiteral(": ") +
+                                     QString::fromUtf8(error.what());
     }
   }
 }

@@ -1,6 +1,5 @@
 #include "features/ai/notifiers/AiModelsNotifier.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <memory>
 
@@ -8,6 +7,7 @@
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
 #include "core/utils/Futures.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/ModelDownloadError.h"
 #include "features/ai/data/ModelDownloadTask.h"
@@ -61,8 +61,9 @@ QFuture<void> AiModelsNotifier::load() {
             });
           })
       .unwrap()
-      .onFailed(this,
-                [](const std::exception& error) { qDebug().noquote() << "AI models scan failed:" << error.what(); });
+      .onFailed(this, [](const std::exception& error) {
+        qCDebug(lcAi).noquote() << "AI models scan failed:" << error.what();
+      });
 }
 
 QFuture<void> AiModelsNotifier::download(AiModel model) {
@@ -128,10 +129,10 @@ QFuture<void> AiModelsNotifier::finishDownload(AiModel model, ModelDownloadTask*
               } catch (const ModelDownloadCancelled&) {
               } catch (const ModelDownloadError& error) {
                 failure = error.failure();
-                qDebug().noquote() << "AI download of" << enumName(model) << "failed:" << error.what();
+                qCDebug(lcAi).noquote() << "AI download of" << enumName(model) << "failed:" << error.what();
               } catch (const std::exception& error) {
                 failure = ModelDownloadFailure::network;
-                qDebug().noquote() << "AI download of" << enumName(model) << "failed:" << error.what();
+                qCDebug(lcAi).noquote() << "AI download of" << enumName(model) << "failed:" << error.what();
               }
               if (!succeeded && task->stage() == ModelDownloadStage::cancelled) failure.reset();
               disconnect(task, nullptr, this, nullptr);
@@ -214,7 +215,7 @@ QFuture<void> AiModelsNotifier::deleteModel(AiModel model) {
       .unwrap()
       .onFailed(this, [this, model](const std::exception& error) {
         deleting_.erase(model);
-        qDebug().noquote() << "AI model delete of" << enumName(model) << "failed:" << error.what();
+        qCDebug(lcAi).noquote() << "AI model delete of" << enumName(model) << "failed:" << error.what();
         throw;
       });
 }

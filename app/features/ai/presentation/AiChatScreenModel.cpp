@@ -1,11 +1,11 @@
 #include "features/ai/presentation/AiChatScreenModel.h"
 
-#include <QDebug>
 #include <QDesktopServices>
 
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/ChatFailure.h"
@@ -74,7 +74,7 @@ void AiChatScreenModel::load() {
                   showProposal(index, ChatProposal::fromJson(row.id, *row.tasks));
                 } catch (const std::exception& error) {
                   // The reply stays; a proposal that cannot be read shows no card.
-                  qDebug().noquote() << "Chat message" << row.id << "has an unreadable proposal:" << error.what();
+                  qCDebug(lcAi).noquote() << "Chat message" << row.id << "has an unreadable proposal:" << error.what();
                 }
               }
               loaded_ = true;
@@ -82,7 +82,7 @@ void AiChatScreenModel::load() {
               emit scrollToEndRequested();
             })
       .onFailed(this, [this] {
-        qDebug().noquote() << "Loading chat" << chatId_ << "failed:" << currentFailureText();
+        qCDebug(lcAi).noquote() << "Loading chat" << chatId_ << "failed:" << currentFailureText();
         loaded_ = true;
         emit stateChanged();
       });
@@ -104,7 +104,7 @@ void AiChatScreenModel::send(const QString& input) {
   setBusy(true, !taskMode_);
   emit scrollToEndRequested();
   repo_->addMessage(chatId_, text, true).onFailed(this, [this] {
-    qDebug().noquote() << "Storing a message of chat" << chatId_ << "failed:" << currentFailureText();
+    qCDebug(lcAi).noquote() << "Storing a message of chat" << chatId_ << "failed:" << currentFailureText();
     return std::int64_t(0);
   });
 
@@ -160,7 +160,7 @@ void AiChatScreenModel::stop() {
 bool AiChatScreenModel::openLink(const QString& link) {
   const QUrl url = ChatMarkdown::openableLink(link);
   if (url.isEmpty()) {
-    qDebug().noquote() << "A chat link that may not open was clicked:" << link;
+    qCDebug(lcAi).noquote() << "A chat link that may not open was clicked:" << link;
     return false;
   }
   return openLink_ && openLink_(url);
@@ -185,7 +185,7 @@ void AiChatScreenModel::saveReply(int index, const QString& text, std::vector<Ta
               if (!tasks.empty()) showProposal(index, ChatProposal(messageId, tasks, linked));
             })
       .onFailed(this, [this] {
-        qDebug().noquote() << "Storing a reply of chat" << chatId_ << "failed:" << currentFailureText();
+        qCDebug(lcAi).noquote() << "Storing a reply of chat" << chatId_ << "failed:" << currentFailureText();
       });
 }
 

@@ -1,11 +1,11 @@
 #include "features/ai/presentation/AiChatsScreenModel.h"
 
-#include <QDebug>
 #include <QLocale>
 
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/presentation/AiUiLocale.h"
 #include "features/ai/presentation/ChatFailure.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
@@ -50,7 +50,7 @@ void AiChatsScreenModel::followProject() {
     watch_ = repo_->watchChats(*projectId_);
     connect(watch_.get(), &WatchBase::resultReady, this, &AiChatsScreenModel::showChats);
     connect(watch_.get(), &WatchBase::errorOccurred, this,
-            [](const QString& message) { qDebug().noquote() << "Listing chats failed:" << message; });
+            [](const QString& message) { qCDebug(lcAi).noquote() << "Listing chats failed:" << message; });
   }
   emit projectChanged();
   emit selectionChanged();
@@ -78,7 +78,7 @@ void AiChatsScreenModel::newChat(bool asPage) {
                 setSelected(chat.id);
               }
             })
-      .onFailed(this, [] { qDebug().noquote() << "Creating a chat failed:" << currentFailureText(); });
+      .onFailed(this, [] { qCDebug(lcAi).noquote() << "Creating a chat failed:" << currentFailureText(); });
 }
 
 void AiChatsScreenModel::select(qint64 chatId) { setSelected(chatId); }
@@ -86,8 +86,8 @@ void AiChatsScreenModel::select(qint64 chatId) { setSelected(chatId); }
 void AiChatsScreenModel::deleteChat(qint64 chatId) {
   if (!repo_) return;
   if (selectedId_ == chatId) setSelected(0);
-  repo_->deleteChat(chatId).onFailed(this,
-                                     [] { qDebug().noquote() << "Deleting a chat failed:" << currentFailureText(); });
+  repo_->deleteChat(chatId).onFailed(
+      this, [] { qCDebug(lcAi).noquote() << "Deleting a chat failed:" << currentFailureText(); });
 }
 
 void AiChatsScreenModel::setSelected(qint64 chatId) {

@@ -1,8 +1,8 @@
 #include "features/ai/presentation/ChatProposalModel.h"
 
-#include <QDebug>
 #include <QPointer>
 
+#include "features/ai/AiLogging.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora {
@@ -38,7 +38,7 @@ class ChatProposalModel::CreationRun : public std::enable_shared_from_this<Creat
                 self->next();
               })
         .onFailed(services_.todos, [self](const std::exception& error) {
-          qDebug().noquote() << "Creating a proposed task failed:" << error.what();
+          qCDebug(lcAi).noquote() << "Creating a proposed task failed:" << error.what();
           if (self->card_) self->card_->runEnded(false);
         });
   }

@@ -1,10 +1,9 @@
 #include "features/ai/presentation/ChatRenameModel.h"
 
-#include <QDebug>
-
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/presentation/ChatFailure.h"
 
 namespace vellora {
@@ -31,7 +30,7 @@ void ChatRenameModel::save() {
               emit saved();
             })
       .onFailed(this, [this] {
-        qDebug().noquote() << "Renaming a chat failed:" << currentFailureText();
+        qCDebug(lcAi).noquote() << "Renaming a chat failed:" << currentFailureText();
         saving_ = false;
         emit savingChanged();
       });

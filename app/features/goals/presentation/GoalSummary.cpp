@@ -2,9 +2,10 @@
 
 #include <unicode/dtptngen.h>
 
-#include <QDebug>
 #include <QLocale>
 #include <memory>
+
+#include "features/goals/GoalsLogging.h"
 
 namespace vellora {
 
@@ -61,7 +62,7 @@ QString monthDayText(const QDateTime& date) {
     icu::UnicodeString best;
     if (U_SUCCESS(status)) best = generator->getBestPattern(icu::UnicodeString("MMMd"), status);
     if (U_FAILURE(status) || best.isEmpty()) {
-      qDebug().noquote() << "No month-day pattern for" << locale.getName() << u_errorName(status);
+      qCDebug(lcGoals).noquote() << "No month-day pattern for" << locale.getName() << u_errorName(status);
       pattern = QStringLiteral("MMM d");
     } else {
       pattern = QString(reinterpret_cast<const QChar*>(best.getBuffer()), best.length());

@@ -1,11 +1,11 @@
 #include "features/goals/presentation/GoalsFeed.h"
 
-#include <QDebug>
 #include <algorithm>
 
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/goals/GoalsLogging.h"
 #include "features/project/notifiers/ProjectProviders.h"
 
 namespace vellora {
@@ -52,7 +52,7 @@ void GoalsFeed::follow() {
     emit changed();
   });
   connect(watch_.get(), &WatchBase::errorOccurred, this, [this](const QString& message) {
-    qDebug().noquote() << "Goals not loaded:" << message;
+    qCDebug(lcGoals).noquote() << "Goals not loaded:" << message;
     goals_.clear();
     loaded_ = false;
     emit changed();

@@ -1,11 +1,11 @@
 #include "features/kanban/presentation/KanbanBoardModel.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <set>
 
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
+#include "features/kanban/KanbanLogging.h"
 #include "features/kanban/notifiers/KanbanProviders.h"
 #include "features/kanban/presentation/KanbanOrder.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -152,7 +152,7 @@ void KanbanBoardModel::move(std::optional<std::int64_t> statusId, std::vector<st
   setMoveError({});
   // Not awaited: the cards move when the write's change events come back, and a failed write moves none.
   todos_->moveTodos(statusId, order).onFailed(this, [this](const std::exception& error) {
-    qDebug().noquote() << "Moving tasks on the board failed:" << error.what();
+    qCDebug(lcKanban).noquote() << "Moving tasks on the board failed:" << error.what();
     setMoveError(LocaleChanger::textsOf(this)->todoSaveFailed());
   });
 }

@@ -3,10 +3,11 @@
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 
-#include <QDebug>
 #include <QHash>
 #include <memory>
 #include <mutex>
+
+#include "features/localizations/LocalizationsLogging.h"
 
 namespace vellora {
 
@@ -23,8 +24,8 @@ const icu::PluralRules* pluralRules(const QString& language) {
     std::shared_ptr<const icu::PluralRules> created(
         icu::PluralRules::forLocale(icu::Locale(language.toLatin1().constData()), status));
     if (U_FAILURE(status)) {
-      qWarning() << "No plural rules for" << language << "(" << u_errorName(status)
-                 << "): every count but 1 takes the other form";
+      qCWarning(lcLocalizations) << "No plural rules for" << language << "(" << u_errorName(status)
+                                 << "): every count but 1 takes the other form";
       created.reset();
     }
     it = rules.insert(language, created);

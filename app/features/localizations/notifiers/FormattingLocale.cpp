@@ -3,11 +3,12 @@
 #include <unicode/locid.h>
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+
+#include "features/localizations/LocalizationsLogging.h"
 
 namespace vellora {
 
@@ -28,7 +29,8 @@ void installToolkitTranslations(const QString& languageCode) {
     installed = translator;
   } else {
     // The toolkit's own texts are English; a language without Qt translations keeps them so.
-    if (languageCode != u"en") qDebug().noquote() << "No Qt translations for" << languageCode << "in" << folder;
+    if (languageCode != u"en")
+      qCDebug(lcLocalizations).noquote() << "No Qt translations for" << languageCode << "in" << folder;
     delete translator;
   }
 }
@@ -40,7 +42,8 @@ void FormattingLocale::apply(const QString& languageCode) {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale::setDefault(icu::Locale(languageCode.toLatin1().constData()), status);
   if (U_FAILURE(status)) {
-    qWarning().noquote() << "Cannot set the ICU default locale to" << languageCode << ":" << u_errorName(status);
+    qCWarning(lcLocalizations).noquote() << "Cannot set the ICU default locale to" << languageCode << ":"
+                                         << u_errorName(status);
   }
   installToolkitTranslations(languageCode);
 }

@@ -1,9 +1,9 @@
 #include "features/localizations/notifiers/LocaleChanger.h"
 
-#include <QDebug>
 #include <QQmlEngine>
 
 #include "core/storage/PreferenceStore.h"
+#include "features/localizations/LocalizationsLogging.h"
 #include "features/localizations/notifiers/FormattingLocale.h"
 
 namespace vellora {
@@ -34,14 +34,14 @@ AppLocale LocaleChanger::storedLocale() const {
   try {
     stored = storage_.getString(kPreferenceKey);
   } catch (const PreferenceTypeError& error) {
-    qWarning().noquote() << "Ignoring the stored locale:" << error.what();
+    qCWarning(lcLocalizations).noquote() << "Ignoring the stored locale:" << error.what();
   }
   if (!stored) return defaultLocale();
   const AppLocale locale = AppLocale::parse(*stored);
   if (!delegate_.isSupported(locale)) {
     // Another program wrote it: treat it as absent rather than leave every screen without texts.
-    qWarning().noquote() << "The stored locale" << *stored << "has no message table; using"
-                         << defaultLocale().toString();
+    qCWarning(lcLocalizations).noquote() << "The stored locale" << *stored << "has no message table; using"
+                                         << defaultLocale().toString();
     return defaultLocale();
   }
   return locale;
@@ -51,13 +51,14 @@ void LocaleChanger::writePreference(const AppLocale& locale) {
   const QString text = locale.toString();
   // Not awaited: the running application keeps the new locale whatever the store answers.
   storage_.setString(kPreferenceKey, text).onFailed(this, [text](const std::exception& error) {
-    qWarning().noquote() << "Could not store the locale" << text << ":" << error.what();
+    qCWarning(lcLocalizations).noquote() << "Could not store the locale" << text << ":" << error.what();
   });
 }
 
 bool LocaleChanger::changeLocale(const AppLocale& locale) {
   if (!delegate_.isSupported(locale)) {
-    qWarning().noquote() << "No message table for the locale" << locale.toString() << "; keeping" << locale_.toString();
+    qCWarning(lcLocalizations).noquote() << "No message table for the locale" << locale.toString() << "; keeping"
+                                         << locale_.toString();
     return false;
   }
   writePreference(locale);
@@ -112,7 +113,8 @@ void LocaleChanger::changeLocale(const QObject* context, const AppLocale& locale
 LocaleChanger* LocaleChanger::create(QQmlEngine* engine, QJSEngine*) {
   LocaleChanger* changer = of(engine);
   if (changer == nullptr) {
-    qCritical("LocaleChanger: no LocaleChanger is attached to this QML engine; call attachTo(engine) first");
+    qCCritical(lcLocalizations,
+               "LocaleChanger: no LocaleChanger is attached to this QML engine; call attachTo(engine) first");
     return nullptr;
   }
   QQmlEngine::setObjectOwnership(changer, QQmlEngine::CppOwnership);

@@ -1,10 +1,10 @@
 #include "features/mcp/protocol/McpProtocolServer.h"
 
-#include <QDebug>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
 #include "core/utils/LogExcerpt.h"
+#include "features/mcp/McpLogging.h"
 #include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/protocol/JsonSchemaValidator.h"
 #include "features/mcp/protocol/McpProtocolVersion.h"
@@ -23,13 +23,13 @@ QFuture<QByteArray> ready(const json& response) { return readyFuture(JsonRpc::se
 
 // A failure of ours: only the generic text goes to the caller, the detail only to the log.
 json toolFailure(const json& id, const std::string& tool, const std::string& detail) {
-  qWarning().noquote() << "MCP tool" << logExcerpt(tool) << "failed:" << logExcerpt(detail);
+  qCWarning(lcMcp).noquote() << "MCP tool" << logExcerpt(tool) << "failed:" << logExcerpt(detail);
   return JsonRpc::result(id, McpToolResult::failed().toJson());
 }
 
 // A call the tool refused: the caller learns why, so that it can correct the call.
 json toolRefusal(const json& id, const std::string& tool, const std::string& reason) {
-  qWarning().noquote() << "MCP tool" << logExcerpt(tool) << "refused:" << logExcerpt(reason);
+  qCWarning(lcMcp).noquote() << "MCP tool" << logExcerpt(tool) << "refused:" << logExcerpt(reason);
   return JsonRpc::result(id, McpToolResult::failed(logExcerpt(reason, kMaxReasonBytes).toStdString()).toJson());
 }
 

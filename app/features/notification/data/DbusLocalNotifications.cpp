@@ -4,7 +4,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +16,7 @@
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
+#include "features/notification/NotificationLogging.h"
 
 namespace vellora {
 
@@ -92,7 +92,7 @@ void DbusLocalNotifications::load() {
     const QString aside = options_.scheduleFile + QStringLiteral(".corrupt");
     QFile::remove(aside);
     QFile::rename(options_.scheduleFile, aside);
-    qDebug().noquote() << "The reminder schedule was unreadable and was moved to" << aside;
+    qCDebug(lcNotification).noquote() << "The reminder schedule was unreadable and was moved to" << aside;
     return;
   }
   const qint64 nowSeconds = nowMs() / 1000;
@@ -102,7 +102,7 @@ void DbusLocalNotifications::load() {
     const QJsonValue id = entry.value(QStringLiteral("id"));
     const QJsonValue at = entry.value(QStringLiteral("at"));
     if (!id.isDouble() || !at.isDouble()) {
-      qDebug().noquote() << "Skipping a malformed entry of the reminder schedule";
+      qCDebug(lcNotification).noquote() << "Skipping a malformed entry of the reminder schedule";
       dropped = true;
       continue;
     }
@@ -110,7 +110,8 @@ void DbusLocalNotifications::load() {
                       static_cast<qint64>(at.toDouble())};
     if (reminder.atSeconds < nowSeconds) {
       // The moment passed while the application was not running.
-      qDebug().noquote() << "The reminder of task" << static_cast<qint64>(id.toDouble()) << "was missed and is dropped";
+      qCDebug(lcNotification).noquote() << "The reminder of task" << static_cast<qint64>(id.toDouble())
+                                        << "was missed and is dropped";
       dropped = true;
       continue;
     }
@@ -222,7 +223,7 @@ void DbusLocalNotifications::fireDue() {
     try {
       save();
     } catch (const std::exception& error) {
-      qDebug().noquote() << "Updating the reminder schedule failed:" << error.what();
+      qCDebug(lcNotification).noquote() << "Updating the reminder schedule failed:" << error.what();
     }
   }
   for (const auto& [id, reminder] : due) show(id, reminder);
@@ -249,7 +250,8 @@ void DbusLocalNotifications::show(std::int64_t id, const Reminder& reminder) {
               reply->deleteLater();
               const QDBusPendingReply<uint> answer = *reply;
               if (answer.isError()) {
-                qDebug().noquote() << "Showing the reminder of task" << id << "failed:" << answer.error().message();
+                qCDebug(lcNotification).noquote()
+                    << "Showing the reminder of task" << id << "failed:" << answer.error().message();
                 return;
               }
               shown_[id] = answer.value();

@@ -1,9 +1,9 @@
 #include "features/notification/data/NotificationService.h"
 
-#include <QDebug>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
+#include "features/notification/NotificationLogging.h"
 #include "features/notification/presentation/AlertRequestNotification.h"
 
 namespace vellora {
@@ -15,7 +15,7 @@ const QString kShowSettingsMethod = QStringLiteral("showNotificationSettings");
 // Completes normally whatever `future` does; a failure goes to the debug log under `what`.
 QFuture<void> logged(QFuture<void> future, const char* what) {
   return future.onFailed(
-      [what](const std::exception& error) { qDebug().noquote() << what << "failed:" << error.what(); });
+      [what](const std::exception& error) { qCDebug(lcNotification).noquote() << what << "failed:" << error.what(); });
 }
 
 }  // namespace
@@ -30,14 +30,15 @@ QFuture<void> NotificationService::initialize() {
   return platform_->initialize({.applicationName = QStringLiteral("Vellora"), .onTap = &notificationTapBackground})
       .then([this](bool usable) {
         state_ = usable ? State::usable : State::unusable;
-        if (!usable) qDebug().noquote() << "Notifications are not available: the platform service refused to start";
+        if (!usable)
+          qCDebug(lcNotification).noquote() << "Notifications are not available: the platform service refused to start";
       });
 }
 
 QFuture<bool> NotificationService::checkPermission() {
   if (!platform_) return readyFuture(false);
   return platform_->areNotificationsEnabled().onFailed([](const std::exception& error) {
-    qDebug().noquote() << "Asking whether notifications are permitted failed:" << error.what();
+    qCDebug(lcNotification).noquote() << "Asking whether notifications are permitted failed:" << error.what();
     return false;
   });
 }
@@ -57,7 +58,8 @@ const char* NotificationService::unusableReason() const {
 QFuture<void> NotificationService::scheduleNotification(std::int64_t id, const QString& title, const QString& body,
                                                         const QDateTime& time) {
   if (const char* reason = unusableReason(); reason || !platform_) {
-    qDebug().noquote() << "Scheduling the reminder of task" << id << "failed:" << (reason ? reason : "no platform");
+    qCDebug(lcNotification).noquote() << "Scheduling the reminder of task" << id
+                                      << "failed:" << (reason ? reason : "no platform");
     return readyFuture();
   }
   return logged(platform_->zonedSchedule(id, title, body, time.toLocalTime()), "Scheduling a reminder");
@@ -65,7 +67,8 @@ QFuture<void> NotificationService::scheduleNotification(std::int64_t id, const Q
 
 QFuture<void> NotificationService::cancelNotification(std::int64_t id) {
   if (const char* reason = unusableReason(); reason || !platform_) {
-    qDebug().noquote() << "Cancelling the reminder of task" << id << "failed:" << (reason ? reason : "no platform");
+    qCDebug(lcNotification).noquote() << "Cancelling the reminder of task" << id
+                                      << "failed:" << (reason ? reason : "no platform");
     return readyFuture();
   }
   return logged(platform_->cancel(id), "Cancelling a reminder");
@@ -73,7 +76,7 @@ QFuture<void> NotificationService::cancelNotification(std::int64_t id) {
 
 QFuture<void> NotificationService::cancelAllNotifications() {
   if (const char* reason = unusableReason(); reason || !platform_) {
-    qDebug().noquote() << "Cancelling all reminders failed:" << (reason ? reason : "no platform");
+    qCDebug(lcNotification).noquote() << "Cancelling all reminders failed:" << (reason ? reason : "no platform");
     return readyFuture();
   }
   return logged(platform_->cancelAll(), "Cancelling all reminders");
@@ -94,8 +97,8 @@ void NotificationService::setSettingsCallback(QObject* context) {
 }
 
 void NotificationService::notificationTapBackground(const NotificationResponse& response) {
-  qDebug().noquote() << "Notification tapped, action:" << response.actionId;
-  qDebug().noquote() << "Notification tapped, payload:" << response.payload;
+  qCDebug(lcNotification).noquote() << "Notification tapped, action:" << response.actionId;
+  qCDebug(lcNotification).noquote() << "Notification tapped, payload:" << response.payload;
 }
 
 }  // namespace vellora

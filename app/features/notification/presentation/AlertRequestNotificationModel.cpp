@@ -1,7 +1,6 @@
 #include "AlertRequestNotificationModel.h"
 
-#include <QDebug>
-
+#include "features/notification/NotificationLogging.h"
 #include "features/notification/data/NotificationService.h"
 
 namespace vellora {
@@ -11,7 +10,7 @@ AlertRequestNotificationModel::AlertRequestNotificationModel(QObject* parent) : 
 void AlertRequestNotificationModel::allow() {
   if (!open_ || requesting_) return;
   if (!service_) {
-    qDebug().noquote() << "Opening the notification settings failed: no notification service";
+    qCDebug(lcNotification).noquote() << "Opening the notification settings failed: no notification service";
     return;
   }
   requesting_ = true;
@@ -20,7 +19,7 @@ void AlertRequestNotificationModel::allow() {
   try {
     request = service_->openNotificationSettings();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "Opening the notification settings failed:" << error.what();
+    qCDebug(lcNotification).noquote() << "Opening the notification settings failed:" << error.what();
     requesting_ = false;
     emit requestingChanged();
     return;
@@ -33,7 +32,7 @@ void AlertRequestNotificationModel::allow() {
               close();
             })
       .onFailed(this, [this](const std::exception& error) {
-        qDebug().noquote() << "Opening the notification settings failed:" << error.what();
+        qCDebug(lcNotification).noquote() << "Opening the notification settings failed:" << error.what();
         requesting_ = false;
         emit requestingChanged();
       });

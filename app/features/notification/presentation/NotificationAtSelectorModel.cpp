@@ -1,6 +1,5 @@
 #include "NotificationAtSelectorModel.h"
 
-#include <QDebug>
 #include <QVariantMap>
 
 #include "AlertRequestNotification.h"
@@ -9,6 +8,7 @@
 #include "core/di/RootContainer.h"
 #include "features/localizations/data/AppLocale.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
+#include "features/notification/NotificationLogging.h"
 #include "features/notification/data/NotificationService.h"
 
 namespace vellora {
@@ -52,7 +52,7 @@ NotificationService* NotificationAtSelectorModel::service() const {
   try {
     return scope->read(dependProvider).notificationService.get();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "No notification service for the reminder choice:" << error.what();
+    qCDebug(lcNotification).noquote() << "No notification service for the reminder choice:" << error.what();
     return nullptr;
   }
 }
@@ -60,7 +60,7 @@ NotificationService* NotificationAtSelectorModel::service() const {
 void NotificationAtSelectorModel::choose(const QVariant& value) {
   NotificationService* notifications = service();
   if (!notifications) {
-    qDebug().noquote() << "The reminder choice is lost: no notification service";
+    qCDebug(lcNotification).noquote() << "The reminder choice is lost: no notification service";
     return;
   }
   const QPointer<NotificationAtSelectorModel> self(this);
@@ -72,7 +72,7 @@ void NotificationAtSelectorModel::choose(const QVariant& value) {
     }
     emit self->permissionRefused();
     AlertRequestNotification::wrappedRoute(self, *notifications).onFailed([](const std::exception& error) {
-      qDebug().noquote() << "The notification dialog did not open:" << error.what();
+      qCDebug(lcNotification).noquote() << "The notification dialog did not open:" << error.what();
     });
   });
 }

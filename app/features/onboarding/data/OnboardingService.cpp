@@ -1,9 +1,8 @@
 #include "features/onboarding/data/OnboardingService.h"
 
-#include <QDebug>
-
 #include "core/storage/PreferenceStore.h"
 #include "core/utils/Futures.h"
+#include "features/onboarding/OnboardingLogging.h"
 
 namespace vellora {
 
@@ -15,7 +14,7 @@ QFuture<bool> OnboardingService::isOnboardingCompleted() const {
     completed = storage_->getBool(QString::fromLatin1(kCompletedKey)).value_or(false);
   } catch (const PreferenceTypeError& error) {
     // A flag that is not a boolean was not written by us; the introduction shows again and then rewrites it.
-    qWarning().noquote() << error.what();
+    qCWarning(lcOnboarding).noquote() << error.what();
   }
   return readyFuture(completed);
 }

@@ -5,6 +5,7 @@
 
 #include "core/analytics/Analytics.h"
 #include "features/home/data/ShellServices.h"
+#include "features/onboarding/OnboardingLogging.h"
 
 namespace vellora {
 
@@ -57,8 +58,9 @@ void OnboardingScreenModel::completeOnboarding() {
   analytics_.logEvent(QStringLiteral("onboarding_complete"));
   if (storeCompleted_) {
     // Not awaited: a failed write only means the introduction shows again at the next start.
-    storeCompleted_().onFailed(
-        [](const std::exception& error) { qWarning("Storing the finished onboarding failed: %s", error.what()); });
+    storeCompleted_().onFailed([](const std::exception& error) {
+      qCWarning(lcOnboarding, "Storing the finished onboarding failed: %s", error.what());
+    });
   }
   emit completed();
 }

@@ -1,10 +1,10 @@
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 
-#include <QDebug>
 #include <algorithm>
 
 #include "core/storage/LocaleStorage.h"
 #include "core/utils/Futures.h"
+#include "features/project/ProjectLogging.h"
 #include "features/project/data/ProjectRepository.h"
 
 namespace vellora {
@@ -17,7 +17,7 @@ QFuture<void> ActiveProjectNotifier::init() {
   try {
     stored = storage_.getInt(kActiveProjectIdKey);
   } catch (const std::exception& error) {
-    qDebug() << "Active project not restored:" << error.what();
+    qCDebug(lcProject) << "Active project not restored:" << error.what();
     return readyFuture();
   }
   if (!stored) return readyFuture();
@@ -41,7 +41,7 @@ QFuture<void> ActiveProjectNotifier::init() {
       .unwrap()
       .onFailed(this, [this](const std::exception& error) {
         setRestoring(false);
-        qDebug() << "Active project not restored:" << error.what();
+        qCDebug(lcProject) << "Active project not restored:" << error.what();
       });
 }
 

@@ -1,7 +1,6 @@
 #include "features/project/notifiers/ProjectListNotifier.h"
 
-#include <QDebug>
-
+#include "features/project/ProjectLogging.h"
 #include "features/project/data/ProjectRepository.h"
 
 namespace vellora {
@@ -14,7 +13,7 @@ QFuture<void> ProjectListNotifier::load() {
       .then(this, [this](const std::vector<Project>& projects) { assign(ProjectListLoadedState{projects}); })
       .onFailed(this, [this](const std::exception& error) {
         // The page shows the error; the log keeps it for a report.
-        qWarning().noquote() << "Projects not loaded:" << error.what();
+        qCWarning(lcProject).noquote() << "Projects not loaded:" << error.what();
         assign(ProjectListErrorState{QString::fromStdString(error.what())});
       });
 }

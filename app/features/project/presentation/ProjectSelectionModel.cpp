@@ -1,8 +1,7 @@
 #include "features/project/presentation/ProjectSelectionModel.h"
 
-#include <QDebug>
-
 #include "core/di/StatusOf.h"
+#include "features/project/ProjectLogging.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/project/presentation/ProjectRules.h"
 
@@ -89,7 +88,7 @@ void ProjectSelectionModel::choose(const Project& project) {
             })
       .onFailed(this, [this](const std::exception& error) {
         choosing_ = false;
-        qWarning().noquote() << "Active project not stored:" << error.what();
+        qCWarning(lcProject).noquote() << "Active project not stored:" << error.what();
         chooseError_ = QString::fromStdString(error.what());
         emit chooseErrorChanged();
       });

@@ -1,11 +1,11 @@
 #include "features/review/data/ReviewServiceImpl.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <stdexcept>
 
 #include "core/storage/SecureLocaleStorage.h"
 #include "core/utils/Futures.h"
+#include "features/review/ReviewLogging.h"
 
 namespace vellora {
 
@@ -45,7 +45,7 @@ QFuture<bool> ReviewServiceImpl::canReview() {
             [this](bool hidden) {
               if (hidden) return readyFuture(false);
               return review_->isAvailable().onFailed([](const std::exception& error) {
-                qDebug().noquote() << "Asking for the in-app review failed:" << error.what();
+                qCDebug(lcReview).noquote() << "Asking for the in-app review failed:" << error.what();
                 return false;
               });
             })

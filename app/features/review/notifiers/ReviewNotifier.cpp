@@ -1,11 +1,11 @@
 #include "ReviewNotifier.h"
 
-#include <QDebug>
 #include <stdexcept>
 
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
+#include "features/review/ReviewLogging.h"
 #include "features/review/data/ReviewServiceImpl.h"
 
 namespace vellora {
@@ -23,12 +23,12 @@ void ReviewNotifier::fetch() {
   try {
     request = service_.requestReview();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "The review request failed:" << error.what();
+    qCDebug(lcReview).noquote() << "The review request failed:" << error.what();
     setState(ReviewExceptionState{});
     return;
   }
   request.then(this, [this] { setState(ReviewSuccessState{}); }).onFailed(this, [this](const std::exception& error) {
-    qDebug().noquote() << "The review request failed:" << error.what();
+    qCDebug(lcReview).noquote() << "The review request failed:" << error.what();
     setState(ReviewExceptionState{});
   });
 }

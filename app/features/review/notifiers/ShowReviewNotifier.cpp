@@ -1,9 +1,8 @@
 #include "ShowReviewNotifier.h"
 
-#include <QDebug>
-
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/review/ReviewLogging.h"
 #include "features/review/data/ReviewServiceImpl.h"
 #include "features/review/notifiers/ReviewNotifier.h"
 
@@ -31,13 +30,13 @@ void ShowReviewNotifier::fetch() {
   try {
     answer = service_.canReview();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "Asking whether to offer the review failed:" << error.what();
+    qCDebug(lcReview).noquote() << "Asking whether to offer the review failed:" << error.what();
     setState(ShowReviewExceptionState{});
     return;
   }
   answer.then(this, [this](bool canReview) { setState(ShowReviewSuccessState{canReview}); })
       .onFailed(this, [this](const std::exception& error) {
-        qDebug().noquote() << "Asking whether to offer the review failed:" << error.what();
+        qCDebug(lcReview).noquote() << "Asking whether to offer the review failed:" << error.what();
         setState(ShowReviewExceptionState{});
       });
 }

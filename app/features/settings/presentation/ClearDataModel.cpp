@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "features/home/data/ShellServices.h"
+#include "features/settings/SettingsLogging.h"
 #include "features/settings/data/ClearAllData.h"
 
 namespace vellora {
@@ -37,7 +38,7 @@ void ClearDataModel::clear() {
 }
 
 void ClearDataModel::finishWithError(const QString& message) {
-  qWarning("Clearing all data failed: %s", qPrintable(message));
+  qCWarning(lcSettings, "Clearing all data failed: %s", qPrintable(message));
   loading_ = false;
   errorText_ = message;
   ++failedAttempts_;

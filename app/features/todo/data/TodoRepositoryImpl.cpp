@@ -1,6 +1,5 @@
 #include "features/todo/data/TodoRepositoryImpl.h"
 
-#include <QDebug>
 #include <QFuture>
 #include <algorithm>
 
@@ -13,6 +12,7 @@
 #include "core/utils/IdLists.h"
 #include "features/goals/data/GoalLinker.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/todo/TodoLogging.h"
 
 namespace vellora {
 
@@ -144,7 +144,7 @@ std::vector<Todo> searchTodos(DbSession& db, const QString& search, const Select
         if (candidates.size() <= kMostCandidates) return select(candidates);
       } catch (const DatabaseError& error) {
         if (error.code() == SQLITE_INTERRUPT) throw;
-        qWarning().noquote() << "The search index failed; searching every task:" << error.what();
+        qCWarning(lcTodo).noquote() << "The search index failed; searching every task:" << error.what();
         db.searchIndexFailed();
       }
     }
@@ -425,7 +425,7 @@ QFuture<void> TodoRepositoryImpl::remind(const Todo& todo, bool cancelWithout) {
   }
   // The service promises never to fail; should it, the write has still happened and must still be announced.
   return step.onFailed(this, [](const std::exception& error) {
-    qWarning().noquote() << "Updating a task reminder failed:" << error.what();
+    qCWarning(lcTodo).noquote() << "Updating a task reminder failed:" << error.what();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "features/todo/notifiers/TodoWriteNotifiers.h"
 
+#include "features/todo/TodoLogging.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora {
@@ -8,21 +9,21 @@ TodoCreateNotifier::TodoCreateNotifier(TodoRepository& todos, QObject* parent) :
 
 QFuture<void> TodoCreateNotifier::createTodo(const CreateTodoParams& params) {
   return perform(TodoCreateLoadingState{}, todos_.createTodo(params), TodoCreateSuccessState{}, TodoCreateErrorState{},
-                 "Creating the task failed:");
+                 lcTodo(), "Creating the task failed:");
 }
 
 TodoUpdateNotifier::TodoUpdateNotifier(TodoRepository& todos, QObject* parent) : StateHolder(parent), todos_(todos) {}
 
 QFuture<void> TodoUpdateNotifier::updateTodo(const UpdateTodoParams& params) {
   return perform(TodoUpdateLoadingState{}, todos_.updateTodoById(params), TodoUpdateSuccessState{},
-                 TodoUpdateErrorState{}, "Updating the task failed:");
+                 TodoUpdateErrorState{}, lcTodo(), "Updating the task failed:");
 }
 
 TodoDeleteNotifier::TodoDeleteNotifier(TodoRepository& todos, QObject* parent) : StateHolder(parent), todos_(todos) {}
 
 QFuture<void> TodoDeleteNotifier::deleteTodo(std::int64_t id) {
   return perform(TodoDeleteLoadingState{}, todos_.deleteTodoById(id), TodoDeleteSuccessState{}, TodoDeleteErrorState{},
-                 "Deleting the task failed:");
+                 lcTodo(), "Deleting the task failed:");
 }
 
 }  // namespace vellora

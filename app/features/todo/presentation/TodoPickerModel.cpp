@@ -1,10 +1,10 @@
 #include "features/todo/presentation/TodoPickerModel.h"
 
-#include <QDebug>
 #include <algorithm>
 
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
+#include "features/todo/TodoLogging.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoIdList.h"
 
@@ -43,7 +43,7 @@ void TodoPickerModel::setSearchText(const QString& text) {
 }
 
 void TodoPickerModel::toggle(qint64 id) {
-  qDebug() << "Picked task" << id;
+  qCDebug(lcTodo) << "Picked task" << id;
   const auto found = std::find(selected_.begin(), selected_.end(), id);
   if (found != selected_.end())
     selected_.erase(found);

@@ -1,12 +1,12 @@
 #include "features/todo/presentation/TodoScreenModel.h"
 
-#include <QDebug>
 #include <utility>
 
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/notifiers/ProjectProviders.h"
+#include "features/todo/TodoLogging.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoRules.h"
 
@@ -144,7 +144,7 @@ void TodoScreenModel::quickCreate() {
               emit quickCreated();
             })
       .onFailed(this, [this](const std::exception& error) {
-        qDebug().noquote() << "Quick create failed:" << error.what();
+        qCDebug(lcTodo).noquote() << "Quick create failed:" << error.what();
         setCreateState(false, LocaleChanger::textsOf(this)->todoSaveFailed());
         // The text stays for another try, and the list shows its search again.
         takeSearch();

@@ -1,10 +1,10 @@
 #include "features/views/notifiers/TodoViewNotifier.h"
 
-#include <QDebug>
 #include <algorithm>
 
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/views/ViewsLogging.h"
 #include "features/views/data/ViewService.h"
 
 namespace vellora {
@@ -30,7 +30,7 @@ void TodoViewNotifier::_load() {
       loaded_ = true;
       setState(loaded.result());
     } catch (const std::exception& error) {
-      qWarning().noquote() << "Cannot read the enabled views:" << error.what();
+      qCWarning(lcViews).noquote() << "Cannot read the enabled views:" << error.what();
     }
   });
 }
@@ -53,15 +53,17 @@ QFuture<void> TodoViewNotifier::removeView(TodoView view) {
 
 void TodoViewNotifier::addViewNamed(const QString& name) {
   if (const auto view = todoViewFromName(name)) {
-    addView(*view).onFailed(
-        this, [](const std::exception& error) { qWarning().noquote() << "Cannot enable the view:" << error.what(); });
+    addView(*view).onFailed(this, [](const std::exception& error) {
+      qCWarning(lcViews).noquote() << "Cannot enable the view:" << error.what();
+    });
   }
 }
 
 void TodoViewNotifier::removeViewNamed(const QString& name) {
   if (const auto view = todoViewFromName(name)) {
-    removeView(*view).onFailed(
-        this, [](const std::exception& error) { qWarning().noquote() << "Cannot disable the view:" << error.what(); });
+    removeView(*view).onFailed(this, [](const std::exception& error) {
+      qCWarning(lcViews).noquote() << "Cannot disable the view:" << error.what();
+    });
   }
 }
 

@@ -1,0 +1,7 @@
+#include "components/routes/RoutesLogging.h"
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcRoutes, "vellora.routes")
+
+}  // namespace vellora

@@ -1,0 +1,7 @@
+#include "core/database/DatabaseLogging.h"
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcDatabase, "vellora.database")
+
+}  // namespace vellora

@@ -1,0 +1,7 @@
+#include "core/storage/StorageLogging.h"
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcStorage, "vellora.storage")
+
+}  // namespace vellora

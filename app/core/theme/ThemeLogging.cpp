@@ -1,0 +1,7 @@
+#include "core/theme/ThemeLogging.h"
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcTheme, "vellora.theme")
+
+}  // namespace vellora

@@ -1,0 +1,7 @@
+#include "features/onboarding/OnboardingLogging.h"
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcOnboarding, "vellora.onboarding")
+
+}  // namespace vellora

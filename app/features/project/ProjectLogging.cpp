@@ -1,0 +1,7 @@
+#include "features/project/ProjectLogging.h"
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcProject, "vellora.project")
+
+}  // namespace vellora

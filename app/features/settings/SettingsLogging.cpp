@@ -1,0 +1,7 @@
+#include "features/settings/SettingsLogging.h"
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcSettings, "vellora.settings")
+
+}  // namespace vellora
