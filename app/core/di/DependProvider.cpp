@@ -1,7 +1,6 @@
 #include "core/di/DependProvider.h"
 
-#include <QDebug>
-
+#include "core/di/DiLogging.h"
 #include "core/di/ProviderScope.h"
 
 namespace vellora {
@@ -15,7 +14,7 @@ RootContainer* findContainer(ProviderScope& scope, const char* wanted) {
   try {
     return &scope.read(dependProvider);
   } catch (const UnimplementedProviderError& error) {
-    qDebug().noquote() << "No" << wanted << "in this scope:" << error.what();
+    qCDebug(lcDi).noquote() << "No" << wanted << "in this scope:" << error.what();
     return nullptr;
   }
 }

@@ -1,8 +1,8 @@
 #include "features/timeline/presentation/TimelineReadWindow.h"
 
-#include <QDebug>
 #include <cmath>
 
+#include "features/timeline/TimelineLogging.h"
 #include "features/timeline/presentation/TimelineScale.h"
 
 namespace vellora {
@@ -41,7 +41,7 @@ void TimelineReadWindow::follow(TimelineRepository* repository, double days, qin
   });
   // The page keeps the last data it had.
   connect(watch, &WatchBase::errorOccurred, this,
-          [](const QString& message) { qDebug().noquote() << "Timeline query failed:" << message; });
+          [](const QString& message) { qCDebug(lcTimeline).noquote() << "Timeline query failed:" << message; });
 }
 
 }  // namespace vellora

@@ -1,8 +1,7 @@
 #include "features/timeline/presentation/TimelineRescheduler.h"
 
-#include <QDebug>
-
 #include "core/utils/FutureCompletion.h"
+#include "features/timeline/TimelineLogging.h"
 #include "features/todo/data/TodoRepository.h"
 #include "generated/AppLocalizations.h"
 
@@ -24,7 +23,7 @@ void TimelineRescheduler::reschedule(const TimelineMove& move) {
                  try {
                    finishedValue(std::move(done));
                  } catch (const std::exception& error) {
-                   qDebug().noquote() << "Reschedule of task" << id << "failed:" << error.what();
+                   qCDebug(lcTimeline).noquote() << "Reschedule of task" << id << "failed:" << error.what();
                    emit failed(id, start, end);
                    if (serial == serial_) showSnack({texts_()->todoSaveFailed(), std::nullopt});
                    return;
@@ -50,7 +49,7 @@ void TimelineRescheduler::undo() {
                  try {
                    finishedValue(std::move(done));
                  } catch (const std::exception& error) {
-                   qDebug().noquote() << "Undo of task" << id << "failed:" << error.what();
+                   qCDebug(lcTimeline).noquote() << "Undo of task" << id << "failed:" << error.what();
                  }
                });
 }

@@ -1,6 +1,5 @@
 #include "features/timeline/presentation/TimelineScreenModel.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +12,7 @@
 #include "core/utils/DateFormats.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/notifiers/ProjectProviders.h"
+#include "features/timeline/TimelineLogging.h"
 #include "features/todo/data/TodoRepository.h"
 #include "generated/AppLocalizations.h"
 
@@ -118,14 +118,14 @@ void TimelineScreenModel::restore() {
     if (const std::optional<QString> name = storage_->getString(kGroupingKey))
       if (const std::optional<TimelineGrouping> grouping = timelineGroupingNamed(*name)) grouping_ = *grouping;
   } catch (const std::exception& error) {
-    qDebug().noquote() << "Stored timeline grouping unreadable:" << error.what();
+    qCDebug(lcTimeline).noquote() << "Stored timeline grouping unreadable:" << error.what();
   }
   double days = span_.days();
   try {
     if (const std::optional<QString> text = storage_->getString(kZoomKey))
       if (const std::optional<double> stored = TimelineScale::parseZoom(*text)) days = *stored;
   } catch (const std::exception& error) {
-    qDebug().noquote() << "Stored timeline zoom unreadable:" << error.what();
+    qCDebug(lcTimeline).noquote() << "Stored timeline zoom unreadable:" << error.what();
   }
   span_.restore(days);
   emit groupingChanged();
