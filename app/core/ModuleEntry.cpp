@@ -1,9 +1,9 @@
 #include <cstdio>
 
+#include "core/platform/HeapRetention.h"
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppLog.h"
 #include "core/startup/AppMain.h"
-#include "core/startup/HeapRetention.h"
 
 // The module's entry point, called by the runner once the window, the engine and the plugins exist. It puts
 // the loading screen into the window and returns; the rest of start-up runs on the event loop. The command-line

@@ -7,7 +7,7 @@
 
 #include "InMemoryTaskToolHandlers.h"
 #include "TaskDatabase.h"
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 #include "features/mcp/protocol/StreamableHttpEndpoint.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpTools.h"

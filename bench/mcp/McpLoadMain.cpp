@@ -39,7 +39,7 @@
 #include "McpLoadClient.h"
 #include "TaskDatabase.h"
 #include "core/network/LoopbackHttpServer.h"
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 #include "core/utils/Futures.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "TaskDatabase.h"
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 #include "core/startup/IdleMemoryRelease.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 

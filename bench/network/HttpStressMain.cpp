@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "core/network/LoopbackHttpServer.h"
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 #include "core/utils/Futures.h"
 #include "features/mcp/protocol/StreamableHttpEndpoint.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"

@@ -10,7 +10,7 @@
 #include "core/database/SchemaMigrations.h"
 #include "core/database/SearchIndex.h"
 #include "core/database/SearchPattern.h"
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 
 namespace vellora {
 

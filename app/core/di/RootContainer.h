@@ -13,7 +13,7 @@ class LocaleStorage;
 class NotificationService;
 class OnboardingService;
 class PlatformChannel;
-class ProjectRepositoryImpl;
+class ProjectRepository;
 class ReviewServiceImpl;
 class ThemeRepository;
 class TodoRepository;
@@ -29,9 +29,10 @@ struct RootContainer {
   const std::shared_ptr<const PurchacesRepository> purchacesRepository{};
   const std::shared_ptr<LocaleStorage> localeStorage{};
   const std::shared_ptr<ThemeRepository> themeRepository{};
-  // Behind its interface, so a test hands a screen a scripted repository by overriding the container alone.
+  // Both repositories behind their interfaces, so a test hands a screen a scripted one by overriding the
+  // container alone.
   const std::shared_ptr<TodoRepository> todoRepository{};
-  const std::shared_ptr<ProjectRepositoryImpl> projectRepository{};
+  const std::shared_ptr<ProjectRepository> projectRepository{};
   const std::shared_ptr<ReviewServiceImpl> reviewService{};
   const std::shared_ptr<NotificationService> notificationService{};
   const std::shared_ptr<OnboardingService> onboardingService{};

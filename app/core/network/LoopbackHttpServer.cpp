@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #endif
 
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 
 namespace vellora {
 

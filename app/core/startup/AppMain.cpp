@@ -9,17 +9,18 @@
 
 #include "core/analytics/Analytics.h"
 #include "core/database/AppDatabase.h"
-#include "core/di/DependProvider.h"
+#include "core/di/RootScope.h"
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppLog.h"
 #include "core/startup/StartupFailureWindow.h"
 #include "core/startup/StartupLogging.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
-#include "features/home/presentation/NestedScreenModel.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/AlertRequestNotification.h"
+#include "features/todo/notifiers/TodoListPrefetch.h"
 
 namespace vellora {
 
@@ -33,7 +34,7 @@ AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
   if (!options_.onFailure) options_.onFailure = &AppMain::exitWithError;
   connect(&rootView_, &RootView::mainAppShown, this, [this](FirstPage page) {
     // From now on the platform may ask for the notification settings, shown over the root window.
-    started_.container->notificationService->setSettingsCallback(rootView_.mainApp());
+    AlertRequestNotification::showOnRequest(*started_.container->notificationService, rootView_.mainApp());
     emit mainAppShown(page);
   });
   connect(&rootView_, &RootView::failed, this, &AppMain::fail);
@@ -100,7 +101,7 @@ void AppMain::showRootView(StartedApp started) {
   started_ = std::move(started);
   if (engine_.isNull() || rootView_.rootItem() == nullptr) return;  // the window has closed meanwhile
   RootContainer& container = *started_.container;
-  scope_.overrideWith(dependProvider, started_.container);
+  RootScope::bind(scope_, started_.container);
   ProviderScope::attach(*engine_, scope_);
 
   theme_ = std::make_unique<ThemeScope>(container.themeRepository);
@@ -110,7 +111,7 @@ void AppMain::showRootView(StartedApp started) {
 
   // The shell's first page may be the task list: its tasks are read while the main view is compiled and built.
   if (chooseFirstPage(PlatformHelper::type(), started_.facts) == FirstPage::home)
-    NestedScreenModel::prepareFirstPage(scope_);
+    TodoListPrefetch::startOnceViewsRead(scope_);
   rootView_.showMainApp(started_.facts, PlatformHelper::type(),
                         options_.analytics != nullptr ? *options_.analytics : analytics());
 }

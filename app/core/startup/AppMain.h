@@ -17,8 +17,9 @@ class LocaleChanger;
 class ThemeScope;
 struct ModuleHost;
 
-// The module's start: the loading screen at once, then the start-up sequence, then the root scope (with
-// `dependProvider` bound to the built container), the theme and the texts, and MainApp on its first page.
+// The module's start: the loading screen at once, then the start-up sequence, then the root scope (bound over
+// the built container by RootScope), the theme and the texts, and MainApp on its first page; once MainApp shows,
+// the platform's requests for the notification settings open the permission dialog over it.
 // A failing step other than the MCP start ends in `onFailure` with the error; by default that prints it, shows
 // it in a window of its own with where the log is, and ends the application with exit code 1 once that window
 // is closed, so no window waits forever for a view that will not come.

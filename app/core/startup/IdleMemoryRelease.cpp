@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "core/database/AppDatabase.h"
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 
 namespace vellora {
 

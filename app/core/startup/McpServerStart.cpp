@@ -3,7 +3,7 @@
 #include "core/di/RootContainer.h"
 #include "features/mcp/McpLogging.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
-#include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/project/data/ProjectRepository.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora {

@@ -2,8 +2,8 @@
 
 #include <QColor>
 
+#include "core/theme/AppButtonType.h"
 #include "core/theme/ThemeExtension.h"
-#include "core/ui/AppButtonType.h"
 
 namespace vellora {
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 
 #include "core/theme/AppButtonThemeExtension.h"
+#include "core/theme/AppButtonType.h"
 #include "core/theme/ThemeProvider.h"
-#include "core/ui/AppButtonType.h"
 #include "core/ui/PressFeedback.h"
 
 namespace vellora {

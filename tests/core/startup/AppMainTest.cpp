@@ -74,6 +74,19 @@ TEST_F(AppMainTest, ShowsTheLoadingScreenThenTheHomeShellWhenTheMcpPortIsTaken) 
   EXPECT_EQ(amberPixels(firstPage, firstPage.rect()), 0);
 }
 
+// Once the main view shows, the platform's request for the notification settings opens the permission dialog over
+// it, and the request is answered when the dialog closes.
+TEST_F(AppMainTest, ThePlatformsSettingsRequestOpensThePermissionDialogAndIsAnsweredWhenItCloses) {
+  ASSERT_NO_FATAL_FAILURE(startOn(R"({"onboarding_completed": true})"));
+  PermissionDialogRequest request;
+  emit app->started().container->notificationService->permissionDialogRequested(request);
+  ASSERT_TRUE(test::waitUntil([&] { return find("alertCard") != nullptr; }));
+  EXPECT_FALSE(request.answered().isFinished());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("dontAllowButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return request.answered().isFinished(); }));
+  EXPECT_EQ(test::errorOf(request.answered()), "");
+}
+
 TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
   struct Case {
     const char* name;

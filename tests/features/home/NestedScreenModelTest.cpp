@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "TestHelpers.h"
-#include "core/di/DependProvider.h"
-#include "core/di/ProviderScope.h"
 #include "fakes/FakeLocaleStorage.h"
-#include "fakes/FakeProjectRepository.h"
 #include "fakes/RecordingAnalytics.h"
-#include "fakes/ScriptedTodoRepository.h"
 #include "features/home/presentation/NestedScreenModel.h"
-#include "features/project/notifiers/ProjectProviders.h"
 #include "features/views/data/ViewService.h"
 #include "features/views/notifiers/TodoViewNotifier.h"
 
@@ -197,30 +192,6 @@ TEST_F(NestedScreenModelTest, TheStoredViewsFirstReadingKeepsTheShellOnItsFirstP
 TEST_F(NestedScreenModelTest, AllViewsAreEnabledUntilTheViewsStateSaysOtherwise) {
   EXPECT_EQ(shell.enabledViews(), split(kAllViews));
   EXPECT_EQ(shell.pages().size(), 8);
-}
-
-// Before the shell exists, the stored views decide whether its first page is the task list, whose tasks are then
-// read at once; any other first page reads nothing.
-TEST(NestedScreenFirstPageTest, TheTaskListAsFirstPageStartsItsLoadAhead) {
-  const struct {
-    const char* views;
-    std::size_t loads;
-  } cases[] = {{"list,kanban", 1}, {"chat,list", 1}, {"kanban,graph", 0}, {kAllViews, 0}, {"", 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.views);
-    auto storage = std::make_shared<test::FakeLocaleStorage>();
-    storage->values[ViewService::kActiveViewsKey] = QString::fromLatin1(c.views);
-    test::ScriptedTodoRepository todos;
-    test::FakeProjectRepository projects;
-    ProviderScope scope;
-    scope.overrideWith(dependProvider, todos.container());
-    scope.overrideWith(activeProjectProvider, std::make_shared<ActiveProjectNotifier>(projects, *storage));
-    scope.overrideWith(todoViewNotifier, std::make_shared<TodoViewNotifier>(std::make_shared<ViewService>(storage)));
-    NestedScreenModel::prepareFirstPage(scope);
-    ASSERT_TRUE(test::waitUntil([&] { return scope.read(todoViewNotifier).loaded(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(todos.listQueries.size(), c.loads);
-  }
 }
 
 }  // namespace

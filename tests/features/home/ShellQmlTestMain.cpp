@@ -7,8 +7,8 @@
 
 #include "QuickTestMain.h"
 #include "core/database/AppDatabase.h"
-#include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "core/di/RootScope.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeRepository.h"
 #include "core/theme/ThemeScope.h"
@@ -103,20 +103,20 @@ class ShellQmlSetup : public QObject {
     auto database = std::make_shared<AppDatabase>(DatabaseConnection::file(dir_.filePath("database3.sqlite")));
     auto notifications = std::make_shared<GatedNotifications>([this] { gate_.start(); });
     gate_.notifications = notifications.get();
-    scope_.overrideWith(
-        dependProvider,
-        std::make_shared<RootContainer>(RootContainer{
-            .packageInfo = {"Vellora", "com.orvane.daybrook", "2.4.17", "17"},
-            .database = database,
-            .localeStorage = storage_,
-            .todoRepository = std::make_shared<TodoRepositoryImpl>(*database, *notifications, analytics_),
-            .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
-            .notificationService = notifications,
-            .onboardingService = std::make_shared<OnboardingService>(storage_),
-            .viewService = std::make_shared<ViewService>(storage_),
-            // The shell's voice button asks which models are ready: none, in a model cache of the test's own.
-            .aiService = std::make_shared<AiService>(storage_, aiOptions()),
-        }));
+    // Bound as start-up binds its scope, so that the settings clear all data as the application does.
+    RootScope::bind(
+        scope_, std::make_shared<RootContainer>(RootContainer{
+                    .packageInfo = {"Vellora", "com.orvane.daybrook", "2.4.17", "17"},
+                    .database = database,
+                    .localeStorage = storage_,
+                    .todoRepository = std::make_shared<TodoRepositoryImpl>(*database, *notifications, analytics_),
+                    .projectRepository = std::make_shared<ProjectRepositoryImpl>(*database),
+                    .notificationService = notifications,
+                    .onboardingService = std::make_shared<OnboardingService>(storage_),
+                    .viewService = std::make_shared<ViewService>(storage_),
+                    // The shell's voice button asks which models are ready: none, in a model cache of the test's own.
+                    .aiService = std::make_shared<AiService>(storage_, aiOptions()),
+                }));
   }
 
  public slots:

@@ -160,7 +160,7 @@ TEST_F(AlertRequestNotificationTest, SettingsRequestFromThePlatformShowsTheDialo
   // The service's settings channel answers every other method at once and shows nothing.
   auto channel = std::make_shared<test::FakeLocalNotifications>();
   NotificationService notifications(channel);
-  notifications.setSettingsCallback(page);
+  AlertRequestNotification::showOnRequest(notifications, page);
   ASSERT_TRUE(channel->settingsHandler);
 
   EXPECT_TRUE(channel->settingsHandler("somethingElse").isFinished());
@@ -172,6 +172,21 @@ TEST_F(AlertRequestNotificationTest, SettingsRequestFromThePlatformShowsTheDialo
   EXPECT_FALSE(answered.isFinished());
   click(find("dontAllowButton"));
   ASSERT_TRUE(waitUntil([&] { return answered.isFinished(); }));
+}
+
+// A context in no window answers the platform's request with the reason; once the context is gone, nobody shows
+// the dialog and a request is answered at once.
+TEST_F(AlertRequestNotificationTest, SettingsRequestWithoutAWindowFailsAndEndsWithItsContext) {
+  auto channel = std::make_shared<test::FakeLocalNotifications>();
+  NotificationService notifications(channel);
+  auto context = std::make_unique<QObject>();
+  AlertRequestNotification::showOnRequest(notifications, context.get());
+  EXPECT_EQ(test::errorOf(channel->settingsHandler("showNotificationSettings")),
+            "The notification dialog needs a window to open in");
+  context.reset();
+  EXPECT_TRUE(channel->settingsHandler("showNotificationSettings").isFinished());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(find("alertCard"), nullptr);
 }
 
 // The reminder selector in the editor's place: it shows the held offset and a pick goes through the permission.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QPromise>
 #include <QTimeZone>
+#include <stdexcept>
+#include <vector>
 
 #include "FakeLocalNotifications.h"
 #include "TestHelpers.h"
+#include "core/utils/Futures.h"
 #include "features/notification/data/NotificationService.h"
 
 namespace vellora {
@@ -47,6 +51,39 @@ TEST_F(NotificationServiceTest, UnusablePlatformMakesEveryReminderALoggedNoOp) {
   EXPECT_EQ(errorOf(service.scheduleNotification(1, "T", "", QDateTime::currentDateTime().addDays(1))), "");
   EXPECT_EQ(errorOf(service.cancelNotification(1)), "");
   EXPECT_TRUE(platform->journal.empty());
+}
+
+// The platform's request for the notification settings reaches the listener, whose answer (its dialog closing, or
+// failing to open) is the platform's; any other request, and every one while nobody listens, is answered at once.
+TEST_F(NotificationServiceTest, ThePlatformsSettingsRequestIsAnsweredAsTheListenerAnswersIt) {
+  ASSERT_TRUE(platform->settingsHandler);
+  EXPECT_TRUE(platform->settingsHandler("showNotificationSettings").isFinished()) << "nobody listens yet";
+  std::vector<PermissionDialogRequest> requests;
+  QObject::connect(&service, &NotificationService::permissionDialogRequested,
+                   [&](const PermissionDialogRequest& request) { requests.push_back(request); });
+  EXPECT_TRUE(platform->settingsHandler("somethingElse").isFinished());
+  EXPECT_TRUE(requests.empty());
+
+  QFuture<void> answered = platform->settingsHandler("showNotificationSettings");
+  ASSERT_EQ(requests.size(), 1u);
+  QPromise<void> closed;
+  closed.start();
+  requests[0].answerWhen(closed.future());
+  EXPECT_FALSE(answered.isFinished()) << "the dialog is still open";
+  closed.finish();
+  EXPECT_EQ(errorOf(answered), "");
+
+  QFuture<void> failed = platform->settingsHandler("showNotificationSettings");
+  ASSERT_EQ(requests.size(), 2u);
+  requests[1].answerWhen(failedFuture(std::runtime_error("no window")));
+  EXPECT_EQ(errorOf(failed), "no window");
+}
+
+TEST(NotificationServiceLifetimeTest, ASettingsRequestAfterTheServiceHasGoneIsAnsweredAtOnce) {
+  auto platform = std::make_shared<test::FakeLocalNotifications>();
+  std::make_unique<NotificationService>(platform).reset();
+  ASSERT_TRUE(platform->settingsHandler);
+  EXPECT_TRUE(platform->settingsHandler("showNotificationSettings").isFinished());
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include "components/routes/AppRouter.h"
 #include "core/analytics/Analytics.h"
+#include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/MyBreakpoints.h"
 #include "core/theme/ResponsiveBreakpointTheme.h"
-#include "features/home/data/ShellServices.h"
-#include "features/todo/presentation/TodoScreenModel.h"
+#include "features/todo/notifiers/TodoListPrefetch.h"
 #include "features/views/notifiers/TodoViewNotifier.h"
 
 namespace vellora {
@@ -18,7 +18,6 @@ namespace vellora {
 namespace {
 
 const QString kChatPageId = QStringLiteral("chat");
-const QString kListPageId = QStringLiteral("todo");
 
 QStringList allViewNames() {
   QStringList names;
@@ -158,7 +157,13 @@ void NestedScreenModel::listenTodo(const QStringList& previous, const QStringLis
 }
 
 void NestedScreenModel::componentComplete() {
-  if (ShellServices* services = shellServicesOf(this)) followViewsSource(services->todoViews);
+  ProviderScope* scope = ProviderScope::of(this);
+  if (scope == nullptr) return;
+  try {
+    if (scope->read(dependProvider).viewService) followViewsSource(&scope->read(todoViewNotifier));
+  } catch (const UnimplementedProviderError&) {
+    // A scope without a container (a bare QML engine): every view stays enabled.
+  }
 }
 
 void NestedScreenModel::followViewsSource(QObject* source) {
@@ -186,7 +191,7 @@ void NestedScreenModel::readViewsSource() {
       const bool changed = views != enabled_;
       enabled_ = views;
       // Before the first page is made: its tasks are read while it is being built.
-      if (ProviderScope* scope = ProviderScope::of(this)) startFirstPageLoad(*scope, views);
+      if (ProviderScope* scope = ProviderScope::of(this)) TodoListPrefetch::startIfFirstPage(*scope, views);
       if (changed) {
         updatePageModel();
         emit enabledViewsChanged();
@@ -196,32 +201,6 @@ void NestedScreenModel::readViewsSource() {
     }
   }
   setEnabledViews(views);
-}
-
-void NestedScreenModel::prepareFirstPage(ProviderScope& scope) {
-  TodoViewNotifier* views = nullptr;
-  try {
-    views = &scope.read(todoViewNotifier);
-  } catch (const UnimplementedProviderError&) {
-    return;  // a scope without a container (a bare QML engine) has no tasks to read
-  }
-  if (views->loaded()) {
-    startFirstPageLoad(scope, views->viewNames());
-    return;
-  }
-  QObject::connect(
-      views, &TodoViewNotifier::stateChanged, &scope,
-      [&scope, views] { startFirstPageLoad(scope, views->viewNames()); },
-      Qt::ConnectionType(Qt::AutoConnection | Qt::SingleShotConnection));
-}
-
-void NestedScreenModel::startFirstPageLoad(ProviderScope& scope, const QStringList& views) {
-  if (visiblePages(views).front().id != kListPageId) return;
-  try {
-    TodoScreenModel::startFirstLoad(scope);
-  } catch (const UnimplementedProviderError&) {
-    // A scope without a container: the page finds no tasks either.
-  }
 }
 
 }  // namespace vellora

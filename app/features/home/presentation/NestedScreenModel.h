@@ -16,7 +16,6 @@
 namespace vellora {
 
 class BaseAnalytics;
-class ProviderScope;
 
 // One page of the home shell. `view` names the task view that enables it; settings has none and is always shown.
 struct NestedPageItem {
@@ -72,16 +71,11 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
 
  public:
   // Follows the enabled views of `source` (an object with `viewNames`, and `loaded` once it has read the stored
-  // set); the QML type follows the shell services' views notifier by itself.
+  // set); the QML type follows the views state of its scope (`todoViewNotifier`) by itself.
   void followViewsSource(QObject* source);
   explicit NestedScreenModel(QObject* parent = nullptr);
   // For tests: events go to `analytics` instead of the application's facade.
   explicit NestedScreenModel(BaseAnalytics& analytics, QObject* parent = nullptr);
-
-  // For a home shell about to be shown in `scope`: once the stored views are read, and when they make the task
-  // list the first page, starts reading its tasks, so that they load while the main view is compiled and built.
-  // The shell does the same when it is made, in case nobody did.
-  static void prepareFirstPage(ProviderScope& scope);
 
   // The eight pages in their fixed order.
   [[nodiscard]] static const std::vector<NestedPageItem>& allPages();
@@ -121,8 +115,6 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   void listenTodo(const QStringList& previous, const QStringList& next);
   void updatePageModel();
   Q_SLOT void readViewsSource();
-  // When the first of the pages of `views` is the task list, starts its first load in `scope`.
-  static void startFirstPageLoad(ProviderScope& scope, const QStringList& views);
 
   BaseAnalytics& analytics_;
   QStringList enabled_;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 #include "core/utils/Futures.h"
 #include "features/mcp/tools/CrossThreadTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"

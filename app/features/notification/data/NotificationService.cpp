@@ -1,10 +1,11 @@
 #include "features/notification/data/NotificationService.h"
 
+#include <QMetaMethod>
+#include <QPointer>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
 #include "features/notification/NotificationLogging.h"
-#include "features/notification/presentation/AlertRequestNotification.h"
 
 namespace vellora {
 
@@ -21,7 +22,13 @@ QFuture<void> logged(QFuture<void> future, const char* what) {
 }  // namespace
 
 NotificationService::NotificationService(std::shared_ptr<LocalNotifications> platform)
-    : platform_(std::move(platform)) {}
+    : platform_(std::move(platform)) {
+  if (!platform_) return;
+  // The platform may keep the handler longer than the service lives.
+  platform_->setSettingsHandler([self = QPointer<NotificationService>(this)](const QString& method) {
+    return self ? self->answerSettingsRequest(method) : readyFuture();
+  });
+}
 
 NotificationService::~NotificationService() = default;
 
@@ -87,13 +94,15 @@ QFuture<void> NotificationService::openNotificationSettings() {
   return platform_->openNotificationSettings();
 }
 
-void NotificationService::setSettingsCallback(QObject* context) {
-  settingsContext_ = context;
-  if (!platform_) return;
-  platform_->setSettingsHandler([this](const QString& method) -> QFuture<void> {
-    if (method != kShowSettingsMethod || !settingsContext_) return readyFuture();
-    return AlertRequestNotification::wrappedRoute(settingsContext_, *this);
-  });
+QFuture<void> NotificationService::answerSettingsRequest(const QString& method) {
+  PermissionDialogRequest request;
+  if (method == kShowSettingsMethod &&
+      isSignalConnected(QMetaMethod::fromSignal(&NotificationService::permissionDialogRequested))) {
+    emit permissionDialogRequested(request);
+  } else {
+    request.answerNow();
+  }
+  return request.answered();
 }
 
 void NotificationService::notificationTapBackground(const NotificationResponse& response) {

@@ -3,25 +3,27 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 #include "features/notification/data/LocalNotifications.h"
+#include "features/notification/data/PermissionDialogRequest.h"
 
 namespace vellora {
 
 // Task reminders as local notifications, keyed by task id: at most one is pending per id. The one way the
 // application talks to the platform's notification service. Scheduling and cancelling never fail towards the
-// caller (problems go to the debug log); an error of initialize does.
-class NotificationService {
+// caller (problems go to the debug log); an error of initialize does. The platform's requests for the
+// notification settings come here too: a request "showNotificationSettings" becomes permissionDialogRequested and
+// is answered as that request is (at once while nobody listens); any other request is answered at once.
+class NotificationService : public QObject {
+  Q_OBJECT
+
  public:
   // The platform service is shared for the whole process.
   explicit NotificationService(std::shared_ptr<LocalNotifications> platform);
-  virtual ~NotificationService();
-  NotificationService(const NotificationService&) = delete;
-  NotificationService& operator=(const NotificationService&) = delete;
+  ~NotificationService() override;
 
   // Initialises the platform service as "Vellora" and takes the taps on notifications. Fails when the platform
   // fails; a platform that reports itself unusable leaves every later schedule and cancel a logged no-op.
@@ -41,13 +43,13 @@ class NotificationService {
   // Opens the system's notification settings of this application; fails when that is not possible.
   virtual QFuture<void> openNotificationSettings();
 
-  // Lets the platform ask for the notification settings: a request "showNotificationSettings" shows the
-  // permission dialog over `context` (an item of the root window) and is answered once the dialog closes;
-  // any other request is answered at once. Calling again replaces the context.
-  void setSettingsCallback(QObject* context);
-
   // The debug-log line of a tapped notification: its action id, then its payload.
   static void notificationTapBackground(const NotificationResponse& response);
+
+ signals:
+  // The platform asks to show the dialog that asks to allow notifications: the listener opens it and answers
+  // `request` once it has closed.
+  void permissionDialogRequested(vellora::PermissionDialogRequest request);
 
  protected:
   // For stand-ins that replace every operation; no platform behind them.
@@ -58,10 +60,11 @@ class NotificationService {
 
   // The failure of an operation that needs a usable platform, or none.
   [[nodiscard]] const char* unusableReason() const;
+  // The answer to the platform's request `method` for the notification settings.
+  QFuture<void> answerSettingsRequest(const QString& method);
 
   std::shared_ptr<LocalNotifications> platform_;
   State state_ = State::created;
-  QPointer<QObject> settingsContext_;
 };
 
 }  // namespace vellora

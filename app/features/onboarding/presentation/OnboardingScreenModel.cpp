@@ -4,8 +4,12 @@
 #include <exception>
 
 #include "core/analytics/Analytics.h"
-#include "features/home/data/ShellServices.h"
+#include "core/di/DependProvider.h"
+#include "core/di/ProviderScope.h"
+#include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/AlertRequestNotification.h"
 #include "features/onboarding/OnboardingLogging.h"
+#include "features/onboarding/data/OnboardingService.h"
 
 namespace vellora {
 
@@ -15,11 +19,21 @@ OnboardingScreenModel::OnboardingScreenModel(BaseAnalytics& analytics, QObject* 
     : QObject(parent), analytics_(analytics) {}
 
 void OnboardingScreenModel::componentComplete() {
-  ShellServices* services = shellServicesOf(this);
-  if (services == nullptr) return;
-  setPermissionCheck(services->checkNotificationPermission);
-  setPermissionDialog(services->showPermissionDialog);
-  setStoreCompleted(services->setOnboardingCompleted);
+  // A scope without a container (a bare QML engine) leaves the defaults: permitted, nothing stored.
+  ProviderScope* scope = ProviderScope::of(this);
+  if (scope == nullptr) return;
+  const RootContainer* container = nullptr;
+  try {
+    container = &scope->read(dependProvider);
+  } catch (const UnimplementedProviderError&) {
+    return;
+  }
+  if (std::shared_ptr<NotificationService> notifications = container->notificationService) {
+    setPermissionCheck([notifications] { return notifications->checkPermission(); });
+    setPermissionDialog(AlertRequestNotification::dialogOf(notifications));
+  }
+  if (std::shared_ptr<OnboardingService> onboarding = container->onboardingService)
+    setStoreCompleted([onboarding] { return onboarding->setOnboardingCompleted(); });
 }
 
 QString OnboardingScreenModel::stepName() const {

@@ -2,7 +2,7 @@
 
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
-#include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/project/data/ProjectRepository.h"
 
 namespace vellora {
 

@@ -2,16 +2,16 @@
 
 #include <exception>
 
-#include "features/home/data/ShellServices.h"
 #include "features/settings/SettingsLogging.h"
 #include "features/settings/data/ClearAllData.h"
+#include "features/settings/notifiers/SettingsProviders.h"
 
 namespace vellora {
 
 ClearDataModel::ClearDataModel(QObject* parent) : QObject(parent) {}
 
 void ClearDataModel::componentComplete() {
-  if (ShellServices* services = shellServicesOf(this)) setAction(services->clearAllData.get());
+  if (SettingsServices* services = settingsServicesOf(this)) setAction(services->clearAllData.get());
 }
 
 void ClearDataModel::clear() {

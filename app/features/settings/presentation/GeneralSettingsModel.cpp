@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 
-#include "features/home/data/ShellServices.h"
+#include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/AlertRequestNotification.h"
 #include "features/review/notifiers/ReviewNotifier.h"
 #include "features/review/notifiers/ShowReviewNotifier.h"
+#include "features/settings/notifiers/SettingsProviders.h"
 
 namespace vellora {
 
@@ -30,10 +32,14 @@ GeneralSettingsModel::GeneralSettingsModel(QObject* parent) : QObject(parent) {
 }
 
 void GeneralSettingsModel::componentComplete() {
-  ShellServices* services = shellServicesOf(this);
+  SettingsServices* services = settingsServicesOf(this);
   if (services == nullptr) return;
-  setPermissionDialog(services->showPermissionDialog);
-  setPermissionCheck(services->checkNotificationPermission);
+  if (std::shared_ptr<NotificationService> notifications = services->notifications) {
+    setPermissionDialog(AlertRequestNotification::dialogOf(notifications));
+    setPermissionCheck([notifications] { return notifications->checkPermission(); });
+  } else {
+    setPermissionCheck({});
+  }
   setReview(services->showReview, services->review);
 }
 

@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 
 #include "core/analytics/Analytics.h"
-#include "features/home/data/ShellServices.h"
+#include "features/settings/notifiers/SettingsProviders.h"
 
 namespace vellora {
 
@@ -21,11 +21,11 @@ SettingsScreenModel::SettingsScreenModel(BaseAnalytics& analytics, SettingsLinks
       buildNumber_(version_.section(QLatin1Char('.'), -1)) {}
 
 void SettingsScreenModel::componentComplete() {
-  ShellServices* services = shellServicesOf(this);
-  if (services == nullptr || services->version.isEmpty()) return;
-  appName_ = services->appName;
-  version_ = services->version;
-  buildNumber_ = services->buildNumber;
+  const SettingsServices* services = settingsServicesOf(this);
+  if (services == nullptr || services->packageInfo.version.isEmpty()) return;
+  appName_ = services->packageInfo.appName;
+  version_ = services->packageInfo.version;
+  buildNumber_ = services->packageInfo.buildNumber;
   emit versionChanged();
 }
 

@@ -26,15 +26,6 @@ TodoScreenModel::TodoScreenModel(QObject* parent) : ScopedModel(parent) {
   connect(&statuses_, &ActiveStatuses::changed, this, [this] { rows_.setStatuses(statuses_.statuses()); });
 }
 
-void TodoScreenModel::startFirstLoad(ProviderScope& scope) {
-  const ActiveProjectNotifier& activeProject = scope.read(activeProjectProvider);
-  // The page's first query: no search, no filters, the active project. While the stored project is being found,
-  // its tasks are read already: should it be gone, the page's own first load asks again without it.
-  const std::optional<std::int64_t> projectId =
-      activeProject.restoring() ? activeProject.restoringId() : activeProject.activeId();
-  scope.read(todoListNotifier).loadAhead(GetAllTodosParams{}.copyWith(projectId));
-}
-
 void TodoScreenModel::bind(ProviderScope& scope) {
   list_ = scope.readShared(todoListNotifier);
   create_ = scope.readShared(todoCreateNotifier);

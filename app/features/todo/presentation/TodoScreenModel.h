@@ -51,10 +51,6 @@ class TodoScreenModel : public vellora::ScopedModel {
 
   explicit TodoScreenModel(QObject* parent = nullptr);
 
-  // Starts, in `scope`, the first load of a list page that is about to be made, so that the tasks are read while
-  // the page is being built (and the stored project is being found); the page takes that load over.
-  static void startFirstLoad(ProviderScope& scope);
-
   [[nodiscard]] LoadStatus::Status status() const;
   [[nodiscard]] QString errorText() const;
   [[nodiscard]] TodoRowsModel* todos() { return &rows_; }

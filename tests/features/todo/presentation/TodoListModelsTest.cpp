@@ -13,6 +13,7 @@
 #include "fakes/ScriptedTodoRepository.h"
 #include "fakes/TaskStatesScope.h"
 #include "features/project/notifiers/ProjectProviders.h"
+#include "features/todo/notifiers/TodoListPrefetch.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
 #include "features/todo/presentation/ActiveStatuses.h"
@@ -345,7 +346,7 @@ TEST_F(TodoModelsTest, TheShellsLoadAheadIsThePagesFirstLoad) {
     } else {
       await(project->setActiveProject(home));
     }
-    TodoScreenModel::startFirstLoad(pageScope);
+    TodoListPrefetch::start(pageScope);
     ASSERT_EQ(todos.listQueries.size(), 1u) << "the stored project's tasks, also while it is being found";
     EXPECT_EQ(todos.listQueries.front(), (GetAllTodosParams{.projectId = home.id}));
     TodoScreenModel listPage;
@@ -357,7 +358,7 @@ TEST_F(TodoModelsTest, TheShellsLoadAheadIsThePagesFirstLoad) {
     todos.lists.back().answer({card(1, "a", home.id)});
     ASSERT_TRUE(waitUntil([&] { return listPage.todos()->rowCount() == 1; }));
 
-    TodoScreenModel::startFirstLoad(pageScope);
+    TodoListPrefetch::start(pageScope);
     TodoScreenModel again;
     again.setScope(pageScope);
     QCoreApplication::processEvents();
@@ -374,7 +375,7 @@ TEST_F(TodoModelsTest, TheShellsLoadAheadIsThePagesFirstLoad) {
   pageScope.overrideWith(dependProvider, todos.container());
   projects.holdLoads = true;
   project->init();
-  TodoScreenModel::startFirstLoad(pageScope);
+  TodoListPrefetch::start(pageScope);
   TodoScreenModel listPage;
   listPage.setScope(pageScope);
   QCoreApplication::processEvents();

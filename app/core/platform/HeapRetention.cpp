@@ -1,4 +1,4 @@
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 
 #include <cstdlib>  // defines __GLIBC__ on glibc
 #if defined(__GLIBC__)

@@ -1,4 +1,4 @@
-#include "core/ui/AppButtonType.h"
+#include "core/theme/AppButtonType.h"
 
 #include <array>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/startup/HeapRetention.h"
+#include "core/platform/HeapRetention.h"
 
 using namespace vellora;
 
