@@ -37,7 +37,8 @@ struct AiModelCard {
   // 0..100 each; smarts is the accuracy of a speech model.
   Q_PROPERTY(int speed MEMBER speed)
   Q_PROPERTY(int smarts MEMBER smarts)
-  // Which action the card offers; QML compares it with AiModelStatus.InUse and the like.
+  // Which action the card offers; QML keeps it as an int and compares it with AiModelStatus.InUse and the like
+  // (the files that read it are not compiled ahead of time, see CMakeLists.txt).
   Q_PROPERTY(vellora::AiModelStatus::Status status MEMBER status)
   // The download's fraction 0..1 while downloading, -1 while it has no value yet (the bar moves without one).
   Q_PROPERTY(double progress MEMBER progress)
