@@ -37,8 +37,9 @@ struct AiModelCard {
   // 0..100 each; smarts is the accuracy of a speech model.
   Q_PROPERTY(int speed MEMBER speed)
   Q_PROPERTY(int smarts MEMBER smarts)
-  // An AiModelStatus value; QML compares it with AiModelStatus.InUse and the like.
-  Q_PROPERTY(int status READ statusValue)
+  // Which action the card offers; QML keeps it as an int and compares it with AiModelStatus.InUse and the like
+  // (the files that read it are not compiled ahead of time, see CMakeLists.txt).
+  Q_PROPERTY(vellora::AiModelStatus::Status status MEMBER status)
   // The download's fraction 0..1 while downloading, -1 while it has no value yet (the bar moves without one).
   Q_PROPERTY(double progress MEMBER progress)
   // Why the last download failed, in the interface language; empty when it did not.
@@ -60,8 +61,6 @@ struct AiModelCard {
   double progress = -1;
   QString failure;
   bool downloaded = false;
-
-  [[nodiscard]] int statusValue() const { return status; }
 
   friend bool operator==(const AiModelCard&, const AiModelCard&) = default;
 };

@@ -14,7 +14,7 @@ Item {
     property alias defaultStart: inputModel.defaultStart
     readonly property alias model: inputModel
     readonly property var texts: LocaleChanger.localizations
-    signal parsed(var proposal)
+    signal parsed(taskProposal proposal)
 
     implicitHeight: inputModel.available ? column.implicitHeight : 0
     visible: inputModel.available

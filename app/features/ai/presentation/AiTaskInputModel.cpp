@@ -1,8 +1,6 @@
 #include "features/ai/presentation/AiTaskInputModel.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include "core/di/ProviderScope.h"
 #include "features/ai/data/AiService.h"
@@ -42,8 +40,7 @@ void AiTaskInputModel::parse(const QString& phrase) {
       .then(this,
             [this](const TaskDraft& draft) {
               setState(false, Failure::None);
-              const QByteArray json = QByteArray::fromStdString(draft.toJson().dump());
-              emit parsed(QJsonDocument::fromJson(json).object().toVariantMap());
+              emit parsed(TaskProposal{draft});
             })
       .onFailed(this, [this, model](const std::exception& error) {
         qDebug().noquote() << "AI parse failed (AiModel." + enumName(*model) + "):" << error.what();

@@ -3,11 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QDateTime>
-#include <QVariantMap>
 #include <memory>
 
 #include "core/ui/ScopedModel.h"
 #include "features/todo/presentation/ActiveStatuses.h"
+#include "features/todo/presentation/TaskProposal.h"
 
 namespace vellora {
 
@@ -61,8 +61,8 @@ class AiTaskInputModel : public vellora::ScopedModel {
   void availableChanged();
   void stateChanged();
   void defaultStartChanged();
-  // The proposal in its stored form (TaskDraft::toJson), for the form to fill itself with.
-  void parsed(const QVariantMap& proposal);
+  // The parsed proposal, for the form to fill itself with.
+  void parsed(const vellora::TaskProposal& proposal);
   // A dictation's transcript, to replace the phrase with and parse.
   void transcribed(const QString& text);
 

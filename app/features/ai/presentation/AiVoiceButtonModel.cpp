@@ -1,8 +1,6 @@
 #include "features/ai/presentation/AiVoiceButtonModel.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include "core/di/ProviderScope.h"
 #include "features/ai/data/AiService.h"
@@ -101,8 +99,7 @@ void AiVoiceButtonModel::finish() {
                         [this, run](const TaskDraft& draft) {
                           if (run != run_) return;
                           setStage(Stage::Idle);
-                          const QByteArray json = QByteArray::fromStdString(draft.toJson().dump());
-                          emit proposalReady(QJsonDocument::fromJson(json).object().toVariantMap());
+                          emit proposalReady(TaskProposal{draft});
                         })
                   .onFailed(this, [this, run](const std::exception&) {
                     if (run == run_) fail(Message::ParseFailed);

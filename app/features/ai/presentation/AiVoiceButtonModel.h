@@ -5,11 +5,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
-#include <QVariantMap>
 #include <memory>
 
 #include "core/ui/ScopedModel.h"
 #include "features/todo/presentation/ActiveStatuses.h"
+#include "features/todo/presentation/TaskProposal.h"
 
 namespace vellora {
 
@@ -71,8 +71,8 @@ class AiVoiceButtonModel : public vellora::ScopedModel {
   // Open the AI settings screen.
   void settingsRequested();
   void failed(vellora::AiVoiceButtonModel::Message message);
-  // The parsed proposal in its stored form (TaskDraft::toJson), for the create form.
-  void proposalReady(const QVariantMap& proposal);
+  // The parsed proposal, for the create form to open with.
+  void proposalReady(const vellora::TaskProposal& proposal);
 
  protected:
   void bind(ProviderScope& scope) override;

@@ -14,13 +14,13 @@ Item {
     property alias todoId: editor.todoId
     property alias selectedDate: editor.selectedDate
     property alias initialStatusId: editor.initialStatusId
-    // A proposal in its stored form that fills the new task's form once it is shown.
-    property var initialTask: null
+    // The assistant's proposal that fills the new task's form once it is shown; empty for none.
+    property taskProposal initialTask
 
     implicitHeight: bar.height + body.implicitHeight
 
     Component.onCompleted: {
-        if (initialTask) {
+        if (!initialTask.isEmpty) {
             editor.tab = TodoEditorModel.ManualTab
             Qt.callLater(() => editor.fillFromProposal(form.initialTask))
         }

@@ -4,32 +4,29 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QPointer>
 #include <QVariantList>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "core/ui/ObservableValue.h"
 #include "core/ui/ScopedModel.h"
 #include "features/todo/data/CreateTodoParams.h"
 #include "features/todo/data/UpdateTodoParams.h"
 #include "features/todo/presentation/ActiveStatuses.h"
+#include "features/todo/presentation/TaskProposal.h"
+#include "features/todo/presentation/TodoEditorFields.h"
+#include "features/todo/presentation/TodoEditorLoader.h"
+#include "features/todo/presentation/TodoEditorSave.h"
+#include "features/todo/presentation/TodoEditorValidation.h"
 #include "features/todo/presentation/TodoIdList.h"
 #include "features/todo/presentation/TodoPriorityLevel.h"
 
 namespace vellora {
 
-class ActiveProjectNotifier;
 class AppLocalizations;
-class GetRelatedTodoNotifier;
 class NotificationService;
 class TaskDraft;
-class TodoByIdNotifier;
-class TodoCreateNotifier;
 class TodoRepository;
-class TodoUpdateNotifier;
 struct Todo;
 
 // The form state of the task editor: a new task (`todoId` 0) or an existing one, saved through the shared create
@@ -41,6 +38,7 @@ struct Todo;
 // than write without them). When the task is deleted the form is never saved again: a deletion
 // through this editor's own confirmation closes it (`gone`), one from elsewhere (an outside agent) first tells the
 // user (`deletedElsewhere`). A deleted related task drops out of the relations, so the form can still be saved.
+// The model keeps the form's status and pane; the fields, their checks, the load and the write are its parts.
 // The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoEditorModel : public vellora::ScopedModel {
   Q_OBJECT
@@ -109,35 +107,34 @@ class TodoEditorModel : public vellora::ScopedModel {
 
   [[nodiscard]] qint64 todoId() const { return todoId_; }
   void setTodoId(qint64 id);
-  [[nodiscard]] QString title() const { return title_; }
-  void setTitle(const QString& title);
-  [[nodiscard]] QString description() const { return description_; }
-  void setDescription(const QString& description);
-  [[nodiscard]] ObservableValue* startedAt() { return &startedAt_; }
-  [[nodiscard]] ObservableValue* completedAt() { return &completedAt_; }
-  [[nodiscard]] ObservableValue* priority() { return &priority_; }
-  [[nodiscard]] ObservableValue* statusId() { return &statusId_; }
-  [[nodiscard]] ObservableValue* notifyBefore() { return &notifyBefore_; }
-  [[nodiscard]] bool isUrgent() const { return isUrgent_; }
-  void setIsUrgent(bool urgent);
-  [[nodiscard]] QVariantList relatedIds() const { return toIdList(relatedIds_); }
-  void setRelatedIds(const QVariantList& ids);
+  [[nodiscard]] QString title() const { return fields_.title(); }
+  void setTitle(const QString& title) { fields_.setTitle(title); }
+  [[nodiscard]] QString description() const { return fields_.description(); }
+  void setDescription(const QString& description) { fields_.setDescription(description); }
+  [[nodiscard]] ObservableValue* startedAt() { return fields_.startedAt(); }
+  [[nodiscard]] ObservableValue* completedAt() { return fields_.completedAt(); }
+  [[nodiscard]] ObservableValue* priority() { return fields_.priority(); }
+  [[nodiscard]] ObservableValue* statusId() { return fields_.statusId(); }
+  [[nodiscard]] ObservableValue* notifyBefore() { return fields_.notifyBefore(); }
+  [[nodiscard]] bool isUrgent() const { return fields_.isUrgent(); }
+  void setIsUrgent(bool urgent) { fields_.setIsUrgent(urgent); }
+  [[nodiscard]] QVariantList relatedIds() const { return toIdList(fields_.relatedIds()); }
+  void setRelatedIds(const QVariantList& ids) { fields_.setRelatedIds(fromIdList(ids)); }
   [[nodiscard]] ActiveStatuses* statuses() { return &statuses_; }
-  [[nodiscard]] bool relationsLoading() const { return relationsLoading_; }
+  [[nodiscard]] bool relationsLoading() const { return loader_.relationsLoading(); }
   [[nodiscard]] Status status() const { return status_; }
   [[nodiscard]] QString errorText() const;
-  [[nodiscard]] QString titleError() const;
-  [[nodiscard]] QString endError() const;
+  [[nodiscard]] QString titleError() const { return validation_.titleError(*texts()); }
+  [[nodiscard]] QString endError() const { return validation_.endError(*texts()); }
   [[nodiscard]] Tab tab() const { return tab_; }
   void setTab(Tab tab);
 
   // Validates the title and the times, then creates or updates the task; `saved` follows its success.
   Q_INVOKABLE void save();
-  // fillFromAi with a proposal in its stored form (TaskDraft::toJson), as an opener hands it over; a proposal
-  // that does not read is written to the debug log and changes nothing.
-  Q_INVOKABLE void fillFromProposal(const QVariantMap& proposal);
+  // fillFromAi with the proposal an opener hands over; an empty proposal changes nothing.
+  Q_INVOKABLE void fillFromProposal(const vellora::TaskProposal& proposal);
   // Drops the first occurrence of `id` from the related tasks; an id not among them changes nothing.
-  Q_INVOKABLE void removeRelatedTodo(qint64 id);
+  Q_INVOKABLE void removeRelatedTodo(qint64 id) { fields_.removeRelatedTodo(id); }
 
   // The time a form starts from; tests fix it.
   void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
@@ -151,15 +148,12 @@ class TodoEditorModel : public vellora::ScopedModel {
   // status only when the proposal has one, and, once notifications are permitted, the reminder preset nearest
   // to its lead.
   void fillFromAi(const TaskDraft& draft);
-  // The reminder preset nearest to `lead`, walking from the shortest and moving on only to a strictly nearer
-  // one, so a tie keeps the shorter preset.
-  [[nodiscard]] static std::chrono::seconds nearestPreset(std::chrono::milliseconds lead);
 
   // What the form would save now.
-  [[nodiscard]] CreateTodoParams createParams() const;
-  [[nodiscard]] UpdateTodoParams updateParams() const;
+  [[nodiscard]] CreateTodoParams createParams() const { return save_.createParams(); }
+  [[nodiscard]] UpdateTodoParams updateParams() const { return save_.updateParams(todoId_); }
   // Fills the form from a stored task: its lead is its start minus its reminder time, to the second.
-  void setData(const Todo& todo);
+  void setData(const Todo& todo) { fields_.setData(todo); }
 
  signals:
   void todoIdChanged();
@@ -186,55 +180,27 @@ class TodoEditorModel : public vellora::ScopedModel {
   void bind(ProviderScope& scope) override;
 
  private:
-  void resetTimes(const QDateTime& start);
   // Any deletion of a task, from whatever source: the edited task closes the editor, a related one leaves it.
   void taskRemoved(std::int64_t id);
-  void fetchTask();
-  void fetchRelations();
-  // Writes the validated form.
-  void write();
   void setStatus(Status status);
-  void setRelationsLoading(bool loading);
-  void setRefusedTitle(std::optional<QString> title);
-  void setEndRefused(bool refused);
   // The messages follow a switch of the screen's language.
   void retranslate();
   [[nodiscard]] std::shared_ptr<const AppLocalizations> texts() const;
-  [[nodiscard]] bool endBeforeStart() const;
   // The form can be saved: loaded, and not unavailable or already saving.
   [[nodiscard]] bool canSave() const;
-  [[nodiscard]] std::optional<std::chrono::milliseconds> lead() const;
-  [[nodiscard]] TodoPriority chosenPriority() const;
-  [[nodiscard]] std::optional<std::int64_t> chosenStatusId() const;
 
   qint64 todoId_ = 0;
   QDate selectedDate_;
   QVariant initialStatusId_;
-  QString title_;
-  QString description_;
-  ObservableValue startedAt_;
-  ObservableValue completedAt_;
-  ObservableValue priority_;
-  ObservableValue statusId_;
-  ObservableValue notifyBefore_;
-  bool isUrgent_ = false;
-  std::vector<std::int64_t> relatedIds_;
+  TodoEditorFields fields_;
+  TodoEditorValidation validation_{fields_};
+  TodoEditorLoader loader_{fields_};
+  TodoEditorSave save_{fields_, loader_};
   ActiveStatuses statuses_;
   Status status_ = Ready;
-  bool relationsLoading_ = false;
-  // The relations could not be read: the form shows only what the user picked since.
-  bool relationsUnread_ = false;
-  // The title as the last refused save saw it (its message depends on it); none after an accepted save.
-  std::optional<QString> refusedTitle_;
-  bool endRefused_ = false;
   bool confirmingDeletion_ = false;
   Tab tab_ = AiTab;
   NotificationService* notifications_ = nullptr;
-  std::shared_ptr<TodoCreateNotifier> create_;
-  std::shared_ptr<TodoUpdateNotifier> update_;
-  std::shared_ptr<TodoByIdNotifier> byId_;
-  std::shared_ptr<GetRelatedTodoNotifier> related_;
-  std::shared_ptr<ActiveProjectNotifier> activeProject_;
   TodoRepository* repository_ = nullptr;
   std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
 };

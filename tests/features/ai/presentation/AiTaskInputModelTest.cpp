@@ -79,9 +79,9 @@ TEST_F(AiTaskInputModelTest, AParsedPhraseBecomesAProposalAndAFailureKeepsThePan
   EXPECT_FALSE(parseToEnd(*input, "   ")) << "only spaces: nothing to parse";
   ASSERT_TRUE(parseToEnd(*input, "  Call Peter tomorrow at 10  "));
   ASSERT_EQ(parsed.count(), 1);
-  const QVariantMap proposal = parsed.at(0).at(0).toMap();
-  EXPECT_TRUE(proposal.contains("title"));
-  EXPECT_TRUE(proposal.contains("startedAt"));
+  const TaskProposal proposal = parsed.at(0).at(0).value<TaskProposal>();
+  ASSERT_FALSE(proposal.isEmpty());
+  EXPECT_TRUE(proposal.draft->startedAt().isValid());
   EXPECT_EQ(input->failure(), AiTaskInputModel::Failure::None);
 
   // The files go while the state still names the model ready: the parse fails with a message, nothing handed over.

@@ -86,7 +86,7 @@ TEST_F(AiVoiceButtonModelTest, ATapDictatesAndTheProposalComesOutOnce) {
   EXPECT_EQ(microphone.calls.count("stop"), 1);
   test::waitUntil([] { return false; }, 200);
   EXPECT_EQ(proposals->count(), 1);
-  EXPECT_TRUE(proposals->at(0).at(0).toMap().contains("title"));
+  EXPECT_FALSE(proposals->at(0).at(0).value<TaskProposal>().isEmpty());
   EXPECT_TRUE(test::waitUntil([&] { return microphone.files().isEmpty(); })) << "the recording is removed";
   EXPECT_EQ(settings->count(), 0);
 }

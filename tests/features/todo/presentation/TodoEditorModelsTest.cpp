@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 
+#include "EditorStoredTask.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
@@ -24,15 +23,6 @@ namespace {
 
 QDateTime at(int day, int hour, int minute = 0) {
   return QDateTime(QDate(2025, 5, day), QTime(hour, minute), Qt::LocalTime);
-}
-
-Todo storedTask(std::int64_t id, const QString& title) {
-  Todo todo;
-  todo.id = id;
-  todo.title = title;
-  todo.startedAt = at(6, 10);
-  todo.completedAt = at(6, 11);
-  return todo;
 }
 
 // The editor's form over a scripted task repository, with project 1 active; the clock stands at 3 May, 21:45.
@@ -264,32 +254,8 @@ TEST_F(TodoEditorModelsTest, TheFormIsReadyBeforeItsRelationsAndASaveWaitsForThe
   EXPECT_EQ(repository.updated[0].relatedTodoIds, (std::vector<std::int64_t>{3, 5})) << "stored ones kept";
 }
 
-// The task and relation states are shared: editors opened at once each end with their own task and relations.
-TEST_F(TodoEditorModelsTest, EditorsLoadingAtOnceEachGetTheirOwnTask) {
-  repository.stored[7] = storedTask(7, "Dentist");
-  repository.stored[8] = storedTask(8, "Plumber");
-  repository.relatedOf[7] = {storedTask(3, "Insurance")};
-  repository.relatedOf[8] = {storedTask(4, "Tools")};
-  std::vector<std::unique_ptr<TodoEditorModel>> editors;
-  for (const qint64 id : {7, 8}) {
-    editors.push_back(std::make_unique<TodoEditorModel>());
-    editors.back()->setRepository(&repository);
-    editors.back()->setTodoId(id);
-    editors.back()->setScope(scope);
-  }
-  ASSERT_TRUE(waitUntil([&] {
-    return std::all_of(editors.begin(), editors.end(), [](const auto& editor) {
-      return editor->status() == TodoEditorModel::Ready && !editor->relationsLoading();
-    });
-  }));
-  EXPECT_EQ(editors[0]->title(), "Dentist");
-  EXPECT_EQ(editors[0]->relatedIds(), (QVariantList{qint64(3)}));
-  EXPECT_EQ(editors[1]->title(), "Plumber");
-  EXPECT_EQ(editors[1]->relatedIds(), (QVariantList{qint64(4)}));
-}
-
-// An end before the start is refused under the end field, and nothing is written; the message goes once the
-// times are in order again, whichever of them moved, and stays while they are not.
+// An end before the start is refused under the end field, on the manual pane, and nothing is written; the
+// message goes once the times are in order again, and the form saves once the end is after the start.
 TEST_F(TodoEditorModelsTest, AnEndBeforeTheStartIsRefusedUntilTheTimesAreInOrder) {
   const auto editor = open();
   editor->setTitle("Dentist");
@@ -302,23 +268,11 @@ TEST_F(TodoEditorModelsTest, AnEndBeforeTheStartIsRefusedUntilTheTimesAreInOrder
   EXPECT_EQ(editor->tab(), TodoEditorModel::ManualTab) << "shown where it can be seen";
   EXPECT_EQ(editor->titleError(), "");
 
-  struct Step {
-    const char* name;
-    ObservableValue* time;
-    QDateTime value;
-    bool refused;
-  };
-  const Step steps[] = {
-      {"the end moves, still before", editor->completedAt(), at(3, 12), true},
-      {"the start moves back to the end", editor->startedAt(), at(3, 12), false},
-      {"the start moves past the end", editor->startedAt(), at(3, 14), false},
-  };
-  for (const Step& step : steps) {
-    step.time->setValue(step.value);
-    EXPECT_EQ(editor->endError().isEmpty(), !step.refused) << step.name;
-  }
+  // The times back in order take the message away at once; a save of times out of order again brings it back.
+  editor->startedAt()->setValue(at(3, 12));
+  EXPECT_EQ(editor->endError(), "");
+  editor->startedAt()->setValue(at(3, 14));
   EXPECT_EQ(messages.count(), 2) << "shown once, gone once";
-  // Refused again now, then saved once the end is after the start.
   editor->save();
   EXPECT_FALSE(editor->endError().isEmpty());
   editor->completedAt()->setValue(at(3, 15));
@@ -381,61 +335,26 @@ TEST_F(TodoEditorModelsTest, ADeletedRelatedTaskLeavesTheRelationsOfEveryOpenFor
   EXPECT_EQ(relations.count(), 1);
 }
 
-TEST(TodoEditorNearestPreset, TiesKeepTheShorterPreset) {
-  using namespace std::chrono_literals;
-  struct Case {
-    std::chrono::milliseconds lead;
-    std::chrono::seconds preset;
-  };
-  const Case cases[] = {
-      {0ms, 5min}, {450s, 5min}, {20min, 10min}, {40min, 30min}, {6h, 1h}, {7 * 24h, 7 * 24h}, {21 * 24h, 14 * 24h},
-  };
-  for (const Case& c : cases) EXPECT_EQ(TodoEditorModel::nearestPreset(c.lead), c.preset) << c.lead.count() << " ms";
-}
-
-TEST_F(TodoEditorModelsTest, AProposalFillsTheFieldsKeepsAPresetStatusAndNeedsPermissionForItsReminder) {
+// An opener hands the assistant's proposal over as it was parsed: the fields show it on the manual pane, and
+// once notifications are permitted (the service the form was given) the nearest reminder preset. An empty
+// proposal changes nothing.
+TEST_F(TodoEditorModelsTest, AnOpenersProposalFillsTheFormAndShowsTheFields) {
   using namespace std::chrono_literals;
   std::vector<std::string> journal;
   RecordingNotificationService notifications(journal);
-  struct Case {
-    const char* name;
-    std::optional<std::int64_t> draftStatus;
-    bool permitted;
-    std::int64_t expectedStatus;
-    QVariant expectedLead;
-  };
-  const Case cases[] = {
-      {"no status: the opener's stays", std::nullopt, true, 4, QVariant::fromValue<qint64>(600)},
-      {"a status replaces it", 6, true, 6, QVariant::fromValue<qint64>(600)},
-      {"no permission: no reminder", std::nullopt, false, 4, QVariant()},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    notifications.permitted = c.permitted;
-    const auto editor = open(0, {}, QVariant::fromValue<qint64>(4));
-    editor->setNotificationService(&notifications);
-    editor->fillFromAi(
-        TaskDraft("Call Peter", std::nullopt, at(4, 10), at(4, 11), TodoPriority::medium, true, c.draftStatus, 20min));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(editor->tab(), TodoEditorModel::ManualTab);
-    const CreateTodoParams params = editor->createParams();
-    EXPECT_EQ(params.title, "Call Peter");
-    EXPECT_EQ(params.startedAt, at(4, 10));
-    EXPECT_EQ(params.completedAt, at(4, 11));
-    EXPECT_EQ(params.priority, TodoPriority::medium);
-    EXPECT_TRUE(params.isUrgent);
-    EXPECT_EQ(params.statusId, c.expectedStatus);
-    EXPECT_EQ(editor->notifyBefore()->value(), c.expectedLead);
-  }
-
-  // An opener hands the proposal over in its stored form.
-  notifications.permitted = true;
   const auto editor = open();
   editor->setNotificationService(&notifications);
-  const TaskDraft draft("Call Peter", std::nullopt, at(4, 10), at(4, 11), TodoPriority::high, false, 6, 40min);
-  editor->fillFromProposal(
-      QJsonDocument::fromJson(QByteArray::fromStdString(draft.toJson().dump())).object().toVariantMap());
+  QSignalSpy tabs(editor.get(), &TodoEditorModel::tabChanged);
+  const CreateTodoParams before = editor->createParams();
+  editor->fillFromProposal(TaskProposal{});
   QCoreApplication::processEvents();
+  EXPECT_EQ(editor->createParams(), before);
+  EXPECT_EQ(tabs.count(), 0);
+
+  const TaskDraft draft("Call Peter", std::nullopt, at(4, 10), at(4, 11), TodoPriority::high, false, 6, 40min);
+  editor->fillFromProposal(TaskProposal{draft});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->tab(), TodoEditorModel::ManualTab);
   CreateTodoParams expected = draft.toCreateParams(home.id, {});
   expected.notifyBefore = 30min;
   EXPECT_EQ(editor->createParams(), expected);

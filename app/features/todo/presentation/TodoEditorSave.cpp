@@ -1,0 +1,61 @@
+#include "features/todo/presentation/TodoEditorSave.h"
+
+#include <utility>
+
+#include "core/di/ProviderScope.h"
+#include "features/project/notifiers/ProjectProviders.h"
+#include "features/todo/notifiers/TodoProviders.h"
+#include "features/todo/presentation/TodoEditorFields.h"
+#include "features/todo/presentation/TodoEditorLoader.h"
+
+namespace vellora {
+
+TodoEditorSave::TodoEditorSave(const TodoEditorFields& fields, TodoEditorLoader& loader, QObject* parent)
+    : QObject(parent), fields_(fields), loader_(loader) {
+  connect(&loader_, &TodoEditorLoader::relationsSettled, this, &TodoEditorSave::relationsSettled);
+}
+
+TodoEditorSave::~TodoEditorSave() = default;
+
+void TodoEditorSave::bind(ProviderScope& scope) {
+  create_ = scope.readShared(todoCreateNotifier);
+  update_ = scope.readShared(todoUpdateNotifier);
+  activeProject_ = scope.readShared(activeProjectProvider);
+}
+
+void TodoEditorSave::request(std::int64_t todoId) {
+  todoId_ = todoId;
+  if (loader_.relationsUnread()) {
+    waiting_ = true;
+    loader_.rereadRelations();
+  } else if (loader_.relationsLoading()) {
+    waiting_ = true;
+  } else {
+    write();
+  }
+}
+
+void TodoEditorSave::relationsSettled() {
+  if (!std::exchange(waiting_, false)) return;
+  // A write now would replace the stored relations with the few the user picked: the save fails instead.
+  if (loader_.relationsUnread())
+    emit failed();
+  else
+    write();
+}
+
+CreateTodoParams TodoEditorSave::createParams() const {
+  const std::optional<Project>& project = activeProject_ ? activeProject_->state() : std::nullopt;
+  return fields_.createParams(project ? std::optional<std::int64_t>(project->id) : std::nullopt);
+}
+
+UpdateTodoParams TodoEditorSave::updateParams(std::int64_t todoId) const { return fields_.updateParams(todoId); }
+
+void TodoEditorSave::write() {
+  QFuture<void> done = todoId_ == 0 ? create_->createTodo(createParams()) : update_->updateTodo(updateParams(todoId_));
+  done.then(this, [this] { emit written(); })
+      // The notifier has written the repository's words to the debug log.
+      .onFailed(this, [this](const std::exception&) { emit failed(); });
+}
+
+}  // namespace vellora

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "core/database/rows/Todo.h"
+#include "features/todo/presentation/TodoEditorFields.h"
+#include "features/todo/presentation/TodoPriorityLevel.h"
+
+namespace vellora::test {
+namespace {
+
+QDateTime at(int hour, int minute = 0, int second = 0) {
+  return QDateTime(QDate(2025, 5, 6), QTime(hour, minute, second), Qt::LocalTime);
+}
+
+Todo storedTask() {
+  Todo todo;
+  todo.id = 7;
+  todo.title = "Dentist";
+  todo.startedAt = at(10);
+  todo.completedAt = at(11);
+  return todo;
+}
+
+// A stored task goes into the form and comes out of a save unchanged, but for what the form cannot hold: the lead
+// is the start minus the reminder time to the second, and an empty description is none.
+TEST(TodoEditorFieldsTest, AStoredTaskFillsTheFormAndIsWrittenBackAsItWas) {
+  struct Case {
+    const char* name;
+    std::optional<QString> description;
+    std::optional<QDateTime> notificationAt;
+    TodoPriority priority;
+    bool urgent;
+    std::optional<std::int64_t> statusId;
+    std::optional<QString> writtenDescription;
+    std::optional<std::chrono::milliseconds> lead;
+  };
+  using namespace std::chrono_literals;
+  const Case cases[] = {
+      {"the plainest task", std::nullopt, std::nullopt, TodoPriority::low, false, std::nullopt, std::nullopt,
+       std::nullopt},
+      {"a reminder 45 minutes before", "Bring the card", at(9, 15), TodoPriority::high, true, 2, "Bring the card",
+       45min},
+      {"a reminder to the second", std::nullopt, at(9, 58, 30), TodoPriority::medium, false, 3, std::nullopt, 90s},
+      {"a reminder at the start, spaces kept", "  ", at(10), TodoPriority::low, true, std::nullopt, QString("  "), 0s},
+      {"an empty description is none", QString(""), std::nullopt, TodoPriority::low, false, std::nullopt, std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Todo task = storedTask();
+    task.description = c.description;
+    task.notificationAt = c.notificationAt;
+    task.priority = c.priority;
+    task.isUrgent = c.urgent;
+    task.statusId = c.statusId;
+    TodoEditorFields fields;
+    fields.setData(task);
+    const UpdateTodoParams params = fields.updateParams(7);
+    EXPECT_EQ(params, (UpdateTodoParams{.id = 7,
+                                        .title = "Dentist",
+                                        .description = c.writtenDescription,
+                                        .startedAt = at(10),
+                                        .completedAt = at(11),
+                                        .notifyBefore = c.lead,
+                                        .priority = c.priority,
+                                        .isUrgent = c.urgent,
+                                        .statusId = c.statusId,
+                                        .relatedTodoIds = {}}));
+    const CreateTodoParams created = fields.createParams(4);
+    EXPECT_EQ(created.projectId, 4);
+    EXPECT_EQ(created.notifyBefore, c.lead);
+  }
+}
+
+TEST(TodoEditorFieldsTest, ANewFormIsALowTaskAnHourLongAndAnUnknownPriorityIsLow) {
+  TodoEditorFields fields;
+  fields.resetTimes(at(13));
+  CreateTodoParams params = fields.createParams(std::nullopt);
+  EXPECT_EQ(params.startedAt, at(13));
+  EXPECT_EQ(params.completedAt, at(14));
+  EXPECT_EQ(params.priority, TodoPriority::low);
+  EXPECT_EQ(params.statusId, std::nullopt);
+  EXPECT_EQ(params.notifyBefore, std::nullopt);
+  EXPECT_EQ(fields.priority()->value(), int(TodoPriorityLevel::Low)) << "the dropdown's number";
+
+  fields.priority()->setValue(int(TodoPriorityLevel::High));
+  EXPECT_EQ(fields.createParams(std::nullopt).priority, TodoPriority::high);
+  fields.priority()->setValue(42);
+  EXPECT_EQ(fields.createParams(std::nullopt).priority, TodoPriority::low);
+}
+
+TEST(TodoEditorFieldsTest, TheRelationsKeepTheirOrderAndEachTaskOnce) {
+  TodoEditorFields fields;
+  QSignalSpy changes(&fields, &TodoEditorFields::relatedIdsChanged);
+  fields.setRelatedIds({3, 5, 3});
+  fields.setRelatedIds({3, 5, 3});
+  EXPECT_EQ(changes.count(), 1) << "an equal list notifies nobody";
+
+  EXPECT_FALSE(fields.removeRelatedTodo(8));
+  EXPECT_TRUE(fields.removeRelatedTodo(3));
+  EXPECT_EQ(fields.relatedIds(), (std::vector<std::int64_t>{5, 3})) << "the first occurrence goes";
+  EXPECT_EQ(changes.count(), 2);
+
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> picked;
+    std::vector<std::int64_t> stored;
+    bool keepPicked;
+    std::vector<std::int64_t> relations;
+  };
+  const Case cases[] = {
+      {"the stored ones replace the form's", {5}, {3, 4, 3}, false, {3, 4}},
+      {"picked ones follow the stored ones", {5, 4}, {3, 4}, true, {3, 4, 5}},
+      {"nothing stored, nothing picked", {}, {}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fields.setRelatedIds(c.picked);
+    changes.clear();
+    fields.setStoredRelations(c.stored, c.keepPicked);
+    EXPECT_EQ(fields.relatedIds(), c.relations);
+    EXPECT_EQ(changes.count(), 1) << "announced even when nothing changed";
+  }
+}
+
+}  // namespace
+}  // namespace vellora::test
