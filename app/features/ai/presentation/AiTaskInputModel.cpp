@@ -1,8 +1,7 @@
 #include "features/ai/presentation/AiTaskInputModel.h"
 
-#include <QDebug>
-
 #include "core/di/ProviderScope.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/DictationRecorder.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
@@ -43,7 +42,7 @@ void AiTaskInputModel::parse(const QString& phrase) {
               emit parsed(TaskProposal{draft});
             })
       .onFailed(this, [this, model](const std::exception& error) {
-        qDebug().noquote() << "AI parse failed (AiModel." + enumName(*model) + "):" << error.what();
+        qCDebug(lcAi).noquote() << "AI parse failed (AiModel." + enumName(*model) + "):" << error.what();
         setState(false, Failure::Parse);
       });
 }
@@ -60,7 +59,7 @@ void AiTaskInputModel::toggleRecording() {
             })
       .onFailed(this, [this](const std::exception& error) {
         // The recorder itself failed to start (as opposed to a refused microphone): still no dictation.
-        qDebug().noquote() << "AI dictation failed to start:" << error.what();
+        qCDebug(lcAi).noquote() << "AI dictation failed to start:" << error.what();
         setState(false, Failure::Microphone);
       });
 }
@@ -78,7 +77,7 @@ void AiTaskInputModel::stopRecording() {
               emit transcribed(text);
             })
       .onFailed(this, [this, model, path](const std::exception& error) {
-        qDebug().noquote() << "AI transcribe failed (" + (model ? "AiModel." + enumName(*model) : QString("none")) +
+        qCDebug(lcAi).noquote() << "AI transcribe failed (" + (model ? "AiModel." + enumName(*model) : QString("none")) +
                                   ", " + path + "): " + error.what();
         setState(false, Failure::Transcribe);
       });

@@ -20,7 +20,6 @@ class DictationRecorder;
 // and its transcript replaces the phrase and is parsed at once. A failure (microphone, transcription, parse)
 // shows a short message and keeps the phrase; the technical detail goes to the debug log. When the pane goes
 // (the editor closes) a running recording is stopped and its file removed.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class AiTaskInputModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -1,8 +1,7 @@
 #include "features/ai/presentation/AiVoiceButtonModel.h"
 
-#include <QDebug>
-
 #include "core/di/ProviderScope.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/DictationRecorder.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
@@ -74,7 +73,7 @@ void AiVoiceButtonModel::start() {
       .onFailed(this, [this, run](const std::exception& error) {
         starting_ = false;
         if (run != run_) return;
-        qDebug().noquote() << "AI dictation failed to start:" << error.what();
+        qCDebug(lcAi).noquote() << "AI dictation failed to start:" << error.what();
         fail(Message::SpeechUnavailable);
       });
 }

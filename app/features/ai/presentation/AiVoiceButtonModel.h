@@ -22,7 +22,6 @@ class DictationRecorder;
 // instead, also while recording (the recording goes on); a tap while working does nothing. Every failure ends in
 // stage idle with a message for a snack bar. When the button goes out of sight, a recording is stopped and its
 // file removed, and a pending result is dropped (nothing opens, nothing is said).
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class AiVoiceButtonModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -50,14 +50,11 @@ void HomeScreenModel::bind(ProviderScope& scope) {
   if (LocaleChanger* locale = LocaleChanger::of(this))
     connect(locale, &LocaleChanger::localeChanged, this, &HomeScreenModel::currentMonthChanged);
   followRange();
-  // After the page's first frame.
-  QMetaObject::invokeMethod(
-      this, [this] { fetch(currentMonth_); }, Qt::QueuedConnection);
+  afterFirstFrame([this] { fetch(currentMonth_); });
 }
 
 std::optional<std::int64_t> HomeScreenModel::activeProjectId() const {
-  if (!activeProject_ || !activeProject_->state()) return std::nullopt;
-  return activeProject_->state()->id;
+  return activeProject_ ? activeProject_->activeId() : std::nullopt;
 }
 
 void HomeScreenModel::fetch(const QDateTime& anchor) {

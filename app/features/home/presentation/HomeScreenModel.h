@@ -27,7 +27,6 @@ class TodoFromDayNotifier;
 // Every page change fetches the window of kWindowSeconds either side of the new month's first day, widened to
 // take in the selected day when it lies outside, so the day list always speaks of loaded tasks. Once a window has
 // been loaded, a later fetch keeps showing it until its own answer comes: only the first load shows the spinner.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class HomeScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -1,9 +1,9 @@
 #include "features/todo/presentation/TodoEditorLoader.h"
 
-#include <QDebug>
 #include <functional>
 
 #include "core/di/ProviderScope.h"
+#include "features/todo/TodoLogging.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoEditorFields.h"
 
@@ -90,7 +90,7 @@ void TodoEditorLoader::fetchRelations() {
       relationsUnread_ = false;
     } else {
       // The form stays usable without them; a save reads them again before it writes.
-      qDebug().noquote() << "The related tasks of task" << todoId_ << "could not be loaded";
+      qCDebug(lcTodo).noquote() << "The related tasks of task" << todoId_ << "could not be loaded";
       relationsUnread_ = true;
     }
     setRelationsLoading(false);

@@ -1,7 +1,5 @@
 #include "features/todo/presentation/TodoEditorModel.h"
 
-#include <QDebug>
-
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
@@ -62,11 +60,8 @@ void TodoEditorModel::fillFromAi(const TaskDraft& draft) {
   if (!draft.notifyBefore()) return;
   NotificationService* notifications = notifications_;
   if (!notifications && scope()) {
-    try {
-      notifications = scope()->read(dependProvider).notificationService.get();
-    } catch (const std::exception& error) {
-      qDebug().noquote() << "The proposal's reminder is dropped:" << error.what();
-    }
+    if (RootContainer* container = findContainer(*scope(), "notification service for the proposal's reminder"))
+      notifications = container->notificationService.get();
   }
   if (!notifications) return;
   TodoEditorProposal::offerReminder(*draft.notifyBefore(), fields_, *notifications);

@@ -39,7 +39,6 @@ struct Todo;
 // through this editor's own confirmation closes it (`gone`), one from elsewhere (an outside agent) first tells the
 // user (`deletedElsewhere`). A deleted related task drops out of the relations, so the form can still be saved.
 // The model keeps the form's status and pane; the fields, their checks, the load and the write are its parts.
-// The base is named in full: the QML type registrar does not resolve it inside the namespace.
 class TodoEditorModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT

@@ -45,8 +45,7 @@ void TodoEditorSave::relationsSettled() {
 }
 
 CreateTodoParams TodoEditorSave::createParams() const {
-  const std::optional<Project>& project = activeProject_ ? activeProject_->state() : std::nullopt;
-  return fields_.createParams(project ? std::optional<std::int64_t>(project->id) : std::nullopt);
+  return fields_.createParams(activeProject_ ? activeProject_->activeId() : std::nullopt);
 }
 
 UpdateTodoParams TodoEditorSave::updateParams(std::int64_t todoId) const { return fields_.updateParams(todoId); }
