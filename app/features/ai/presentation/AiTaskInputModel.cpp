@@ -77,8 +77,9 @@ void AiTaskInputModel::stopRecording() {
               emit transcribed(text);
             })
       .onFailed(this, [this, model, path](const std::exception& error) {
-        qCDebug(lcAi).noquote() << "AI transcribe failed (" + (model ? "AiModel." + enumName(*model) : QString("none")) +
-                                  ", " + path + "): " + error.what();
+        qCDebug(lcAi).noquote() << "AI transcribe failed (" +
+                                       (model ? "AiModel." + enumName(*model) : QString("none")) + ", " + path +
+                                       "): " + error.what();
         setState(false, Failure::Transcribe);
       });
 }
