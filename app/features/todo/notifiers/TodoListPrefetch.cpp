@@ -27,8 +27,8 @@ void TodoListPrefetch::start(ProviderScope& scope) {
   const ActiveProjectNotifier& activeProject = scope.read(activeProjectProvider);
   // The page's first query: no search, no filters, the active project. While the stored project is being found,
   // its tasks are read already: should it be gone, the page's own first load asks again without it.
-  std::optional<std::int64_t> projectId = activeProject.restoringId();
-  if (!activeProject.restoring() && activeProject.state()) projectId = activeProject.state()->id;
+  const std::optional<std::int64_t> projectId =
+      activeProject.restoring() ? activeProject.restoringId() : activeProject.activeId();
   scope.read(todoListNotifier).loadAhead(GetAllTodosParams{}.copyWith(projectId));
 }
 
