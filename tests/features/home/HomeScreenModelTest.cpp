@@ -288,15 +288,65 @@ TEST_F(HomeScreenModelTest, AFailedFetchShowsItsTextAndNoTasks) {
   EXPECT_FALSE(role(*cellsOf(QDate(2026, 12, 1)), QDate(2026, 12, 16), MonthCellsModel::HasTodosRole).toBool());
 }
 
-TEST_F(HomeScreenModelTest, AChangeEventReloadsTheWindowAndTheNewTaskShowsInItsDay) {
+TEST_F(HomeScreenModelTest, AChangeEventReachesItsDayWithoutReadingTheWindowAgain) {
   ASSERT_NO_FATAL_FAILURE(open());
   const auto cells = cellsOf(QDate(2026, 12, 1));
-  const Todo added = task(5, at(2026, 12, 20, 9), at(2026, 12, 20, 10));
+  Todo added = task(5, at(2026, 12, 20, 9), at(2026, 12, 20, 10));
+  added.projectId = home.id;
   repository.announce(TodoRepositoryAddEvent{added});
-  ASSERT_EQ(repository.ranges.size(), 2u);
-  EXPECT_EQ(lastQuery().from, repository.rangeQueries.front().from);
-  answer(1, {added});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.ranges.size(), 1u);
   EXPECT_EQ(role(*cells, QDate(2026, 12, 20), MonthCellsModel::ChipTitlesRole).toStringList(), QStringList{"Task 5"});
+  // Moved to another day: it leaves the first and shows on the second.
+  added.startedAt = at(2026, 12, 22, 9);
+  added.completedAt = at(2026, 12, 22, 10);
+  repository.announce(TodoRepositoryUpdateEvent{added});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(role(*cells, QDate(2026, 12, 20), MonthCellsModel::HasTodosRole).toBool());
+  EXPECT_EQ(role(*cells, QDate(2026, 12, 22), MonthCellsModel::ChipTitlesRole).toStringList(), QStringList{"Task 5"});
+}
+
+TEST_F(HomeScreenModelTest, ABurstOfChangeEventsUpdatesOnlyTheCellsAndTheListItTouchesOnce) {
+  const auto ofHome = [&](Todo todo) {
+    todo.projectId = home.id;
+    return todo;
+  };
+  ASSERT_NO_FATAL_FAILURE(open({ofHome(task(1, at(2026, 12, 16, 9), at(2026, 12, 16, 10))),
+                                ofHome(task(2, at(2026, 12, 3, 9), at(2026, 12, 5, 10)))}));
+  const auto cells = cellsOf(QDate(2026, 12, 1));
+  const int builds = cells->builds();
+  const int updates = cells->cellUpdates();
+  QSignalSpy days(&page, &HomeScreenModel::daysChanged);
+  QSignalSpy list(&page, &HomeScreenModel::dayChanged);
+  QSignalSpy changedCells(cells.get(), &QAbstractItemModel::dataChanged);
+
+  // An agent's burst in one turn: 50 new tasks on the 20th, and today's task renamed.
+  for (int id = 100; id < 150; ++id)
+    repository.announce(TodoRepositoryAddEvent{ofHome(task(id, at(2026, 12, 20, 9), at(2026, 12, 20, 10)))});
+  Todo renamed = ofHome(task(1, at(2026, 12, 16, 9), at(2026, 12, 16, 10)));
+  renamed.title = "Renamed";
+  repository.announce(TodoRepositoryUpdateEvent{renamed});
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(repository.ranges.size(), 1u) << "no read of the window";
+  EXPECT_EQ(days.count(), 1) << "one update for the burst";
+  EXPECT_EQ(list.count(), 1) << "the list of today, which the burst touched, once";
+  EXPECT_EQ(cells->builds(), builds) << "no cell but the touched ones is built";
+  EXPECT_EQ(cells->cellUpdates(), updates + 2);
+  EXPECT_EQ(changedCells.count(), 2);
+  EXPECT_EQ(role(*cells, QDate(2026, 12, 20), MonthCellsModel::MoreTextRole).toString(), "+48");
+  EXPECT_EQ(role(*cells, QDate(2026, 12, 16), MonthCellsModel::ChipTitlesRole).toStringList(), QStringList{"Renamed"});
+  ASSERT_EQ(page.dayTodos()->rowCount(), 1);
+  EXPECT_EQ(page.dayTodos()->rows()[0].title, "Renamed");
+  EXPECT_EQ(role(*cells, QDate(2026, 12, 4), MonthCellsModel::ChipTitlesRole).toStringList(), QStringList{"Task 2"});
+
+  // Changes the page does not show (another project, a day beyond the window) touch no cell and no list.
+  repository.announce(TodoRepositoryAddEvent{task(200, at(2026, 12, 20, 9), at(2026, 12, 20, 10))});
+  repository.announce(TodoRepositoryAddEvent{ofHome(task(201, at(2027, 9, 1, 9), at(2027, 9, 1, 10)))});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(days.count(), 1);
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_EQ(cells->cellUpdates(), updates + 2);
 }
 
 TEST_F(HomeScreenModelTest, SelectionTodayAndCreate) {

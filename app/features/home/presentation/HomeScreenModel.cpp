@@ -1,6 +1,7 @@
 #include "features/home/presentation/HomeScreenModel.h"
 
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 
 #include "core/di/ProviderScope.h"
@@ -41,6 +42,7 @@ void HomeScreenModel::bind(ProviderScope& scope) {
   range_ = scope.readShared(todoFromDayNotifierProvider);
   activeProject_ = scope.readShared(activeProjectProvider);
   statuses_.bind(scope);
+  connect(range_.get(), &TodoFromDayNotifier::patched, this, &HomeScreenModel::followPatch);
   connect(range_.get(), &StateNotifier::stateChanged, this, &HomeScreenModel::followRange);
   // The stored project is restored after the first frame at start-up: its window is fetched then.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, [this] {
@@ -70,53 +72,111 @@ void HomeScreenModel::fetch(const QDateTime& anchor) {
 }
 
 void HomeScreenModel::followRange() {
+  // A patch the page has followed already needs no look at the whole range.
+  if (std::exchange(patchFollowed_, false)) return;
   const TodoFromDayState& state = range_->state();
   if (const auto* loaded = std::get_if<TodoFromDayLoadedState>(&state)) {
     // A window of another project (a previous page's, before this one fetched) is not this page's.
-    if (loaded->projectId != activeProjectId()) return;
+    if (loaded->projectId != activeProjectId()) {
+      followsRange_ = false;
+      return;
+    }
     shown_ = loaded->todos;
+    followsRange_ = true;
     loaded_ = true;
     error_.clear();
+    firstIndexed_ = loaded->from.date().addDays(-kIndexedDaysBeyondWindow);
+    lastIndexed_ = loaded->to.date().addDays(kIndexedDaysBeyondWindow);
     indexDays();
   } else if (const auto* error = std::get_if<TodoFromDayErrorState>(&state)) {
     shown_.clear();
     days_.clear();
+    followsRange_ = false;
     loaded_ = true;
     error_ = error->message;
   } else {
     // Initial or loading: what was loaded stays until the answer.
+    followsRange_ = false;
     return;
   }
   emit cellsChanged();
   refreshDay();
 }
 
-void HomeScreenModel::indexDays() {
-  days_.clear();
-  const auto* loaded = std::get_if<TodoFromDayLoadedState>(&range_->state());
-  const QDate first = loaded->from.date().addDays(-kIndexedDaysBeyondWindow);
-  const QDate last = loaded->to.date().addDays(kIndexedDaysBeyondWindow);
-  for (int i = 0; i < int(shown_.size()); ++i) {
-    const QDate start = shown_[std::size_t(i)].startedAt.date();
-    const QDate end = shown_[std::size_t(i)].completedAt.date();
-    // A task touches the days from its start's to its end's (TodoFromDayNotifier::touchesDay); one that ends
-    // before it starts touches those two days alone.
-    if (end < start) {
-      days_[start].push_back(i);
-      days_[end].push_back(i);
-      continue;
-    }
-    for (QDate day = std::max(start, first); day <= std::min(end, last); day = day.addDays(1)) days_[day].push_back(i);
+template <class Visit>
+void HomeScreenModel::forEachDayOf(const Todo& todo, Visit visit) const {
+  const QDate start = todo.startedAt.toLocalTime().date();
+  const QDate end = todo.completedAt.toLocalTime().date();
+  // A task touches the days from its start's to its end's (TodoFromDayNotifier::touchesDay); one that ends before
+  // it starts touches those two days alone.
+  if (end < start) {
+    visit(start);
+    visit(end);
+    return;
   }
+  for (QDate day = std::max(start, firstIndexed_); day <= std::min(end, lastIndexed_); day = day.addDays(1)) visit(day);
 }
 
-void HomeScreenModel::refreshDay() {
-  const QDate day = selected_.isValid() ? selected_ : now_().date();
-  std::vector<Todo> todos;
+void HomeScreenModel::indexDays() {
+  days_.clear();
+  // shown_ is in ascending id, so each day's ids are too.
   for (const Todo& todo : shown_)
-    if (TodoFromDayNotifier::touchesDay(todo.startedAt, todo.completedAt, day)) todos.push_back(todo);
+    forEachDayOf(todo, [&](const QDate& day) {
+      std::vector<std::int64_t>& ids = days_[day];
+      if (ids.empty() || ids.back() != todo.id) ids.push_back(todo.id);
+    });
+}
+
+void HomeScreenModel::followPatch(const std::vector<TodoFromDayChange>& changes) {
+  if (!followsRange_) return;
+  patchFollowed_ = true;
+  TodoFromDayNotifier::apply(shown_, changes);
+  QSet<QDate> touched;
+  for (const TodoFromDayChange& change : changes) {
+    const std::int64_t id = change.id();
+    if (change.before)
+      forEachDayOf(*change.before, [&](const QDate& day) {
+        touched.insert(day);
+        auto found = days_.find(day);
+        if (found == days_.end()) return;
+        std::erase(found.value(), id);
+        if (found.value().empty()) days_.erase(found);
+      });
+    if (change.after)
+      forEachDayOf(*change.after, [&](const QDate& day) {
+        touched.insert(day);
+        std::vector<std::int64_t>& ids = days_[day];
+        const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+        if (at == ids.end() || *at != id) ids.insert(at, id);
+      });
+  }
+  if (touched.isEmpty()) return;
+  emit daysChanged(QList<QDate>(touched.begin(), touched.end()));
+  if (touched.contains(listedDay())) refreshDay();
+}
+
+QDate HomeScreenModel::listedDay() const { return selected_.isValid() ? selected_ : now_().date(); }
+
+void HomeScreenModel::refreshDay() {
+  const QDate day = listedDay();
+  std::vector<Todo> todos;
+  if (day >= firstIndexed_ && day <= lastIndexed_) {
+    if (const std::vector<std::int64_t>* ids = tasksOf(day))
+      for (std::int64_t id : *ids)
+        if (const Todo* todo = shownTodo(id)) todos.push_back(*todo);
+  } else {
+    // Beyond the indexed days only a scan finds the loaded tasks that reach so far.
+    for (const Todo& todo : shown_)
+      if (TodoFromDayNotifier::touchesDay(todo.startedAt, todo.completedAt, day)) todos.push_back(todo);
+  }
   dayRows_.showTodos(std::move(todos));
   emit dayChanged();
+}
+
+const Todo* HomeScreenModel::shownTodo(std::int64_t id) const {
+  const auto at = std::lower_bound(shown_.begin(), shown_.end(), id,
+                                   [](const Todo& todo, std::int64_t key) { return todo.id < key; });
+  return at != shown_.end() && at->id == id ? &*at : nullptr;
 }
 
 LoadStatus::Status HomeScreenModel::status() const {
@@ -124,7 +184,7 @@ LoadStatus::Status HomeScreenModel::status() const {
   return loaded_ ? LoadStatus::Loaded : LoadStatus::Loading;
 }
 
-const std::vector<int>* HomeScreenModel::tasksOf(const QDate& day) const {
+const std::vector<std::int64_t>* HomeScreenModel::tasksOf(const QDate& day) const {
   const auto found = days_.constFind(day);
   return found == days_.cend() ? nullptr : &found.value();
 }

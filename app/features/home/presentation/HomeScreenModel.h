@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "core/ui/ScopedModel.h"
 #include "core/ui/ScreenStatus.h"
+#include "features/todo/notifiers/TodoFromDayState.h"
 #include "features/todo/presentation/ActiveStatuses.h"
 #include "features/todo/presentation/TodoRowsModel.h"
 
@@ -27,6 +29,8 @@ class TodoFromDayNotifier;
 // Every page change fetches the window of kWindowSeconds either side of the new month's first day, widened to
 // take in the selected day when it lies outside, so the day list always speaks of loaded tasks. Once a window has
 // been loaded, a later fetch keeps showing it until its own answer comes: only the first load shows the spinner.
+// A change event reaches only the days of the tasks it touched (daysChanged), and the day list only when its day
+// is among them.
 class HomeScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -95,9 +99,12 @@ class HomeScreenModel : public vellora::ScopedModel {
   // it), or none for today.
   [[nodiscard]] Q_INVOKABLE QVariantMap createArguments() const;
 
-  // The loaded tasks that touch `day` (indexes into shownTodos()), in the repository's order; null for none.
-  [[nodiscard]] const std::vector<int>* tasksOf(const QDate& day) const;
+  // The ids of the loaded tasks that touch `day`, ascending (the repository's order); null for none.
+  [[nodiscard]] const std::vector<std::int64_t>* tasksOf(const QDate& day) const;
+  // The loaded tasks, in ascending id.
   [[nodiscard]] const std::vector<Todo>& shownTodos() const { return shown_; }
+  // The loaded task with `id`, or null.
+  [[nodiscard]] const Todo* shownTodo(std::int64_t id) const;
   // The chip colour of `todo`: its status's colour, or the fallback colour.
   [[nodiscard]] QColor colorOf(const Todo& todo) const;
   // Today's date for the cells' mark.
@@ -113,6 +120,8 @@ class HomeScreenModel : public vellora::ScopedModel {
   void dayChanged();
   // What the day cells show changed: the loaded tasks, the statuses, the selection or the fallback colour.
   void cellsChanged();
+  // What the cells of `days` show changed (a change event touched their tasks); the other cells stay as they are.
+  void daysChanged(const QList<QDate>& days);
   void fallbackColorChanged();
 
  protected:
@@ -122,8 +131,14 @@ class HomeScreenModel : public vellora::ScopedModel {
   void fetch(const QDateTime& anchor);
   void onMonthChanged(const QDateTime& month);
   void followRange();
+  void followPatch(const std::vector<TodoFromDayChange>& changes);
   void indexDays();
+  // Calls `visit` with each indexed day that `todo` touches.
+  template <class Visit>
+  void forEachDayOf(const Todo& todo, Visit visit) const;
   void refreshDay();
+  // The day the list shows: the selected one, else today.
+  [[nodiscard]] QDate listedDay() const;
   [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
 
   std::shared_ptr<TodoFromDayNotifier> range_;
@@ -135,12 +150,18 @@ class HomeScreenModel : public vellora::ScopedModel {
   QDateTime currentMonth_;
   int page_ = 0;
   int pageCount_ = 0;
-  // The last window loaded for the active project, shown until a newer answer replaces it.
+  // The last window loaded for the active project, shown until a newer answer replaces it; ascending id.
   std::vector<Todo> shown_;
+  // shown_ is the range notifier's loaded range, so that the range's patches apply to it.
+  bool followsRange_ = false;
+  // The range's next stateChanged announces a patch that followPatch has applied already.
+  bool patchFollowed_ = false;
   bool loaded_ = false;
   QString error_;
-  // The indexes of shown_ touching each day, for the cells.
-  QHash<QDate, std::vector<int>> days_;
+  // The ids of shown_ touching each day from firstIndexed_ to lastIndexed_, ascending, for the cells and the list.
+  QHash<QDate, std::vector<std::int64_t>> days_;
+  QDate firstIndexed_;
+  QDate lastIndexed_;
   QColor fallbackColor_;
   // The active project the page last fetched for; a restore or a choice of another one fetches again.
   std::optional<std::int64_t> fetchedProject_;

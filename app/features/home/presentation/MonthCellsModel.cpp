@@ -1,5 +1,7 @@
 #include "features/home/presentation/MonthCellsModel.h"
 
+#include <algorithm>
+
 #include "core/ui/KitRules.h"
 #include "features/home/presentation/HomeScreenModel.h"
 #include "features/home/presentation/MonthGeometry.h"
@@ -12,7 +14,10 @@ void MonthCellsModel::setHome(HomeScreenModel* home) {
   if (home == home_) return;
   if (home_) disconnect(home_, nullptr, this, nullptr);
   home_ = home;
-  if (home_) connect(home_, &HomeScreenModel::cellsChanged, this, [this] { rebuild(false); });
+  if (home_) {
+    connect(home_, &HomeScreenModel::cellsChanged, this, [this] { rebuild(false); });
+    connect(home_, &HomeScreenModel::daysChanged, this, &MonthCellsModel::refreshDays);
+  }
   emit homeChanged();
   rebuild(true);
 }
@@ -37,8 +42,28 @@ void MonthCellsModel::rebuild(bool reset) {
     endResetModel();
     return;
   }
-  cells_ = std::move(cells);
-  emit dataChanged(index(0), index(int(cells_.size()) - 1));
+  // Only the cells whose content differs are announced, so the others keep their chips as they are.
+  for (std::size_t row = 0; row < cells.size(); ++row) {
+    if (cells[row] == cells_[row]) continue;
+    cells_[row] = std::move(cells[row]);
+    ++cellUpdates_;
+    emit dataChanged(index(int(row)), index(int(row)));
+  }
+}
+
+void MonthCellsModel::refreshDays(const QList<QDate>& days) {
+  if (!home_ || page_ < 0 || cells_.empty()) return;
+  const QDate today = home_->today();
+  for (const QDate& day : days) {
+    const auto at = std::find_if(cells_.begin(), cells_.end(), [&](const Cell& cell) { return cell.date == day; });
+    if (at == cells_.end()) continue;
+    Cell cell = cellOf(day, today);
+    if (cell == *at) continue;
+    *at = std::move(cell);
+    ++cellUpdates_;
+    const int row = int(at - cells_.begin());
+    emit dataChanged(index(row), index(row));
+  }
 }
 
 MonthCellsModel::Cell MonthCellsModel::cellOf(const QDate& date, const QDate& today) const {
@@ -46,11 +71,13 @@ MonthCellsModel::Cell MonthCellsModel::cellOf(const QDate& date, const QDate& to
   cell.date = date;
   cell.isSelected = date == home_->selectedDate();
   cell.isToday = date == today;
-  const std::vector<int>* tasks = home_->tasksOf(date);
+  const std::vector<std::int64_t>* tasks = home_->tasksOf(date);
   if (!tasks || tasks->empty()) return cell;
   cell.hasTodos = true;
   for (std::size_t i = 0; i < tasks->size() && i < kChips; ++i) {
-    const Todo& todo = home_->shownTodos()[std::size_t((*tasks)[i])];
+    const Todo* found = home_->shownTodo((*tasks)[i]);
+    if (!found) continue;
+    const Todo& todo = *found;
     const QColor color = home_->colorOf(todo);
     cell.chipTitles.append(todo.title);
     cell.chipColors.append(color);

@@ -20,7 +20,8 @@ class HomeScreenModel;
 //
 //   MonthCellsModel { id: cells; home: page; page: index }
 //   Repeater { model: cells; delegate: DayCell {} }
-// The rows of a page are patched (dataChanged) when what they show changes; a new page resets them.
+// The rows of a page are patched (dataChanged) when what they show changes, each changed cell alone; a new page
+// resets them.
 class MonthCellsModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -64,6 +65,8 @@ class MonthCellsModel : public QAbstractListModel {
 
   // How many times the cells were built, for the test that holds drawing to the cached cells.
   [[nodiscard]] int builds() const { return builds_; }
+  // How many cells were announced as changed, for the tests that hold an update to the cells it touched.
+  [[nodiscard]] int cellUpdates() const { return cellUpdates_; }
 
  signals:
   void homeChanged();
@@ -79,14 +82,17 @@ class MonthCellsModel : public QAbstractListModel {
     QVariantList chipColors;
     QVariantList chipTextColors;
     QString moreText;
+    friend bool operator==(const Cell&, const Cell&) = default;
   };
   void rebuild(bool reset);
+  void refreshDays(const QList<QDate>& days);
   [[nodiscard]] Cell cellOf(const QDate& date, const QDate& today) const;
 
   QPointer<HomeScreenModel> home_;
   int page_ = -1;
   std::vector<Cell> cells_;
   int builds_ = 0;
+  int cellUpdates_ = 0;
 };
 
 }  // namespace vellora

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <vector>
+
 #include "core/di/StateHolder.h"
+#include "features/todo/data/TodoRepositoryEvent.h"
 #include "features/todo/notifiers/TodoFromDayState.h"
 
 namespace vellora {
 
 class TodoRepository;
 
-// The tasks of a project between two days, for the calendar. It reloads its range after every change event,
-// keeping the loaded tasks until the new ones are in, so the calendar never blanks while it catches up.
+// The tasks of a project between two days, for the calendar, in ascending id as the repository lists them. While
+// loaded it follows the repository's change events: the events of one turn of the event loop are applied together
+// (each event carries the whole row, so the range ends as a fresh read of it would) and announced as one patch,
+// so a burst of agent writes costs the calendar one update and no read. Events that arrive while a load runs are
+// applied to that load's answer, which may predate them. A later fetch keeps no tasks of the range before it.
 class TodoFromDayNotifier : public StateHolder<TodoFromDayState> {
+  Q_OBJECT
+
  public:
   // The repository outlives the notifier.
   explicit TodoFromDayNotifier(TodoRepository& todos, QObject* parent = nullptr);
@@ -23,15 +31,37 @@ class TodoFromDayNotifier : public StateHolder<TodoFromDayState> {
   // True when a task from `start` to `end` touches `day`: starts or ends within 00:00:00 to 23:59:59 (whole
   // seconds) of it, local time, or starts before and ends after.
   [[nodiscard]] static bool touchesDay(const QDateTime& start, const QDateTime& end, const QDate& day);
+  // True when the repository lists `todo` in `range` (TodoRepository::getTodosFromRange): of its project, and
+  // starting or ending within the range's whole days, or starting before them and ending after.
+  [[nodiscard]] static bool belongsTo(const Todo& todo, const TodoFromDayLoadedState& range);
+
+  // Applies `events`, in order, to `range`'s tasks (kept in ascending id) and returns the tasks that changed, in
+  // ascending id: the last event about a task decides whether it is listed and how. Replaying events the range
+  // has seen changes nothing and returns nothing.
+  static std::vector<TodoFromDayChange> patch(TodoFromDayLoadedState& range,
+                                              const std::vector<TodoRepositoryEvent>& events);
+  // Applies `changes` (from patch) to `todos`, a copy of the range's tasks as they were before the patch.
+  static void apply(std::vector<Todo>& todos, const std::vector<TodoFromDayChange>& changes);
+
+ signals:
+  // The loaded range was patched: the state already holds the patched tasks, and stateChanged follows this
+  // signal, so a view that applies `changes` to what it shows need not read the whole range again. Every other
+  // state (a load's answer among them) is announced by stateChanged alone.
+  void patched(const std::vector<TodoFromDayChange>& changes);
 
  private:
-  // Reloads the loaded range in place; nothing unless loaded.
-  void refresh();
+  void receive(const TodoRepositoryEvent& event);
+  void flush();
   void answered() override;
+  // Applies `events` to the loaded range and announces the patch; nothing unless loaded and something changed.
+  void follow(const std::vector<TodoRepositoryEvent>& events);
 
   TodoRepository& todos_;
-  // A change came while the range was loading; the answer may miss it.
-  bool changedDuringLoad_ = false;
+  // Events of this turn of the event loop, applied together once it is over.
+  std::vector<TodoRepositoryEvent> pending_;
+  bool flushQueued_ = false;
+  // Events that arrived while a load ran, in order.
+  std::vector<TodoRepositoryEvent> missed_;
 };
 
 }  // namespace vellora

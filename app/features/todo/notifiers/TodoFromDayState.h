@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct TodoFromDayLoadedState {
 struct TodoFromDayErrorState {
   QString message;
   friend bool operator==(const TodoFromDayErrorState&, const TodoFromDayErrorState&) = default;
+};
+
+// One task of a loaded range that a change event touched: the row as the range held it (empty: it was not
+// listed) and the row as it holds it now (empty: it left the range). At least one of the two is set.
+struct TodoFromDayChange {
+  std::optional<Todo> before;
+  std::optional<Todo> after;
+  [[nodiscard]] std::int64_t id() const { return before ? before->id : after->id; }
+  friend bool operator==(const TodoFromDayChange&, const TodoFromDayChange&) = default;
 };
 
 using TodoFromDayState =

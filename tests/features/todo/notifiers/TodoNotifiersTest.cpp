@@ -243,34 +243,132 @@ TEST(TodoFromDayDayTest, TouchesTheDaysItStartsEndsOrSpans) {
   for (const Case& c : cases) EXPECT_EQ(TodoFromDayNotifier::touchesDay(c.start, c.end, c.day), c.touches) << c.name;
 }
 
-TEST(TodoFromDayNotifierTest, ReloadsItsRangeAfterEveryChangeEvenOneDuringALoad) {
+Todo timed(std::int64_t id, const QDateTime& start, const QDateTime& end, std::optional<std::int64_t> project = 1) {
+  Todo todo = task(id, "timed", project);
+  todo.title = QStringLiteral("Task %1").arg(id);
+  todo.startedAt = start;
+  todo.completedAt = end;
+  return todo;
+}
+
+TEST(TodoFromDayNotifierTest, PatchesItsRangeAsAFreshReadOfItWouldList) {
+  // May 2025 of project 1; the range holds tasks 2, 4 and 6 before each event.
+  const TodoFromDayLoadedState may{
+      {timed(2, at(2025, 5, 2, 9), at(2025, 5, 2, 10)), timed(4, at(2025, 5, 10, 9), at(2025, 5, 10, 10)),
+       timed(6, at(2025, 5, 30, 9), at(2025, 5, 30, 10))},
+      at(2025, 5, 1, 12),
+      at(2025, 5, 31, 12),
+      1};
+  struct Case {
+    const char* name;
+    std::vector<TodoRepositoryEvent> events;
+    std::vector<std::int64_t> ids;
+    std::vector<std::int64_t> changed;
+  } const cases[] = {
+      {"a new task in the range takes its place by id",
+       {TodoRepositoryAddEvent{timed(3, at(2025, 5, 5, 9), at(2025, 5, 5, 10))}},
+       {2, 3, 4, 6},
+       {3}},
+      {"the range is of whole days: 00:00 of the first",
+       {TodoRepositoryAddEvent{timed(1, at(2025, 5, 1, 0), at(2025, 5, 1, 0))}},
+       {1, 2, 4, 6},
+       {1}},
+      {"and 23:59:59 of the last",
+       {TodoRepositoryAddEvent{timed(9, at(2025, 6, 1, 0), at(2025, 5, 31, 23, 59, 59))}},
+       {2, 4, 6, 9},
+       {9}},
+      {"a task spanning the range",
+       {TodoRepositoryAddEvent{timed(7, at(2025, 4, 1, 9), at(2025, 7, 1, 9))}},
+       {2, 4, 6, 7},
+       {7}},
+      {"a task after the range is not listed",
+       {TodoRepositoryAddEvent{timed(8, at(2025, 6, 1, 0), at(2025, 6, 2, 9))}},
+       {2, 4, 6},
+       {}},
+      {"nor one of another project",
+       {TodoRepositoryAddEvent{timed(3, at(2025, 5, 5, 9), at(2025, 5, 5, 10), 2)}},
+       {2, 4, 6},
+       {}},
+      {"an update moving a task out of the range drops it",
+       {TodoRepositoryUpdateEvent{timed(4, at(2025, 8, 1, 9), at(2025, 8, 1, 10))}},
+       {2, 6},
+       {4}},
+      {"or to another project",
+       {TodoRepositoryUpdateEvent{timed(4, at(2025, 5, 10, 9), at(2025, 5, 10, 10), 2)}},
+       {2, 6},
+       {4}},
+      {"a removal", {TodoRepositoryRemoveEvent{timed(2, at(2025, 5, 2, 9), at(2025, 5, 2, 10))}}, {4, 6}, {2}},
+      {"an event the range has seen changes nothing",
+       {TodoRepositoryUpdateEvent{timed(6, at(2025, 5, 30, 9), at(2025, 5, 30, 10))}},
+       {2, 4, 6},
+       {}},
+      {"the last event about a task decides",
+       {TodoRepositoryAddEvent{timed(5, at(2025, 5, 5, 9), at(2025, 5, 5, 10))},
+        TodoRepositoryRemoveEvent{timed(5, at(2025, 5, 5, 9), at(2025, 5, 5, 10))},
+        TodoRepositoryUpdateEvent{timed(2, at(2025, 9, 2, 9), at(2025, 9, 2, 10))},
+        TodoRepositoryUpdateEvent{timed(2, at(2025, 5, 3, 9), at(2025, 5, 3, 10))},
+        TodoRepositoryAddEvent{timed(1, at(2025, 5, 3, 9), at(2025, 5, 3, 10))},
+        TodoRepositoryRemoveEvent{timed(6, at(2025, 5, 30, 9), at(2025, 5, 30, 10))}},
+       {1, 2, 4},
+       {1, 2, 6}},
+  };
+  for (const Case& c : cases) {
+    TodoFromDayLoadedState range = may;
+    const std::vector<TodoFromDayChange> changes = TodoFromDayNotifier::patch(range, c.events);
+    EXPECT_EQ(idsOf(range.todos), c.ids) << c.name;
+    std::vector<std::int64_t> changed;
+    for (const TodoFromDayChange& change : changes) changed.push_back(change.id());
+    EXPECT_EQ(changed, c.changed) << c.name;
+    // A view holding the range as it was reaches the same tasks from the changes alone.
+    std::vector<Todo> followed = may.todos;
+    TodoFromDayNotifier::apply(followed, changes);
+    EXPECT_EQ(followed, range.todos) << c.name;
+    for (const Todo& todo : range.todos) EXPECT_TRUE(TodoFromDayNotifier::belongsTo(todo, range)) << c.name;
+  }
+  TodoFromDayLoadedState range = may;
+  const std::vector<TodoFromDayChange> moved =
+      TodoFromDayNotifier::patch(range, {TodoRepositoryUpdateEvent{timed(4, at(2025, 5, 11, 9), at(2025, 5, 11, 10))}});
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].before, may.todos[1]) << "a change carries the row as the range held it";
+  EXPECT_EQ(moved[0].after->startedAt, at(2025, 5, 11, 9));
+}
+
+TEST(TodoFromDayNotifierTest, FollowsChangeEventsWithoutReadingOneUpdatePerTurnAndAppliesThoseOfALoadToItsAnswer) {
   ScriptedTodoRepository repository;
   TodoFromDayNotifier notifier(repository);
   EXPECT_TRUE(notifier.getFromDay(at(2025, 5, 5, 12)).empty()) << "before any load";
-  repository.announce(TodoRepositoryAddEvent{task(1, "ignored while initial")});
+  repository.announce(TodoRepositoryAddEvent{timed(1, at(2025, 5, 5, 9), at(2025, 5, 5, 10))});
+  QCoreApplication::processEvents();
   EXPECT_TRUE(repository.ranges.empty());
+  EXPECT_TRUE(std::holds_alternative<TodoFromDayInitialState>(notifier.state())) << "ignored while initial";
 
   notifier.fetch(at(2025, 5, 1, 0), at(2025, 5, 31, 0), 1);
-  repository.announce(TodoRepositoryAddEvent{task(2, "during the load")});
-  Todo monday = task(3, "monday");
-  monday.startedAt = at(2025, 5, 5, 9);
-  monday.completedAt = at(2025, 5, 5, 10);
+  const Todo monday = timed(3, at(2025, 5, 5, 9), at(2025, 5, 5, 10));
+  repository.announce(TodoRepositoryAddEvent{timed(2, at(2025, 5, 6, 9), at(2025, 5, 6, 10))});
+  QCoreApplication::processEvents();
   repository.ranges.at(0).answer({monday});
   QCoreApplication::processEvents();
-  ASSERT_EQ(repository.ranges.size(), 2u) << "the change during the load reloads once it ends";
-  repository.ranges.at(1).answer({monday});
-  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.ranges.size(), 1u) << "events are followed, not read again";
   EXPECT_EQ(idsOf(notifier.getFromDay(at(2025, 5, 5, 23))), (std::vector<std::int64_t>{3}));
-  EXPECT_TRUE(notifier.getFromDay(at(2025, 5, 6, 0)).empty());
+  EXPECT_EQ(idsOf(notifier.getFromDay(at(2025, 5, 6, 0))), (std::vector<std::int64_t>{2}))
+      << "the task added during the load reaches its answer";
 
+  QSignalSpy patches(&notifier, &TodoFromDayNotifier::patched);
+  QSignalSpy states(&notifier, &StateNotifier::stateChanged);
+  // An agent's burst: 50 updates and a removal in one turn of the event loop.
+  for (int i = 0; i < 50; ++i)
+    repository.announce(TodoRepositoryUpdateEvent{timed(10 + i, at(2025, 5, 7, 9), at(2025, 5, 7, 10))});
   repository.announce(TodoRepositoryRemoveEvent{monday});
-  ASSERT_EQ(repository.ranges.size(), 3u);
-  EXPECT_EQ(idsOf(notifier.getFromDay(at(2025, 5, 5, 12))), (std::vector<std::int64_t>{3}))
-      << "the old tasks stay while the reload runs";
-  repository.ranges.at(2).answer({});
+  EXPECT_EQ(states.count(), 0) << "nothing before the turn is over";
   QCoreApplication::processEvents();
-  EXPECT_TRUE(std::holds_alternative<TodoFromDayLoadedState>(notifier.state()));
+  EXPECT_EQ(patches.count(), 1);
+  EXPECT_EQ(states.count(), 1);
+  ASSERT_EQ(patches.count(), 1);
+  EXPECT_EQ(patches.at(0).at(0).value<std::vector<TodoFromDayChange>>().size(), 51u);
+  EXPECT_EQ(repository.ranges.size(), 1u);
+  EXPECT_EQ(notifier.getFromDay(at(2025, 5, 7, 12)).size(), 50u);
   EXPECT_TRUE(notifier.getFromDay(at(2025, 5, 5, 12)).empty());
+  EXPECT_TRUE(std::holds_alternative<TodoFromDayLoadedState>(notifier.state()));
 }
 
 TEST(TodoFromDayNotifierTest, OnlyTheNewestWindowFillsTheRangeWhateverOrderTheAnswersComeIn) {
