@@ -19,7 +19,7 @@
 // all N tasks are related in chains of 10, and a list page of its own over it as its reference.
 //
 // Usage: page-frame-bench [--page list|calendar|kanban|timeline|goals|graph|all] [--tasks N] [--runs R]
-//                         [--seconds S] [--timeout S] [--updates U] [--keep]
+//                         [--seconds S] [--timeout S] [--updates U] [--settle MS] [--keep]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -106,7 +106,8 @@ int runProbe(int argc, char** argv) {
                      {"task", "The task the agent renames.", "id"},
                      {"seconds", "Seconds of frames per motion.", "seconds"},
                      {"timeout", "Seconds the page may take to show its data.", "seconds"},
-                     {"updates", "Agent updates measured.", "count"}});
+                     {"updates", "Agent updates measured.", "count"},
+                     {"settle", "Milliseconds of the waits around the measures.", "ms"}});
   parser.process(application);
   ProbeArguments arguments;
   arguments.database = parser.value("database");
@@ -117,6 +118,7 @@ int runProbe(int argc, char** argv) {
   options.seconds = std::max(0.1, parser.value("seconds").toDouble());
   options.openTimeoutMs = std::max(1, parser.value("timeout").toInt()) * 1000;
   options.updates = std::max(1, parser.value("updates").toInt());
+  options.settleMs = std::max(10, parser.value("settle").toInt());
   if (options.page == nullptr) {
     std::printf("error no page %s\n", qPrintable(parser.value("probe")));
     return 2;
@@ -142,6 +144,8 @@ int runProbe(int argc, char** argv) {
 // What one probe reported; a figure it did not reach stays empty.
 struct ProbeResult {
   std::optional<double> openMs, rssMb, p50, p95, p99, zoomP95, updateMs;
+  // The page drew on its own during the updates: their figure leaves its frames out.
+  bool updateBesidesFrames = false;
   QString error;
   QString note;
 };
@@ -163,6 +167,7 @@ struct BenchOptions {
   double seconds = 3;
   int timeoutS = 60;
   int updates = 5;
+  int settleMs = 1000;
 };
 
 void seed(Seeded& database, const QString& folder, int tasks) {
@@ -183,23 +188,27 @@ std::optional<double> number(const QList<QByteArray>& words, int at) {
 
 void readLine(const QByteArray& line, ProbeResult& result, bool& tapped, bool& done) {
   const QList<QByteArray> words = line.trimmed().split(' ');
-  const QByteArray& key = words.value(0);
-  if (key == "tap")
+  const QByteArray key = words.value(0);
+  if (key == "tap") {
     tapped = true;
-  else if (key == "open")
+  } else if (key == "open") {
     result.openMs = number(words, 1);
-  else if (key == "rss")
+  } else if (key == "rss") {
     result.rssMb = number(words, 1);
-  else if (key == "frames")
-    result.p50 = number(words, 1), result.p95 = number(words, 2), result.p99 = number(words, 3);
-  else if (key == "zoom")
+  } else if (key == "frames") {
+    result.p50 = number(words, 1);
+    result.p95 = number(words, 2);
+    result.p99 = number(words, 3);
+  } else if (key == "zoom") {
     result.zoomP95 = number(words, 2);
-  else if (key == "update")
+  } else if (key == "update") {
     result.updateMs = number(words, 1);
-  else if (key == "error")
+    result.updateBesidesFrames = words.value(2) == "own";
+  } else if (key == "error") {
     result.error = QString::fromUtf8(line.trimmed().mid(6));
-  else if (key == "done")
+  } else if (key == "done") {
     done = true;
+  }
 }
 
 // Runs one probe in a process of its own over a fresh copy of the database, and reads its figures as they come,
@@ -215,7 +224,8 @@ ProbeResult probe(const Seeded& database, const PageCase& page, const BenchOptio
   process.start(QCoreApplication::applicationFilePath(),
                 {"--probe", page.name, "--database", database.file, "--project", QString::number(database.projectId),
                  "--task", QString::number(database.taskId), "--seconds", QString::number(options.seconds), "--timeout",
-                 QString::number(options.timeoutS), "--updates", QString::number(options.updates)});
+                 QString::number(options.timeoutS), "--updates", QString::number(options.updates), "--settle",
+                 QString::number(options.settleMs)});
   ProbeResult result;
   bool tapped = false;
   bool done = false;
@@ -308,6 +318,8 @@ void printDatabase(const Seeded& database, int tasks) {
                   .arg(figure(open, 1), ratio(open, listOpen), figure(p95, 1), ratio(p95, listP95), rssOver,
                        figure(update, 2));
     }
+    if (std::any_of(runs.begin(), runs.end(), [](const ProbeResult& r) { return r.updateBesidesFrames; }))
+      line += QStringLiteral(" (besides the frames it draws on its own)");
     if (page->zoomSteps)
       line += QStringLiteral(", zoom step p95 %1 ms").arg(figure(median(runs, &ProbeResult::zoomP95), 1));
     std::printf("%s\n", qPrintable(line));
@@ -341,19 +353,22 @@ int runBench(int argc, char** argv) {
       "Opens each task view from the rail of daybrook's window over many tasks and prints its figures beside "
       "the list page's.");
   parser.addHelpOption();
-  parser.addOptions({{"page", "list, calendar, kanban, timeline, goals, graph or all.", "page", "all"},
-                     {"tasks", "Tasks in the project.", "count", "10000"},
-                     {"runs", "Runs of every page; the figures are medians.", "count", "5"},
-                     {"seconds", "Seconds of frames per motion.", "seconds", "3"},
-                     {"timeout", "Seconds a page may take to show its data.", "seconds", "60"},
-                     {"updates", "Agent updates per run.", "count", "5"},
-                     {"keep", "Keeps the probes' folders (databases, logs) and prints where they are."}});
+  parser.addOptions(
+      {{"page", "list, calendar, kanban, timeline, goals, graph or all.", "page", "all"},
+       {"tasks", "Tasks in the project.", "count", "10000"},
+       {"runs", "Runs of every page; the figures are medians.", "count", "5"},
+       {"seconds", "Seconds of frames per motion.", "seconds", "3"},
+       {"timeout", "Seconds a page may take to show its data.", "seconds", "60"},
+       {"updates", "Agent updates per run.", "count", "5"},
+       {"settle", "Milliseconds of the waits around the measures (shorter: less sound figures).", "ms", "1000"},
+       {"keep", "Keeps the probes' folders (databases, logs) and prints where they are."}});
   parser.process(application);
   BenchOptions options{.tasks = std::max(1, parser.value("tasks").toInt()),
                        .runs = std::max(1, parser.value("runs").toInt()),
                        .seconds = std::max(0.1, parser.value("seconds").toDouble()),
                        .timeoutS = std::max(1, parser.value("timeout").toInt()),
-                       .updates = std::max(1, parser.value("updates").toInt())};
+                       .updates = std::max(1, parser.value("updates").toInt()),
+                       .settleMs = std::max(10, parser.value("settle").toInt())};
   const QString chosen = parser.value("page");
   if (chosen != QLatin1String("all") && bench::pageCase(chosen) == nullptr) {
     std::fprintf(stderr, "page-frame-bench: no page %s (list, calendar, kanban, timeline, goals, graph, all)\n",

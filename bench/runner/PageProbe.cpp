@@ -27,18 +27,10 @@ constexpr double kRange = 2000;
 constexpr int kPanFrames = 120;
 // One wheel notch.
 constexpr int kNotch = 120;
-// Waits around the measures: for start-up to calm down before the tap, for the page to finish what it does after
-// its first data frame, and before the frames are counted.
-constexpr int kSettleBeforeTapMs = 1500;
-constexpr int kSettleAfterOpenMs = 1000;
-constexpr int kWarmUpMs = 500;
 // An update's cost is taken from the request until the interface's thread has been quiet this long after the
 // answer, or at most until the cap.
 constexpr int kQuietMs = 150;
 constexpr int kUpdateCapMs = 1500;
-constexpr int kBaselineMs = 500;
-// How long the page may go on drawing after the motion before its drawing counts as its quiet cost.
-constexpr int kQuietWaitMs = 3000;
 // A whole probe that runs longer than this after the open has stopped answering.
 constexpr int kMeasureBoundMs = 120000;
 // The bound of each step before the tap.
@@ -101,7 +93,7 @@ const std::vector<PageCase>& pageCases() {
       {"kanban", "kanban", "kanban", showsKanbanCards, PageMotion::scroll, "kanbanCard"},
       {"timeline", "timeline", "timeline", showsTimelineBars, PageMotion::wheelPan, "timelineArea", true},
       {"goals", "goals", "goals", showsGoalStations, PageMotion::mapPan, "goalMapScroll"},
-      {"graph", "graph", "graph", showsGraphNodes, PageMotion::wheelPan, "graphView"},
+      {"graph", "graph", "graph", showsGraphNodes, PageMotion::wheelPan, "graphView", false, "graphPauseButton"},
   };
   return cases;
 }
@@ -195,14 +187,14 @@ void PageProbe::poll() {
         fail("no rail item rail-" + options_.page->railId);
       return;
     case Phase::settleBeforeTap:
-      if (inPhase_.elapsed() >= kSettleBeforeTapMs) tap();
+      if (inPhase_.elapsed() >= options_.settleMs * 3 / 2) tap();
       return;
     case Phase::opening:
       if (sinceTap_.elapsed() > options_.openTimeoutMs)
         fail(QStringLiteral("did not show its data within %1 s").arg(options_.openTimeoutMs / 1000));
       return;
     case Phase::settleAfterOpen:
-      if (inPhase_.elapsed() < kSettleAfterOpenMs) return;
+      if (inPhase_.elapsed() < options_.settleMs) return;
       say(QString::asprintf("rss %.1f", residentMegabytes()));
       startMotion();
       return;
@@ -243,7 +235,7 @@ void PageProbe::onFrame() {
       enter(Phase::settleAfterOpen);
       return;
     case Phase::warmUp:
-      if (inPhase_.elapsed() >= kWarmUpMs) enter(Phase::frames);
+      if (inPhase_.elapsed() >= options_.settleMs / 2) enter(Phase::frames);
       break;
     case Phase::frames:
       if (!takeFrame(frameMs, "frames")) break;
@@ -252,7 +244,7 @@ void PageProbe::onFrame() {
       enter(Phase::zoomWarmUp);
       break;
     case Phase::zoomWarmUp:
-      if (inPhase_.elapsed() >= kWarmUpMs) enter(Phase::zoom);
+      if (inPhase_.elapsed() >= options_.settleMs / 2) enter(Phase::zoom);
       break;
     case Phase::zoom:
       if (takeFrame(frameMs, "zoom")) return startUpdates();
@@ -322,6 +314,7 @@ void PageProbe::startUpdates() {
       if (part->inherits("QQuickAbstractAnimation") && part->property("running").toBool())
         part->setProperty("paused", true);
   }
+  if (!options_.page->pauseButton.isEmpty()) tapNamed(options_.page->pauseButton);
   enter(Phase::updates);
   update_ = 0;
   msAtSample_ = -1;
@@ -341,7 +334,8 @@ void PageProbe::startUpdates() {
 double PageProbe::extraSince(const EventCpu& from, qint64 ms) const {
   const double frameMs = cpu_.frameMs - from.frameMs;
   const double otherMs = cpu_.totalMs - from.totalMs - frameMs;
-  return otherMs - quietMsPerMs_ * double(ms) + frameMs - quietFrameMs_ * double(cpu_.frames - from.frames);
+  const double extraFrameMs = frameMs - quietFrameMs_ * double(cpu_.frames - from.frames);
+  return otherMs - quietMsPerMs_ * double(ms) + (drawsOnItsOwn_ ? 0.0 : extraFrameMs);
 }
 
 // One update: the agent renames the task; its cost is the interface thread's time in events from the request
@@ -377,22 +371,23 @@ void PageProbe::checkUpdate() {
   if (refused_) return fail("the agent's update failed: " + QString::fromStdString(refusal_));
   if (answeredAtMs_ == -2) {
     // The session is open: once the page has settled its quiet cost is taken, then the first update goes.
-    if (!answered_ || inPhase_.elapsed() < kSettleAfterOpenMs) return;
+    if (!answered_ || inPhase_.elapsed() < options_.settleMs) return;
     if (msAtSample_ < 0) {
       msAtSample_ = inPhase_.elapsed();
       atSample_ = cpu_;
       return;
     }
     const qint64 span = inPhase_.elapsed() - msAtSample_;
-    if (span < kBaselineMs) return;
+    if (span < options_.settleMs / 2) return;
     const int frames = cpu_.frames - atSample_.frames;
     const double frameMs = cpu_.frameMs - atSample_.frameMs;
     // What still moves after the motion (a scroll bar fading out) ends first, unless the page draws for ever.
-    if (frames > 0 && inPhase_.elapsed() < kSettleAfterOpenMs + kQuietWaitMs) {
+    if (frames > 0 && inPhase_.elapsed() < options_.settleMs * 4) {
       msAtSample_ = inPhase_.elapsed();
       atSample_ = cpu_;
       return;
     }
+    drawsOnItsOwn_ = frames > 0;
     quietFrameMs_ = frames > 0 ? frameMs / frames : 0;
     quietMsPerMs_ = (cpu_.totalMs - atSample_.totalMs - frameMs) / double(span);
     std::fprintf(stderr, "quiet: %d frames of %.2f ms and %.3f ms a ms besides in %lld ms\n", frames, quietFrameMs_,
@@ -420,7 +415,7 @@ void PageProbe::checkUpdate() {
                cpu_.totalMs - atSend_.totalMs, static_cast<long long>(now), static_cast<long long>(answeredAtMs_),
                updateMs_.back());
   if (++update_ < options_.updates) return nextUpdate();
-  say(QString::asprintf("update %.2f", percentile(updateMs_, 0.5)));
+  say(QString::asprintf("update %.2f%s", percentile(updateMs_, 0.5), drawsOnItsOwn_ ? " own" : ""));
   finish();
 }
 

@@ -40,6 +40,8 @@ struct PageCase {
   QString movedItem;
   // The timeline's zoom steps: a wheel notch with Control on every frame, in and out in turn.
   bool zoomSteps = false;
+  // A button tapped before the updates so that the page stops drawing on its own (the graph's pause).
+  QString pauseButton = {};
 };
 
 // The pages in the order they are printed; the list page is first, the reference for the others.
@@ -78,11 +80,16 @@ struct ProbeOptions {
   double seconds = 3;  // of frames measured for each motion
   int openTimeoutMs = 60000;
   int updates = 5;
+  // The waits around the measures: 1.5 times this before the tap (start-up calms down), this after the first data
+  // frame (the page finishes what it does then) and after the motion, half of it before frames are counted and
+  // for the page's quiet cost; a page that still draws 4 times this after the motion draws on its own.
+  int settleMs = 1000;
 };
 
 // Drives one page in a window that runs the application module and reports on standard output, one line per
 // figure as it is taken ("tap", "open <ms>", "rss <MB>", "frames <p50> <p95> <p99> <count>", "zoom ...",
-// "update <ms>", then "done"; "error <text>" instead when something fails), so that the program that started it
+// "update <ms>" with "own" after it when the page drew on its own meanwhile and only the work besides its frames
+// counts, then "done"; "error <text>" instead when something fails), so that the program that started it
 // learns how far it came even when the window freezes. The window starts on the chat page (the only task view
 // switched on; what it shows does not depend on the tasks), the probe goes to settings, switches the page's view
 // on and taps its rail item.
@@ -154,6 +161,8 @@ class PageProbe : public QObject {
   // per frame.
   double quietMsPerMs_ = 0;
   double quietFrameMs_ = 0;
+  // The page went on drawing however long it was left: only the update's work besides the frames is counted.
+  bool drawsOnItsOwn_ = false;
   EventCpu atSend_;
   EventCpu atSample_;
   qint64 msAtSample_ = 0;
