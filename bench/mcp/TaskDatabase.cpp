@@ -34,10 +34,16 @@ std::int64_t TaskDatabase::seedProject(const QString& name, int count) {
   return projectId;
 }
 
-void TaskDatabase::addTasks(std::int64_t projectId, int count) {
+std::int64_t TaskDatabase::seedColumn(const QString& name, int count) {
+  const std::int64_t projectId = awaitResult(projects_.createProject(name)).id;
+  addTasks(projectId, count, true);
+  return projectId;
+}
+
+void TaskDatabase::addTasks(std::int64_t projectId, int count, bool oneColumn) {
   const std::vector<TodoStatusData> statuses = awaitResult(todos_.getTodoStatuses(projectId));
   if (count <= 0) return;
-  awaitResult(database_.transaction([count, projectId, statuses](DbSession& db) {
+  awaitResult(database_.transaction([count, projectId, statuses, oneColumn](DbSession& db) {
     const QDateTime first(QDate::currentDate(), QTime(8, 0), Qt::LocalTime);
     for (int i = 0; i < count; ++i) {
       const QDateTime start = first.addSecs(i * 1800LL);
@@ -49,8 +55,10 @@ void TaskDatabase::addTasks(std::int64_t projectId, int count) {
                             .projectId = projectId};
       if (i % 3 == 0) task.description = QStringLiteral("Bring the receipts and the signed form");
       if (i % 4 == 0) task.notifyBefore = std::chrono::minutes(15);
-      if (!statuses.empty()) task.statusId = statuses[static_cast<std::size_t>(i) % statuses.size()].id;
-      db.insert(Todos{}, task.toCompanion());
+      if (!statuses.empty()) task.statusId = statuses[oneColumn ? 0 : static_cast<std::size_t>(i) % statuses.size()].id;
+      TodosCompanion row = task.toCompanion();
+      if (oneColumn) row.position = std::int64_t(i);
+      db.insert(Todos{}, row);
     }
   }));
 }

@@ -26,6 +26,9 @@ class TaskDatabase {
   std::int64_t seed(int count);
   // Adds a project named `name` holding `count` tasks like seed()'s; returns its id. Waits like seed().
   std::int64_t seedProject(const QString& name, int count);
+  // Adds a project named `name` holding `count` tasks like seed()'s, all of them in its first status, in order
+  // (one long board column); returns its id. Waits like seed().
+  std::int64_t seedColumn(const QString& name, int count);
   // Adds a project of its own holding `count` tasks whose descriptions are `descriptionLength` characters long
   // (a very large list answer); returns its id. Waits like seed().
   std::int64_t seedLongDescriptions(int count, int descriptionLength);
@@ -39,7 +42,8 @@ class TaskDatabase {
   ProjectRepositoryImpl& projects() { return projects_; }
 
  private:
-  void addTasks(std::int64_t projectId, int count);
+  // The tasks go round the statuses, or all into the first one at positions 0, 1, 2... with `oneColumn`.
+  void addTasks(std::int64_t projectId, int count, bool oneColumn = false);
 
   class SilentNotifications final : public NotificationService {
    public:

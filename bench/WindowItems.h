@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QQuickItem>
+#include <QTcpServer>
+#include <functional>
+
+namespace vellora::bench {
+
+// The first visible item under `item` (itself included) that `matches`, depth first; null when there is none.
+inline QQuickItem* findItem(QQuickItem* item, const std::function<bool(QQuickItem*)>& matches) {
+  if (!item->isVisible()) return nullptr;
+  if (matches(item)) return item;
+  const QList<QQuickItem*> children = item->childItems();
+  for (QQuickItem* child : children) {
+    if (QQuickItem* found = findItem(child, matches)) return found;
+  }
+  return nullptr;
+}
+
+inline QQuickItem* findNamed(QQuickItem* root, const QString& name) {
+  return findItem(root, [&name](QQuickItem* item) { return item->objectName() == name; });
+}
+
+// The Flickable that scrolls `item` (the nearest one around it), or null.
+inline QQuickItem* scrollerOf(QQuickItem* item) {
+  while (item != nullptr && !item->inherits("QQuickFlickable")) item = item->parentItem();
+  return item;
+}
+
+// A free loopback port for the module's endpoint (it listens where VELLORA_MCP_PORT says).
+inline int freePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace vellora::bench
