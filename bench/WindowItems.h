@@ -2,8 +2,10 @@
 
 // Finding the items of a window's scene the way a screen test does: by their objectName, among the visible ones.
 
+#include <QHostAddress>
 #include <QQuickItem>
 #include <QString>
+#include <QTcpServer>
 #include <functional>
 
 namespace vellora::bench {
@@ -23,6 +25,19 @@ inline QQuickItem* findItem(QQuickItem* item, const std::function<bool(QQuickIte
 // The first visible item named `name`.
 inline QQuickItem* findNamed(QQuickItem* root, const QString& name) {
   return findItem(root, [&name](QQuickItem* item) { return item->objectName() == name; });
+}
+
+// The Flickable that scrolls `item` (the nearest one around it), or null.
+inline QQuickItem* scrollerOf(QQuickItem* item) {
+  while (item != nullptr && !item->inherits("QQuickFlickable")) item = item->parentItem();
+  return item;
+}
+
+// A free loopback port for the module's endpoint (it listens where VELLORA_MCP_PORT says).
+inline int freePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
 }
 
 }  // namespace vellora::bench

@@ -13,7 +13,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,23 +37,12 @@ namespace {
 
 using namespace vellora;
 using bench::findNamed;
+using bench::freePort;
+using bench::scrollerOf;
 
 // How far the list moves each frame, in pixels, and how far down it goes before it turns back.
 constexpr qreal kScrollStep = 7;
 constexpr qreal kScrollRange = 2000;
-
-// The list that scrolls `item` (the nearest Flickable around it), or null.
-QQuickItem* scrollerOf(QQuickItem* item) {
-  while (item != nullptr && !item->inherits("QQuickFlickable")) item = item->parentItem();
-  return item;
-}
-
-// A free loopback port for the module's endpoint (it listens where VELLORA_MCP_PORT says).
-int freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
 
 // Fills the application's database in the XDG data folder with `count` tasks in one project and stores the
 // preferences of a user past onboarding with that project active and the task list as the first page.

@@ -38,6 +38,12 @@ std::int64_t TaskDatabase::seedProject(const QString& name, int count) {
   return projectId;
 }
 
+std::int64_t TaskDatabase::seedColumn(const QString& name, int count) {
+  const std::int64_t projectId = awaitResult(projects_.createProject(name)).id;
+  addTasks(projectId, count, TaskShape{.oneStatus = true});
+  return projectId;
+}
+
 void TaskDatabase::addTasks(std::int64_t projectId, int count, const TaskShape& shape) {
   const std::vector<TodoStatusData> statuses = awaitResult(todos_.getTodoStatuses(projectId));
   if (count <= 0) return;
@@ -58,7 +64,10 @@ void TaskDatabase::addTasks(std::int64_t projectId, int count, const TaskShape& 
       if (i % 4 == 0) task.notifyBefore = std::chrono::minutes(15);
       if (!statuses.empty())
         task.statusId = statuses[shape.oneStatus ? 0 : static_cast<std::size_t>(i) % statuses.size()].id;
-      const std::int64_t id = db.insert(Todos{}, task.toCompanion());
+      TodosCompanion row = task.toCompanion();
+      // One column keeps its tasks in the order they were added, as dragging them there would.
+      if (shape.oneStatus) row.position = std::int64_t(i);
+      const std::int64_t id = db.insert(Todos{}, row);
       // The relation is stored as the repository stores a new task's: from the new task to the one it names.
       if (shape.chainLength > 1 && i < shape.chained && i % shape.chainLength != 0) {
         db.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(id, previous));

@@ -43,6 +43,7 @@
 #include "PageProbe.h"
 #include "Runner.h"
 #include "RunnerRules.h"
+#include "WindowItems.h"
 #include "core/storage/PreferenceStore.h"
 #include "mcp/TaskDatabase.h"
 
@@ -62,13 +63,6 @@ void setupApplication() {
   QCoreApplication::setOrganizationName("com.orvane");
   QCoreApplication::setApplicationName("Vellora");
   QCoreApplication::setApplicationVersion(VELLORA_VERSION);
-}
-
-// A free loopback port for the module's endpoint (it listens where VELLORA_MCP_PORT says).
-int freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
 }
 
 // ---- One page in a window (the process the bench starts for each page and run) ----
@@ -127,7 +121,7 @@ int runProbe(int argc, char** argv) {
     std::printf("error the database %s could not be copied\n", qPrintable(arguments.database));
     return 2;
   }
-  options.mcpPort = freePort();
+  options.mcpPort = bench::freePort();
   qputenv("VELLORA_MCP_PORT", QByteArray::number(options.mcpPort));
   runner::EngineWindow window(runner::EngineProject{VELLORA_APP_MODULE, {}});
   if (!window.create(runner::kWindowTitle, runner::kWindowOrigin, runner::kWindowSize)) {

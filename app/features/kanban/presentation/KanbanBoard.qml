@@ -14,6 +14,9 @@ Flickable {
     required property Item overlay
     // The task whose next card takes the keyboard focus; 0 for none.
     property var focusTodoId: 0
+    // The part of the page that shows, in the board's coordinates: the columns build only the cards near it.
+    property real viewTop: 0
+    property real viewHeight: height
 
     // A card was released over the column at `column`: over the slot of its card at `slot`, or over its free
     // part when `slot` is -1.
@@ -64,6 +67,8 @@ Flickable {
                 drag: board.drag
                 overlay: board.overlay
                 focusTodoId: board.focusTodoId
+                viewTop: board.viewTop - row.y
+                viewHeight: board.viewHeight
                 onTodoTapped: todoId => board.todoTapped(todoId)
                 onAddClicked: board.addRequested(statusId)
                 onDragMoved: pointer => board.drag.move(pointer, board.windowSize)

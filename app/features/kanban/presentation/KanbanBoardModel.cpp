@@ -92,7 +92,7 @@ void KanbanBoardModel::rebuild() {
       cards.reserve(column.tasks.size());
       for (const std::size_t task : column.tasks) cards.push_back(KanbanCard::of(loaded->todos[task]));
       KanbanCardsModel* model = cardsFor(key);
-      model->setRows(std::move(cards));
+      model->setCards(std::move(cards));
       columns.push_back({key, column.statusId, column.title, column.color, model, int(column.tasks.size())});
     }
   }

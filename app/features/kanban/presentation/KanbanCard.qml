@@ -7,11 +7,12 @@ import Vellora
 // pointer above the page (`overlay`); every movement comes out as `dragMoved` and the release as `dragEnded`.
 // Escape, a lost grab or the card going away cancels the drag. From the keyboard: Enter or Space taps it, and
 // Ctrl with an arrow key asks to move it a column left or right or a place up or down (`keyMoveRequested`).
-// It is a delegate of a column's KanbanCardsModel and enters with the kit's staggered entrance.
+// It is a delegate of a column's KanbanVisibleCardsModel and enters with the kit's staggered entrance.
 Item {
     id: tile
     objectName: "kanbanCard"
-    required property int index
+    // The card's place in its column.
+    required property int row
     required property var todoId
     required property kanbanCard card
     // The board's drag, which this card starts and follows.
@@ -63,7 +64,7 @@ Item {
     AppStaggeredIn {
         id: entering
         key: tile.card.entranceKey
-        index: tile.index
+        index: tile.row
     }
     opacity: entering.frame.opacity
     transform: [

@@ -17,6 +17,11 @@ KanbanCardsModel::KanbanCardsModel(QObject* parent)
                       {"card", [](const KanbanCard& card) { return QVariant::fromValue(card); }}},
                      parent) {}
 
+void KanbanCardsModel::setCards(std::vector<KanbanCard> cards) {
+  setRows(std::move(cards));
+  emit cardsChanged();
+}
+
 std::vector<std::int64_t> KanbanCardsModel::ids() const {
   std::vector<std::int64_t> ids;
   ids.reserve(rows().size());

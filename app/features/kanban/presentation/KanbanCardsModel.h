@@ -53,10 +53,17 @@ class KanbanCardsModel : public vellora::KeyedRowsModel<vellora::KanbanCard, &ve
  public:
   explicit KanbanCardsModel(QObject* parent = nullptr);
 
+  // Makes `cards` the column's cards (patched, as setRows does) and then says so.
+  void setCards(std::vector<KanbanCard> cards);
+
   // The task ids in display order.
   [[nodiscard]] std::vector<std::int64_t> ids() const;
   // The row of the task, or -1 when the column does not hold it.
   [[nodiscard]] int rowOf(std::int64_t id) const;
+
+ signals:
+  // The cards changed; emitted once the new list stands, unlike the row signals, which come while it is patched.
+  void cardsChanged();
 };
 
 }  // namespace vellora

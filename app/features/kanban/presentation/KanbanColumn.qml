@@ -4,9 +4,11 @@ import Vellora
 
 // One column of the board, 260 px wide and as tall as its content: its head, "No tasks" while it is empty and
 // nothing hovers over it, its cards in order, and "Add task" at its foot, with the number of its tasks on its
-// top-right corner. While a card is carried it finds the target under the pointer for the drag: the slot of a
-// card (the card and the space above it; a placeholder then shows there, unless the slot is the carried card's
-// own) or its free part (its border darkens and the placeholder shows last).
+// top-right corner. Only the cards near the part of the page that shows (`viewHeight` from `viewTop`) are built,
+// besides the carried card and the focused one; the rest hold their place. While a card is carried it finds the
+// target under the pointer for the drag: the slot of a card (the card and the space above it; a placeholder then
+// shows there, unless the slot is the carried card's own) or its free part (its border darkens and the placeholder
+// shows last).
 // A delegate of the board's KanbanColumnsModel.
 Item {
     id: column
@@ -22,6 +24,11 @@ Item {
     required property Item overlay
     // The task whose next card takes the keyboard focus (see KanbanCard).
     required property var focusTodoId
+    // The part of the page that shows, in the column's coordinates.
+    property real viewTop: 0
+    property real viewHeight: 1000
+    // The task of the card that holds the keyboard focus, 0 for none: its card stays built while scrolled away.
+    property var focusedTodoId: 0
 
     signal todoTapped(int todoId)
     signal addClicked()
@@ -52,12 +59,12 @@ Item {
     }
     // The card whose slot holds `y` (in the content's coordinates), or -1.
     function slotAt(y: real): int {
-        for (let i = 0; i < cardsRepeater.count; ++i) {
-            const slot = cardsRepeater.itemAt(i)
-            if (slot && y >= slot.y - content.spacing && y < slot.y + slot.height) return i
-        }
-        return -1
+        return cardsArea.visible ? shownCards.slotAt(y - cardsArea.y) : -1
     }
+    // Where the card area starts in the column.
+    readonly property real cardsTop: content.y + cardsArea.y
+    // The placeholder opens above the hovered card, unless that is the carried card itself.
+    readonly property bool gapShown: hovered && drag.hoverSlot >= 0 && shownCards.todoIdAt(drag.hoverSlot) !== drag.todoId
     Connections {
         target: column.drag
         function onPointerChanged() { column.track() }
@@ -108,35 +115,53 @@ Item {
                         text: "No tasks"
                     }
                 }
-                Repeater {
-                    id: cardsRepeater
-                    model: column.cards
-                    delegate: Column {
-                        id: slot
-                        required property int index
-                        required property var todoId
-                        required property kanbanCard card
-                        width: content.width
-                        spacing: 8
-                        AppSlot {
-                            readonly property bool shown: column.hovered && column.drag.hoverSlot === slot.index
-                                                          && column.drag.todoId !== slot.todoId
-                            visible: shown
-                            width: parent.width
-                            fillWidth: true
-                            sourceComponent: shown ? placeholder : null
-                        }
-                        KanbanCard {
+                Item {
+                    id: cardsArea
+                    objectName: "kanbanColumnCards"
+                    visible: column.count > 0
+                    width: parent.width
+                    height: shownCards.contentHeight
+                    KanbanVisibleCardsModel {
+                        id: shownCards
+                        cards: column.cards
+                        spacing: content.spacing
+                        viewTop: column.viewTop - column.cardsTop
+                        viewHeight: column.viewHeight
+                        gapRow: column.gapShown ? column.drag.hoverSlot : -1
+                        gapHeight: gap.height
+                        pinnedIds: [column.drag.active ? column.drag.todoId : 0, column.focusTodoId, column.focusedTodoId]
+                    }
+                    AppSlot {
+                        id: gap
+                        y: shownCards.gapTop
+                        visible: column.gapShown
+                        width: parent.width
+                        fillWidth: true
+                        sourceComponent: column.gapShown ? placeholder : null
+                    }
+                    Repeater {
+                        model: shownCards
+                        delegate: KanbanCard {
                             id: cardItem
-                            width: parent.width
-                            index: slot.index
-                            todoId: slot.todoId
-                            card: slot.card
+                            required property real cardY
+                            y: cardY
+                            width: cardsArea.width
                             drag: column.drag
                             overlay: column.overlay
                             focusTodoId: column.focusTodoId
                             onFocusTaken: column.focusTaken()
-                            onActiveFocusChanged: if (activeFocus) column.cardFocused(cardItem)
+                            onActiveFocusChanged: {
+                                if (cardItem.activeFocus) {
+                                    column.focusedTodoId = cardItem.todoId
+                                    column.cardFocused(cardItem)
+                                } else if (column.focusedTodoId === cardItem.todoId) {
+                                    column.focusedTodoId = 0
+                                }
+                            }
+                            // Cards above that are measured now may push a focused card away: it is brought back.
+                            onYChanged: if (cardItem.activeFocus) column.cardFocused(cardItem)
+                            onImplicitHeightChanged: shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
+                            Component.onCompleted: shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
                             onTapped: todoId => column.todoTapped(todoId)
                             onDragMoved: pointer => column.dragMoved(pointer)
                             onDragEnded: column.dragEnded()

@@ -98,6 +98,8 @@ Item {
                 columns: page.columns
                 drag: dragState
                 overlay: overlay
+                viewTop: scroller.contentY - boardColumn.y - board.y
+                viewHeight: scroller.height
                 onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
                 onAddRequested: statusId => screen.openCreate(statusId)
                 onDropped: (column, slot, todoId) => page.drop(column, slot, todoId)

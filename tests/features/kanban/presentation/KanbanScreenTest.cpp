@@ -5,6 +5,7 @@
 
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
+#include "core/database/AppDatabase.h"
 #include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
@@ -53,6 +54,37 @@ class KanbanScreenTest : public test::AppMainFixture {
     if (withTasks) {
       ASSERT_TRUE(test::waitUntil([&] { return cardTitles("Pending").size() == 2; })) << shown();
     }
+  }
+
+  // Home with `count` tasks "Task 1", "Task 2", ... in Pending, in that order, and "Plan the trip" alone in In
+  // Progress, stored in one write; then the kanban page.
+  void openLongBoard(int count) {
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", [count](RootContainer& container) {
+      test::await(container.database->transaction([count](DbSession& db) {
+        for (int i = 0; i < count; ++i) {
+          CreateTodoParams task{.title = QStringLiteral("Task %1").arg(i + 1),
+                                .startedAt = today(9),
+                                .completedAt = today(10),
+                                .statusId = 1,
+                                .projectId = 1};
+          if (i % 3 == 0) task.description = QStringLiteral("Bring the receipts and the signed form");
+          auto row = task.toCompanion();
+          row.position = std::int64_t(i);
+          db.insert(Todos{}, row);
+        }
+      }));
+      test::await(container.todoRepository->createTodo(
+          {.title = "Plan the trip", .startedAt = today(9), .completedAt = today(10), .statusId = 2, .projectId = 1}));
+    }));
+    ASSERT_NO_FATAL_FAILURE(openShellPage("kanban"));
+    ASSERT_TRUE(test::waitUntil([&] { return card("Task 1") != nullptr && card("Plan the trip") != nullptr; }));
+    settle(600);
+  }
+  [[nodiscard]] QQuickItem* page() const { return find("kanbanPage"); }
+  // Whether the item shows whole on the page, below the title bar and above the floating chrome.
+  [[nodiscard]] bool onScreen(QQuickItem* item) const {
+    const QRectF rect = sceneRect(item);
+    return rect.top() >= 0 && rect.bottom() <= window.height();
   }
 
   [[nodiscard]] QQuickItem* column(const QString& title) const {
@@ -298,6 +330,76 @@ TEST_F(KanbanScreenTest, TheMobileBoardScrollsSidewaysAndCarriesCards) {
   settle();
   EXPECT_EQ(drag()->property("horizontalScroll").toInt(), 0);
   setDark(false);
+}
+
+TEST_F(KanbanScreenTest, AColumnOfThousandsBuildsTheCardsOfAScreenfulWhereverThePageIsScrolled) {
+  ASSERT_NO_FATAL_FAILURE(openLongBoard(2000));
+  // The page at 720 px shows about 8 cards; those near it are built too, never the column's 2,000.
+  const auto built = [&] { return cardsIn("Pending").size(); };
+  EXPECT_LE(built(), 40u);
+  EXPECT_GE(built(), 8u);
+  EXPECT_EQ(cardTitles("Pending").front(), "Task 1");
+  EXPECT_GT(column("Pending")->height(), 2000 * 60.0)
+      << "the column is as tall as all of its cards: " << column("Pending")->property("count").toInt() << " "
+      << cardTitles("Pending").join(",").toStdString();
+  EXPECT_EQ(column("Pending")->property("count").toInt(), 2000);
+
+  // Down the page: the cards there are built, in order and one below the other; the first ones are gone.
+  QQuickItem* scroller = page();
+  for (const double share : {0.5, 1.0}) {
+    SCOPED_TRACE(share);
+    const double end = scroller->property("contentHeight").toDouble() - scroller->height() +
+                       scroller->property("bottomMargin").toDouble();
+    scroller->setProperty("contentY", end * share);
+    settle();
+    EXPECT_LE(built(), 40u);
+    EXPECT_EQ(card("Task 1"), nullptr);
+    const std::vector<QQuickItem*> cards = cardsIn("Pending");
+    ASSERT_FALSE(cards.empty());
+    for (std::size_t i = 1; i < cards.size(); ++i) {
+      EXPECT_EQ(cards[i]->property("row").toInt(), cards[i - 1]->property("row").toInt() + 1);
+      EXPECT_GE(sceneRect(cards[i]).top(), sceneRect(cards[i - 1]).bottom() + 7.5) << "cards never overlap";
+    }
+    EXPECT_TRUE(std::any_of(cards.begin(), cards.end(), [&](QQuickItem* c) { return onScreen(c); }));
+  }
+  EXPECT_NE(card("Task 2000"), nullptr) << "the last card at the foot of the page";
+  shoot("kanban-long-column-end-desktop-light.png");
+}
+
+TEST_F(KanbanScreenTest, AKeyboardMoveToAPlaceFarFromWhatShowsScrollsTheCardIntoViewAndFocusesIt) {
+  ASSERT_NO_FATAL_FAILURE(openLongBoard(2000));
+  QQuickItem* scroller = page();
+  const double end = scroller->property("contentHeight").toDouble() - scroller->height() +
+                     scroller->property("bottomMargin").toDouble();
+  scroller->setProperty("contentY", end);
+  settle();
+  QQuickItem* last = card("Task 2000");
+  ASSERT_NE(last, nullptr);
+  last->forceActiveFocus();
+  // Into In Progress, which holds one card: the task goes second there, at the top of the page.
+  press(Qt::Key_Right, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] {
+    return cardTitles("In Progress") == QStringList{"Plan the trip", "Task 2000"};
+  })) << shown();
+  ASSERT_TRUE(test::waitUntil([&] { return card("Task 2000") && card("Task 2000")->hasActiveFocus(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return onScreen(card("Task 2000")); }))
+      << "the page scrolled up to it: " << scroller->property("contentY").toDouble();
+  EXPECT_TRUE(stored().contains("Task 2000: 2/1"));
+
+  // Focused, then scrolled away by the wheel: its card stays, and a move brings the page back to it.
+  scroller->setProperty("contentY", end / 2);
+  settle();
+  ASSERT_NE(card("Task 2000"), nullptr);
+  EXPECT_TRUE(card("Task 2000")->hasActiveFocus());
+  press(Qt::Key_Up, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] {
+    return cardTitles("In Progress") == QStringList{"Task 2000", "Plan the trip"};
+  })) << shown();
+  ASSERT_TRUE(test::waitUntil(
+      [&] { return card("Task 2000") && card("Task 2000")->hasActiveFocus() && onScreen(card("Task 2000")); }));
+  // Tab goes on to the next card.
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(card("Plan the trip")->hasActiveFocus());
 }
 
 }  // namespace
