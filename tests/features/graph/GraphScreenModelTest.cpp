@@ -73,9 +73,13 @@ class GraphScreenModelTest : public ::testing::Test, protected TaskStatesScope {
     QCoreApplication::processEvents();
     ASSERT_EQ(repository.lists.size(), 1u);
     repository.lists.back().answer(std::move(todos));
-    QCoreApplication::processEvents();
+    drain();
   }
   GraphController& graph() { return *page.controller(); }
+  // Runs the event loop until the answers and the updates they queue have all been taken in.
+  static void drain() {
+    for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+  }
 
   GraphScreenModel page;
 };
@@ -123,6 +127,81 @@ TEST_F(GraphScreenModelTest, AnEditRedrawsInPlaceAndOnlyANewTaskReheats) {
   EXPECT_EQ(graph().nodesById().size(), 3u);
   EXPECT_FALSE(graph().idle());
   EXPECT_EQ(graph().node("1")->position, place);
+}
+
+TEST_F(GraphScreenModelTest, ABurstOfChangesInOneTurnCostsOneGraphUpdateAndOneRelationRead) {
+  struct Case {
+    const char* name;
+    bool added;  // new tasks rather than renamed ones
+  } const cases[] = {{"50 renames", false}, {"50 new tasks", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphScreenModel burstPage;
+    repository.statuses = {{.id = 2, .name = "Done", .color = 0xFF445566, .projectId = 1}};
+    repository.relations = {{1, 2}};
+    repository.lists.clear();
+    await(activeProject->setActiveProject(home));
+    burstPage.setScope(scope);
+    drain();
+    ASSERT_FALSE(repository.lists.empty());
+    std::vector<Todo> tasks;
+    for (int id = 1; id <= 50; ++id) tasks.push_back(task(id, 1));
+    repository.lists.back().answer(tasks);
+    drain();
+    GraphController& burstGraph = *burstPage.controller();
+    ASSERT_EQ(burstGraph.nodesById().size(), 50u);
+    const int readsBefore = repository.relationReads;
+    QSignalSpy changed(&burstGraph, &GraphController::changed);
+
+    // As an agent's 50 quick writes arrive: one event each, within one turn of the event loop.
+    for (int i = 0; i < 50; ++i) {
+      Todo todo = task(c.added ? 100 + i : i + 1, 2);
+      todo.title = QStringLiteral("Written %1").arg(i);
+      if (c.added)
+        repository.announce(TodoRepositoryAddEvent{todo});
+      else
+        repository.announce(TodoRepositoryUpdateEvent{todo});
+    }
+    drain();
+    EXPECT_EQ(repository.relationReads - readsBefore, 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(burstGraph.nodesById().size(), c.added ? 100u : 50u);
+    const GraphNodePtr last = burstGraph.node(c.added ? "149" : "50");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->label, "Written 49");
+    EXPECT_EQ(last->color, 0xFF445566u);
+  }
+}
+
+TEST_F(GraphScreenModelTest, ChangesDuringARelationReadAskForOneMoreReadAfterIt) {
+  repository.relations = {{1, 2}};
+  open({task(1, 1), task(2, 1), task(3, 1)});
+  drain();
+  ASSERT_EQ(graph().simulation().edges.size(), 1u);
+  repository.holdRelations = true;
+  const int readsBefore = repository.relationReads;
+
+  repository.announce(TodoRepositoryUpdateEvent{task(1, 2)});
+  drain();
+  ASSERT_EQ(repository.relationReads - readsBefore, 1);
+  // Three more turns of writes while that read runs: none starts a read of its own.
+  for (int turn = 0; turn < 3; ++turn) {
+    repository.announce(TodoRepositoryUpdateEvent{task(2, 2)});
+    drain();
+  }
+  EXPECT_EQ(repository.relationReads - readsBefore, 1);
+  // The first read answers from before the writes; the one after it sees the new relation.
+  ASSERT_EQ(repository.relationLoads.size(), 1u);
+  repository.relationLoads.front().answer({{1, 2}});
+  repository.relationLoads.pop_front();
+  drain();
+  EXPECT_EQ(repository.relationReads - readsBefore, 2);
+  ASSERT_EQ(repository.relationLoads.size(), 1u);
+  repository.relationLoads.front().answer({{1, 2}, {2, 3}});
+  repository.relationLoads.pop_front();
+  drain();
+  EXPECT_EQ(repository.relationReads - readsBefore, 2);
+  EXPECT_EQ(graph().simulation().edges.size(), 2u);
 }
 
 TEST_F(GraphScreenModelTest, SettingsApplyTheForcesThenRecolourByPriority) {

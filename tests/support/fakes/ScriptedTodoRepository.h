@@ -44,8 +44,12 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::deque<RangeQuery> rangeQueries;
   // What getTodoStatuses answers, for every project.
   std::vector<TodoStatusData> statuses;
-  // What getTodosRelations answers.
+  // What getTodosRelations answers, and how many times it was asked.
   std::vector<TodoTodoTableData> relations;
+  int relationReads = 0;
+  // While set, getTodosRelations waits in `relationLoads` for the test's answer instead.
+  bool holdRelations = false;
+  std::deque<Pending<std::vector<TodoTodoTableData>>> relationLoads;
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
   std::vector<UpdateTodoParams> updated;
@@ -128,9 +132,12 @@ class ScriptedTodoRepository final : public TodoRepository {
 
   QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return readyFuture(statuses); }
 
+  QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override {
+    ++relationReads;
+    return holdRelations ? open(relationLoads) : readyFuture(relations);
+  }
   // Not scripted: empty answers.
   QFuture<std::vector<Todo>> getTodosByIds(const std::vector<std::int64_t>&) override { return ready<Todo>(); }
-  QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override { return readyFuture(relations); }
   [[nodiscard]] std::uint64_t tasksVersion() const override { return 0; }
   // Recorded in `rescheduled`; answers the task with the new times.
   QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) override {

@@ -1,6 +1,5 @@
 #include "features/graph/presentation/GraphScreenModel.h"
 
-#include <QSet>
 #include <algorithm>
 
 #include "core/di/ProviderScope.h"
@@ -54,34 +53,66 @@ void GraphScreenModel::refresh() {
 }
 
 void GraphScreenModel::followTodos() {
-  const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state());
-  if (!loaded) return;
-  todos_ = loaded->todos;
-  syncGraph();
-  relationsNotifier_->getRalationss();
+  if (!std::holds_alternative<TodoListLoadedState>(list_->state())) return;
+  todosChanged_ = true;
+  queueUpdate();
 }
 
 void GraphScreenModel::followRelations() {
-  const auto* loaded = std::get_if<RalationsLoaded>(&relationsNotifier_->state());
-  if (!loaded) return;
-  relations_ = loaded->relations;
-  syncGraph();
+  const RalationsState& state = relationsNotifier_->state();
+  if (std::holds_alternative<RalationsLoaded>(state)) {
+    relationsChanged_ = true;
+    queueUpdate();
+  }
+  if (relationsAgain_ && !relationsNotifier_->isLoading()) {
+    relationsAgain_ = false;
+    relationsNotifier_->getRalationss();
+  }
+}
+
+void GraphScreenModel::queueUpdate() {
+  if (std::exchange(updateQueued_, true)) return;
+  // The list announces each event of a write of many tasks as it comes; this runs after the last of them.
+  QMetaObject::invokeMethod(this, &GraphScreenModel::applyChanges, Qt::QueuedConnection);
+}
+
+void GraphScreenModel::applyChanges() {
+  updateQueued_ = false;
+  bool graphChanged = false;
+  if (std::exchange(todosChanged_, false)) {
+    if (const auto* loaded = std::get_if<TodoListLoadedState>(&list_->state())) {
+      todos_ = loaded->todos;
+      graphChanged = true;
+    }
+    reloadRelations();
+  }
+  if (std::exchange(relationsChanged_, false)) {
+    // The same rows read again after a change of tasks alone change nothing on the graph.
+    const auto* loaded = std::get_if<RalationsLoaded>(&relationsNotifier_->state());
+    if (loaded && loaded->relations != relations_) {
+      relations_ = loaded->relations;
+      graphChanged = true;
+    }
+  }
+  if (graphChanged) syncGraph();
+}
+
+void GraphScreenModel::reloadRelations() {
+  if (relationsNotifier_->isLoading())
+    relationsAgain_ = true;
+  else
+    relationsNotifier_->getRalationss();
 }
 
 void GraphScreenModel::syncGraph() {
-  std::vector<QString> ids;
+  std::vector<std::int64_t> ids;
   ids.reserve(todos_.size());
-  for (const Todo& todo : todos_) ids.push_back(QString::number(todo.id));
-  const QSet<QString> present(ids.begin(), ids.end());
-  std::vector<GraphLink> links;
-  std::vector<std::pair<QString, QString>> shownLinks;
-  for (const TodoTodoTableData& row : relations_) {
-    GraphLink link{QString::number(row.parentId), QString::number(row.childId)};
-    if (present.contains(link.sourceId) && present.contains(link.targetId))
-      shownLinks.emplace_back(link.sourceId, link.targetId);
-    links.push_back(std::move(link));
-  }
+  for (const Todo& todo : todos_) ids.push_back(todo.id);
   std::sort(ids.begin(), ids.end());
+  const auto present = [&ids](std::int64_t id) { return std::binary_search(ids.begin(), ids.end(), id); };
+  std::vector<std::pair<std::int64_t, std::int64_t>> shownLinks;
+  for (const TodoTodoTableData& row : relations_)
+    if (present(row.parentId) && present(row.childId)) shownLinks.emplace_back(row.parentId, row.childId);
   std::sort(shownLinks.begin(), shownLinks.end());
   const std::vector<TodoStatusData>& statuses = statuses_.statuses();
 
@@ -108,6 +139,11 @@ void GraphScreenModel::syncGraph() {
     node->data = QVariant::fromValue(qint64(todo.id));
     nodes.push_back(std::move(node));
   }
+  // Every relation row in its order; the controller drops those that name a task it does not have.
+  std::vector<GraphLink> links;
+  links.reserve(relations_.size());
+  for (const TodoTodoTableData& row : relations_)
+    links.push_back({QString::number(row.parentId), QString::number(row.childId)});
   shownIds_ = std::move(ids);
   shownLinks_ = std::move(shownLinks);
   controller_.setGraph(std::move(nodes), links);

@@ -25,6 +25,10 @@ class TodoRepository;
 // the list page's shared one, which other screens search), which patches itself from the repository's changes;
 // every change asks for the relations again. The graph is replaced, and the layout reheated, only when the set of
 // tasks or of edges changed; a renamed or recoloured task is redrawn where it stands.
+//
+// The changes of one turn of the event loop are taken together: a burst of agent writes (one event per task)
+// costs one graph update and one relation read, and writes that arrive while the relations are being read ask for
+// one more read once that one has answered, so the relations shown are never older than the last write.
 class GraphScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -67,6 +71,11 @@ class GraphScreenModel : public vellora::ScopedModel {
   void load(std::optional<std::int64_t> projectId);
   void followTodos();
   void followRelations();
+  void queueUpdate();
+  // Takes in what changed during the turn that just ended, then updates the graph once.
+  void applyChanges();
+  // Reads the relations again, or once more after the read that is running.
+  void reloadRelations();
   void syncGraph();
   void recolor();
 
@@ -81,10 +90,16 @@ class GraphScreenModel : public vellora::ScopedModel {
   std::shared_ptr<GetRalationsNotifier> relationsNotifier_;
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
   std::optional<std::int64_t> loadedProject_;
-  // The node ids and links of the graph last handed to the controller, sorted, to tell a changed graph from a
-  // changed task.
-  std::vector<QString> shownIds_;
-  std::vector<std::pair<QString, QString>> shownLinks_;
+  // What reached a loaded state during this turn of the event loop and has not been taken in yet.
+  bool todosChanged_ = false;
+  bool relationsChanged_ = false;
+  bool updateQueued_ = false;
+  // Tasks changed while the relations were being read: that read may predate the change.
+  bool relationsAgain_ = false;
+  // The task ids and the links between them of the graph last handed to the controller, sorted, to tell a
+  // changed graph from a changed task.
+  std::vector<std::int64_t> shownIds_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> shownLinks_;
 };
 
 }  // namespace vellora
