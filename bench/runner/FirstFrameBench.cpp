@@ -5,7 +5,8 @@
 // (in the XDG data folder of the environment) with that many tasks in one project and stores the preferences
 // of a user past onboarding with that project active, so that daybrook starts as such a user's would.
 // "list" starts daybrook like "daybrook" but with the task list as the shell's first page (the calendar view
-// switched off) and prints the time until a frame shows the list's first cards.
+// switched off) and prints the time until a frame shows the list's first cards; "calendar" starts it on the
+// calendar page and prints the time until a frame shows the month's first task chips.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -27,12 +28,12 @@
 
 namespace {
 
-// True once the window shows a task card.
-bool showsTaskCard(QQuickItem* item) {
+// True once the window shows an item named `name`.
+bool showsItem(QQuickItem* item, QLatin1String name) {
   if (!item->isVisible()) return false;
-  if (item->objectName() == QLatin1String("todoTile")) return true;
+  if (item->objectName() == name) return true;
   const QList<QQuickItem*> children = item->childItems();
-  return std::any_of(children.begin(), children.end(), showsTaskCard);
+  return std::any_of(children.begin(), children.end(), [name](QQuickItem* child) { return showsItem(child, name); });
 }
 
 int seed(int count) {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   clock.start();
   const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
   const bool list = argc > 1 && std::strcmp(argv[1], "list") == 0;
+  const bool calendar = argc > 1 && std::strcmp(argv[1], "calendar") == 0;
   QCoreApplication::setOrganizationName("com.orvane");
   QCoreApplication::setApplicationName("Vellora");
   QCoreApplication::setApplicationVersion(VELLORA_VERSION);
@@ -92,7 +94,9 @@ int main(int argc, char** argv) {
   }
   bool timed = false;
   QObject::connect(window.get(), &QQuickWindow::frameSwapped, &application, [&] {
-    if (timed || (list && !showsTaskCard(window->contentItem()))) return;
+    if (timed || (list && !showsItem(window->contentItem(), QLatin1String("todoTile"))) ||
+        (calendar && !showsItem(window->contentItem(), QLatin1String("dayTodoChip"))))
+      return;
     timed = true;
     std::printf("%.3f\n", double(clock.nsecsElapsed()) / 1e6);
     std::fflush(stdout);  // written before the quit, which cuts start-up short in the middle

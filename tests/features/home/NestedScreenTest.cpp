@@ -5,6 +5,7 @@
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
 #include "features/todo/data/TodoRepository.h"
+#include "features/todo/notifiers/TodoProviders.h"
 
 using namespace vellora;
 
@@ -83,6 +84,19 @@ TEST_F(NestedScreenTest, OnlyTheLayoutInUseIsBuiltAndAResizeAcrossTheBreakpointK
   ASSERT_NE(railButton, nullptr);
   EXPECT_TRUE(railButton->property("selected").toBool());
   EXPECT_GE(sceneRect(page).left(), sceneRect(find("rail")).right()) << "the page sits right of the rail again";
+}
+
+// A user who switched the calendar off starts on the task list, and the calendar page, which the default views
+// would put first, is never made for the moment before the stored views are read.
+TEST_F(NestedScreenTest, APageTheStoredViewsLeaveOutIsNeverMadeAtStartUp) {
+  ASSERT_NO_FATAL_FAILURE(resizeTo(1280));
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", {}, R"("active_todo_views": "list,kanban")"));
+  ASSERT_NE(waitFor("todoScreen"), nullptr);
+  settle();
+  EXPECT_EQ(existing("homeScreen"), 0);
+  EXPECT_FALSE(app->scope().isBuilt(todoFromDayNotifierProvider)) << "no calendar page has asked for its range";
+  EXPECT_EQ(existing("rail-home"), 0);
+  ASSERT_NE(find("rail-kanban"), nullptr);
 }
 
 }  // namespace

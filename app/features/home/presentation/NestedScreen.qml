@@ -3,7 +3,8 @@ import QtQuick
 import Vellora
 
 // The home shell: one page per enabled task view plus settings, switched with the rail on the desktop layout
-// and the pill bar on the mobile one. Pages are created when first shown and keep their state while hidden.
+// and the pill bar on the mobile one. Pages are created when first shown, once the enabled views are known, and
+// keep their state while hidden.
 // Only the chrome of the layout in use exists; crossing the breakpoint builds the other one and drops this one,
 // while the pages (and what they show) stay as they are.
 Item {
@@ -42,7 +43,7 @@ Item {
                 fillWidth: true
                 fillHeight: true
                 visible: current
-                sourceComponent: shownOnce ? screenPage : null
+                sourceComponent: shownOnce && shell.viewsRead ? screenPage : null
                 Component {
                     id: screenPage
                     Loader { Component.onCompleted: setSource(page.model.source, page.model.properties) }

@@ -158,12 +158,15 @@ void NestedScreenModel::listenTodo(const QStringList& previous, const QStringLis
 
 void NestedScreenModel::componentComplete() {
   ProviderScope* scope = ProviderScope::of(this);
-  if (scope == nullptr) return;
-  try {
-    if (scope->read(dependProvider).viewService) followViewsSource(&scope->read(todoViewNotifier));
-  } catch (const UnimplementedProviderError&) {
-    // A scope without a container (a bare QML engine): every view stays enabled.
+  if (scope != nullptr) {
+    try {
+      if (scope->read(dependProvider).viewService) followViewsSource(&scope->read(todoViewNotifier));
+    } catch (const UnimplementedProviderError&) {
+      // A scope without a container (a bare QML engine): every view stays enabled.
+    }
   }
+  completed_ = true;
+  if (viewsRead()) emit viewsReadChanged();
 }
 
 void NestedScreenModel::followViewsSource(QObject* source) {
@@ -197,6 +200,7 @@ void NestedScreenModel::readViewsSource() {
         emit enabledViewsChanged();
         emit pageStateChanged();
       }
+      if (completed_) emit viewsReadChanged();
       return;
     }
   }

@@ -68,6 +68,10 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(double pillRowRightInset READ pillRowRightInset NOTIFY pageStateChanged)
   // The dictation button's component; empty while the module has none.
   Q_PROPERTY(QUrl voiceButtonSource READ voiceButtonSource CONSTANT)
+  // The enabled views are known: the stored set has been read, or there is none to read. Until then the pages
+  // are not made, so that a page the stored set leaves out (the calendar of a user who switched it off) is never
+  // built at start-up only to be dropped.
+  Q_PROPERTY(bool viewsRead READ viewsRead NOTIFY viewsReadChanged)
 
  public:
   // Follows the enabled views of `source` (an object with `viewNames`, and `loaded` once it has read the stored
@@ -94,6 +98,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   [[nodiscard]] bool showsVoiceButton() const;
   [[nodiscard]] double pillRowRightInset() const;
   [[nodiscard]] QUrl voiceButtonSource() const;
+  [[nodiscard]] bool viewsRead() const { return completed_ && (!viewsSource_ || storedViewsSeen_); }
 
   // The one way to switch pages (rail, pills, the page view and the views listener): makes `index` current and
   // logs the switch, also when it was current already.
@@ -108,6 +113,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   void currentIndexChanged();
   void windowWidthChanged();
   void pageStateChanged();
+  void viewsReadChanged();
 
  private:
   // Called on every change of the enabled views; moves the shell after the current frame when the shown page
@@ -128,6 +134,8 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // The shell has seen the stored views: until then a change of the set is their first reading, not the user's
   // choice, and the shell stays on its first page.
   bool storedViewsSeen_ = false;
+  // The QML type has found its views source (or has none): before that nothing is known of the views.
+  bool completed_ = false;
 };
 
 }  // namespace vellora
