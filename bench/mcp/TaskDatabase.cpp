@@ -40,7 +40,9 @@ std::int64_t TaskDatabase::seedProject(const QString& name, int count) {
 
 std::int64_t TaskDatabase::seedColumn(const QString& name, int count) {
   const std::int64_t projectId = awaitResult(projects_.createProject(name)).id;
-  addTasks(projectId, count, TaskShape{.oneStatus = true});
+  TaskShape shape;
+  shape.oneStatus = true;
+  addTasks(projectId, count, shape);
   return projectId;
 }
 
