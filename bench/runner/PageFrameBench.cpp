@@ -20,6 +20,8 @@
 //
 // Usage: page-frame-bench [--page list|calendar|kanban|timeline|goals|graph|all] [--tasks N] [--runs R]
 //                         [--seconds S] [--timeout S] [--updates U] [--settle MS] [--keep]
+#include <sys/prctl.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -97,6 +100,8 @@ bool prepareHome(const ProbeArguments& arguments) {
 }
 
 int runProbe(int argc, char** argv) {
+  // A probe ends with the bench that started it, however that ends.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   setupApplication();
   bench::ProbeApplication application(argc, argv);
   QCommandLineParser parser;
@@ -143,7 +148,7 @@ int runProbe(int argc, char** argv) {
 
 // What one probe reported; a figure it did not reach stays empty.
 struct ProbeResult {
-  std::optional<double> openMs, rssMb, p50, p95, p99, zoomP95, updateMs;
+  std::optional<double> openMs, stallMs, rssMb, p50, p95, p99, zoomP95, updateMs;
   // The page drew on its own during the updates: their figure leaves its frames out.
   bool updateBesidesFrames = false;
   QString error;
@@ -193,6 +198,8 @@ void readLine(const QByteArray& line, ProbeResult& result, bool& tapped, bool& d
     tapped = true;
   } else if (key == "open") {
     result.openMs = number(words, 1);
+  } else if (key == "stall") {
+    result.stallMs = number(words, 1);
   } else if (key == "rss") {
     result.rssMb = number(words, 1);
   } else if (key == "frames") {
@@ -332,9 +339,10 @@ void printDetails(const Seeded& database) {
     const std::vector<ProbeResult>& runs = database.results.at(page->name);
     QStringList opens;
     for (const ProbeResult& run : runs) opens << (run.openMs ? figure(run.openMs, 1) : QStringLiteral("x"));
-    std::printf("# %s%s: opens %s ms; frames p50/p95/p99 %s/%s/%s ms", qPrintable(page->name),
-                qPrintable(database.label.isEmpty() ? QString() : " (" + database.label + ")"),
-                qPrintable(opens.join(' ')), qPrintable(figure(median(runs, &ProbeResult::p50), 1)),
+    std::printf("# %s%s: opens %s ms, the longest frame of the open %s ms; frames p50/p95/p99 %s/%s/%s ms",
+                qPrintable(page->name), qPrintable(database.label.isEmpty() ? QString() : " (" + database.label + ")"),
+                qPrintable(opens.join(' ')), qPrintable(figure(median(runs, &ProbeResult::stallMs), 1)),
+                qPrintable(figure(median(runs, &ProbeResult::p50), 1)),
                 qPrintable(figure(median(runs, &ProbeResult::p95), 1)),
                 qPrintable(figure(median(runs, &ProbeResult::p99), 1)));
     for (const ProbeResult& run : runs) {
@@ -389,8 +397,11 @@ int runBench(int argc, char** argv) {
     if (page.name == QLatin1String("list") || (chosen != QLatin1String("all") && chosen != page.name)) continue;
     (page.name == QLatin1String("graph") ? chains : related).pages.push_back(&page);
   }
-  std::vector<Seeded*> databases{&related};
-  if (chains.pages.size() > 0) {
+  // The main database stands alone for the list page, and for the graph only when all pages are measured.
+  std::vector<Seeded*> databases;
+  if (related.pages.size() > 1 || chosen == QLatin1String("list") || chosen == QLatin1String("all"))
+    databases.push_back(&related);
+  if (!chains.pages.empty()) {
     chains.pages.insert(chains.pages.begin(), list);
     databases.push_back(&chains);
   }
