@@ -151,6 +151,8 @@ struct ProbeResult {
   std::optional<double> openMs, stallMs, rssMb, p50, p95, p99, zoomP95, updateMs;
   // The page drew on its own during the updates: their figure leaves its frames out.
   bool updateBesidesFrames = false;
+  // Of the updates, how many showed their new title as text by the end of their figure.
+  int shown = 0, updates = 0;
   QString error;
   QString note;
 };
@@ -211,6 +213,9 @@ void readLine(const QByteArray& line, ProbeResult& result, bool& tapped, bool& d
   } else if (key == "update") {
     result.updateMs = number(words, 1);
     result.updateBesidesFrames = words.value(2) == "own";
+  } else if (key == "shown") {
+    result.shown = words.value(1).toInt();
+    result.updates = words.value(2).toInt();
   } else if (key == "error") {
     result.error = QString::fromUtf8(line.trimmed().mid(6));
   } else if (key == "done") {
@@ -345,6 +350,9 @@ void printDetails(const Seeded& database) {
                 qPrintable(figure(median(runs, &ProbeResult::p50), 1)),
                 qPrintable(figure(median(runs, &ProbeResult::p95), 1)),
                 qPrintable(figure(median(runs, &ProbeResult::p99), 1)));
+    int shown = 0, updates = 0;
+    for (const ProbeResult& run : runs) shown += run.shown, updates += run.updates;
+    std::printf("; the new title on screen after %d of %d updates", shown, updates);
     for (const ProbeResult& run : runs) {
       if (!run.error.isEmpty()) std::printf("; %s", qPrintable(run.error));
       if (!run.note.isEmpty()) std::printf("; %s", qPrintable(run.note));

@@ -346,6 +346,8 @@ void PageProbe::startUpdates() {
   });
 }
 
+QString PageProbe::newTitle() const { return QStringLiteral("Task 1 renamed %1").arg(update_); }
+
 double PageProbe::extraSince(const EventCpu& from, qint64 ms) const {
   const double frameMs = cpu_.frameMs - from.frameMs;
   const double otherMs = cpu_.totalMs - from.totalMs - frameMs;
@@ -360,9 +362,8 @@ double PageProbe::extraSince(const EventCpu& from, qint64 ms) const {
 void PageProbe::nextUpdate() {
   if (agent_.joinable()) agent_.join();
   answered_ = false;
-  const std::string body =
-      toolCall("update_task", R"({"id":)" + std::to_string(options_.taskId) + R"(,"title":"Task 1 renamed )" +
-                                  std::to_string(update_) + R"("})");
+  const std::string body = toolCall("update_task", R"({"id":)" + std::to_string(options_.taskId) + R"(,"title":")" +
+                                                       newTitle().toStdString() + R"("})");
   atSend_ = atSample_ = cpu_;
   sinceSend_.start();
   msAtSample_ = 0;
@@ -433,8 +434,12 @@ void PageProbe::checkUpdate() {
   std::fprintf(stderr, "update %d: %.2f ms in events over %lld ms, answered after %lld ms; counted %.2f ms\n", update_,
                cpu_.totalMs - atSend_.totalMs, static_cast<long long>(now), static_cast<long long>(answeredAtMs_),
                updateMs_.back());
+  // Whether the page showed the change by then (the graph paints its labels, so it never shows one as text).
+  const QString title = newTitle();
+  if (findItem(root(), [&title](QQuickItem* item) { return item->property("text").toString() == title; })) ++shown_;
   if (++update_ < options_.updates) return nextUpdate();
   say(QString::asprintf("update %.2f%s", percentile(updateMs_, 0.5), drawsOnItsOwn_ ? " own" : ""));
+  say(QString::asprintf("shown %d %d", shown_, update_));
   finish();
 }
 

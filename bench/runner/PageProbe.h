@@ -129,6 +129,8 @@ class PageProbe : public QObject {
   void startUpdates();
   void nextUpdate();
   void checkUpdate();
+  // The title the current update gives the task.
+  [[nodiscard]] QString newTitle() const;
   // The interface thread's time since `from` beyond the page's quiet cost over `ms`.
   [[nodiscard]] double extraSince(const EventCpu& from, qint64 ms) const;
   void fail(const QString& message);
@@ -159,6 +161,8 @@ class PageProbe : public QObject {
   std::atomic<bool> refused_{false};
   std::string refusal_;
   int update_ = 0;
+  // Updates whose new title was on screen when their figure was taken.
+  int shown_ = 0;
   // What the page costs the interface thread while nothing happens: besides the frames, per millisecond, and
   // per frame.
   double quietMsPerMs_ = 0;
