@@ -58,6 +58,11 @@ constexpr int kTasksInGoal = 500;
 constexpr int kGraphChain = 10;
 // Start-up and the second before the tap, before the open is timed.
 constexpr int kStartBoundMs = 60000;
+// The goals of a task view beside the list page over the same tasks (the graph's are GraphBench's).
+constexpr double kOpenGoal = 1.5;     // × the list's open
+constexpr double kFrameGoal = 1.2;    // × the list's frame p95
+constexpr double kMemoryGoalMb = 30;  // over the list's
+constexpr double kUpdateGoalMs = 2;   // of the interface thread
 // After its window has closed, a probe gets this long to end.
 constexpr int kEndBoundMs = 10000;
 
@@ -361,6 +366,31 @@ void printDetails(const Seeded& database) {
   }
 }
 
+// Whether each view met its goals, one line per view after the details.
+void printGoals(const Seeded& database) {
+  const std::vector<ProbeResult>& list = database.results.at(QStringLiteral("list"));
+  const auto verdict = [](std::optional<double> value, std::optional<double> bound) {
+    if (!value || !bound) return "unknown";
+    return *value <= *bound ? "met" : "NOT met";
+  };
+  const auto times = [](std::optional<double> value, double factor) {
+    return value ? std::optional(*value * factor) : std::nullopt;
+  };
+  for (const PageCase* page : database.pages) {
+    if (page->name == QLatin1String("list") || page->name == QLatin1String("graph")) continue;
+    const std::vector<ProbeResult>& runs = database.results.at(page->name);
+    const auto listRss = median(list, &ProbeResult::rssMb);
+    std::printf(
+        "# goals of %s: open <= %.1fx list %s, frame p95 <= %.1fx list %s, rss <= list + %.0f MB %s, "
+        "update <= %.0f ms %s\n",
+        qPrintable(page->name), kOpenGoal,
+        verdict(median(runs, &ProbeResult::openMs), times(median(list, &ProbeResult::openMs), kOpenGoal)), kFrameGoal,
+        verdict(median(runs, &ProbeResult::p95), times(median(list, &ProbeResult::p95), kFrameGoal)), kMemoryGoalMb,
+        verdict(median(runs, &ProbeResult::rssMb), listRss ? std::optional(*listRss + kMemoryGoalMb) : std::nullopt),
+        kUpdateGoalMs, verdict(median(runs, &ProbeResult::updateMs), kUpdateGoalMs));
+  }
+}
+
 int runBench(int argc, char** argv) {
   setupApplication();
   QCoreApplication application(argc, argv);
@@ -445,6 +475,7 @@ int runBench(int argc, char** argv) {
   std::printf("%s offscreen, medians of %d runs\n", qgetenv("QT_QUICK_BACKEND").constData(), options.runs);
   for (Seeded* database : databases) printDatabase(*database, options.tasks);
   for (Seeded* database : databases) printDetails(*database);
+  for (Seeded* database : databases) printGoals(*database);
   bool failed = false;
   for (Seeded* database : databases)
     for (const auto& [name, runs] : database->results)
