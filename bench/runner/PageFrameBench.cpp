@@ -20,6 +20,8 @@
 //
 // Usage: page-frame-bench [--page list|calendar|kanban|timeline|goals|graph|all] [--tasks N] [--runs R]
 //                         [--seconds S] [--timeout S] [--updates U] [--settle MS] [--keep]
+#include <sys/prctl.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -56,6 +59,11 @@ constexpr int kTasksInGoal = 500;
 constexpr int kGraphChain = 10;
 // Start-up and the second before the tap, before the open is timed.
 constexpr int kStartBoundMs = 60000;
+// The goals of a task view beside the list page over the same tasks (the graph's are GraphBench's).
+constexpr double kOpenGoal = 1.5;     // × the list's open
+constexpr double kFrameGoal = 1.2;    // × the list's frame p95
+constexpr double kMemoryGoalMb = 30;  // over the list's
+constexpr double kUpdateGoalMs = 2;   // of the interface thread
 // After its window has closed, a probe gets this long to end.
 constexpr int kEndBoundMs = 10000;
 
@@ -91,6 +99,8 @@ bool prepareHome(const ProbeArguments& arguments) {
 }
 
 int runProbe(int argc, char** argv) {
+  // A probe ends with the bench that started it, however that ends.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   setupApplication();
   bench::ProbeApplication application(argc, argv);
   QCommandLineParser parser;
@@ -137,9 +147,11 @@ int runProbe(int argc, char** argv) {
 
 // What one probe reported; a figure it did not reach stays empty.
 struct ProbeResult {
-  std::optional<double> openMs, rssMb, p50, p95, p99, zoomP95, updateMs;
+  std::optional<double> openMs, stallMs, rssMb, p50, p95, p99, zoomP95, updateMs;
   // The page drew on its own during the updates: their figure leaves its frames out.
   bool updateBesidesFrames = false;
+  // Of the updates, how many showed their new title as text by the end of their figure.
+  int shown = 0, updates = 0;
   QString error;
   QString note;
 };
@@ -187,6 +199,8 @@ void readLine(const QByteArray& line, ProbeResult& result, bool& tapped, bool& d
     tapped = true;
   } else if (key == "open") {
     result.openMs = number(words, 1);
+  } else if (key == "stall") {
+    result.stallMs = number(words, 1);
   } else if (key == "rss") {
     result.rssMb = number(words, 1);
   } else if (key == "frames") {
@@ -198,6 +212,9 @@ void readLine(const QByteArray& line, ProbeResult& result, bool& tapped, bool& d
   } else if (key == "update") {
     result.updateMs = number(words, 1);
     result.updateBesidesFrames = words.value(2) == "own";
+  } else if (key == "shown") {
+    result.shown = words.value(1).toInt();
+    result.updates = words.value(2).toInt();
   } else if (key == "error") {
     result.error = QString::fromUtf8(line.trimmed().mid(6));
   } else if (key == "done") {
@@ -326,16 +343,45 @@ void printDetails(const Seeded& database) {
     const std::vector<ProbeResult>& runs = database.results.at(page->name);
     QStringList opens;
     for (const ProbeResult& run : runs) opens << (run.openMs ? figure(run.openMs, 1) : QStringLiteral("x"));
-    std::printf("# %s%s: opens %s ms; frames p50/p95/p99 %s/%s/%s ms", qPrintable(page->name),
-                qPrintable(database.label.isEmpty() ? QString() : " (" + database.label + ")"),
-                qPrintable(opens.join(' ')), qPrintable(figure(median(runs, &ProbeResult::p50), 1)),
+    std::printf("# %s%s: opens %s ms, the longest frame of the open %s ms; frames p50/p95/p99 %s/%s/%s ms",
+                qPrintable(page->name), qPrintable(database.label.isEmpty() ? QString() : " (" + database.label + ")"),
+                qPrintable(opens.join(' ')), qPrintable(figure(median(runs, &ProbeResult::stallMs), 1)),
+                qPrintable(figure(median(runs, &ProbeResult::p50), 1)),
                 qPrintable(figure(median(runs, &ProbeResult::p95), 1)),
                 qPrintable(figure(median(runs, &ProbeResult::p99), 1)));
+    int shown = 0, updates = 0;
+    for (const ProbeResult& run : runs) shown += run.shown, updates += run.updates;
+    std::printf("; the new title on screen after %d of %d updates", shown, updates);
     for (const ProbeResult& run : runs) {
       if (!run.error.isEmpty()) std::printf("; %s", qPrintable(run.error));
       if (!run.note.isEmpty()) std::printf("; %s", qPrintable(run.note));
     }
     std::printf("\n");
+  }
+}
+
+// Whether each view met its goals, one line per view after the details.
+void printGoals(const Seeded& database) {
+  const std::vector<ProbeResult>& list = database.results.at(QStringLiteral("list"));
+  const auto verdict = [](std::optional<double> value, std::optional<double> bound) {
+    if (!value || !bound) return "unknown";
+    return *value <= *bound ? "met" : "NOT met";
+  };
+  const auto times = [](std::optional<double> value, double factor) {
+    return value ? std::optional(*value * factor) : std::nullopt;
+  };
+  for (const PageCase* page : database.pages) {
+    if (page->name == QLatin1String("list") || page->name == QLatin1String("graph")) continue;
+    const std::vector<ProbeResult>& runs = database.results.at(page->name);
+    const auto listRss = median(list, &ProbeResult::rssMb);
+    std::printf(
+        "# goals of %s: open <= %.1fx list %s, frame p95 <= %.1fx list %s, rss <= list + %.0f MB %s, "
+        "update <= %.0f ms %s\n",
+        qPrintable(page->name), kOpenGoal,
+        verdict(median(runs, &ProbeResult::openMs), times(median(list, &ProbeResult::openMs), kOpenGoal)), kFrameGoal,
+        verdict(median(runs, &ProbeResult::p95), times(median(list, &ProbeResult::p95), kFrameGoal)), kMemoryGoalMb,
+        verdict(median(runs, &ProbeResult::rssMb), listRss ? std::optional(*listRss + kMemoryGoalMb) : std::nullopt),
+        kUpdateGoalMs, verdict(median(runs, &ProbeResult::updateMs), kUpdateGoalMs));
   }
 }
 
@@ -383,8 +429,11 @@ int runBench(int argc, char** argv) {
     if (page.name == QLatin1String("list") || (chosen != QLatin1String("all") && chosen != page.name)) continue;
     (page.name == QLatin1String("graph") ? chains : related).pages.push_back(&page);
   }
-  std::vector<Seeded*> databases{&related};
-  if (chains.pages.size() > 0) {
+  // The main database stands alone for the list page, and for the graph only when all pages are measured.
+  std::vector<Seeded*> databases;
+  if (related.pages.size() > 1 || chosen == QLatin1String("list") || chosen == QLatin1String("all"))
+    databases.push_back(&related);
+  if (!chains.pages.empty()) {
     chains.pages.insert(chains.pages.begin(), list);
     databases.push_back(&chains);
   }
@@ -420,6 +469,7 @@ int runBench(int argc, char** argv) {
   std::printf("%s offscreen, medians of %d runs\n", qgetenv("QT_QUICK_BACKEND").constData(), options.runs);
   for (Seeded* database : databases) printDatabase(*database, options.tasks);
   for (Seeded* database : databases) printDetails(*database);
+  for (Seeded* database : databases) printGoals(*database);
   bool failed = false;
   for (Seeded* database : databases)
     for (const auto& [name, runs] : database->results)

@@ -1,5 +1,6 @@
 #include "PageProbe.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QFile>
 #include <QQuickItem>
@@ -31,6 +32,9 @@ constexpr int kNotch = 120;
 // answer, or at most until the cap.
 constexpr int kQuietMs = 150;
 constexpr int kUpdateCapMs = 1500;
+// A page that still draws this long after the settle that follows the motion draws on its own (a scroll bar
+// fades out within it).
+constexpr int kDrawsOnItsOwnMs = 2000;
 // A whole probe that runs longer than this after the open has stopped answering.
 constexpr int kMeasureBoundMs = 120000;
 // The bound of each step before the tap.
@@ -52,7 +56,15 @@ QQuickItem* verticalScrollerOf(QQuickItem* item) {
 bool showsListCards(QQuickItem* root) { return showsNamed(root, QStringLiteral("todoTile")); }
 bool showsKanbanCards(QQuickItem* root) { return showsNamed(root, QStringLiteral("kanbanCard")); }
 bool showsDayChips(QQuickItem* root) { return showsNamed(root, QStringLiteral("dayTodoChip")); }
-bool showsGoalStations(QQuickItem* root) { return showsNamed(root, QStringLiteral("metroStation")); }
+// A station item, or a metro map laid out with stations when the drawing has no item per station.
+bool showsGoalStations(QQuickItem* root) {
+  if (showsNamed(root, QStringLiteral("metroStation"))) return true;
+  QQuickItem* body = findNamed(root, QStringLiteral("goalBody"));
+  auto* map = body != nullptr ? body->property("metroMap").value<QQuickItem*>() : nullptr;
+  QObject* layout = map != nullptr && map->isVisible() ? map->property("map").value<QObject*>() : nullptr;
+  auto* stations = layout != nullptr ? layout->property("stations").value<QAbstractItemModel*>() : nullptr;
+  return stations != nullptr && stations->rowCount() > 0 && layout->property("boxWidth").toDouble() > 0;
+}
 bool showsTimelineBars(QQuickItem* root) {
   return findItem(root, [](QQuickItem* item) { return item->objectName().startsWith(QLatin1String("timelineBar-")); });
 }
@@ -222,6 +234,7 @@ void PageProbe::tap() {
   say(QStringLiteral("tap"));
   enter(Phase::opening);
   sinceTap_.start();
+  sinceSwap_.start();  // the first span of the open runs from the tap
   tapNamed("rail-" + options_.page->railId);
 }
 
@@ -230,8 +243,10 @@ void PageProbe::onFrame() {
   sinceSwap_.restart();
   switch (phase_) {
     case Phase::opening:
+      longestOpenFrameMs_ = std::max(longestOpenFrameMs_, frameMs);
       if (!options_.page->showsData(root())) return;
       say(QString::asprintf("open %.1f", double(sinceTap_.nsecsElapsed()) / 1e6));
+      say(QString::asprintf("stall %.1f", longestOpenFrameMs_));
       enter(Phase::settleAfterOpen);
       return;
     case Phase::warmUp:
@@ -331,6 +346,8 @@ void PageProbe::startUpdates() {
   });
 }
 
+QString PageProbe::newTitle() const { return QStringLiteral("Task 1 renamed %1").arg(update_); }
+
 double PageProbe::extraSince(const EventCpu& from, qint64 ms) const {
   const double frameMs = cpu_.frameMs - from.frameMs;
   const double otherMs = cpu_.totalMs - from.totalMs - frameMs;
@@ -345,9 +362,8 @@ double PageProbe::extraSince(const EventCpu& from, qint64 ms) const {
 void PageProbe::nextUpdate() {
   if (agent_.joinable()) agent_.join();
   answered_ = false;
-  const std::string body =
-      toolCall("update_task", R"({"id":)" + std::to_string(options_.taskId) + R"(,"title":"Task 1 renamed )" +
-                                  std::to_string(update_) + R"("})");
+  const std::string body = toolCall("update_task", R"({"id":)" + std::to_string(options_.taskId) + R"(,"title":")" +
+                                                       newTitle().toStdString() + R"("})");
   atSend_ = atSample_ = cpu_;
   sinceSend_.start();
   msAtSample_ = 0;
@@ -371,7 +387,11 @@ void PageProbe::checkUpdate() {
   if (refused_) return fail("the agent's update failed: " + QString::fromStdString(refusal_));
   if (answeredAtMs_ == -2) {
     // The session is open: once the page has settled its quiet cost is taken, then the first update goes.
-    if (!answered_ || inPhase_.elapsed() < options_.settleMs) return;
+    if (!answered_) {
+      if (inPhase_.elapsed() > kStartBoundMs) fail(QStringLiteral("the agent's session was not opened"));
+      return;
+    }
+    if (inPhase_.elapsed() < options_.settleMs) return;
     if (msAtSample_ < 0) {
       msAtSample_ = inPhase_.elapsed();
       atSample_ = cpu_;
@@ -382,7 +402,7 @@ void PageProbe::checkUpdate() {
     const int frames = cpu_.frames - atSample_.frames;
     const double frameMs = cpu_.frameMs - atSample_.frameMs;
     // What still moves after the motion (a scroll bar fading out) ends first, unless the page draws for ever.
-    if (frames > 0 && inPhase_.elapsed() < options_.settleMs * 4) {
+    if (frames > 0 && inPhase_.elapsed() < options_.settleMs + kDrawsOnItsOwnMs) {
       msAtSample_ = inPhase_.elapsed();
       atSample_ = cpu_;
       return;
@@ -414,8 +434,12 @@ void PageProbe::checkUpdate() {
   std::fprintf(stderr, "update %d: %.2f ms in events over %lld ms, answered after %lld ms; counted %.2f ms\n", update_,
                cpu_.totalMs - atSend_.totalMs, static_cast<long long>(now), static_cast<long long>(answeredAtMs_),
                updateMs_.back());
+  // Whether the page showed the change by then (the graph paints its labels, so it never shows one as text).
+  const QString title = newTitle();
+  if (findItem(root(), [&title](QQuickItem* item) { return item->property("text").toString() == title; })) ++shown_;
   if (++update_ < options_.updates) return nextUpdate();
   say(QString::asprintf("update %.2f%s", percentile(updateMs_, 0.5), drawsOnItsOwn_ ? " own" : ""));
+  say(QString::asprintf("shown %d %d", shown_, update_));
   finish();
 }
 

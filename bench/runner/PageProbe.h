@@ -82,17 +82,17 @@ struct ProbeOptions {
   int updates = 5;
   // The waits around the measures: 1.5 times this before the tap (start-up calms down), this after the first data
   // frame (the page finishes what it does then) and after the motion, half of it before frames are counted and
-  // for the page's quiet cost; a page that still draws 4 times this after the motion draws on its own.
+  // for the page's quiet cost.
   int settleMs = 1000;
 };
 
 // Drives one page in a window that runs the application module and reports on standard output, one line per
-// figure as it is taken ("tap", "open <ms>", "rss <MB>", "frames <p50> <p95> <p99> <count>", "zoom ...",
-// "update <ms>" with "own" after it when the page drew on its own meanwhile and only the work besides its frames
-// counts, then "done"; "error <text>" instead when something fails), so that the program that started it
-// learns how far it came even when the window freezes. The window starts on the chat page (the only task view
-// switched on; what it shows does not depend on the tasks), the probe goes to settings, switches the page's view
-// on and taps its rail item.
+// figure as it is taken ("tap", "open <ms>", "stall <ms>" (the longest span without a frame during the open), "rss
+// <MB>", "frames <p50> <p95> <p99> <count>", "zoom ...", "update <ms>" with "own" after it when the page drew on its
+// own meanwhile and only the work besides its frames counts, then "done"; "error <text>" instead when something fails),
+// so that the program that started it learns how far it came even when the window freezes. The window starts on the
+// chat page (the only task view switched on; what it shows does not depend on the tasks), the probe goes to settings,
+// switches the page's view on and taps its rail item.
 class PageProbe : public QObject {
   Q_OBJECT
 
@@ -129,6 +129,8 @@ class PageProbe : public QObject {
   void startUpdates();
   void nextUpdate();
   void checkUpdate();
+  // The title the current update gives the task.
+  [[nodiscard]] QString newTitle() const;
   // The interface thread's time since `from` beyond the page's quiet cost over `ms`.
   [[nodiscard]] double extraSince(const EventCpu& from, qint64 ms) const;
   void fail(const QString& message);
@@ -145,6 +147,8 @@ class PageProbe : public QObject {
   QElapsedTimer sinceTap_;
   QElapsedTimer sinceSwap_;
   std::vector<double> frameMs_;
+  // The longest span between frames from the tap to the first data frame: how long the window froze.
+  double longestOpenFrameMs_ = 0;
   QPointer<QQuickItem> moved_;
   int frame_ = 0;
   double direction_ = 1;
@@ -157,6 +161,8 @@ class PageProbe : public QObject {
   std::atomic<bool> refused_{false};
   std::string refusal_;
   int update_ = 0;
+  // Updates whose new title was on screen when their figure was taken.
+  int shown_ = 0;
   // What the page costs the interface thread while nothing happens: besides the frames, per millisecond, and
   // per frame.
   double quietMsPerMs_ = 0;
