@@ -90,6 +90,31 @@ std::set<std::int64_t> storedTaskIds(const QString& path) {
   return ids;
 }
 
+// Runs `sql` on the database file; false when it fails.
+bool runSql(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close_v2(db);
+  return ok;
+}
+
+// The id of the project named `name` in the database file, as text; empty when there is none.
+QByteArray projectIdOf(const QString& path, const char* name) {
+  QByteArray id;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT id FROM projects WHERE name = ?", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+      if (sqlite3_step(statement) == SQLITE_ROW) id = QByteArray::number(sqlite3_column_int64(statement, 0));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close_v2(db);
+  return id;
+}
+
 // The installed program with the application module, run on a home folder of its own.
 class DaybrookLifecycleTest : public ::testing::Test {
  protected:
@@ -101,6 +126,7 @@ class DaybrookLifecycleTest : public ::testing::Test {
   }
   QString program() const { return dir.filePath("daybrook"); }
   QString databasePath() const { return home.filePath("data/com.orvane/Vellora/database3.sqlite"); }
+  QString preferencesPath() const { return home.filePath("config/com.orvane/Vellora/preferences.json"); }
 
   std::optional<pid_t> start(const QString& errors, const QStringList& extra = {}) {
     return test::spawnProgram(
@@ -243,6 +269,49 @@ TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneO
     EXPECT_EQ(test::fileContents(broken), c.contents);
     ASSERT_TRUE(QFile::remove(broken));
   }
+}
+
+TEST_F(DaybrookLifecycleTest, ClosingTheWindowWhileABoardOfThousandsOpensExitsAtOnce) {
+  // A first run makes the database and a project with its statuses.
+  auto pid = start("first.txt");
+  ASSERT_TRUE(pid);
+  {
+    auto client = connect();
+    ASSERT_TRUE(client) << test::fileContents(dir.filePath("first.txt")).toStdString();
+    ASSERT_TRUE(client->callTool("create_project", R"({"name":"Board"})"));
+  }
+  kill(*pid, SIGTERM);
+  ASSERT_EQ(test::waitForExit(*pid, 10000), std::optional<int>(0));
+  // 5,000 tasks in the project's first status, and the board as the only view, so it opens first.
+  ASSERT_TRUE(runSql(databasePath(), R"(
+    WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
+    INSERT INTO todos (title, description, started_at, completed_at, position, status_id, project_id)
+    SELECT 'Task ' || (i + 1), CASE WHEN i % 3 = 0 THEN 'Notes' END, 1767254400 + i * 1800, 1767258000 + i * 1800, i,
+           (SELECT s.id FROM todo_status s JOIN projects p ON s.project_id = p.id
+            WHERE p.name = 'Board' ORDER BY s.id LIMIT 1),
+           (SELECT id FROM projects WHERE name = 'Board')
+    FROM n)"));
+  QFile preferences(preferencesPath());
+  ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  preferences.write(R"({"onboarding_completed": true, "locale": "en", "active_todo_views": "kanban", )"
+                    R"("active_project_id": )" +
+                    projectIdOf(databasePath(), "Board") + "}");
+  preferences.close();
+
+  pid = start("stderr.txt");
+  ASSERT_TRUE(pid);
+  ASSERT_TRUE(connect()) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
+  QDeadlineTimer shown(10000);
+  while (test::stackingPosition(runner::kWindowTitle) < 0 && !shown.hasExpired()) QThread::msleep(20);
+  // The board's load and its first cards are under way now.
+  QThread::msleep(1500);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_GE(test::closeWindowsNamed(runner::kWindowTitle), 1);
+  const std::optional<int> exitCode = test::waitForExit(*pid, 30000);
+  ASSERT_TRUE(exitCode) << "still running after 30 s";
+  EXPECT_EQ(*exitCode, 0) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
+  EXPECT_LT(clock.elapsed(), kExitBoundMs);
 }
 
 }  // namespace
