@@ -1,7 +1,10 @@
 // The timeline's costs. LayoutLanes: forming the lanes and packing their rows for tasks spread over 90 days;
 // SortFloor: only sorting the same tasks by start, the least any layout pays (goal: LayoutLanes within 4 times
 // SortFloor at each size). FrameWithBars: one delivery of the read model reaching a drawn frame of the timeline
-// area with 1,000 bars in view at month zoom, offscreen (goal: within one 16 ms frame).
+// area with 1,000 bars in view at month zoom, offscreen (goal: within one 16 ms frame). The Wide benchmarks hold
+// 10,000 tasks over 90 days at the widest zoom in a 1280 x 800 area: the first delivery reaching a drawn frame
+// (WideOpen), one pan step or one zoom step to its frame (WidePan, WideZoom), and the interface thread's part of
+// a delivery in which one task changed (WideUpdate, without the frame).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -11,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "BenchRunner.h"
@@ -113,7 +117,7 @@ TimelineData monthOfBars(int shift) {
 
 // The timeline area in an offscreen window, its page at month zoom over 30 days from kFirst.
 struct TimelineWindow {
-  TimelineWindow()
+  explicit TimelineWindow(int height = 1300)
       : themeScope(std::make_shared<ThemeRepository>(std::make_shared<test::MemoryStorage>(),
                                                      std::make_shared<test::FakeBrightnessSource>())) {
     storage.values["locale"] = QStringLiteral("en");
@@ -130,21 +134,32 @@ struct TimelineWindow {
     ThemeProvider::attach(engine, themeScope);
     changer->attachTo(engine);
     QQmlComponent component(&engine);
-    component.setData(R"(
+    component.setData(QStringLiteral(R"(
         import QtQuick
         import Vellora
         Window {
             id: window
             required property TimelineScreenModel page
-            width: 1280; height: 1300; visible: true
+            width: 1280; height: %1; visible: true
             TimelineArea { anchors.fill: parent; page: window.page }
-        })",
+        })")
+                          .arg(height)
+                          .toUtf8(),
                       QUrl("qrc:/TimelineBench.qml"));
     window.reset(
         qobject_cast<QQuickWindow*>(component.createWithInitialProperties({{"page", QVariant::fromValue(&page)}})));
     if (!window) qFatal("%s", qPrintable(component.errorString()));
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, [this] { ++frames; });
     waitFrame();
+  }
+  // The bars' colour and label animations (120 ms) end before the window goes: one still running over a
+  // destroyed bar would crash the next window's first frame.
+  ~TimelineWindow() {
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   void waitFrame() {
     const int before = frames;
@@ -182,12 +197,99 @@ void frames(benchmark::State& state, bool moved) {
     next = 1 - next;
     while (timeline.frames == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  if (timeline.page.bars()->rowCount() != 1000) state.SkipWithError("not all 1,000 bars are in view");
+  // Delegates or thin bars of the layer, every bar is drawn.
+  if (std::size_t(timeline.page.bars()->rowCount()) + timeline.page.thinBars().size() != 1000)
+    state.SkipWithError("not all 1,000 bars are in view");
 }
 void FrameWithBars(benchmark::State& state) { frames(state, false); }
 BENCHMARK(FrameWithBars)->Unit(benchmark::kMillisecond)->UseRealTime();
 void FrameWithBarsAllMoved(benchmark::State& state) { frames(state, true); }
 BENCHMARK(FrameWithBarsAllMoved)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The timeline area at its widest zoom over `spread(10000)`.
+struct WideTimeline : TimelineWindow {
+  WideTimeline() : TimelineWindow(800) {
+    page.zoomBy(TimelineScale::daysOf(TimelineZoom::month) / TimelineScale::kMaxDays, 0);
+    waitFrame();
+  }
+  // Runs `step` and waits for the frame that shows it; `stepMs` sums the step's own time (the model, and the
+  // bindings and delegates it sets off), the rest of each frame is polish, sync and drawing.
+  void frameAfter(const std::function<void()>& step) {
+    const int before = frames;
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    stepNs += clock.nsecsElapsed();
+    ++steps;
+    window->requestUpdate();
+    while (frames == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  // The mean step time so far, as a counter.
+  [[nodiscard]] double stepMs() const { return steps == 0 ? 0 : double(stepNs) / 1e6 / double(steps); }
+  const TimelineData data = spread(10000);
+  qint64 stepNs = 0;
+  int steps = 0;
+};
+
+void WideOpen(benchmark::State& state) {
+  WideTimeline timeline;
+  const TimelineData none = monthOfBars(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    timeline.frameAfter([&] {
+      TimelineData empty;
+      empty.projects = none.projects;
+      timeline.page.applyData(std::move(empty));
+    });
+    state.ResumeTiming();
+    timeline.frameAfter([&] { timeline.page.applyData(timeline.data); });
+  }
+  state.counters["bars"] = double(timeline.page.bars()->rowCount());
+}
+BENCHMARK(WideOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opens the wide timeline, then times one `step` and its frame per iteration.
+void wideSteps(benchmark::State& state, const std::function<void(TimelineScreenModel&, int)>& step) {
+  WideTimeline timeline;
+  timeline.frameAfter([&] { timeline.page.applyData(timeline.data); });
+  timeline.stepNs = 0;
+  timeline.steps = 0;
+  int n = 0;
+  for (auto _ : state) timeline.frameAfter([&] { step(timeline.page, n++); });
+  state.counters["step_ms"] = timeline.stepMs();
+}
+
+// Back and forth over a quarter of the width, so that bars keep entering and leaving at the edges.
+void WidePan(benchmark::State& state) {
+  wideSteps(state, [](TimelineScreenModel& page, int n) { page.pan(n / 40 % 2 == 0 ? 8 : -8); });
+}
+BENCHMARK(WidePan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A wheel notch in, then out again, about the middle.
+void WideZoom(benchmark::State& state) {
+  wideSteps(state, [](TimelineScreenModel& page, int n) { page.zoomBy(n % 2 == 0 ? 1.1 : 1 / 1.1, 640); });
+}
+BENCHMARK(WideZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WideUpdate(benchmark::State& state) {
+  WideTimeline timeline;
+  TimelineData renamed = timeline.data;
+  renamed.todos[5000].title = QStringLiteral("Renamed by an agent");
+  const TimelineData* deliveries[] = {&timeline.data, &renamed};
+  timeline.frameAfter([&] { timeline.page.applyData(timeline.data); });
+  int next = 1;
+  for (auto _ : state) {
+    timeline.page.applyData(*deliveries[next]);
+    next = 1 - next;
+    state.PauseTiming();
+    // Whatever the change drew is drawn before the next (a change out of view draws nothing).
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(WideUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

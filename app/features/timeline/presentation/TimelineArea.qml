@@ -130,6 +130,68 @@ Item {
         onHeightChanged: area.page.viewportHeight = height
         Component.onCompleted: area.page.viewportHeight = height
 
+        // The thin bars under the delegate bars, and the taps and drags on them (a delegate bar takes its own).
+        TimelineBarLayer {
+            id: thinBars
+            objectName: "timelineBarLayer"
+            width: lanes.width
+            height: lanes.height
+            page: area.page
+            surfaceColor: ThemeProvider.surface
+            holding: thinDrag.active || fingerHold.armed
+            // Starts a drag of the thin bar under `position`.
+            function beginAt(position: point, touch: bool): bool {
+                const taskId = thinBars.taskAt(position.x, position.y)
+                if (taskId === 0) return false
+                const rect = thinBars.barRect(taskId)
+                area.page.beginDrag(taskId, position.x - rect.x, rect.width, touch)
+                return true
+            }
+            HoverHandler {
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                cursorShape: Qt.PointingHandCursor
+            }
+            DragHandler {
+                id: thinDrag
+                target: null
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                yAxis.enabled: false
+                property bool started: false
+                onActiveChanged: {
+                    if (active) started = thinBars.beginAt(centroid.pressPosition, false)
+                    else if (started) { started = false; area.page.endDrag() }
+                }
+                onActiveTranslationChanged: if (active && started) area.page.updateDrag(activeTranslation.x)
+                onCanceled: { started = false; area.page.cancelDrag() }
+            }
+            TapHandler {
+                onTapped: eventPoint => {
+                    const taskId = thinBars.taskAt(eventPoint.position.x, eventPoint.position.y)
+                    if (taskId !== 0) area.taskTapped(taskId)
+                }
+                onLongPressed: {
+                    if (point.device.type !== PointerDevice.TouchScreen) return
+                    fingerHold.origin = fingerHold.translation.x
+                    fingerHold.armed = thinBars.beginAt(point.pressPosition, true)
+                }
+            }
+            PointHandler {
+                id: fingerHold
+                acceptedDevices: PointerDevice.TouchScreen
+                property bool armed: false
+                property real origin: 0
+                onTranslationChanged: if (armed) area.page.updateDrag(translation.x - origin)
+                onActiveChanged: {
+                    if (active || !armed) return
+                    armed = false
+                    area.page.endDrag()
+                }
+                onCanceled: {
+                    armed = false
+                    area.page.cancelDrag()
+                }
+            }
+        }
         Item {
             id: content
             y: -area.page.scrollY

@@ -31,6 +31,8 @@ class TimelineDrag {
   [[nodiscard]] bool drags(std::int64_t taskId) const { return drag_ && drag_->task.id == taskId; }
   // Whether the running drag has moved its bar (its bar then shows the dates instead of the title).
   [[nodiscard]] bool moved() const { return drag_ && drag_->preview.has_value(); }
+  // Whether `taskId` is drawn at other than its stored times (it is dragged or has a preview).
+  [[nodiscard]] bool changes(std::int64_t taskId) const { return drags(taskId) || previews_.contains(taskId); }
   // The times `todo` is drawn at: the running drag's, else its preview's, else its stored ones.
   [[nodiscard]] std::pair<QDateTime, QDateTime> shownTimes(const Todo& todo) const;
 

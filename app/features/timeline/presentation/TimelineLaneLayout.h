@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "features/timeline/data/TimelineData.h"
@@ -26,7 +27,9 @@ struct TimelineHeaderRow {
 
 // The lanes of the delivered data placed top to bottom: each a header, then (unless collapsed) a band of rows
 // between two paddings. Every row is indexed by start and by the latest end so far, so that the tasks of a
-// visible span are found by binary search rather than by a walk over the row.
+// visible span are found by binary search rather than by a walk over the row. A lane is packed again only when
+// its tasks changed since the last build under the same grouping: a delivery in which one task changed repacks
+// the lanes that task leaves or joins, and a pan, a zoom or a scroll packs nothing.
 class TimelineLaneLayout {
  public:
   static constexpr double kHeaderHeight = 34;
@@ -38,6 +41,8 @@ class TimelineLaneLayout {
     QString laneKey;
     const Todo* todo = nullptr;  // into the layout's lanes: valid until the next build
     double y = 0;                // the row's top within the lane list
+    qint64 startMs = 0;          // the stored times, as milliseconds since the epoch
+    qint64 endMs = 0;
   };
   // What a band of the lane list and a span of time hold.
   struct InView {
@@ -45,7 +50,8 @@ class TimelineLaneLayout {
     std::vector<PlacedTask> tasks;
   };
 
-  // Forms the lanes of `data` under `grouping` and notes each project's last status as done. Call place next.
+  // Forms the lanes of `data` under `grouping`, packing only those whose tasks changed, and notes each project's
+  // last status as done. Call place next.
   void build(const TimelineData& data, TimelineGrouping grouping);
   // Places the formed lanes with their titles and dot colours from `data` (the data they were built from).
   void place(const TimelineData& data, const AppLocalizations& texts);
@@ -62,14 +68,22 @@ class TimelineLaneLayout {
   // The headers of the lanes that reach into [top, bottom] and the tasks of the rows there whose stored times
   // overlap [spanStartMs, spanEndMs), lane by lane, row by row, each row in ascending start.
   [[nodiscard]] InView inView(double top, double bottom, qint64 spanStartMs, qint64 spanEndMs) const;
+  // Builds so far, and lanes packed so far over all builds.
+  [[nodiscard]] int buildCount() const { return buildCount_; }
+  [[nodiscard]] int packCount() const { return packCount_; }
 
  private:
-  // One row of one open lane, indexed for the visible-span search.
-  struct RowIndex {
-    const std::vector<Todo>* todos = nullptr;
+  // One row's times, indexed for the visible-span search.
+  struct RowTimes {
     std::vector<qint64> starts = {};
+    std::vector<qint64> ends = {};
     // The latest end among the row's first i + 1 tasks: never decreases, so it can be searched.
     std::vector<qint64> endsSoFar = {};
+  };
+  // What a lane of lanes_ was packed from, and its rows' times.
+  struct PackedLane {
+    std::vector<Todo> tasks;
+    std::vector<RowTimes> rows;
   };
   struct PlacedLane {
     QString key;
@@ -78,10 +92,14 @@ class TimelineLaneLayout {
     int count = 0;
     double y = 0;
     bool collapsed = false;
-    std::vector<RowIndex> rows = {};
+    std::size_t lane = 0;  // into lanes_ and packed_
   };
 
   std::vector<TimelineLane> lanes_;
+  std::vector<PackedLane> packed_;
+  std::optional<TimelineGrouping> packedGrouping_;
+  int buildCount_ = 0;
+  int packCount_ = 0;
   std::vector<PlacedLane> placed_;
   double height_ = 0;
   QSet<std::int64_t> doneStatusIds_;

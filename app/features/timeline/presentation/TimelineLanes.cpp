@@ -15,25 +15,21 @@ constexpr auto kShortestTask = 15min;
 // Lanes in the order their keys were first inserted.
 class LaneCollector {
  public:
-  std::vector<Todo>& lane(const LaneKey& key) {
-    if (const auto found = index_.constFind(key); found != index_.cend()) return lanes_[std::size_t(*found)].second;
+  std::vector<const Todo*>& lane(const LaneKey& key) {
+    if (const auto found = index_.constFind(key); found != index_.cend()) return lanes_[std::size_t(*found)].todos;
     index_.insert(key, int(lanes_.size()));
-    return lanes_.emplace_back(key, std::vector<Todo>{}).second;
+    lanes_.push_back({key, {}});
+    return lanes_.back().todos;
   }
   [[nodiscard]] bool has(const LaneKey& key) const { return index_.contains(key); }
 
-  std::vector<TimelineLane> take(bool keepEmpty) {
-    std::vector<TimelineLane> lanes;
-    lanes.reserve(lanes_.size());
-    for (auto& [key, todos] : lanes_) {
-      if (todos.empty() && !keepEmpty) continue;
-      lanes.push_back({std::move(key), packRows(todos)});
-    }
-    return lanes;
+  std::vector<LaneTasks> take(bool keepEmpty) {
+    if (!keepEmpty) std::erase_if(lanes_, [](const LaneTasks& lane) { return lane.todos.empty(); });
+    return std::move(lanes_);
   }
 
  private:
-  std::vector<std::pair<LaneKey, std::vector<Todo>>> lanes_;
+  std::vector<LaneTasks> lanes_;
   QHash<LaneKey, int> index_;
 };
 
@@ -48,24 +44,21 @@ void byGoal(const TimelineData& data, LaneCollector& lanes) {
     if (goals != data.goalsOfTodo.end()) {
       for (const std::int64_t goal : goals->second) {
         if (!lanes.has(key("goal", goal))) continue;
-        lanes.lane(key("goal", goal)).push_back(todo);
+        lanes.lane(key("goal", goal)).push_back(&todo);
         placed = true;
       }
     }
     if (!placed) withoutGoal.push_back(&todo);
   }
   // After every goal lane, whichever task first needs it.
-  if (!withoutGoal.empty()) {
-    std::vector<Todo>& lane = lanes.lane(key("goal"));
-    for (const Todo* todo : withoutGoal) lane.push_back(*todo);
-  }
+  if (!withoutGoal.empty()) lanes.lane(key("goal")) = std::move(withoutGoal);
 }
 
 void byStatus(const TimelineData& data, LaneCollector& lanes) {
   for (const TodoStatusData& status : data.statuses) lanes.lane(key("status", status.id));
   for (const Todo& todo : data.todos) {
     const bool known = todo.statusId && lanes.has(key("status", *todo.statusId));
-    lanes.lane(known ? key("status", *todo.statusId) : key("status")).push_back(todo);
+    lanes.lane(known ? key("status", *todo.statusId) : key("status")).push_back(&todo);
   }
 }
 
@@ -75,12 +68,12 @@ void byPriority(const TimelineData& data, LaneCollector& lanes) {
     lanes.lane(key("priority", static_cast<std::int64_t>(priority)));
   for (const Todo& todo : data.todos)
     lanes.lane(todo.isUrgent ? key("urgent") : key("priority", static_cast<std::int64_t>(todo.priority)))
-        .push_back(todo);
+        .push_back(&todo);
 }
 
 void byProject(const TimelineData& data, LaneCollector& lanes) {
   for (const Project& project : data.projects) lanes.lane(key("project", project.id));
-  for (const Todo& todo : data.todos) lanes.lane(key("project", todo.projectId)).push_back(todo);
+  for (const Todo& todo : data.todos) lanes.lane(key("project", todo.projectId)).push_back(&todo);
 }
 
 }  // namespace
@@ -117,6 +110,12 @@ int TimelineLane::count() const {
 }
 
 std::vector<TimelineLane> buildLanes(const TimelineData& data, TimelineGrouping grouping) {
+  std::vector<TimelineLane> lanes;
+  for (LaneTasks& lane : collectLanes(data, grouping)) lanes.push_back({std::move(lane.key), packRows(lane.todos)});
+  return lanes;
+}
+
+std::vector<LaneTasks> collectLanes(const TimelineData& data, TimelineGrouping grouping) {
   LaneCollector lanes;
   switch (grouping) {
     case TimelineGrouping::goals:
@@ -131,33 +130,43 @@ std::vector<TimelineLane> buildLanes(const TimelineData& data, TimelineGrouping 
     case TimelineGrouping::projects:
       byProject(data, lanes);
       break;
-    case TimelineGrouping::none:
-      lanes.lane(key("all")) = data.todos;
+    case TimelineGrouping::none: {
+      std::vector<const Todo*>& all = lanes.lane(key("all"));
+      all.reserve(data.todos.size());
+      for (const Todo& todo : data.todos) all.push_back(&todo);
       break;
+    }
   }
   return lanes.take(grouping == TimelineGrouping::none);
 }
 
 std::vector<std::vector<Todo>> packRows(const std::vector<Todo>& todos) {
+  std::vector<const Todo*> pointers;
+  pointers.reserve(todos.size());
+  for (const Todo& todo : todos) pointers.push_back(&todo);
+  return packRows(pointers);
+}
+
+std::vector<std::vector<Todo>> packRows(const std::vector<const Todo*>& todos) {
   // Sorting indexes by cached start times keeps the sort off the tasks' strings and off QDateTime's slow compare.
   std::vector<std::pair<qint64, std::size_t>> order;
   order.reserve(todos.size());
-  for (std::size_t i = 0; i < todos.size(); ++i) order.emplace_back(todos[i].startedAt.toMSecsSinceEpoch(), i);
+  for (std::size_t i = 0; i < todos.size(); ++i) order.emplace_back(todos[i]->startedAt.toMSecsSinceEpoch(), i);
   std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : todos[a.second].id < todos[b.second].id;
+    return a.first != b.first ? a.first < b.first : todos[a.second]->id < todos[b.second]->id;
   });
   std::vector<std::vector<Todo>> rows;
   std::vector<qint64> rowEnds;
   for (const auto& [start, i] : order) {
     // First fit: the first row whose last task ends by this start.
     const auto fits = std::find_if(rowEnds.begin(), rowEnds.end(), [start](qint64 end) { return end <= start; });
-    const qint64 end = todos[i].completedAt.toMSecsSinceEpoch();
+    const qint64 end = todos[i]->completedAt.toMSecsSinceEpoch();
     if (fits == rowEnds.end()) {
-      rows.push_back({todos[i]});
+      rows.push_back({*todos[i]});
       rowEnds.push_back(end);
     } else {
       const auto row = std::size_t(fits - rowEnds.begin());
-      rows[row].push_back(todos[i]);
+      rows[row].push_back(*todos[i]);
       *fits = end;
     }
   }

@@ -53,9 +53,19 @@ struct TimelineLane {
 // A task whose goals all lack a lane (goals of another project) is shown in the no-goal lane rather than lost.
 [[nodiscard]] std::vector<TimelineLane> buildLanes(const TimelineData& data, TimelineGrouping grouping);
 
+// A lane before its rows are packed: its key and its tasks in the order of `data.todos`, pointing into `data`.
+struct LaneTasks {
+  LaneKey key;
+  std::vector<const Todo*> todos;
+};
+// The lanes buildLanes forms, unpacked: what a lane's rows depend on, so that a caller can pack again only the
+// lanes whose tasks changed.
+[[nodiscard]] std::vector<LaneTasks> collectLanes(const TimelineData& data, TimelineGrouping grouping);
+
 // `todos` packed first-fit by ascending start (equal starts by id) into rows; a task fits a row whose last task
 // ends no later than it starts, so bars that only touch share a row.
 [[nodiscard]] std::vector<std::vector<Todo>> packRows(const std::vector<Todo>& todos);
+[[nodiscard]] std::vector<std::vector<Todo>> packRows(const std::vector<const Todo*>& todos);
 
 // A horizontal drag of `dx` logical pixels at `pixelsPerDay`, as a whole number of `step`s (halves away from
 // zero). Zero when the scale has no width or any input is not finite.

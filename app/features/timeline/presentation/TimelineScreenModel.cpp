@@ -52,7 +52,7 @@ TimelineScreenModel::TimelineScreenModel(QObject* parent)
               {"today", [](const TimelineTickRow& r) { return QVariant(r.today); }},
               {"midnight", [](const TimelineTickRow& r) { return QVariant(r.midnight); }},
               {"bold", [](const TimelineTickRow& r) { return QVariant(r.bold); }}}) {
-  connect(&readWindow_, &TimelineReadWindow::delivered, this, [this](const TimelineData& data) { applyData(data); });
+  connect(&readWindow_, &TimelineReadWindow::delivered, this, [this](const TimelineData& data) { receive(data); });
   connect(&rescheduler_, &TimelineRescheduler::snackChanged, this, &TimelineScreenModel::snackChanged);
   connect(&rescheduler_, &TimelineRescheduler::stored, this, [this] { emit hapticFeedback(SelectionClick); });
   connect(&rescheduler_, &TimelineRescheduler::failed, this,
@@ -244,7 +244,22 @@ void TimelineScreenModel::ensureQuery() {
                      grouping_ == TimelineGrouping::projects);
 }
 
+void TimelineScreenModel::receive(TimelineData data) {
+  const bool queued = pending_.has_value();
+  pending_ = std::move(data);
+  if (queued) return;
+  // A burst of writes (an agent's) can bring several deliveries in one turn: only the last is laid out.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (pending_) applyData(*std::exchange(pending_, std::nullopt));
+      },
+      Qt::QueuedConnection);
+}
+
 void TimelineScreenModel::applyData(TimelineData data) {
+  pending_.reset();
+  ++updateCount_;
   drag_.deliver(data.todos);
   data_ = std::move(data);
   relayout();
@@ -269,20 +284,48 @@ void TimelineScreenModel::refreshVisible() {
   const qint64 spanStart = span_.startMs();
   const qint64 spanEnd = span_.endMs();
   TimelineLaneLayout::InView view = layout_.inView(scroll_.drawnTop(), scroll_.drawnBottom(), spanStart, spanEnd);
+  // Many bars in view: those too narrow for a label go to the bar layer.
+  const bool crowded = view.tasks.size() > std::size_t(kDelegateBudget);
+  const double pixelsPerMs = span_.pixelsPerDay() / double(TimelineScale::kDayMs);
   std::vector<TimelineBarRow> bars;
-  bars.reserve(view.tasks.size());
+  std::vector<TimelineThinBar> thin;
+  if (crowded)
+    thin.reserve(view.tasks.size());
+  else
+    bars.reserve(view.tasks.size());
   for (const TimelineLaneLayout::PlacedTask& placed : view.tasks) {
     const Todo& todo = *placed.todo;
-    const auto [start, finish] = drag_.shownTimes(todo);
+    qint64 startMs = placed.startMs;
+    qint64 endMs = placed.endMs;
     const bool dragged = drag_.drags(todo.id);
+    if (drag_.changes(todo.id)) {
+      const auto [start, finish] = drag_.shownTimes(todo);
+      startMs = start.toMSecsSinceEpoch();
+      endMs = finish.toMSecsSinceEpoch();
+    }
     // The drawn times decide (a preview may have moved the bar into or out of view).
-    if (!(start.toMSecsSinceEpoch() < spanEnd && finish.toMSecsSinceEpoch() > spanStart) && !dragged) continue;
+    if (!(startMs < spanEnd && endMs > spanStart) && !dragged) continue;
+    if (crowded && !dragged && double(endMs - startMs) * pixelsPerMs < kLabelWidth) {
+      thin.push_back({.taskId = todo.id,
+                      .y = placed.y,
+                      .startMs = double(startMs),
+                      .endMs = double(endMs),
+                      .color = barColor(todo),
+                      .urgent = todo.isUrgent,
+                      .done = layout_.isDone(todo)});
+      continue;
+    }
+    QString text = todo.title;
+    if (dragged && drag_.moved()) {
+      const auto [start, finish] = drag_.shownTimes(todo);
+      text = barDates(start, finish);
+    }
     bars.push_back({.key = placed.laneKey + u'/' + QString::number(todo.id),
                     .taskId = todo.id,
-                    .text = dragged && drag_.moved() ? barDates(start, finish) : todo.title,
+                    .text = std::move(text),
                     .y = placed.y,
-                    .startMs = double(start.toMSecsSinceEpoch()),
-                    .endMs = double(finish.toMSecsSinceEpoch()),
+                    .startMs = double(startMs),
+                    .endMs = double(endMs),
                     .color = barColor(todo),
                     .urgent = todo.isUrgent,
                     .done = layout_.isDone(todo),
@@ -290,6 +333,10 @@ void TimelineScreenModel::refreshVisible() {
   }
   headers_.setRows(std::move(view.headers));
   bars_.setRows(std::move(bars));
+  if (thin != thinBars_) {
+    thinBars_ = std::move(thin);
+    emit thinBarsChanged();
+  }
 }
 
 void TimelineScreenModel::refreshTicks() {

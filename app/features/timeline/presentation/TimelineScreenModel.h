@@ -46,12 +46,27 @@ struct TimelineBarRow {
   friend bool operator==(const TimelineBarRow&, const TimelineBarRow&) = default;
 };
 
+// A bar the bar layer draws (TimelineBarLayer) rather than a delegate of its own: one of many in view, too narrow
+// for a label, not being dragged.
+struct TimelineThinBar {
+  std::int64_t taskId = 0;
+  double y = 0;  // top within the lane list
+  double startMs = 0;
+  double endMs = 0;
+  QColor color;
+  bool urgent = false;
+  bool done = false;
+  friend bool operator==(const TimelineThinBar&, const TimelineThinBar&) = default;
+};
+
 // The timeline page: the active project's tasks of the visible span as bars in lanes under a time axis. It
 // composes the span in view and its zoom (TimelineSpan), the lane list's scroll (TimelineLaneScroll), the read
 // window of buckets it watches (TimelineReadWindow), the lanes placed when data arrives or the grouping changes
 // (TimelineLaneLayout), the axis ticks (TimelineAxis), and the drag on a bar (TimelineDrag) that ends in a
-// reschedule with an undo (TimelineRescheduler); it draws only the lane headers, rows and bars in view. The zoom
-// and the grouping are kept in the preferences "timeline_zoom" and "timeline_grouping".
+// reschedule with an undo (TimelineRescheduler); it draws only the lane headers, rows and bars in view. While more
+// than kDelegateBudget bars are in view (a wide zoom over a busy project), the bars narrower than kLabelWidth are
+// thin bars, drawn by one layer instead of a delegate each. The zoom and the grouping are kept in the preferences
+// "timeline_zoom" and "timeline_grouping".
 class TimelineScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -100,6 +115,9 @@ class TimelineScreenModel : public vellora::ScopedModel {
   Q_ENUM(Haptic)
 
   static constexpr int kSaveDelayMs = 400;
+  // Bars in view up to which every bar has a delegate, and the drawn width (px) from which a bar keeps one.
+  static constexpr int kDelegateBudget = 300;
+  static constexpr double kLabelWidth = 40;
   static constexpr const char* kZoomKey = "timeline_zoom";
   static constexpr const char* kGroupingKey = "timeline_grouping";
 
@@ -175,8 +193,16 @@ class TimelineScreenModel : public vellora::ScopedModel {
   Q_INVOKABLE void undo();
   Q_INVOKABLE void dismissSnack();
 
-  // One delivery of the read model (the watch calls it; a benchmark may too).
+  // A delivery of the read model: the deliveries of one turn of the event loop become one update, with the last.
+  void receive(TimelineData data);
+  // One delivery applied at once (a benchmark and tests call it).
   void applyData(TimelineData data);
+  // The bars in view that the bar layer draws, in drawing order.
+  [[nodiscard]] const std::vector<TimelineThinBar>& thinBars() const { return thinBars_; }
+  // Deliveries applied so far, lane layouts built so far, and lanes packed so far (see TimelineLaneLayout).
+  [[nodiscard]] int updateCount() const { return updateCount_; }
+  [[nodiscard]] int layoutCount() const { return layout_.buildCount(); }
+  [[nodiscard]] int packCount() const { return layout_.packCount(); }
   [[nodiscard]] const std::vector<TimelineLane>& lanes() const { return layout_.lanes(); }
   [[nodiscard]] const QSet<std::int64_t>& doneStatusIds() const { return layout_.doneStatusIds(); }
   // The running query (TimelineReadWindow::Key) and the number of queries started so far.
@@ -198,6 +224,7 @@ class TimelineScreenModel : public vellora::ScopedModel {
   void dragChanged();
   void snackChanged();
   void fallbackColorChanged();
+  void thinBarsChanged();
   // The device should give this feedback (a finger's drag began; a reschedule was stored).
   void hapticFeedback(vellora::TimelineScreenModel::Haptic kind);
 
@@ -229,6 +256,8 @@ class TimelineScreenModel : public vellora::ScopedModel {
   TimelineLaneScroll scroll_;
   TimelineReadWindow readWindow_;
   std::optional<TimelineData> data_;
+  std::optional<TimelineData> pending_;
+  int updateCount_ = 0;
   TimelineLaneLayout layout_;
   TimelineAxis axis_;
   TimelineDrag drag_;
@@ -239,6 +268,7 @@ class TimelineScreenModel : public vellora::ScopedModel {
 
   KeyedRowsModel<TimelineHeaderRow, &TimelineHeaderRow::key> headers_;
   KeyedRowsModel<TimelineBarRow, &TimelineBarRow::key> bars_;
+  std::vector<TimelineThinBar> thinBars_;
   KeyedRowsModel<TimelineTickRow, &TimelineTickRow::ms> ticks_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/timeline/presentation/TimelineLaneLayout.h"
 
@@ -141,6 +143,36 @@ TEST_F(TimelineLaneLayoutTest, DoneIsEachProjectsLastStatus) {
   Todo withoutStatus = task(8, 0, at(1), at(2));
   withoutStatus.statusId.reset();
   EXPECT_FALSE(layout.isDone(withoutStatus));
+}
+
+// A build packs only the lanes whose tasks differ from the last build under the same grouping.
+TEST_F(TimelineLaneLayoutTest, PacksOnlyTheLanesWhoseTasksChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(TimelineData&)> change;
+    TimelineGrouping grouping;
+    int packs;
+  };
+  const std::vector<Case> cases = {
+      {"the same tasks again", [](TimelineData&) {}, TimelineGrouping::statuses, 0},
+      {"a title in one lane", [](TimelineData& d) { d.todos[1].title = "Renamed"; }, TimelineGrouping::statuses, 1},
+      {"a task moved in time", [](TimelineData& d) { d.todos[5].startedAt = at(6, 8); }, TimelineGrouping::statuses, 1},
+      {"a task to the other lane", [](TimelineData& d) { d.todos[0].statusId = 2; }, TimelineGrouping::statuses, 2},
+      {"a new task", [](TimelineData& d) { d.todos.push_back(task(7, 2, at(8, 8), at(8, 9))); },
+       TimelineGrouping::statuses, 1},
+      {"another grouping", [](TimelineData&) {}, TimelineGrouping::none, 1},
+  };
+  for (const Case& c : cases) {
+    TimelineLaneLayout fresh;
+    fresh.build(data, TimelineGrouping::statuses);
+    ASSERT_EQ(fresh.packCount(), 2) << c.name;
+    TimelineData next = data;
+    c.change(next);
+    fresh.build(next, c.grouping);
+    EXPECT_EQ(fresh.packCount() - 2, c.packs) << c.name;
+    // What a reused lane holds is what a fresh build forms.
+    EXPECT_EQ(fresh.lanes(), buildLanes(next, c.grouping)) << c.name;
+  }
 }
 
 }  // namespace

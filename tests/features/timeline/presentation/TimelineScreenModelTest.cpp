@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "fakes/FakeProjectRepository.h"
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/project/notifiers/ProjectProviders.h"
+#include "features/timeline/presentation/TimelineBarLayer.h"
 #include "features/timeline/presentation/TimelineScreenModel.h"
 
 namespace vellora::test {
@@ -381,6 +383,108 @@ TEST_F(TimelineScreenModelTest, EmptyOnlyWhenTheWindowHoldsNoTask) {
   EXPECT_FALSE(page->empty());
   EXPECT_EQ(page->headers()->rowCount(), 1);
   EXPECT_EQ(page->bars()->rowCount(), 0);
+}
+
+// Tasks of `hours` each, one starting every `stepHours` from the 1st, in `goals` goals round the clock.
+std::vector<Todo> busyMonth(int count, int stepHours, int hours) {
+  std::vector<Todo> todos;
+  for (int i = 0; i < count; ++i)
+    todos.push_back(
+        task(i + 1, at(1).addSecs(3600LL * stepHours * i), at(1).addSecs(3600LL * (stepHours * i + hours))));
+  return todos;
+}
+
+TEST_F(TimelineScreenModelTest, PanZoomAndScrollLayOutNoLane) {
+  start();
+  page->pickZoom(TimelineScreenModel::Month);
+  deliver(busyMonth(400, 1, 3));
+  const int layouts = page->layoutCount();
+  const int packs = page->packCount();
+  ASSERT_GT(packs, 0);
+  const double start = page->startMs();
+  for (int step = 0; step < 10; ++step) page->pan(-15);
+  page->zoomBy(1.3, 300);
+  page->wheel(0, 0, 0, -120, 300, true);
+  page->scrollBy(40);
+  page->pageBy(-1);
+  EXPECT_NE(page->startMs(), start);
+  EXPECT_EQ(page->layoutCount(), layouts);
+  EXPECT_EQ(page->packCount(), packs);
+  // A delivery in which one task changed packs its lane again, and only it.
+  std::vector<Todo> renamed = busyMonth(400, 1, 3);
+  renamed[7].title = QStringLiteral("Renamed");
+  deliver(renamed);
+  EXPECT_EQ(page->packCount(), packs + 1);
+}
+
+TEST_F(TimelineScreenModelTest, DeliveriesOfOneTurnBecomeOneUpdate) {
+  start();
+  deliver({task(1, at(14, 9), at(14, 10))});
+  const int before = page->updateCount();
+  QSignalSpy data(page.get(), &TimelineScreenModel::dataChanged);
+  for (int i = 0; i < 50; ++i) {
+    TimelineData next;
+    next.todos = {task(1, at(14, 9), at(14, 10))};
+    next.todos[0].title = QStringLiteral("Edit %1").arg(i + 1);
+    page->receive(std::move(next));
+  }
+  EXPECT_EQ(page->updateCount(), before);
+  EXPECT_TRUE(waitUntil([&] { return page->updateCount() > before; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->updateCount(), before + 1);
+  EXPECT_EQ(data.count(), 1);
+  EXPECT_EQ(bar(1).value("text"), "Edit 50");
+}
+
+TEST_F(TimelineScreenModelTest, ManyBarsInViewAreDrawnByTheLayer) {
+  start();
+  page->pickZoom(TimelineScreenModel::Month);
+  // A task every hour, three hours long, and one long task: at month zoom an hour is under 1 px.
+  std::vector<Todo> todos = busyMonth(720, 1, 3);
+  todos.push_back(task(5000, at(10), at(13)));
+  deliver(todos);
+  const std::size_t inView = std::size_t(page->bars()->rowCount()) + page->thinBars().size();
+  ASSERT_GT(inView, std::size_t(TimelineScreenModel::kDelegateBudget));
+  // Only the long task has a delegate.
+  EXPECT_EQ(page->bars()->rowCount(), 1);
+  EXPECT_TRUE(bar(5000).contains("taskId"));
+  // A dragged thin bar gets a delegate for the drag, and goes back to the layer at the previewed times (a grab on
+  // a bar this narrow moves its end).
+  const TimelineThinBar thin = page->thinBars().front();
+  page->beginDrag(thin.taskId, 1, 6, false);
+  page->updateDrag(page->pixelsPerDay());
+  EXPECT_EQ(bar(thin.taskId).value("dragging"), true);
+  page->endDrag();
+  EXPECT_FALSE(bar(thin.taskId).contains("taskId"));
+  const auto moved = std::find_if(page->thinBars().begin(), page->thinBars().end(),
+                                  [&](const TimelineThinBar& b) { return b.taskId == thin.taskId; });
+  ASSERT_NE(moved, page->thinBars().end());
+  EXPECT_EQ(moved->startMs, thin.startMs);
+  EXPECT_EQ(moved->endMs, thin.endMs + kDay);
+  // Few bars in view: each has its delegate again.
+  page->pickZoom(TimelineScreenModel::Day);
+  EXPECT_TRUE(page->thinBars().empty());
+  EXPECT_GT(page->bars()->rowCount(), 0);
+}
+
+TEST_F(TimelineScreenModelTest, ThinBarsAreHitWhereTheyAreDrawn) {
+  start();
+  page->pickZoom(TimelineScreenModel::Month);
+  deliver(busyMonth(720, 1, 3));
+  TimelineBarLayer layer;
+  layer.setPage(page.get());
+  const TimelineThinBar& first = page->thinBars().front();
+  const QRectF rect = TimelineBarLayer::rectOf(first, page->startMs(), page->pixelsPerDay());
+  EXPECT_EQ(rect.height(), 28);
+  EXPECT_GE(rect.width(), 6);
+  EXPECT_EQ(layer.barRect(first.taskId), rect);
+  EXPECT_NE(layer.taskAt(rect.center().x(), rect.center().y()), 0);
+  EXPECT_TRUE(layer.contains(rect.center()));
+  // Between the rows nothing is hit: a press there pans.
+  EXPECT_EQ(layer.taskAt(rect.center().x(), rect.bottom() + 2), 0);
+  EXPECT_FALSE(layer.contains({rect.center().x(), rect.bottom() + 2}));
+  layer.setHolding(true);
+  EXPECT_TRUE(layer.contains({rect.center().x(), rect.bottom() + 2}));
 }
 
 }  // namespace
