@@ -13,14 +13,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +27,7 @@
 
 #include "EngineWindow.h"
 #include "McpLoadClient.h"
+#include "OffscreenBench.h"
 #include "Runner.h"
 #include "RunnerRules.h"
 #include "TaskDatabase.h"
@@ -59,13 +58,6 @@ QQuickItem* findNamed(QQuickItem* root, const QString& name) {
 QQuickItem* scrollerOf(QQuickItem* item) {
   while (item != nullptr && !item->inherits("QQuickFlickable")) item = item->parentItem();
   return item;
-}
-
-// A free loopback port for the module's endpoint (it listens where VELLORA_MCP_PORT says).
-int freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
 }
 
 // Fills the application's database in the XDG data folder with `count` tasks in one project and stores the
@@ -124,13 +116,6 @@ class ListLoad {
   std::vector<std::thread> threads_;
 };
 
-// CPU time of the calling thread, in seconds.
-double threadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 struct FrameTimes {
   std::vector<double> ms;
   // The share of a core that the interface's thread used meanwhile.
@@ -151,17 +136,8 @@ enum class Phase { waitingForCards, warmUp, idle, loadWarmUp, loaded, stopping }
 
 int main(int argc, char** argv) {
   runner::pinLocalTimeZone();
-  // Offscreen unless told otherwise, drawn by the software renderer: the figures then depend on the CPU alone.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QT_QUICK_BACKEND", "software", 0);
-  // A data, configuration and cache folder of its own, so that two runs at once do not mix.
   QTemporaryDir home;
-  for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-    setenv(folder, QDir(home.path()).filePath(QString::fromLatin1(folder)).toLocal8Bit().constData(), 1);
-  }
-  QCoreApplication::setOrganizationName("com.orvane");
-  QCoreApplication::setApplicationName("Vellora");
-  QCoreApplication::setApplicationVersion(VELLORA_VERSION);
+  bench::prepareOffscreenApplication(home, VELLORA_VERSION);
   QGuiApplication application(argc, argv);
   QCommandLineParser options;
   options.addHelpOption();
@@ -173,7 +149,7 @@ int main(int argc, char** argv) {
   const int connections = std::max(1, options.value("connections").toInt());
 
   const std::int64_t projectId = seed(options.value("tasks").toInt());
-  const int port = freePort();
+  const int port = bench::freePort();
   qputenv("VELLORA_MCP_PORT", QByteArray::number(port));
   runner::EngineWindow window(runner::EngineProject{VELLORA_APP_MODULE, {}});
   if (!window.create(runner::kWindowTitle, runner::kWindowOrigin, runner::kWindowSize)) {
@@ -198,9 +174,9 @@ int main(int argc, char** argv) {
   const auto next = [&](Phase to) {
     phase = to;
     clock.restart();
-    cpuAtStart = threadCpuSeconds();
+    cpuAtStart = bench::threadCpuSeconds();
   };
-  const auto busy = [&] { return (threadCpuSeconds() - cpuAtStart) * 1000 / double(clock.elapsed()); };
+  const auto busy = [&] { return (bench::threadCpuSeconds() - cpuAtStart) * 1000 / double(clock.elapsed()); };
   QObject::connect(&window, &QQuickWindow::frameSwapped, &application, [&] {
     const double frameMs = sinceSwap.isValid() ? double(sinceSwap.nsecsElapsed()) / 1e6 : 0;
     sinceSwap.restart();
