@@ -201,10 +201,12 @@ int main(int argc, char** argv) {
   options.addOption({"tasks", "Tasks in the active project.", "count", "10000"});
   options.addOption({"goal", "Tasks of the large goal.", "count", "500"});
   options.addOption({"frames", "Frames measured while the drawing pans.", "count", "300"});
+  options.addOption({"updates", "Single updates measured of each kind.", "count", "5"});
   options.process(application);
   const int goal = std::max(3, options.value("goal").toInt());
   const int tasks = std::max(goal + 20, options.value("tasks").toInt());
   const int frames = std::max(10, options.value("frames").toInt());
+  const int updates = std::max(1, options.value("updates").toInt());
 
   const Seeded seeded = seed(tasks, goal);
   const int port = bench::freePort();
@@ -300,7 +302,7 @@ int main(int argc, char** argv) {
   updateCost({seeded.memberId}, 1);  // the session and the first call's warm-up
   std::vector<double> member;
   std::vector<double> loose;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < updates; ++i) {
     member.push_back(updateCost({seeded.memberId}, 1));
     loose.push_back(updateCost({seeded.looseId}, 1));
   }
@@ -316,8 +318,8 @@ int main(int argc, char** argv) {
   std::printf("pan the drawing: %zu frames, p50 %.2f ms, p95 %.2f ms, p99 %.2f ms\n", frameMs.size(),
               quantile(frameMs, 0.5), quantile(frameMs, 0.95), quantile(frameMs, 0.99));
   std::printf(
-      "update_task, UI thread: a task of the goal %.2f ms, a task in no goal %.2f ms (medians of 5), "
+      "update_task, UI thread: a task of the goal %.2f ms, a task in no goal %.2f ms (medians of %d), "
       "50 in a row %.1f ms\n",
-      quantile(member, 0.5), quantile(loose, 0.5), burst);
+      quantile(member, 0.5), quantile(loose, 0.5), updates, burst);
   return 0;
 }
