@@ -6,9 +6,13 @@ import Vellora
 // between linked stations, a label and a sublabel under each. It knows nothing of what the items are: they come
 // as a list model with the roles "itemId", "date", "label", "sublabel", "color" and "done", the links as pairs
 // of item ids. Horizontal, it is as wide as its rows need (put it in a horizontal scroller); vertical, it spreads
-// each row over the width its parent gives it.
+// each row over the width its parent gives it. The owner tells it which part of it is on screen
+// (`visibleArea`): only the stations and line tiles near that part are built. From the keyboard a station takes
+// Tab, Enter and Space open it, the arrows go to the nearest station that way (the owner scrolls it into view on
+// `revealRequested`) and Escape hands the focus back (`leaveRequested`).
 //
-//   MetroMap { items: body.metroItems; links: body.metroLinks; horizontal: true; onTapped: id => open(id) }
+//   MetroMap { items: body.metroItems; links: body.metroLinks; horizontal: true; onTapped: id => open(id)
+//              visibleArea: Qt.rect(scroller.contentX, 0, scroller.width, height) }
 Item {
     id: root
 
@@ -25,10 +29,36 @@ Item {
     property string labelFamily: ""
     // An open station's fill: the page behind the drawing.
     property color backgroundColor: ThemeProvider.scaffoldBackground
+    // The part of the map on screen, in its own coordinates; the default (a null rect) builds every station.
+    property alias visibleArea: drawing.visibleArea
     readonly property MetroMapModel map: drawing
+    // The station that takes the keyboard focus once it is built; 0: none.
+    property real focusItemId: 0
 
     // A station was tapped.
     signal tapped(real itemId)
+    // The keyboard went to the station whose centre is at (x, y): the owner scrolls it into view.
+    signal revealRequested(real x, real y)
+    // Escape on a station.
+    signal leaveRequested()
+
+    // Gives the keyboard focus to the station nearest the top left of the visible area.
+    function focusFirst(): void {
+        const first = drawing.firstInView()
+        if (first === 0) return
+        focusItemId = 0
+        focusItemId = first
+    }
+    // Moves the keyboard focus from the station `itemId` to the nearest one in the direction (dx, dy).
+    function focusNext(itemId: real, dx: int, dy: int): bool {
+        const next = drawing.neighbour(itemId, dx, dy)
+        if (next === 0) return false
+        const centre = drawing.centreOf(next)
+        revealRequested(centre.x, centre.y)
+        focusItemId = 0
+        focusItemId = next
+        return true
+    }
 
     implicitWidth: horizontal ? drawing.boxWidth : 0
     implicitHeight: drawing.boxHeight
@@ -61,11 +91,28 @@ Item {
             required property bool done
             required property bool finish
             readonly property color markerColor: finish ? root.accentColor : color
+            readonly property bool wanted: root.focusItemId === itemId
 
             x: centreX - labelWidth / 2
             y: centreY - 9
             width: labelWidth
             height: column.implicitHeight
+            Accessible.role: Accessible.Button
+            Accessible.name: label
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.tapped(station.itemId)
+            Keys.onEnterPressed: root.tapped(station.itemId)
+            Keys.onSpacePressed: root.tapped(station.itemId)
+            Keys.onEscapePressed: root.leaveRequested()
+            Keys.onPressed: event => {
+                const steps = event.key === Qt.Key_Left ? [-1, 0] : event.key === Qt.Key_Right ? [1, 0]
+                            : event.key === Qt.Key_Up ? [0, -1] : event.key === Qt.Key_Down ? [0, 1] : null
+                if (steps === null) return
+                event.accepted = root.focusNext(station.itemId, steps[0], steps[1])
+            }
+            onWantedChanged: if (wanted) forceActiveFocus()
+            Component.onCompleted: if (wanted) forceActiveFocus()
+            onActiveFocusChanged: if (activeFocus) root.revealRequested(centreX, centreY)
 
             Column {
                 id: column
@@ -80,12 +127,9 @@ Item {
                     border.width: 4
                     border.color: station.markerColor
                     color: station.done || station.finish ? station.markerColor : root.backgroundColor
-                    AppIcon {
-                        anchors.centerIn: parent
-                        visible: station.finish
-                        name: root.finishIcon
-                        size: 12
-                        color: "white"
+                    AppFocusRing {
+                        shown: station.activeFocus
+                        cornerRadius: parent.radius
                     }
                 }
                 AppText {
@@ -118,5 +162,16 @@ Item {
                 onClicked: root.tapped(station.itemId)
             }
         }
+    }
+    // The finish station's icon, one for the whole map rather than one in every station.
+    AppIcon {
+        objectName: "metroFinishIcon"
+        visible: drawing.stations.count > 0
+        x: drawing.finishCentre.x - size / 2
+        // The finish marker is 22 px tall from 9 px above the station's point.
+        y: drawing.finishCentre.y - 9 + 11 - size / 2
+        name: root.finishIcon
+        size: 12
+        color: "white"
     }
 }

@@ -1,6 +1,10 @@
 #include "components/metro/MetroMapModel.h"
 
 #include <QMetaObject>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
 
 #include "components/metro/MetroGeometry.h"
 
@@ -113,47 +117,142 @@ std::vector<MetroItem> MetroMapModel::readItemModel() const {
   return items;
 }
 
+void MetroMapModel::setVisibleArea(const QRectF& area) {
+  if (area == visibleArea_) return;
+  visibleArea_ = area;
+  emit visibleAreaChanged();
+  showReach();
+}
+
+bool MetroMapModel::relayout() {
+  // The layout reads only the ids, the dates and the links; the first of two items with one id counts.
+  std::map<std::int64_t, QDateTime> dates;
+  for (const MetroItem& item : items_) dates.emplace(item.id, item.date);
+  std::vector<std::pair<std::int64_t, qint64>> inputs;
+  inputs.reserve(dates.size());
+  for (const auto& [id, date] : dates)
+    inputs.emplace_back(id, date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
+  if (laidOutOnce_ && inputs == laidOutDates_ && links_ == laidOutLinks_ && horizontal_ == laidOutHorizontal_ &&
+      (horizontal_ || availableWidth_ == laidOutWidth_))
+    return false;
+  // The layout needs at least one item; without any the drawing is an empty box.
+  layout_ = dates.empty() ? MetroLayout{} : layoutMetro(dates, links_);
+  MetroGeometry geometry = metroGeometry(layout_, horizontal_, availableWidth_);
+  size_ = geometry.size;
+  centres_ = std::move(geometry.centres);
+  labelWidths_ = std::move(geometry.labelWidths);
+  laidOutDates_ = std::move(inputs);
+  laidOutLinks_ = links_;
+  laidOutHorizontal_ = horizontal_;
+  laidOutWidth_ = availableWidth_;
+  laidOutOnce_ = true;
+  ++layoutCount_;
+  return true;
+}
+
 void MetroMapModel::update() {
   scheduled_ = false;
   if (fromModel_) items_ = readItemModel();
+  const bool moved = relayout();
 
-  std::map<std::int64_t, QDateTime> dates;
-  std::map<std::int64_t, const MetroItem*> byId;
-  for (const MetroItem& item : items_) {
-    dates.emplace(item.id, item.date);
-    byId.emplace(item.id, &item);
-  }
-  // The layout needs at least one item; without any the drawing is an empty box.
-  layout_ = dates.empty() ? MetroLayout{} : layoutMetro(dates, links_);
-  const MetroGeometry geometry = metroGeometry(layout_, horizontal_, availableWidth_);
-  size_ = geometry.size;
-
+  std::unordered_map<std::int64_t, const MetroItem*> byId;
+  byId.reserve(items_.size());
+  for (const MetroItem& item : items_) byId.emplace(item.id, &item);
   std::vector<MetroStationRow> rows;
   rows.reserve(layout_.stations.size());
-  std::map<std::int64_t, QPointF> centres;
+  std::unordered_map<std::int64_t, QPointF> centres;
+  centres.reserve(layout_.stations.size());
   for (std::size_t i = 0; i < layout_.stations.size(); ++i) {
     const MetroStation& station = layout_.stations[i];
     const MetroItem& item = *byId.at(station.id);
-    centres.emplace(station.id, geometry.centres[i]);
+    centres.emplace(station.id, centres_[i]);
     rows.push_back({.id = station.id,
-                    .x = geometry.centres[i].x(),
-                    .y = geometry.centres[i].y(),
-                    .labelWidth = geometry.labelWidths[i],
+                    .x = centres_[i].x(),
+                    .y = centres_[i].y(),
+                    .labelWidth = labelWidths_[i],
                     .label = item.label,
                     .sublabel = item.sublabel,
                     .color = item.color,
                     .done = item.done,
                     .finish = station.id == layout_.finish});
   }
-  stations_.setRows(std::move(rows));
-
-  lines_.clear();
-  lines_.reserve(layout_.segments.size());
+  std::vector<MetroLine> lines;
+  lines.reserve(layout_.segments.size());
   for (const auto& [from, to] : layout_.segments) {
     const MetroItem& end = *byId.at(to);
-    lines_.push_back({centres.at(from), centres.at(to), end.color, end.done});
+    lines.push_back({centres.at(from), centres.at(to), end.color, end.done});
   }
+  if (!moved && rows == allStations_ && lines == lines_) return;
+  allStations_ = std::move(rows);
+  lines_ = std::move(lines);
+  showReach(true);
   emit laidOut();
+}
+
+qint64 MetroMapModel::neighbour(qint64 id, int dx, int dy) const {
+  const QPointF from = centreOf(id);
+  if (std::ranges::find(allStations_, id, &MetroStationRow::id) == allStations_.end()) return 0;
+  qint64 best = 0;
+  double bestScore = std::numeric_limits<double>::infinity();
+  for (const MetroStationRow& row : allStations_) {
+    const double x = row.x - from.x();
+    const double y = row.y - from.y();
+    const double along = x * dx + y * dy;
+    if (row.id == id || along < 1) continue;
+    // Off to the side counts double, so the next station in line wins over a nearer one across.
+    const double score = along + 2 * std::abs(x * dy - y * dx);
+    if (score < bestScore) {
+      bestScore = score;
+      best = row.id;
+    }
+  }
+  return best;
+}
+
+qint64 MetroMapModel::firstInView() const {
+  const auto nearest = [this](bool inViewOnly) -> qint64 {
+    qint64 best = 0;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    const QPointF corner = visibleArea_.isNull() ? QPointF() : visibleArea_.topLeft();
+    for (const MetroStationRow& row : allStations_) {
+      if (inViewOnly && !visibleArea_.contains(QPointF(row.x, row.y))) continue;
+      const double distance = std::abs(row.x - corner.x()) + std::abs(row.y - corner.y());
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = row.id;
+      }
+    }
+    return best;
+  };
+  const qint64 inView = visibleArea_.isNull() ? 0 : nearest(true);
+  return inView != 0 ? inView : nearest(false);
+}
+
+QPointF MetroMapModel::centreOf(qint64 id) const {
+  const auto found = std::ranges::find(allStations_, id, &MetroStationRow::id);
+  return found != allStations_.end() ? QPointF(found->x, found->y) : QPointF();
+}
+
+void MetroMapModel::showReach(bool rowsChanged) {
+  QRectF reach;
+  if (!visibleArea_.isNull()) {
+    const QRectF wide = visibleArea_.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin);
+    const double left = std::floor(wide.left() / kReachStep) * kReachStep;
+    const double top = std::floor(wide.top() / kReachStep) * kReachStep;
+    reach = QRectF(QPointF(left, top), QPointF(std::ceil(wide.right() / kReachStep) * kReachStep,
+                                               std::ceil(wide.bottom() / kReachStep) * kReachStep));
+  }
+  const bool moved = reach != reach_;
+  if (!moved && !rowsChanged) return;
+  reach_ = reach;
+  std::vector<MetroStationRow> shown;
+  for (const MetroStationRow& row : allStations_) {
+    // A station's column: the marker above its point, two lines of label and the sublabel below.
+    const QRectF column(row.x - row.labelWidth / 2, row.y - kStationTop, row.labelWidth, kStationHeight);
+    if (reach.isNull() || column.intersects(reach)) shown.push_back(row);
+  }
+  stations_.setRows(std::move(shown));
+  if (moved) emit reachChanged();
 }
 
 }  // namespace vellora

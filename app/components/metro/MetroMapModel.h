@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QVariantList>
 #include <vector>
@@ -60,10 +61,13 @@ struct MetroLine {
 // Stations: roles "itemId", "centreX", "centreY", "labelWidth", "label", "sublabel", "color", "done", "finish".
 using MetroStationRows = KeyedRowsModel<MetroStationRow, &MetroStationRow::id>;
 
-// The metro map's drawing, laid out again from its items and links whenever either changes or the orientation
-// or the width does (changes that come together are laid out once, on the next pass of the event loop). It
-// knows nothing of what the items are. The items come as a list model with the roles "itemId", "date", "label",
-// "sublabel", "color" and "done" (or from C++ with setItems); the links as pairs of item ids.
+// The metro map's drawing. The changes of one pass of the event loop are taken together on the next one: the
+// layout runs again only when what it depends on changed (the ids, the dates, the links, the orientation, the
+// vertical form's width); a change of labels, colours or done states only restyles the stations and lines. The
+// stations model holds the stations within reach of the visible area, so a drawing of hundreds of stations
+// builds the few dozen on screen. It knows nothing of what the items are. The items come as a list model with
+// the roles "itemId", "date", "label", "sublabel", "color" and "done" (or from C++ with setItems); the links as
+// pairs of item ids.
 class MetroMapModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -78,7 +82,11 @@ class MetroMapModel : public QObject {
   // The drawing's box; 0 × 0 without items.
   Q_PROPERTY(double boxWidth READ boxWidth NOTIFY laidOut)
   Q_PROPERTY(double boxHeight READ boxHeight NOTIFY laidOut)
-  // The stations in ascending id order.
+  // The centre of the finish station; the origin without items.
+  Q_PROPERTY(QPointF finishCentre READ finishCentre NOTIFY laidOut)
+  // The part of the drawing on screen, in the drawing's coordinates; a null rect: all of it.
+  Q_PROPERTY(QRectF visibleArea READ visibleArea WRITE setVisibleArea NOTIFY visibleAreaChanged)
+  // The stations within reach of the visible area, in ascending id order.
   Q_PROPERTY(vellora::KeyedRowsModelBase* stations READ stationModel CONSTANT)
 
  public:
@@ -92,15 +100,40 @@ class MetroMapModel : public QObject {
   void setHorizontal(bool horizontal);
   [[nodiscard]] double availableWidth() const { return availableWidth_; }
   void setAvailableWidth(double width);
+  [[nodiscard]] QPointF finishCentre() const { return centreOf(layout_.finish); }
+  [[nodiscard]] QRectF visibleArea() const { return visibleArea_; }
+  void setVisibleArea(const QRectF& area);
   [[nodiscard]] double boxWidth() const { return size_.width(); }
   [[nodiscard]] double boxHeight() const { return size_.height(); }
   [[nodiscard]] KeyedRowsModelBase* stationModel() { return &stations_; }
   [[nodiscard]] const MetroStationRows& stations() const { return stations_; }
   [[nodiscard]] const std::vector<MetroLine>& lines() const { return lines_; }
   [[nodiscard]] const MetroLayout& layout() const { return layout_; }
+  // Every station, in ascending id order; `stations` shows those within reach.
+  [[nodiscard]] const std::vector<MetroStationRow>& allStations() const { return allStations_; }
+  // The part of the drawing whose stations are built and whose lines are drawn: the visible area with a margin
+  // on every side, in steps of kReachStep so that a pan rebuilds only when it has gone a step; a null rect: all.
+  [[nodiscard]] QRectF reach() const { return reach_; }
+  // How many times the layout ran.
+  [[nodiscard]] int layoutCount() const { return layoutCount_; }
+
+  static constexpr double kReachMargin = 240;
+  static constexpr double kReachStep = 160;
+  // A station's column reaches this far above its point and is at most this tall (marker, label, sublabel).
+  static constexpr double kStationTop = 11;
+  static constexpr double kStationHeight = 90;
 
   // The items and links from C++, in place of the list model and the link list.
   void setItems(std::vector<MetroItem> items, std::vector<MetroLink> links);
+
+  // The station nearest to the station `id` in the direction (dx, dy) (one of the four), preferring those
+  // straight that way; 0 when there is none (or no such station).
+  Q_INVOKABLE [[nodiscard]] qint64 neighbour(qint64 id, int dx, int dy) const;
+  // The station nearest the top left of the visible area among those whose centre is in it (of all stations
+  // when none is); 0 without stations.
+  Q_INVOKABLE [[nodiscard]] qint64 firstInView() const;
+  // The centre of the station `id`; the origin when there is none.
+  Q_INVOKABLE [[nodiscard]] QPointF centreOf(qint64 id) const;
 
   // Lays the drawing out now instead of on the next pass of the event loop.
   void update();
@@ -110,12 +143,19 @@ class MetroMapModel : public QObject {
   void linksChanged();
   void horizontalChanged();
   void availableWidthChanged();
+  void visibleAreaChanged();
   // A new drawing: the box, the stations and the lines.
   void laidOut();
+  // Another part of the drawing came within reach.
+  void reachChanged();
 
  private:
   void schedule();
   [[nodiscard]] std::vector<MetroItem> readItemModel() const;
+  // Lays out again when the layout's inputs changed; true when it did.
+  bool relayout();
+  // Shows the stations within reach, when the reach moved or the rows changed.
+  void showReach(bool rowsChanged = false);
 
   QPointer<QAbstractItemModel> itemModel_;
   QVariantList linkList_;
@@ -125,8 +165,20 @@ class MetroMapModel : public QObject {
   bool horizontal_ = true;
   double availableWidth_ = 0;
   bool scheduled_ = false;
+  QRectF visibleArea_;
+  QRectF reach_;
+  // What the current layout and geometry were made from.
+  std::vector<std::pair<std::int64_t, qint64>> laidOutDates_;
+  std::vector<MetroLink> laidOutLinks_;
+  bool laidOutHorizontal_ = true;
+  double laidOutWidth_ = -1;
+  bool laidOutOnce_ = false;
+  int layoutCount_ = 0;
   MetroLayout layout_;
   QSizeF size_;
+  std::vector<QPointF> centres_;
+  std::vector<double> labelWidths_;
+  std::vector<MetroStationRow> allStations_;
   MetroStationRows stations_;
   std::vector<MetroLine> lines_;
 };

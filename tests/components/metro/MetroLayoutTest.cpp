@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "components/metro/MetroGeometry.h"
@@ -191,6 +195,122 @@ TEST(MetroMapModelTest, NoItemsGiveAnEmptyBox) {
   EXPECT_EQ(map.boxHeight(), 0);
   EXPECT_EQ(map.stations().rowCount(), 0);
   EXPECT_TRUE(map.lines().empty());
+}
+
+// Stations 1 … n, each linked to the one before: a chain of n rows, 150 px each, horizontally.
+std::vector<MetroItem> chain(int n) {
+  std::vector<MetroItem> items;
+  for (int i = 1; i <= n; ++i)
+    items.push_back({.id = i, .date = day(i), .label = QString::number(i), .sublabel = "", .color = Qt::red});
+  return items;
+}
+std::vector<MetroLink> chainLinks(int n) {
+  std::vector<MetroLink> links;
+  for (int i = 2; i <= n; ++i) links.emplace_back(i - 1, i);
+  return links;
+}
+
+TEST(MetroMapModelTest, TheLayoutRunsOnlyWhenWhatItReadsChanged) {
+  struct Change {
+    const char* name;
+    std::function<void(std::vector<MetroItem>&, std::vector<MetroLink>&, MetroMapModel&)> apply;
+    int layouts;
+    int newDrawings;
+  };
+  const std::vector<Change> changes = {
+      {"the same items again", [](auto&, auto&, auto&) {}, 0, 0},
+      {"a label", [](auto& items, auto&, auto&) { items[3].label = "renamed"; }, 0, 1},
+      {"a colour and a done state",
+       [](auto& items, auto&, auto&) {
+         items[4].color = Qt::blue;
+         items[4].done = true;
+       },
+       0, 1},
+      {"the visible area", [](auto&, auto&, MetroMapModel& map) { map.setVisibleArea(QRectF(0, 0, 300, 200)); }, 0, 0},
+      {"a date", [](auto& items, auto&, auto&) { items[2].date = day(40); }, 1, 1},
+      {"a link", [](auto&, auto& links, auto&) { links.emplace_back(1, 9); }, 1, 1},
+      {"the width of the horizontal form", [](auto&, auto&, MetroMapModel& map) { map.setAvailableWidth(300); }, 0, 0},
+      {"the orientation", [](auto&, auto&, MetroMapModel& map) { map.setHorizontal(false); }, 1, 1},
+      {"the width of the vertical form", [](auto&, auto&, MetroMapModel& map) { map.setAvailableWidth(500); }, 1, 1},
+  };
+  MetroMapModel map;
+  std::vector<MetroItem> items = chain(10);
+  std::vector<MetroLink> links = chainLinks(10);
+  map.setItems(items, links);
+  map.update();
+  ASSERT_EQ(map.layoutCount(), 1);
+  QSignalSpy drawings(&map, &MetroMapModel::laidOut);
+  for (const Change& change : changes) {
+    const int before = map.layoutCount();
+    drawings.clear();
+    change.apply(items, links, map);
+    map.setItems(items, links);
+    // Several changes in one pass of the event loop come together.
+    map.setItems(items, links);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(map.layoutCount() - before, change.layouts) << change.name;
+    EXPECT_EQ(drawings.count(), change.newDrawings) << change.name;
+  }
+  EXPECT_EQ(map.allStations()[3].label, "renamed") << "a restyle without a layout still shows";
+}
+
+TEST(MetroMapModelTest, OnlyTheStationsWithinReachOfTheVisibleAreaAreShown) {
+  MetroMapModel map;
+  map.setItems(chain(500), chainLinks(500));
+  map.update();
+  ASSERT_EQ(map.boxWidth(), 500 * 150);
+  EXPECT_EQ(map.stations().rowCount(), 500) << "no visible area given: every station";
+
+  const auto shownIds = [&map] {
+    std::vector<std::int64_t> ids;
+    for (const MetroStationRow& row : map.stations().rows()) ids.push_back(row.id);
+    return ids;
+  };
+  map.setVisibleArea(QRectF(0, 0, 1000, 700));
+  const std::vector<std::int64_t> first = shownIds();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), 1);
+  // The screen's 7 columns and the margin's, never the drawing's 500.
+  EXPECT_LE(first.size(), 12u);
+  EXPECT_GT(map.stations().rows().back().x, 1000) << "the margin holds stations just past the screen";
+
+  // A pan shorter than a step changes nothing; a long one shows the stations there, still in id order.
+  const std::uint64_t diffs = map.stations().listDiffs();
+  map.setVisibleArea(QRectF(5, 0, 1000, 700));
+  EXPECT_EQ(map.stations().listDiffs(), diffs);
+  map.setVisibleArea(QRectF(30000, 0, 1000, 700));
+  const std::vector<std::int64_t> far = shownIds();
+  ASSERT_FALSE(far.empty());
+  EXPECT_TRUE(std::ranges::is_sorted(far));
+  EXPECT_LE(far.size(), 13u);
+  for (const std::int64_t id : far) {
+    const double x = map.centreOf(id).x();
+    EXPECT_TRUE(x > 30000 - MetroMapModel::kReachMargin - 300 && x < 31000 + MetroMapModel::kReachMargin + 300) << x;
+  }
+  map.setVisibleArea(QRectF());
+  EXPECT_EQ(map.stations().rowCount(), 500);
+}
+
+TEST(MetroMapModelTest, TheKeyboardGoesToTheNearestStationThatWay) {
+  MetroMapModel map;
+  // 1 and 2 side by side on row 0, both into 3.
+  map.setItems({{.id = 1, .date = day(0), .label = "a", .sublabel = "", .color = Qt::red},
+                {.id = 2, .date = day(1), .label = "b", .sublabel = "", .color = Qt::red},
+                {.id = 3, .date = day(2), .label = "c", .sublabel = "", .color = Qt::red}},
+               {{1, 3}, {2, 3}});
+  map.update();
+  struct Step {
+    std::int64_t from;
+    int dx, dy;
+    std::int64_t to;
+  };
+  for (const Step& step : std::vector<Step>{
+           {1, 1, 0, 3}, {3, -1, 0, 1}, {1, 0, 1, 2}, {2, 0, -1, 1}, {3, 1, 0, 0}, {2, 0, 1, 0}, {99, 1, 0, 0}}) {
+    EXPECT_EQ(map.neighbour(step.from, step.dx, step.dy), step.to)
+        << step.from << " by (" << step.dx << ", " << step.dy << ")";
+  }
+  map.setVisibleArea(QRectF(100, 0, 300, 300));
+  EXPECT_EQ(map.firstInView(), 3) << "the only centre on screen";
 }
 
 }  // namespace

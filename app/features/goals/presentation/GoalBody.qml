@@ -17,11 +17,28 @@ Flickable {
     signal renameRequested()
     // A station of the map.
     signal todoTapped(real todoId)
+    // Escape on a station of the map.
+    signal leaveRequested()
 
     // Back to the top and the drawing's left end: another goal is shown.
     function resetScroll(): void {
         contentY = 0
         mapScroll.contentX = 0
+    }
+    // Gives the keyboard focus to the map's station nearest the top left of what is on screen.
+    function focusMap(): void {
+        metroMap.focusFirst()
+    }
+    // Scrolls so that the station centred at (x, y) of the map shows with room for its label.
+    function reveal(x: real, y: real): void {
+        if (wide) {
+            const left = Math.max(0, Math.min(x - 90, mapScroll.contentWidth - mapScroll.width))
+            if (x - 90 < mapScroll.contentX || x + 90 > mapScroll.contentX + mapScroll.width)
+                mapScroll.contentX = left
+        }
+        const top = column.y + (wide ? mapScroll.y : narrowMap.y) + y
+        if (top - 40 < contentY + topMargin || top + 90 > contentY + height)
+            contentY = Math.max(-topMargin, Math.min(top - height / 2, contentHeight - height))
     }
 
     contentWidth: width
@@ -67,6 +84,7 @@ Flickable {
         }
         Item { width: 1; height: 8 }
         GoalProgressBar {
+            objectName: "goalProgressBar"
             width: parent.width
             height: 10
             colors: body.model ? body.model.barColors : []
@@ -122,7 +140,12 @@ Flickable {
                 items: body.wide && body.model ? body.model.metroItems : null
                 links: body.model ? body.model.metroLinks : []
                 labelFamily: ThemeProvider.semiBoldFamily
+                // The scroller's window on the map, cut to the rows of it that the body shows.
+                visibleArea: Qt.rect(mapScroll.contentX, body.contentY - column.y - mapScroll.y, mapScroll.width,
+                                     body.height)
                 onTapped: itemId => body.todoTapped(itemId)
+                onRevealRequested: (x, y) => body.reveal(x, y)
+                onLeaveRequested: body.leaveRequested()
             }
         }
         MetroMap {
@@ -133,7 +156,10 @@ Flickable {
             items: !body.wide && body.model ? body.model.metroItems : null
             links: body.model ? body.model.metroLinks : []
             labelFamily: ThemeProvider.semiBoldFamily
+            visibleArea: Qt.rect(0, body.contentY - column.y - narrowMap.y, width, body.height)
             onTapped: itemId => body.todoTapped(itemId)
+            onRevealRequested: (x, y) => body.reveal(x, y)
+            onLeaveRequested: body.leaveRequested()
         }
     }
 }

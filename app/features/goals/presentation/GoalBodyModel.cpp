@@ -11,21 +11,21 @@ GoalBodyModel::GoalBodyModel(QObject* parent)
               this),
       metroItems_(this) {}
 
-void GoalBodyModel::show(const GoalDetails* goal, const GoalStatuses& statuses) {
+bool GoalBodyModel::show(const GoalDetails* goal, const GoalStatuses& statuses) {
+  if (goal == nullptr ? !goal_.has_value() : goal_ == *goal && statuses_ == statuses) return false;
+  statuses_ = statuses;
   if (goal == nullptr) {
     goal_.reset();
     done_ = 0;
-    barColors_.clear();
     legend_.setRows({});
     metroItems_.setRows({});
-    metroLinks_.clear();
+    setBarColors({});
+    setMetroLinks({});
     emit changed();
-    return;
+    return true;
   }
   goal_ = *goal;
   done_ = goalProgress(*goal, statuses).done;
-  barColors_.clear();
-  for (const QColor& color : goalBarColors(*goal, statuses)) barColors_.append(color);
   legend_.setRows(goalLegend(*goal, statuses));
 
   std::vector<MetroItem> items;
@@ -39,10 +39,29 @@ void GoalBodyModel::show(const GoalDetails* goal, const GoalStatuses& statuses) 
                      .done = statuses.isDone(todo)});
   }
   metroItems_.setRows(std::move(items));
-  metroLinks_.clear();
+  QVariantList colors;
+  colors.reserve(qsizetype(goal->todos.size()));
+  for (const QColor& color : goalBarColors(*goal, statuses)) colors.append(color);
+  setBarColors(std::move(colors));
+  QVariantList links;
+  links.reserve(qsizetype(goal->edges.size()));
   for (const TodoTodoTableData& edge : goal->edges)
-    metroLinks_.append(QVariant(QVariantList{qint64(edge.parentId), qint64(edge.childId)}));
+    links.append(QVariant(QVariantList{qint64(edge.parentId), qint64(edge.childId)}));
+  setMetroLinks(std::move(links));
   emit changed();
+  return true;
+}
+
+void GoalBodyModel::setBarColors(QVariantList colors) {
+  if (colors == barColors_) return;
+  barColors_ = std::move(colors);
+  emit barColorsChanged();
+}
+
+void GoalBodyModel::setMetroLinks(QVariantList links) {
+  if (links == metroLinks_) return;
+  metroLinks_ = std::move(links);
+  emit metroLinksChanged();
 }
 
 }  // namespace vellora

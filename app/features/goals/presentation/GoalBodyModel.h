@@ -20,7 +20,9 @@ namespace vellora {
 using GoalLegendRows = KeyedRowsModel<GoalLegendEntry, &legendKey>;
 
 // What the body of one goal shows: its progress, the segmented bar, the legend by status and the metro map's
-// stations and links. Its owner hands it the goal (or none) and the statuses after every change.
+// stations and links. Its owner hands it the goal (or none) and the statuses after every change; a goal and
+// statuses equal to those shown change nothing, and each part announces only its own changes, so an update
+// elsewhere in the project costs the body one comparison.
 class GoalBodyModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -35,17 +37,17 @@ class GoalBodyModel : public QObject {
   Q_PROPERTY(int done READ done NOTIFY changed)
   Q_PROPERTY(int total READ total NOTIFY changed)
   // One colour per task, in the goal's order; at 40 % strength while the task is not done.
-  Q_PROPERTY(QVariantList barColors READ barColors NOTIFY changed)
+  Q_PROPERTY(QVariantList barColors READ barColors NOTIFY barColorsChanged)
   Q_PROPERTY(vellora::KeyedRowsModelBase* legend READ legend CONSTANT)
   // The map's items (the tasks by start) and links (parent, child).
   Q_PROPERTY(vellora::KeyedRowsModelBase* metroItems READ metroItems CONSTANT)
-  Q_PROPERTY(QVariantList metroLinks READ metroLinks NOTIFY changed)
+  Q_PROPERTY(QVariantList metroLinks READ metroLinks NOTIFY metroLinksChanged)
 
  public:
   explicit GoalBodyModel(QObject* parent = nullptr);
 
-  // Shows `goal` (null: none) with `statuses`.
-  void show(const GoalDetails* goal, const GoalStatuses& statuses);
+  // Shows `goal` (null: none) with `statuses`; false when that is what it showed already.
+  bool show(const GoalDetails* goal, const GoalStatuses& statuses);
 
   [[nodiscard]] bool exists() const { return goal_.has_value(); }
   [[nodiscard]] qint64 goalId() const { return goal_ ? goal_->goal.id : 0; }
@@ -61,10 +63,17 @@ class GoalBodyModel : public QObject {
   [[nodiscard]] QVariantList metroLinks() const { return metroLinks_; }
 
  signals:
+  // The goal, its title or its counts.
   void changed();
+  void barColorsChanged();
+  void metroLinksChanged();
 
  private:
+  void setBarColors(QVariantList colors);
+  void setMetroLinks(QVariantList links);
+
   std::optional<GoalDetails> goal_;
+  GoalStatuses statuses_;
   int done_ = 0;
   QVariantList barColors_;
   GoalLegendRows legend_;

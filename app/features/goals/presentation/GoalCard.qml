@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// One goal of the goals list: its ring, title and due date, then its next task or the reached mark.
+// One goal of the goals list: its ring, title and due date, then its next task or the reached mark. It takes Tab;
+// Enter and Space choose it like a tap.
 AppCard {
     id: card
     objectName: "goalCard"
@@ -21,6 +22,12 @@ AppCard {
 
     padding: 0
     color: selected ? ThemeProvider.surfaceVariant : undefined
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    activeFocusOnTab: true
+    Keys.onReturnPressed: card.tapped()
+    Keys.onEnterPressed: card.tapped()
+    Keys.onSpacePressed: card.tapped()
     implicitHeight: body.implicitHeight + 24 + 4
 
     Column {
@@ -96,5 +103,9 @@ AppCard {
                 maximumWidth: 120
             }
         }
+    }
+    AppFocusRing {
+        shown: card.activeFocus
+        cornerRadius: card.radius
     }
 }

@@ -25,6 +25,8 @@ class GoalStatuses {
   [[nodiscard]] QColor color(const Todo& todo) const;
   [[nodiscard]] QColor fallback() const { return fallback_; }
 
+  friend bool operator==(const GoalStatuses&, const GoalStatuses&) = default;
+
  private:
   std::vector<TodoStatusData> statuses_;
   QColor fallback_;

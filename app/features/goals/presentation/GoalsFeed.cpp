@@ -47,6 +47,8 @@ void GoalsFeed::follow() {
   ++subscriptions_;
   watch_ = repository_->watchGoals(*id);
   connect(watch_.get(), &WatchBase::resultReady, this, [this] {
+    // Most writes to the project's tasks leave its goals as they were: an equal list changes nothing.
+    if (loaded_ && *watch_->value() == goals_) return;
     goals_ = *watch_->value();
     loaded_ = true;
     emit changed();

@@ -16,7 +16,8 @@ class ProviderScope;
 
 // The active project's goals for a goals screen: one subscription to the goals read model per project, renewed
 // only when the active project changes. While a new subscription waits for its first result the last list
-// stays; a failed load empties the list and counts as not loaded.
+// stays; a failed load empties the list and counts as not loaded. A result equal to the list shown is not
+// announced.
 class GoalsFeed : public QObject {
   Q_OBJECT
 

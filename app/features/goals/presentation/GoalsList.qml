@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// The goals page's list of goal cards, newest first; the empty sentence once a result with no goal has come.
+// The goals page's list of goal cards, newest first; the empty sentence once a result with no goal has come. The
+// arrows move the keyboard focus from card to card; Right (on the wide layout) goes on into the goal's map.
 ListView {
     id: list
     objectName: "goalsList"
@@ -14,6 +15,24 @@ ListView {
     property real topSpace: 0
 
     signal goalTapped(real goalId)
+    // Right on a card of the wide layout.
+    signal enterRequested()
+
+    // Gives the card at `row` the keyboard focus, scrolling it into view; false when there is none.
+    function focusCard(row: int): bool {
+        if (row < 0 || row >= count) return false
+        positionViewAtIndex(row, ListView.Contain)
+        const card = itemAtIndex(row)
+        if (card === null) return false
+        card.forceActiveFocus()
+        return true
+    }
+    // The same for the card of the goal `goalId`.
+    function focusGoal(goalId: real): bool {
+        for (let row = 0; row < count; ++row)
+            if (page.goals.get(row).goalId === goalId) return focusCard(row)
+        return false
+    }
 
     model: page ? page.goals : null
     spacing: 10
@@ -37,9 +56,17 @@ ListView {
         text: list.texts.goalsEmpty
     }
     delegate: GoalCard {
+        id: card
+        required property int index
         x: 16
         width: list.width - 32
         selected: list.wide && list.page !== null && goalId === list.page.shownGoalId
         onTapped: list.goalTapped(goalId)
+        Keys.onUpPressed: event => event.accepted = list.focusCard(card.index - 1)
+        Keys.onDownPressed: event => event.accepted = list.focusCard(card.index + 1)
+        Keys.onRightPressed: event => {
+            event.accepted = list.wide
+            if (list.wide) list.enterRequested()
+        }
     }
 }

@@ -1,20 +1,35 @@
 #include "features/goals/presentation/GoalsPageModel.h"
 
+#include <QMetaObject>
+#include <utility>
+
 namespace vellora {
 
 GoalsPageModel::GoalsPageModel(QObject* parent) : ScopedModel(parent) {
-  connect(&feed_, &GoalsFeed::changed, this, [this] {
-    refresh();
-    emit goalsChanged();
-  });
-  connect(&statuses_, &ActiveStatuses::changed, this, [this] { refresh(); });
+  connect(&feed_, &GoalsFeed::changed, this, &GoalsPageModel::scheduleRefresh);
+  connect(&statuses_, &ActiveStatuses::changed, this, &GoalsPageModel::scheduleRefresh);
+}
+
+void GoalsPageModel::scheduleRefresh() {
+  if (std::exchange(refreshQueued_, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshQueued_ = false;
+        ++refreshCount_;
+        hasProject_ = feed_.hasProject();
+        loaded_ = feed_.loaded();
+        refresh();
+        emit goalsChanged();
+      },
+      Qt::QueuedConnection);
 }
 
 void GoalsPageModel::setFallbackColor(const QColor& color) {
   if (color == fallbackColor_) return;
   fallbackColor_ = color;
   emit fallbackColorChanged();
-  refresh();
+  scheduleRefresh();
 }
 
 void GoalsPageModel::bind(ProviderScope& scope) {

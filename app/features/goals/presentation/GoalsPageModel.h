@@ -12,7 +12,8 @@
 namespace vellora {
 
 // What the goals page and the page of one goal share: the active project's goals, its statuses and the body of
-// the goal shown. Each rebuilds what it shows after every change of either.
+// the goal shown. Each rebuilds what it shows after a change of either, once for all the changes of one pass of
+// the event loop (a burst of agent writes, the statuses and the goals arriving together).
 class GoalsPageModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ANONYMOUS
@@ -28,10 +29,14 @@ class GoalsPageModel : public vellora::ScopedModel {
 
   [[nodiscard]] QColor fallbackColor() const { return fallbackColor_; }
   void setFallbackColor(const QColor& color);
-  [[nodiscard]] bool hasProject() const { return feed_.hasProject(); }
+  [[nodiscard]] bool hasProject() const { return hasProject_; }
+  // A result has arrived (after a failed load: not), as of the last rebuild.
+  [[nodiscard]] bool loaded() const { return loaded_; }
   [[nodiscard]] GoalBodyModel* body() { return &body_; }
   [[nodiscard]] const GoalsFeed& feed() const { return feed_; }
   [[nodiscard]] ActiveStatuses& statuses() { return statuses_; }
+  // How many times what the page shows was rebuilt.
+  [[nodiscard]] int refreshCount() const { return refreshCount_; }
 
  signals:
   void fallbackColorChanged();
@@ -41,6 +46,8 @@ class GoalsPageModel : public vellora::ScopedModel {
   void bind(ProviderScope& scope) override;
   // Shows the feed's goals with the statuses as they are now.
   virtual void refresh() = 0;
+  // Refreshes on the next pass of the event loop, once however often it is asked meanwhile.
+  void scheduleRefresh();
   [[nodiscard]] GoalStatuses goalStatuses() const;
 
   GoalsFeed feed_;
@@ -49,6 +56,11 @@ class GoalsPageModel : public vellora::ScopedModel {
 
  private:
   QColor fallbackColor_;
+  // What the feed said at the last rebuild: the page shows one state of it at a time.
+  bool hasProject_ = false;
+  bool loaded_ = false;
+  bool refreshQueued_ = false;
+  int refreshCount_ = 0;
 };
 
 }  // namespace vellora

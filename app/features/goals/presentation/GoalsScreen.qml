@@ -40,6 +40,7 @@ Item {
                 if (screen.wide) page.select(goalId)
                 else Navigator.showModal("/goals/" + goalId)
             }
+            onEnterRequested: if (screen.split) goalBody.focusMap()
         }
         Rectangle {
             objectName: "goalsDivider"
@@ -61,6 +62,7 @@ Item {
             model: page.body
             onRenameRequested: screen.openRename()
             onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
+            onLeaveRequested: list.focusGoal(page.shownGoalId)
         }
         AppPageTitleBar {
             id: titleBar

@@ -23,7 +23,6 @@ class GoalsScreenModel : public vellora::GoalsPageModel {
  public:
   explicit GoalsScreenModel(QObject* parent = nullptr);
 
-  [[nodiscard]] bool loaded() const { return feed_.loaded(); }
   [[nodiscard]] KeyedRowsModelBase* goals() { return &cards_; }
   [[nodiscard]] const GoalCardRows& cards() const { return cards_; }
   [[nodiscard]] qint64 selectedGoalId() const { return selectedGoalId_; }

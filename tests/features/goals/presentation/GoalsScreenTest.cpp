@@ -6,8 +6,13 @@
 #include "AppMainFixture.h"
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
+#include "components/metro/MetroLinesItem.h"
+#include "components/metro/MetroMapModel.h"
+#include "core/database/AppDatabase.h"
+#include "features/goals/presentation/GoalsScreenModel.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
+#include "features/todo/data/CreateTodoParams.h"
 #include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
@@ -139,6 +144,46 @@ TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelatio
   shoot("goals-wide-dark.png");
 }
 
+TEST_F(GoalsScreenTest, TheKeyboardAloneChoosesAGoalAndWalksItsMap) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
+  const auto focused = [this] { return window.activeFocusItem(); };
+  const auto focusedProperty = [&](const char* name) { return focused() ? focused()->property(name) : QVariant(); };
+  for (int i = 0; i < 40 && !(focused() && focused()->objectName() == "goalCard"); ++i) press(Qt::Key_Tab);
+  ASSERT_EQ(focusedProperty("title").toString(), "Rent a van") << "Tab reaches the first card";
+  press(Qt::Key_Down);
+  ASSERT_EQ(focusedProperty("title").toString(), "Fly to Lisbon");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+  EXPECT_TRUE(card("Fly to Lisbon")->property("selected").toBool());
+  press(Qt::Key_Up);
+  press(Qt::Key_Space);
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 2; })) << "Space chooses too";
+  press(Qt::Key_Down);
+  press(Qt::Key_Enter);
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+
+  // Right goes into the map, at its first station; the arrows walk the stations.
+  press(Qt::Key_Right);
+  ASSERT_TRUE(test::waitUntil([&] { return focused() && focused()->objectName() == "metroStation"; }));
+  EXPECT_EQ(focusedProperty("label").toString(), "Book the flights");
+  press(Qt::Key_Right);
+  const QString next = focusedProperty("label").toString();
+  EXPECT_TRUE(next == "Pack" || next == "Get the visa") << next.toStdString();
+  press(Qt::Key_Right);
+  EXPECT_EQ(focusedProperty("label").toString(), "Fly to Lisbon");
+  press(Qt::Key_Left);
+  EXPECT_TRUE(focusedProperty("label").toString() == "Pack" || focusedProperty("label").toString() == "Get the visa");
+  shoot("goals-keyboard-station-light.png");
+
+  // Escape hands the focus back to the goal's card; Enter on a station opens its task.
+  press(Qt::Key_Escape);
+  EXPECT_EQ(focusedProperty("title").toString(), "Fly to Lisbon");
+  press(Qt::Key_Right);
+  ASSERT_TRUE(test::waitUntil([&] { return focused() && focused()->objectName() == "metroStation"; }));
+  press(Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Book the flights"; }));
+}
+
 TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
   ASSERT_NO_FATAL_FAILURE(openGoals(420, 820));
   EXPECT_EQ(find("goalBody"), nullptr) << "no body beside the list";
@@ -176,7 +221,118 @@ TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
   ASSERT_TRUE(test::waitUntil([&] { return find("goalScreen") == nullptr && card("Trip") != nullptr; }));
 }
 
+// A goal of 300 tasks, each following one of the eight before it (a map about 60 columns wide), and one task in
+// no goal, written straight into the database.
+std::vector<std::int64_t> seedLargeGoal(RootContainer& container) {
+  return test::await(container.database->transaction([](DbSession& db) {
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i <= 300; ++i) {
+      const QDateTime start = on(1, 8).addSecs(i * 3600LL);
+      db.insert(Todos{}, CreateTodoParams{.title = QStringLiteral("Step %1").arg(i),
+                                          .startedAt = start,
+                                          .completedAt = start.addSecs(1800),
+                                          .projectId = 1}
+                             .toCompanion());
+      ids.push_back(db.lastInsertRowId());
+    }
+    db.insert(Goals{}, [] {
+      GoalsCompanion goal;
+      goal.projectId = 1;
+      return goal;
+    }());
+    const std::int64_t goalId = db.lastInsertRowId();
+    for (int i = 0; i < 300; ++i) {
+      db.insert(GoalsTasks{}, GoalsTasksCompanion::insert(goalId, ids[std::size_t(i)]));
+      if (i > 0) {
+        const int parent = std::max(0, i - 1 - (i * 7919) % 8);
+        db.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(ids[std::size_t(parent)], ids[std::size_t(i)]));
+      }
+    }
+    return ids;
+  }));
+}
+
 }  // namespace
+
+TEST_F(GoalsScreenTest, ALargeGoalBuildsWhatIsOnScreenAndTakesABurstOfWritesAsOneRebuild) {
+  window.resize(1280, 720);
+  ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 1280; }));
+  std::vector<std::int64_t> ids;
+  ASSERT_NO_FATAL_FAILURE(
+      startOnShell({"Home"}, "en", [&ids](RootContainer& container) { ids = seedLargeGoal(container); }));
+  ASSERT_NO_FATAL_FAILURE(openShellPage("goals"));
+  ASSERT_TRUE(test::waitUntil([&] { return !itemsNamed("metroStation").empty(); }));
+  auto* page = qobject_cast<GoalsScreenModel*>(find("goalsScreen")->property("model").value<QObject*>());
+  auto* lines = qobject_cast<MetroLinesItem*>(find("metroLines"));
+  ASSERT_TRUE(page && lines);
+  MetroMapModel* map = lines->map();
+  ASSERT_EQ(map->allStations().size(), 300u);
+  ASSERT_GT(map->boxWidth(), 5000);
+  ASSERT_TRUE(test::waitUntil([&] { return lines->paintedTiles() > 0; }));
+  // The screen's columns and a margin: a few dozen stations and tiles, not the drawing's 300 and ~120.
+  EXPECT_LT(itemsNamed("metroStation").size(), 80u);
+  EXPECT_LT(lines->paintedTiles(), 40);
+  shoot("goals-large-start-light.png");
+
+  // Panned to the finish: the stations there are built, still only a screen's worth.
+  QQuickItem* scroller = find("goalMapScroll");
+  scroller->setProperty("contentX", scroller->property("contentWidth").toReal() - scroller->width());
+  ASSERT_TRUE(test::waitUntil([&] {
+    return findWhere([](QQuickItem* item) {
+             return item->objectName() == "metroStation" && item->property("finish").toBool();
+           }) != nullptr;
+  }));
+  EXPECT_LT(itemsNamed("metroStation").size(), 80u);
+  EXPECT_LT(lines->paintedTiles(), 80) << "the tiles painted at the start and at the end";
+  shoot("goals-large-end-light.png");
+
+  // Fifty renames in one turn, each its own write: one rebuild, no layout (nothing the layout reads changed),
+  // and the stations on screen keep their items.
+  QQuickItem* shown = itemsNamed("metroStation").front();
+  const QPointer<QQuickItem> kept(shown);
+  const std::int64_t keptId = std::int64_t(shown->property("itemId").toDouble());
+  const int refreshes = page->refreshCount();
+  const int layouts = map->layoutCount();
+  std::vector<QFuture<void>> writes;
+  const std::int64_t last = ids[299];
+  for (std::int64_t id = last - 49; id <= last; ++id) {
+    writes.push_back(app->started().container->database->run([id](DbSession& db) {
+      TodosCompanion change;
+      change.title = QStringLiteral("Renamed %1").arg(id);
+      db.update(Todos{}, change, "\"id\" = ?", {id});
+    }));
+  }
+  for (QFuture<void>& write : writes) test::await(std::move(write));
+  ASSERT_TRUE(test::waitUntil([&] { return kept && kept->property("label").toString().startsWith("Renamed"); }))
+      << "station " << keptId;
+  settle();
+  EXPECT_EQ(page->refreshCount() - refreshes, 1);
+  EXPECT_EQ(map->layoutCount(), layouts);
+
+  // Fifty new dates in one turn: one rebuild and one layout.
+  writes.clear();
+  for (std::int64_t id = last - 49; id <= last; ++id) {
+    writes.push_back(app->started().container->database->run([id](DbSession& db) {
+      TodosCompanion change;
+      change.completedAt = on(28, 12).addSecs(id);
+      db.update(Todos{}, change, "\"id\" = ?", {id});
+    }));
+  }
+  for (QFuture<void>& write : writes) test::await(std::move(write));
+  ASSERT_TRUE(test::waitUntil([&] { return map->layoutCount() > layouts; }));
+  settle();
+  EXPECT_EQ(page->refreshCount() - refreshes, 2);
+  EXPECT_EQ(map->layoutCount() - layouts, 1);
+
+  // A write to a task in no goal reloads the goals but rebuilds nothing.
+  test::await(app->started().container->database->run([id = ids[300]](DbSession& db) {
+    TodosCompanion change;
+    change.title = QStringLiteral("Elsewhere");
+    db.update(Todos{}, change, "\"id\" = ?", {id});
+  }));
+  settle();
+  EXPECT_EQ(page->refreshCount() - refreshes, 2);
+}
 
 TEST_F(GoalsScreenTest, AProjectWithoutGoalsSaysHowOneAppearsUntilTwoTasksAreLinked) {
   window.resize(1280, 720);
