@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleHints>
 #include <QTouchEvent>
@@ -15,6 +16,9 @@ namespace {
 constexpr double kCanvasHalf = 2500;
 // One notch of a mouse wheel (120) zooms by about 20 %.
 constexpr double kWheelZoomBase = 1.0015;
+// An arrow key pans by this many view pixels, with Shift by a third of the view; + and − zoom by a wheel notch.
+constexpr double kKeyPanStep = 60;
+constexpr double kKeyZoomFactor = 1.2;
 
 }  // namespace
 
@@ -24,6 +28,7 @@ GraphView::GraphView(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAcceptTouchEvents(true);
   setAntialiasing(true);
   setCursor(Qt::ArrowCursor);
+  setActiveFocusOnTab(true);
   // About one displayed frame; the view asks for no frames once the layout is idle.
   timer_.setInterval(16);
   timer_.setTimerType(Qt::PreciseTimer);
@@ -140,6 +145,13 @@ void GraphView::zoomBy(double factor, const QPointF& viewPoint) {
   update();
 }
 
+void GraphView::panBy(const QPointF& offset) {
+  if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()) || offset.isNull()) return;
+  pan_ += offset;
+  emit transformChanged();
+  update();
+}
+
 void GraphView::paint(QPainter* painter) {
   if (!controller_) return;
   painter->translate(pan_);
@@ -173,9 +185,7 @@ void GraphView::moveTo(const QPointF& at) {
   if (dragged_ && controller_) {
     controller_->dragTo(dragged_, simulationPoint(at));
   } else if (panning_) {
-    pan_ += at - lastAt_;
-    emit transformChanged();
-    update();
+    panBy(at - lastAt_);
   }
   lastAt_ = at;
 }
@@ -199,6 +209,8 @@ void GraphView::cancelPointer() {
 
 void GraphView::mousePressEvent(QMouseEvent* event) {
   if (pointerId_) return;
+  // A press on the graph gives it the keys, so that the arrows pan it from then on.
+  forceActiveFocus(Qt::MouseFocusReason);
   pointerId_ = -1;
   press(event->position());
   event->accept();
@@ -291,9 +303,41 @@ void GraphView::wheelEvent(QWheelEvent* event) {
   if (angle.y() != 0) {
     zoomBy(std::pow(kWheelZoomBase, angle.y()), event->position());
   } else if (!event->pixelDelta().isNull()) {
-    pan_ += event->pixelDelta();
-    emit transformChanged();
-    update();
+    panBy(event->pixelDelta());
+  }
+  event->accept();
+}
+
+void GraphView::keyPressEvent(QKeyEvent* event) {
+  // Shift pans by a third of the view, so that a few presses cross a large graph.
+  const bool far = event->modifiers() & Qt::ShiftModifier;
+  const double across = far ? width() / 3 : kKeyPanStep;
+  const double down = far ? height() / 3 : kKeyPanStep;
+  const QPointF middle(width() / 2, height() / 2);
+  switch (event->key()) {
+    // The canvas moves the other way from the arrow, as the view moves over it.
+    case Qt::Key_Left:
+      panBy({across, 0});
+      break;
+    case Qt::Key_Right:
+      panBy({-across, 0});
+      break;
+    case Qt::Key_Up:
+      panBy({0, down});
+      break;
+    case Qt::Key_Down:
+      panBy({0, -down});
+      break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      zoomBy(kKeyZoomFactor, middle);
+      break;
+    case Qt::Key_Minus:
+      zoomBy(1 / kKeyZoomFactor, middle);
+      break;
+    default:
+      event->ignore();
+      return;
   }
   event->accept();
 }

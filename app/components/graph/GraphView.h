@@ -15,7 +15,9 @@ namespace vellora {
 // The interactive view of a GraphController: it runs the controller once per frame while the layout moves and
 // the view is shown (and not at all once it is idle or hidden), pans and zooms the 5000 × 5000 canvas, drags,
 // hovers and taps nodes, and paints through GraphPainter. It is one item the size of its viewport that draws the
-// canvas through its own pan-and-zoom transform.
+// canvas through its own pan-and-zoom transform. With the keyboard focus (a press on the view, or Tab), the arrow
+// keys pan and + and − zoom about the middle of the view. A pan or a zoom only draws again: it never steps the
+// layout or asks for frames of its own.
 //
 //   GraphView { controller: page.controller; showLabels: page.showLabels; onNodeTapped: data => open(data) }
 class GraphView : public QQuickPaintedItem {
@@ -62,6 +64,8 @@ class GraphView : public QQuickPaintedItem {
   [[nodiscard]] Q_INVOKABLE QPointF nodeViewPosition(const QString& id) const;
   // Zooms by `factor` about `viewPoint`, within the zoom limits.
   Q_INVOKABLE void zoomBy(double factor, const QPointF& viewPoint);
+  // Moves the canvas by `offset` view pixels.
+  Q_INVOKABLE void panBy(const QPointF& offset);
 
   void paint(QPainter* painter) override;
 
@@ -88,6 +92,7 @@ class GraphView : public QQuickPaintedItem {
   void hoverMoveEvent(QHoverEvent* event) override;
   void hoverLeaveEvent(QHoverEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   [[nodiscard]] GraphVector simulationPoint(const QPointF& viewPoint) const;

@@ -165,6 +165,59 @@ TEST_F(GraphScreenTest, SettingsRecolourOnOkAndCancelChangesNothing) {
   shoot("graph-priority-dark.png");
 }
 
+// A pan or a zoom draws the settled graph again where it now lies: the layout neither steps nor warms up, and
+// the view asks for no frames of its own.
+TEST_F(GraphScreenTest, TheMouseAndTheKeysPanAndZoomWithoutSteppingTheLayout) {
+  ASSERT_NO_FATAL_FAILURE(openGraph());
+  ASSERT_NO_FATAL_FAILURE(waitSettled());
+  const double restingAlpha = controller->simulation().alpha;
+  const GraphNodePtr node = controller->simulation().nodes.front();
+  const GraphVector place = node->position;
+
+  // Dragging empty canvas (a corner of the view) pans it, and the press gives the view the keys.
+  const QPoint from = view->mapToScene(QPointF(8, view->height() - 8)).toPoint();
+  ASSERT_EQ(controller->hitTest({view->toSimulation(QPointF(8, view->height() - 8)).x(),
+                                 view->toSimulation(QPointF(8, view->height() - 8)).y()}),
+            nullptr);
+  QPointF pan = view->pan();
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 5; ++i) QTest::mouseMove(&window, from + QPoint(20 * i, -10 * i));
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from + QPoint(100, -50));
+  EXPECT_EQ(view->pan(), pan + QPointF(100, -50));
+  EXPECT_TRUE(view->hasActiveFocus());
+
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QPointF panned;  // by how much the canvas moves, with the zoom unchanged
+    double zoomed;   // by what factor the zoom changes, about the middle of the view
+  } const cases[] = {
+      {Qt::Key_Right, Qt::NoModifier, {-60, 0}, 1}, {Qt::Key_Left, Qt::NoModifier, {60, 0}, 1},
+      {Qt::Key_Down, Qt::NoModifier, {0, -60}, 1},  {Qt::Key_Up, Qt::ShiftModifier, {0, view->height() / 3}, 1},
+      {Qt::Key_Plus, Qt::NoModifier, {}, 1.2},      {Qt::Key_Minus, Qt::NoModifier, {}, 1 / 1.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    pan = view->pan();
+    const double zoom = view->zoom();
+    const QPointF middle(view->width() / 2, view->height() / 2);
+    const QPointF underMiddle = view->toSimulation(middle);
+    QTest::keyClick(&window, c.key, c.modifiers);
+    EXPECT_NEAR(view->zoom(), zoom * c.zoomed, 1e-9);
+    if (c.zoomed == 1) {
+      EXPECT_EQ(view->pan(), pan + c.panned);
+    } else {
+      const QPointF stays = view->toSimulation(middle);
+      EXPECT_NEAR(stays.x(), underMiddle.x(), 1e-6);
+      EXPECT_NEAR(stays.y(), underMiddle.y(), 1e-6);
+    }
+    EXPECT_FALSE(view->running());
+  }
+  EXPECT_EQ(controller->simulation().alpha, restingAlpha);
+  EXPECT_EQ(node->position, place);
+  EXPECT_TRUE(controller->idle());
+}
+
 TEST_F(GraphScreenTest, PauseFreezesAndTappingANodeOpensItsTask) {
   ASSERT_NO_FATAL_FAILURE(openGraph());
   ASSERT_NO_FATAL_FAILURE(waitSettled());
