@@ -151,6 +151,28 @@ TEST_F(HomeScreenModelTest, WaitsForTheProjectAndFetchesOnceItIsSet) {
   EXPECT_EQ(lastQuery().projectId, home.id);
 }
 
+TEST_F(HomeScreenModelTest, ReadsTheStoredProjectsWindowWhileItIsRestoredAndShowsItOnceItIsActive) {
+  storage.values["active_project_id"] = std::int64_t(home.id);
+  projects.holdLoads = true;
+  const QFuture<void> restored = activeProject->init();
+  ASSERT_TRUE(activeProject->restoring());
+  page.setScope(scope);
+  ASSERT_EQ(repository.rangeQueries.size(), 1u) << "read at once, before the page's first frame";
+  EXPECT_EQ(lastQuery().projectId, home.id);
+  Todo today = task(1, at(2026, 12, 16, 9), at(2026, 12, 16, 10));
+  today.projectId = home.id;
+  repository.ranges.at(0).answer({today});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.status(), LoadStatus::Loading) << "not shown before the project is the active one";
+  projects.releaseLoads();
+  await(restored);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(activeProject->restoring());
+  EXPECT_EQ(page.status(), LoadStatus::Loaded);
+  EXPECT_EQ(dayIds(), (std::vector<std::int64_t>{1}));
+  EXPECT_EQ(repository.rangeQueries.size(), 1u) << "the restore asks for no second read";
+}
+
 TEST_F(HomeScreenModelTest, ChipsShowTwoTasksThenACounterInTheirStatusColour) {
   repository.statuses = {{.id = 7, .name = "Yellow", .color = 0xFFFFEB3B, .projectId = home.id},
                          {.id = 8, .name = "Navy", .color = 0xFF0D1B5E, .projectId = home.id}};

@@ -99,6 +99,8 @@ TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
   const QDate today = QDate::currentDate();
   EXPECT_NE(find("homeScreenDesktop"), nullptr) << "the calendar is the shell's first page";
   EXPECT_LE(gridsMade(), 3) << "month pages are made as they come into view, not all at once";
+  EXPECT_EQ(find("calendarPager")->property("gridsMade").toInt(), 1)
+      << "the open makes the month shown once, and neither January 2020 on the way nor the next month";
   EXPECT_EQ(title(), monthTitle(today));
   EXPECT_EQ(tileTitles("homeDayList"), (QStringList{"Dentist", "Team sync", "Water the plants"}))
       << "today's tasks of the active project";
@@ -245,6 +247,9 @@ TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {
   EXPECT_DOUBLE_EQ(area->height(), heightFor(today.addMonths(1)));
   ASSERT_NO_FATAL_FAILURE(setDark(true));
   ASSERT_NO_FATAL_FAILURE(tapNamed("calendarPreviousButton"));
+  // The month slides back in 300 ms; the cell is looked for once it has come to rest, not on the page sliding out.
+  ASSERT_TRUE(test::waitUntil([&] { return find("calendarMonthButton")->property("text").toString() == title; }));
+  settle(400);
   ASSERT_NO_FATAL_FAILURE(shoot("home-mobile-dark.png"));
 
   // Across the breakpoint the other layout starts afresh: the current month, no selection.

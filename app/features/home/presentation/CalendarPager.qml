@@ -15,6 +15,12 @@ ListView {
     property color cellColor: ThemeProvider.dark ? ThemeProvider.surface
                                                  : Qt.tint(ThemeProvider.surface, Qt.rgba(ThemeProvider.surfaceVariant.r,
                                                      ThemeProvider.surfaceVariant.g, ThemeProvider.surfaceVariant.b, 0.5))
+    // How many month grids were made, for the test that holds the pager to the page in view.
+    readonly property int gridsMade: made.grids
+    QtObject {
+        id: made
+        property int grids: 0
+    }
     // The grid's inset inside each page.
     property real sidePadding: 0
     property real verticalPadding: 0
@@ -40,10 +46,15 @@ ListView {
     highlightMoveDuration: 0
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    // No pages before the view has a width: pages of no width would all fit in it and all be made.
-    model: width > 0 ? home.pageCount : 0
-    // Only the neighbours of the page shown are kept.
+    // No pages before the view has a width: pages of no width would all fit in it and all be made. The count is
+    // a property of its own so that the model is set once, not again with the same count (which makes every
+    // page anew).
+    readonly property int pages: width > 0 ? home.pageCount : 0
+    model: pages
+    // Only the page in view is made: a neighbour is made once a pixel of it comes into view, not while its edge
+    // merely touches the view's.
     cacheBuffer: 0
+    displayMarginEnd: -1
     reuseItems: false
 
     // The view shows the model's page at every width; only the user's moves (a swipe, previous and next) are
@@ -53,7 +64,9 @@ ListView {
     }
     Component.onCompleted: place()
     onWidthChanged: place()
-    onCountChanged: place()
+    // Once the model is in: the view announces its count while it is still taking the model in, and then goes
+    // back to the first page, so a jump made on the count would make the page shown twice.
+    onModelChanged: place()
     onMovementEnded: pager.home.showPage(currentIndex)
 
     Connections {
@@ -76,22 +89,34 @@ ListView {
     delegate: Item {
         id: page
         required property int index
+        // Only the page shown and its neighbours are filled: as its model arrives the view makes January 2020
+        // for a moment, before it moves to the page shown.
+        readonly property bool near: Math.abs(index - pager.home.page) <= 1
         width: pager.width
         height: pager.height
         MonthCellsModel {
             id: pageCells
             home: pager.home
-            page: page.index
+            page: page.near ? page.index : -1
         }
-        CalendarGrid {
+        AppSlot {
             x: pager.sidePadding
             y: pager.verticalPadding
             width: page.width - 2 * pager.sidePadding
             height: page.height - 2 * pager.verticalPadding
-            cells: pageCells
-            squareCells: pager.squareCells
-            showsChips: pager.showsChips
-            cellColor: pager.cellColor
+            fillWidth: true
+            fillHeight: true
+            sourceComponent: page.near ? grid : null
+            Component {
+                id: grid
+                CalendarGrid {
+                    Component.onCompleted: made.grids++
+                    cells: pageCells
+                    squareCells: pager.squareCells
+                    showsChips: pager.showsChips
+                    cellColor: pager.cellColor
+                }
+            }
         }
     }
 }

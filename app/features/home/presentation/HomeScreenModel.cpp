@@ -44,23 +44,38 @@ void HomeScreenModel::bind(ProviderScope& scope) {
   statuses_.bind(scope);
   connect(range_.get(), &TodoFromDayNotifier::patched, this, &HomeScreenModel::followPatch);
   connect(range_.get(), &StateNotifier::stateChanged, this, &HomeScreenModel::followRange);
-  // The stored project is restored after the first frame at start-up: its window is fetched then.
+  // A project chosen later, or the stored one restored after the first frame at start-up, is fetched for then.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, [this] {
-    if (activeProjectId() && activeProjectId() != fetchedProject_) fetch(currentMonth_);
+    if (!activeProjectId()) return;
+    if (activeProjectId() != fetchedProject_)
+      fetch(currentMonth_);
+    else if (!followsRange_)
+      followRange();  // the window read ahead for the project being restored, which is now the active one
   });
   // The month's name follows the language switch, which sets the formatting locale.
   if (LocaleChanger* locale = LocaleChanger::of(this))
     connect(locale, &LocaleChanger::localeChanged, this, &HomeScreenModel::currentMonthChanged);
   followRange();
-  afterFirstFrame([this] { fetch(currentMonth_); });
+  // The window is read while the page is still being built and drawn for the first time, so its tasks are in
+  // about when the first frame is; at start-up, while the stored project is being found, already its tasks
+  // (shown once it is the active one; should it be gone, the project chosen instead is fetched for).
+  if (projectToFetch()) fetch(currentMonth_);
+  afterFirstFrame([this] {
+    if (projectToFetch() != fetchedProject_) fetch(currentMonth_);
+  });
 }
 
 std::optional<std::int64_t> HomeScreenModel::activeProjectId() const {
   return activeProject_ ? activeProject_->activeId() : std::nullopt;
 }
 
+std::optional<std::int64_t> HomeScreenModel::projectToFetch() const {
+  if (activeProject_ && activeProject_->restoring()) return activeProject_->restoringId();
+  return activeProjectId();
+}
+
 void HomeScreenModel::fetch(const QDateTime& anchor) {
-  const std::optional<std::int64_t> projectId = activeProjectId();
+  const std::optional<std::int64_t> projectId = projectToFetch();
   if (!range_ || !projectId) return;
   fetchedProject_ = projectId;
   QDateTime from = anchor.addSecs(-kWindowSeconds);

@@ -140,6 +140,8 @@ class HomeScreenModel : public vellora::ScopedModel {
   // The day the list shows: the selected one, else today.
   [[nodiscard]] QDate listedDay() const;
   [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;
+  // The active project, or while the stored one is being restored, that one.
+  [[nodiscard]] std::optional<std::int64_t> projectToFetch() const;
 
   std::shared_ptr<TodoFromDayNotifier> range_;
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
