@@ -59,12 +59,12 @@ Item {
     }
     // The card whose slot holds `y` (in the content's coordinates), or -1.
     function slotAt(y: real): int {
-        return cardsArea.visible ? shownCards.slotAt(y - cardsArea.y) : -1
+        return cardsArea.visible ? cardsArea.shownCards.slotAt(y - cardsArea.y) : -1
     }
     // Where the card area starts in the column.
     readonly property real cardsTop: content.y + cardsArea.y
     // The placeholder opens above the hovered card, unless that is the carried card itself.
-    readonly property bool gapShown: hovered && drag.hoverSlot >= 0 && shownCards.todoIdAt(drag.hoverSlot) !== drag.todoId
+    readonly property bool gapShown: hovered && drag.hoverSlot >= 0 && cardsArea.shownCards.todoIdAt(drag.hoverSlot) !== drag.todoId
     Connections {
         target: column.drag
         function onPointerChanged() { column.track() }
@@ -120,9 +120,9 @@ Item {
                     objectName: "kanbanColumnCards"
                     visible: column.count > 0
                     width: parent.width
-                    height: shownCards.contentHeight
-                    KanbanVisibleCardsModel {
-                        id: shownCards
+                    height: cardsArea.shownCards.contentHeight
+                    // Held as a property: the model is no item, and the area's children are items only.
+                    readonly property KanbanVisibleCardsModel shownCards: KanbanVisibleCardsModel {
                         cards: column.cards
                         spacing: content.spacing
                         viewTop: column.viewTop - column.cardsTop
@@ -133,14 +133,14 @@ Item {
                     }
                     AppSlot {
                         id: gap
-                        y: shownCards.gapTop
+                        y: cardsArea.shownCards.gapTop
                         visible: column.gapShown
                         width: parent.width
                         fillWidth: true
                         sourceComponent: column.gapShown ? placeholder : null
                     }
                     Repeater {
-                        model: shownCards
+                        model: cardsArea.shownCards
                         delegate: KanbanCard {
                             id: cardItem
                             required property real cardY
@@ -160,8 +160,8 @@ Item {
                             }
                             // Cards above that are measured now may push a focused card away: it is brought back.
                             onYChanged: if (cardItem.activeFocus) column.cardFocused(cardItem)
-                            onImplicitHeightChanged: shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
-                            Component.onCompleted: shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
+                            onImplicitHeightChanged: cardsArea.shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
+                            Component.onCompleted: cardsArea.shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
                             onTapped: todoId => column.todoTapped(todoId)
                             onDragMoved: pointer => column.dragMoved(pointer)
                             onDragEnded: column.dragEnded()
