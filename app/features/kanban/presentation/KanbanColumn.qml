@@ -160,8 +160,16 @@ Item {
                             }
                             // Cards above that are measured now may push a focused card away: it is brought back.
                             onYChanged: if (cardItem.activeFocus) column.cardFocused(cardItem)
-                            onImplicitHeightChanged: shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
-                            Component.onCompleted: shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
+                            // Heights seen while the card is still being made are not its own yet.
+                            property bool made: false
+                            function report(): void {
+                                shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
+                            }
+                            onImplicitHeightChanged: if (made) report()
+                            Component.onCompleted: {
+                                made = true
+                                report()
+                            }
                             onTapped: todoId => column.todoTapped(todoId)
                             onDragMoved: pointer => column.dragMoved(pointer)
                             onDragEnded: column.dragEnded()
