@@ -121,16 +121,6 @@ Item {
                     visible: column.count > 0
                     width: parent.width
                     height: shownCards.contentHeight
-                    KanbanVisibleCardsModel {
-                        id: shownCards
-                        cards: column.cards
-                        spacing: content.spacing
-                        viewTop: column.viewTop - column.cardsTop
-                        viewHeight: column.viewHeight
-                        gapRow: column.gapShown ? column.drag.hoverSlot : -1
-                        gapHeight: gap.height
-                        pinnedIds: [column.drag.active ? column.drag.todoId : 0, column.focusTodoId, column.focusedTodoId]
-                    }
                     AppSlot {
                         id: gap
                         y: shownCards.gapTop
@@ -140,7 +130,16 @@ Item {
                         sourceComponent: column.gapShown ? placeholder : null
                     }
                     Repeater {
-                        model: shownCards
+                        model: KanbanVisibleCardsModel {
+                            id: shownCards
+                            cards: column.cards
+                            spacing: content.spacing
+                            viewTop: column.viewTop - column.cardsTop
+                            viewHeight: column.viewHeight
+                            gapRow: column.gapShown ? column.drag.hoverSlot : -1
+                            gapHeight: gap.height
+                            pinnedIds: [column.drag.active ? column.drag.todoId : 0, column.focusTodoId, column.focusedTodoId]
+                        }
                         delegate: KanbanCard {
                             id: cardItem
                             required property real cardY
