@@ -18,6 +18,9 @@ KanbanCardsModel::KanbanCardsModel(QObject* parent)
                      parent) {}
 
 void KanbanCardsModel::setCards(std::vector<KanbanCard> cards) {
+  // A board rebuild hands every column its cards; the columns it left as they were say nothing, so their views
+  // keep their layout without a pass over their heights.
+  if (cards == rows()) return;
   setRows(std::move(cards));
   emit cardsChanged();
 }

@@ -53,7 +53,8 @@ class KanbanCardsModel : public vellora::KeyedRowsModel<vellora::KanbanCard, &ve
  public:
   explicit KanbanCardsModel(QObject* parent = nullptr);
 
-  // Makes `cards` the column's cards (patched, as setRows does) and then says so.
+  // Makes `cards` the column's cards (patched, as setRows does) and then says so; the same cards again change
+  // nothing and say nothing.
   void setCards(std::vector<KanbanCard> cards);
 
   // The task ids in display order.

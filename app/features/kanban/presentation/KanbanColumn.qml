@@ -59,12 +59,12 @@ Item {
     }
     // The card whose slot holds `y` (in the content's coordinates), or -1.
     function slotAt(y: real): int {
-        return cardsArea.visible ? cardsArea.shownCards.slotAt(y - cardsArea.y) : -1
+        return cardsArea.visible ? shownCards.slotAt(y - cardsArea.y) : -1
     }
     // Where the card area starts in the column.
     readonly property real cardsTop: content.y + cardsArea.y
     // The placeholder opens above the hovered card, unless that is the carried card itself.
-    readonly property bool gapShown: hovered && drag.hoverSlot >= 0 && cardsArea.shownCards.todoIdAt(drag.hoverSlot) !== drag.todoId
+    readonly property bool gapShown: hovered && drag.hoverSlot >= 0 && shownCards.todoIdAt(drag.hoverSlot) !== drag.todoId
     Connections {
         target: column.drag
         function onPointerChanged() { column.track() }
@@ -120,27 +120,26 @@ Item {
                     objectName: "kanbanColumnCards"
                     visible: column.count > 0
                     width: parent.width
-                    height: cardsArea.shownCards.contentHeight
-                    // Held as a property: the model is no item, and the area's children are items only.
-                    readonly property KanbanVisibleCardsModel shownCards: KanbanVisibleCardsModel {
-                        cards: column.cards
-                        spacing: content.spacing
-                        viewTop: column.viewTop - column.cardsTop
-                        viewHeight: column.viewHeight
-                        gapRow: column.gapShown ? column.drag.hoverSlot : -1
-                        gapHeight: gap.height
-                        pinnedIds: [column.drag.active ? column.drag.todoId : 0, column.focusTodoId, column.focusedTodoId]
-                    }
+                    height: shownCards.contentHeight
                     AppSlot {
                         id: gap
-                        y: cardsArea.shownCards.gapTop
+                        y: shownCards.gapTop
                         visible: column.gapShown
                         width: parent.width
                         fillWidth: true
                         sourceComponent: column.gapShown ? placeholder : null
                     }
                     Repeater {
-                        model: cardsArea.shownCards
+                        model: KanbanVisibleCardsModel {
+                            id: shownCards
+                            cards: column.cards
+                            spacing: content.spacing
+                            viewTop: column.viewTop - column.cardsTop
+                            viewHeight: column.viewHeight
+                            gapRow: column.gapShown ? column.drag.hoverSlot : -1
+                            gapHeight: gap.height
+                            pinnedIds: [column.drag.active ? column.drag.todoId : 0, column.focusTodoId, column.focusedTodoId]
+                        }
                         delegate: KanbanCard {
                             id: cardItem
                             required property real cardY
@@ -160,8 +159,16 @@ Item {
                             }
                             // Cards above that are measured now may push a focused card away: it is brought back.
                             onYChanged: if (cardItem.activeFocus) column.cardFocused(cardItem)
-                            onImplicitHeightChanged: cardsArea.shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
-                            Component.onCompleted: cardsArea.shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
+                            // Heights seen while the card is still being made are not its own yet.
+                            property bool made: false
+                            function report(): void {
+                                shownCards.setMeasuredHeight(cardItem.todoId, cardItem.row, cardItem.implicitHeight)
+                            }
+                            onImplicitHeightChanged: if (made) report()
+                            Component.onCompleted: {
+                                made = true
+                                report()
+                            }
                             onTapped: todoId => column.todoTapped(todoId)
                             onDragMoved: pointer => column.dragMoved(pointer)
                             onDragEnded: column.dragEnded()
