@@ -13,7 +13,7 @@ namespace {
 constexpr double kBarHeight = 28;
 constexpr double kMinWidth = 6;
 // Narrower bars are all in the border's colour; wider ones have their lighter fill inside the border.
-constexpr double kFilledFrom = 8;
+constexpr double kFilledFrom = 3;
 const QColor kUrgent(0xF4, 0x43, 0x36);
 
 // `color` at `strength` laid over `surface`, opaque.
