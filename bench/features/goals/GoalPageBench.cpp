@@ -5,7 +5,7 @@
 // panned sideways a step on every frame, the resident memory, and the interface thread's CPU time for one agent
 // update_task (over the module's own MCP endpoint) of a task of the shown goal, of a task in no goal, and for a
 // burst of 50 updates of the shown goal's tasks.
-// Usage: goal-page-bench [--tasks N] [--goal N] [--frames N]
+// Usage: goal-page-bench [--tasks N] [--goal N] [--frames N] [--updates N] [--hold SECONDS]
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -202,6 +202,10 @@ int main(int argc, char** argv) {
   options.addOption({"goal", "Tasks of the large goal.", "count", "500"});
   options.addOption({"frames", "Frames measured while the drawing pans.", "count", "300"});
   options.addOption({"updates", "Single updates measured of each kind.", "count", "5"});
+  options.addOption({"hold",
+                     "Seconds the window stays as it is before the measures, for a look by hand (run it "
+                     "on a display with QT_QPA_PLATFORM=xcb).",
+                     "seconds", "0"});
   options.process(application);
   const int goal = std::max(3, options.value("goal").toInt());
   const int tasks = std::max(goal + 20, options.value("tasks").toInt());
@@ -236,7 +240,7 @@ int main(int argc, char** argv) {
 
   if (!spinUntil([&] { return named(window, "rail-goals") != nullptr && named(window, "todoTile") != nullptr; }))
     return fail("the list page never showed");
-  spin(500);
+  spin(500 + 1000 * std::max(0, options.value("hold").toInt()));
   click(named(window, "rail-goals"));
   if (!spinUntil([&] { return named(window, "metroStation") != nullptr; })) return fail("the goals page never showed");
   spin(1000);
