@@ -57,20 +57,29 @@ Item {
                 isToday: slot.isToday
                 backgroundColor: grid.cellColor
                 onTapped: grid.cells.select(slot.index)
-                DayTodoChips {
+                // Only the content the cell shows is made: chips on the desktop, the bar on mobile, nothing
+                // for a day without tasks.
+                AppSlot {
                     width: parent ? parent.width : 0
-                    visible: grid.showsChips && slot.hasTodos
-                    titles: slot.chipTitles
-                    colors: slot.chipColors
-                    textColors: slot.chipTextColors
-                    moreText: slot.moreText
-                }
-                LinearMultiColorProgress {
-                    objectName: "dayTodoBar"
-                    width: parent ? parent.width : 0
-                    visible: !grid.showsChips && slot.hasTodos
-                    colors: [ThemeProvider.secondaryForeground]
-                    barHeight: 5
+                    fillWidth: true
+                    sourceComponent: !slot.hasTodos ? null : grid.showsChips ? chips : bar
+                    Component {
+                        id: chips
+                        DayTodoChips {
+                            titles: slot.chipTitles
+                            colors: slot.chipColors
+                            textColors: slot.chipTextColors
+                            moreText: slot.moreText
+                        }
+                    }
+                    Component {
+                        id: bar
+                        LinearMultiColorProgress {
+                            objectName: "dayTodoBar"
+                            colors: [ThemeProvider.secondaryForeground]
+                            barHeight: 5
+                        }
+                    }
                 }
             }
         }
