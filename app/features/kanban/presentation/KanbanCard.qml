@@ -133,13 +133,21 @@ Item {
         height: carriedSurface.implicitHeight
         scale: tile.lift
         rotation: tile.drag.tilt * 180 / Math.PI
-        AppCard {
+        // Made only while the card is carried: a column builds many cards and carries one.
+        AppSlot {
             id: carriedSurface
             width: carried.width
+            fillWidth: true
+            sourceComponent: tile.dragging ? carriedCard : null
+        }
+    }
+    Component {
+        id: carriedCard
+        AppCard {
             padding: 0
             color: ThemeProvider.dark ? undefined : "white"
             KanbanCardContent {
-                width: carriedSurface.width
+                width: parent.width
                 card: tile.card
             }
         }
