@@ -7,6 +7,7 @@
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "features/todo/data/TodoRepository.h"
+#include "features/todo/data/UpdateTodoParams.h"
 
 using namespace vellora;
 
@@ -400,6 +401,35 @@ TEST_F(KanbanScreenTest, AKeyboardMoveToAPlaceFarFromWhatShowsScrollsTheCardInto
   // Tab goes on to the next card.
   press(Qt::Key_Tab);
   EXPECT_TRUE(card("Plan the trip")->hasActiveFocus());
+}
+
+TEST_F(KanbanScreenTest, AnAgentsRenameReachesTheBuiltCardWhereverThePageIsScrolled) {
+  ASSERT_NO_FATAL_FAILURE(openLongBoard(300));
+  TodoRepository& todos = *app->started().container->todoRepository;
+  const auto rename = [&](const QString& from, const QString& to) {
+    for (const Todo& todo : test::await(todos.getAllTodos({.projectId = 1}))) {
+      if (todo.title != from) continue;
+      UpdateTodoParams params = UpdateTodoParams::fromTodo(todo);
+      params.title = to;
+      test::await(todos.updateTodoById(params));
+      return;
+    }
+    FAIL() << "no task " << from.toStdString();
+  };
+  rename("Task 1", "Task 1 renamed");
+  ASSERT_TRUE(test::waitUntil([&] { return card("Task 1 renamed") != nullptr; })) << shown();
+  EXPECT_EQ(card("Task 1"), nullptr);
+
+  // Half way down: the cards built there follow the change too.
+  QQuickItem* scroller = page();
+  scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() / 2);
+  settle();
+  const std::vector<QQuickItem*> cards = cardsIn("Pending");
+  ASSERT_FALSE(cards.empty());
+  const QString middle = cards[cards.size() / 2]->property("title").toString();
+  rename(middle, middle + " renamed");
+  ASSERT_TRUE(test::waitUntil([&] { return card(middle + " renamed") != nullptr; })) << shown();
+  EXPECT_EQ(cardsIn("Pending").size(), cards.size());
 }
 
 }  // namespace
