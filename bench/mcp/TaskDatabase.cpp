@@ -38,14 +38,6 @@ std::int64_t TaskDatabase::seedProject(const QString& name, int count) {
   return projectId;
 }
 
-std::int64_t TaskDatabase::seedColumn(const QString& name, int count) {
-  const std::int64_t projectId = awaitResult(projects_.createProject(name)).id;
-  TaskShape shape;
-  shape.oneStatus = true;
-  addTasks(projectId, count, shape);
-  return projectId;
-}
-
 void TaskDatabase::addTasks(std::int64_t projectId, int count, const TaskShape& shape) {
   const std::vector<TodoStatusData> statuses = awaitResult(todos_.getTodoStatuses(projectId));
   if (count <= 0) return;

@@ -42,9 +42,6 @@ class TaskDatabase {
   std::int64_t seed(int count, const TaskShape& shape);
   // Adds a project named `name` holding `count` tasks like seed()'s; returns its id. Waits like seed().
   std::int64_t seedProject(const QString& name, int count);
-  // Adds a project named `name` holding `count` tasks like seed()'s, all of them in its first status, in order
-  // (one long board column); returns its id. Waits like seed().
-  std::int64_t seedColumn(const QString& name, int count);
   // Adds a project of its own holding `count` tasks whose descriptions are `descriptionLength` characters long
   // (a very large list answer); returns its id. Waits like seed().
   std::int64_t seedLongDescriptions(int count, int descriptionLength);
