@@ -364,7 +364,7 @@ void printDetails(const Seeded& database) {
 void printGoals(const Seeded& database) {
   const std::vector<ProbeResult>& list = database.results.at(QStringLiteral("list"));
   const auto verdict = [](std::optional<double> value, std::optional<double> bound) {
-    if (!value || !bound) return "unknown";
+    if (!value || !bound) return "NOT met (no figure)";
     return *value <= *bound ? "met" : "NOT met";
   };
   const auto times = [](std::optional<double> value, double factor) {

@@ -210,6 +210,10 @@ void PageProbe::poll() {
       say(QString::asprintf("rss %.1f", residentMegabytes()));
       startMotion();
       return;
+    case Phase::motionDone:
+      // Not from the frame's signal: a tap there would turn the event loop in the middle of the frame.
+      startUpdates();
+      return;
     case Phase::updates:
       checkUpdate();
       return;
@@ -254,7 +258,7 @@ void PageProbe::onFrame() {
       break;
     case Phase::frames:
       if (!takeFrame(frameMs, "frames")) break;
-      if (!options_.page->zoomSteps) return startUpdates();
+      if (!options_.page->zoomSteps) return enter(Phase::motionDone);
       frame_ = 0;
       enter(Phase::zoomWarmUp);
       break;
@@ -262,7 +266,7 @@ void PageProbe::onFrame() {
       if (inPhase_.elapsed() >= options_.settleMs / 2) enter(Phase::zoom);
       break;
     case Phase::zoom:
-      if (takeFrame(frameMs, "zoom")) return startUpdates();
+      if (takeFrame(frameMs, "zoom")) return enter(Phase::motionDone);
       break;
     default:
       return;

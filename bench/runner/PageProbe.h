@@ -115,6 +115,7 @@ class PageProbe : public QObject {
     frames,
     zoomWarmUp,
     zoom,
+    motionDone,  // the motion has ended; the updates start from the next poll, outside the frame
     updates
   };
 
