@@ -487,5 +487,34 @@ TEST_F(TimelineScreenModelTest, ThinBarsAreHitWhereTheyAreDrawn) {
   EXPECT_TRUE(layer.contains({rect.center().x(), rect.bottom() + 2}));
 }
 
+TEST_F(TimelineScreenModelTest, KeysPanScrollAndZoom) {
+  struct Case {
+    const char* name;
+    int key;
+    int start;   // the sign of the change of the span's start
+    int days;    // of the days shown
+    int scroll;  // of the lane list's scroll
+  };
+  const Case cases[] = {
+      {"left shows earlier times", Qt::Key_Left, -1, 0, 0}, {"right shows later times", Qt::Key_Right, 1, 0, 0},
+      {"down scrolls the lanes", Qt::Key_Down, 0, 0, 1},    {"plus shows fewer days", Qt::Key_Plus, 1, -1, 0},
+      {"equal is plus unshifted", Qt::Key_Equal, 1, -1, 0}, {"minus shows more days", Qt::Key_Minus, -1, 1, 0},
+  };
+  const auto sign = [](double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
+  for (const Case& c : cases) {
+    start();
+    // Forty tasks at the same time: forty rows, more than the viewport shows.
+    deliver(busyMonth(40, 0, 3));
+    const double startMs = page->startMs();
+    const double days = page->days();
+    const double scroll = page->scrollY();
+    EXPECT_TRUE(page->pressKey(c.key)) << c.name;
+    EXPECT_EQ(sign(page->startMs() - startMs), c.start) << c.name;
+    EXPECT_EQ(sign(page->days() - days), c.days) << c.name;
+    EXPECT_EQ(sign(page->scrollY() - scroll), c.scroll) << c.name;
+  }
+  EXPECT_FALSE(page->pressKey(Qt::Key_A));
+}
+
 }  // namespace
 }  // namespace vellora::test
