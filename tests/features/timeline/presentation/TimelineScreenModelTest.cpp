@@ -410,10 +410,13 @@ TEST_F(TimelineScreenModelTest, PanZoomAndScrollLayOutNoLane) {
   EXPECT_NE(page->startMs(), start);
   EXPECT_EQ(page->layoutCount(), layouts);
   EXPECT_EQ(page->packCount(), packs);
-  // A delivery in which one task changed packs its lane again, and only it.
-  std::vector<Todo> renamed = busyMonth(400, 1, 3);
-  renamed[7].title = QStringLiteral("Renamed");
-  deliver(renamed);
+  // A delivery in which one task was renamed packs nothing; one in which a task moved packs its lane again.
+  std::vector<Todo> changed = busyMonth(400, 1, 3);
+  changed[7].title = QStringLiteral("Renamed");
+  deliver(changed);
+  EXPECT_EQ(page->packCount(), packs);
+  changed[7].completedAt = changed[7].completedAt.addSecs(3600);
+  deliver(changed);
   EXPECT_EQ(page->packCount(), packs + 1);
 }
 
