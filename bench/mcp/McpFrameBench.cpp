@@ -32,28 +32,17 @@
 #include "Runner.h"
 #include "RunnerRules.h"
 #include "TaskDatabase.h"
+#include "WindowItems.h"
 #include "core/storage/PreferenceStore.h"
 
 namespace {
 
 using namespace vellora;
+using bench::findNamed;
 
 // How far the list moves each frame, in pixels, and how far down it goes before it turns back.
 constexpr qreal kScrollStep = 7;
 constexpr qreal kScrollRange = 2000;
-
-QQuickItem* findItem(QQuickItem* item, const std::function<bool(QQuickItem*)>& matches) {
-  if (item->isVisible() && matches(item)) return item;
-  const QList<QQuickItem*> children = item->childItems();
-  for (QQuickItem* child : children) {
-    if (QQuickItem* found = findItem(child, matches)) return found;
-  }
-  return nullptr;
-}
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-  return findItem(root, [&name](QQuickItem* item) { return item->objectName() == name; });
-}
 
 // The list that scrolls `item` (the nearest Flickable around it), or null.
 QQuickItem* scrollerOf(QQuickItem* item) {

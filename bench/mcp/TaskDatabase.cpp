@@ -1,6 +1,8 @@
 #include "TaskDatabase.h"
 
 #include "BenchRunner.h"
+#include "core/database/tables/TodoTodoTable.h"
+#include "features/goals/data/GoalLinker.h"
 
 namespace vellora::bench {
 
@@ -20,11 +22,13 @@ TaskDatabase::TaskDatabase(const QString& path)
       todos_(database_, notifications_, analytics_),
       projects_(database_) {}
 
-std::int64_t TaskDatabase::seed(int count) {
+std::int64_t TaskDatabase::seed(int count) { return seed(count, {}); }
+
+std::int64_t TaskDatabase::seed(int count, const TaskShape& shape) {
   std::vector<Project> existing = awaitResult(projects_.getAllProjects());
   const std::int64_t projectId =
       existing.empty() ? awaitResult(projects_.createProject(QStringLiteral("Inbox"))).id : existing.front().id;
-  addTasks(projectId, count);
+  addTasks(projectId, count, shape);
   return projectId;
 }
 
@@ -34,13 +38,16 @@ std::int64_t TaskDatabase::seedProject(const QString& name, int count) {
   return projectId;
 }
 
-void TaskDatabase::addTasks(std::int64_t projectId, int count) {
+void TaskDatabase::addTasks(std::int64_t projectId, int count, const TaskShape& shape) {
   const std::vector<TodoStatusData> statuses = awaitResult(todos_.getTodoStatuses(projectId));
   if (count <= 0) return;
-  awaitResult(database_.transaction([count, projectId, statuses](DbSession& db) {
+  const qint64 stepSeconds = shape.spread ? std::chrono::seconds(*shape.spread).count() / count : 1800;
+  awaitResult(database_.transaction([count, projectId, statuses, shape, stepSeconds](DbSession& db) {
     const QDateTime first(QDate::currentDate(), QTime(8, 0), Qt::LocalTime);
+    GoalLinker goals(db);
+    std::int64_t previous = 0;
     for (int i = 0; i < count; ++i) {
-      const QDateTime start = first.addSecs(i * 1800LL);
+      const QDateTime start = first.addSecs(i * stepSeconds);
       CreateTodoParams task{.title = QStringLiteral("Task %1").arg(i + 1),
                             .startedAt = start,
                             .completedAt = start.addSecs(3600),
@@ -49,9 +56,25 @@ void TaskDatabase::addTasks(std::int64_t projectId, int count) {
                             .projectId = projectId};
       if (i % 3 == 0) task.description = QStringLiteral("Bring the receipts and the signed form");
       if (i % 4 == 0) task.notifyBefore = std::chrono::minutes(15);
-      if (!statuses.empty()) task.statusId = statuses[static_cast<std::size_t>(i) % statuses.size()].id;
-      db.insert(Todos{}, task.toCompanion());
+      if (!statuses.empty())
+        task.statusId = statuses[shape.oneStatus ? 0 : static_cast<std::size_t>(i) % statuses.size()].id;
+      const std::int64_t id = db.insert(Todos{}, task.toCompanion());
+      // The relation is stored as the repository stores a new task's: from the new task to the one it names.
+      if (shape.chainLength > 1 && i < shape.chained && i % shape.chainLength != 0) {
+        db.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(id, previous));
+        goals.link(id, previous);
+      }
+      previous = id;
     }
+  }));
+}
+
+std::int64_t TaskDatabase::firstTaskId(std::int64_t projectId) {
+  return awaitResult(database_.read([projectId](DbSession& db) {
+    return db
+        .query("SELECT COALESCE(MIN(id), 0) AS first FROM todos WHERE project_id = ?", {projectId},
+               [](const ResultRow& row) { return row.get<std::int64_t>("first"); })
+        .at(0);
   }));
 }
 
