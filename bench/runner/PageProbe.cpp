@@ -66,7 +66,11 @@ bool showsGoalStations(QQuickItem* root) {
   return stations != nullptr && stations->rowCount() > 0 && layout->property("boxWidth").toDouble() > 0;
 }
 bool showsTimelineBars(QQuickItem* root) {
-  return findItem(root, [](QQuickItem* item) { return item->objectName().startsWith(QLatin1String("timelineBar-")); });
+  // A bar delegate, or the layer that paints the thin bars of a crowded view.
+  return findItem(root, [](QQuickItem* item) {
+    return item->objectName().startsWith(QLatin1String("timelineBar-")) ||
+           (item->objectName() == QLatin1String("timelineBarLayer") && item->property("barCount").toInt() > 0);
+  });
 }
 // A node counts once it is revealed: the view has painted it by the frame after the reveal.
 bool showsGraphNodes(QQuickItem* root) {

@@ -6,6 +6,7 @@ import Vellora
 // The timeline area: the grid and the now line behind everything, the axis strip on top, and below it the lane
 // list with its headers and bars. Only what is in view is built (the model picks it). Pans, zooms and the lane
 // list's scroll are taken over the whole area, bars included; a bar that takes a drag itself keeps it from panning.
+// With the keyboard focus, the arrow keys pan and scroll and Plus and Minus zoom.
 Item {
     id: area
     objectName: "timelineArea"
@@ -33,6 +34,10 @@ Item {
     AppTooltip { model: tip; anchor: area.hoveredBar }
 
     clip: true
+    // The keyboard alone pans, scrolls and zooms once Tab has brought the focus here.
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (area.page.pressKey(event.key)) event.accepted = true }
+    AppFocusRing { shown: area.activeFocus; spread: -2; z: 3 }
     onWidthChanged: page.areaWidth = width
     Component.onCompleted: page.areaWidth = width
     // A drag is given up when the window loses focus.

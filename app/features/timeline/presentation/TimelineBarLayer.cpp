@@ -35,10 +35,14 @@ void TimelineBarLayer::setPage(TimelineScreenModel* page) {
   page_ = page;
   if (page_) {
     scaleConnection_ = connect(page_, &TimelineScreenModel::scaleChanged, this, [this] { update(); });
-    barsConnection_ = connect(page_, &TimelineScreenModel::thinBarsChanged, this, [this] { update(); });
+    barsConnection_ = connect(page_, &TimelineScreenModel::thinBarsChanged, this, [this] {
+      update();
+      emit barCountChanged();
+    });
     scrollConnection_ = connect(page_, &TimelineScreenModel::viewportChanged, this, [this] { update(); });
   }
   emit pageChanged();
+  emit barCountChanged();
   update();
 }
 
@@ -48,6 +52,8 @@ void TimelineBarLayer::setSurfaceColor(const QColor& color) {
   emit surfaceColorChanged();
   update();
 }
+
+int TimelineBarLayer::barCount() const { return page_ ? int(page_->thinBars().size()) : 0; }
 
 void TimelineBarLayer::setHolding(bool holding) {
   if (holding == holding_) return;

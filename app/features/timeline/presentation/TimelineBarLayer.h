@@ -28,6 +28,8 @@ class TimelineBarLayer : public QQuickPaintedItem {
   // A drag that started on a thin bar runs: the layer keeps the pointer though the bar has left it (a dragged bar
   // has a delegate).
   Q_PROPERTY(bool holding READ holding WRITE setHolding NOTIFY holdingChanged)
+  // The thin bars drawn (in view and near it).
+  Q_PROPERTY(int barCount READ barCount NOTIFY barCountChanged)
 
  public:
   explicit TimelineBarLayer(QQuickItem* parent = nullptr);
@@ -38,6 +40,7 @@ class TimelineBarLayer : public QQuickPaintedItem {
   void setSurfaceColor(const QColor& color);
   [[nodiscard]] bool holding() const { return holding_; }
   void setHolding(bool holding);
+  [[nodiscard]] int barCount() const;
 
   void paint(QPainter* painter) override;
 
@@ -56,6 +59,7 @@ class TimelineBarLayer : public QQuickPaintedItem {
   void pageChanged();
   void surfaceColorChanged();
   void holdingChanged();
+  void barCountChanged();
 
  private:
   QPointer<TimelineScreenModel> page_;

@@ -16,6 +16,13 @@ bool sameTasks(const std::vector<Todo>& packed, const std::vector<const Todo*>& 
                     [](const Todo& a, const Todo* b) { return a == *b; });
 }
 
+// The same tasks at the same times, in the same order: the lane's rows pack the same way.
+bool samePlaces(const std::vector<Todo>& packed, const std::vector<const Todo*>& next) {
+  return std::equal(packed.begin(), packed.end(), next.begin(), next.end(), [](const Todo& a, const Todo* b) {
+    return a.id == b->id && a.startedAt == b->startedAt && a.completedAt == b->completedAt;
+  });
+}
+
 }  // namespace
 
 void TimelineLaneLayout::build(const TimelineData& data, TimelineGrouping grouping) {
@@ -31,11 +38,29 @@ void TimelineLaneLayout::build(const TimelineData& data, TimelineGrouping groupi
   std::vector<TimelineLane> lanes;
   std::vector<PackedLane> packed;
   for (LaneTasks& next : collectLanes(data, grouping)) {
-    if (const auto old = before.constFind(next.key.text());
-        old != before.cend() && sameTasks(packed_[*old].tasks, next.todos)) {
-      lanes.push_back(std::move(lanes_[*old]));
-      packed.push_back(std::move(packed_[*old]));
-      continue;
+    if (const auto old = before.constFind(next.key.text()); old != before.cend()) {
+      PackedLane& kept = packed_[*old];
+      if (sameTasks(kept.tasks, next.todos)) {
+        lanes.push_back(std::move(lanes_[*old]));
+        packed.push_back(std::move(kept));
+        continue;
+      }
+      // Only what a bar shows changed (a title, a status): the rows and their times stay, with the new tasks.
+      if (samePlaces(kept.tasks, next.todos)) {
+        QHash<std::int64_t, const Todo*> byId;
+        byId.reserve(qsizetype(next.todos.size()));
+        for (std::size_t i = 0; i < next.todos.size(); ++i) {
+          byId.insert(next.todos[i]->id, next.todos[i]);
+          kept.tasks[i] = *next.todos[i];
+        }
+        TimelineLane& lane = lanes_[*old];
+        for (std::vector<Todo>& row : lane.rows)
+          for (Todo& todo : row) todo = *byId.value(todo.id);
+        lane.key = std::move(next.key);
+        lanes.push_back(std::move(lane));
+        packed.push_back(std::move(kept));
+        continue;
+      }
     }
     ++packCount_;
     TimelineLane lane{std::move(next.key), packRows(next.todos)};

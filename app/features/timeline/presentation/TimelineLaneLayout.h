@@ -28,8 +28,9 @@ struct TimelineHeaderRow {
 // The lanes of the delivered data placed top to bottom: each a header, then (unless collapsed) a band of rows
 // between two paddings. Every row is indexed by start and by the latest end so far, so that the tasks of a
 // visible span are found by binary search rather than by a walk over the row. A lane is packed again only when
-// its tasks changed since the last build under the same grouping: a delivery in which one task changed repacks
-// the lanes that task leaves or joins, and a pan, a zoom or a scroll packs nothing.
+// its tasks moved, came or went since the last build under the same grouping (a task that changed only in what
+// its bar shows is swapped into the kept rows): a delivery in which one task moved repacks the lanes it leaves or
+// joins, and a pan, a zoom or a scroll packs nothing.
 class TimelineLaneLayout {
  public:
   static constexpr double kHeaderHeight = 34;
@@ -50,8 +51,8 @@ class TimelineLaneLayout {
     std::vector<PlacedTask> tasks;
   };
 
-  // Forms the lanes of `data` under `grouping`, packing only those whose tasks changed, and notes each project's
-  // last status as done. Call place next.
+  // Forms the lanes of `data` under `grouping`, packing only those whose tasks moved, came or went, and notes each
+  // project's last status as done. Call place next.
   void build(const TimelineData& data, TimelineGrouping grouping);
   // Places the formed lanes with their titles and dot colours from `data` (the data they were built from).
   void place(const TimelineData& data, const AppLocalizations& texts);

@@ -210,6 +210,33 @@ void TimelineScreenModel::wheel(double pixelDx, double pixelDy, double angleDx, 
   scrollBy(dy);
 }
 
+bool TimelineScreenModel::pressKey(int key) {
+  const double width = span_.width();
+  switch (key) {
+    case Qt::Key_Left:
+      pan(width / 8);
+      return true;
+    case Qt::Key_Right:
+      pan(-width / 8);
+      return true;
+    case Qt::Key_Up:
+      scrollBy(-TimelineLaneLayout::kRowHeight);
+      return true;
+    case Qt::Key_Down:
+      scrollBy(TimelineLaneLayout::kRowHeight);
+      return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      zoomBy(kKeyZoom, width / 2);
+      return true;
+    case Qt::Key_Minus:
+      zoomBy(1 / kKeyZoom, width / 2);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TimelineScreenModel::pinchStarted() { span_.pinchStarted(); }
 
 void TimelineScreenModel::pinchUpdated(double scale, double x) {

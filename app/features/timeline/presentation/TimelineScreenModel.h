@@ -118,6 +118,8 @@ class TimelineScreenModel : public vellora::ScopedModel {
   // Bars in view up to which every bar has a delegate, and the drawn width (px) from which a bar keeps one.
   static constexpr int kDelegateBudget = 300;
   static constexpr double kLabelWidth = 40;
+  // The zoom factor of one key press.
+  static constexpr double kKeyZoom = 1.25;
   static constexpr const char* kZoomKey = "timeline_zoom";
   static constexpr const char* kGroupingKey = "timeline_grouping";
 
@@ -170,6 +172,9 @@ class TimelineScreenModel : public vellora::ScopedModel {
   // A pinch (touch or trackpad) started, and its scale since the start changed at `x`.
   Q_INVOKABLE void pinchStarted();
   Q_INVOKABLE void pinchUpdated(double scale, double x);
+  // A key pressed while the area has the keyboard focus: Left and Right pan by an eighth of the width, Up and Down
+  // scroll the lanes by a row, Plus (or Equal) and Minus zoom by kKeyZoom about the middle. False for other keys.
+  Q_INVOKABLE bool pressKey(int key);
   // Scrolls the lane list by `dy` px (clamped to its content).
   Q_INVOKABLE void scrollBy(double dy);
   // Picks the grouping (the collapsed lanes are forgotten) and stores it.

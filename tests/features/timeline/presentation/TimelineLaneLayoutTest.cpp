@@ -145,7 +145,8 @@ TEST_F(TimelineLaneLayoutTest, DoneIsEachProjectsLastStatus) {
   EXPECT_FALSE(layout.isDone(withoutStatus));
 }
 
-// A build packs only the lanes whose tasks differ from the last build under the same grouping.
+// A build packs only the lanes whose tasks moved, came or went since the last build under the same grouping; a
+// lane whose tasks changed only in what they show keeps its rows with the new tasks.
 TEST_F(TimelineLaneLayoutTest, PacksOnlyTheLanesWhoseTasksChanged) {
   struct Case {
     const char* name;
@@ -155,7 +156,7 @@ TEST_F(TimelineLaneLayoutTest, PacksOnlyTheLanesWhoseTasksChanged) {
   };
   const std::vector<Case> cases = {
       {"the same tasks again", [](TimelineData&) {}, TimelineGrouping::statuses, 0},
-      {"a title in one lane", [](TimelineData& d) { d.todos[1].title = "Renamed"; }, TimelineGrouping::statuses, 1},
+      {"a title in one lane", [](TimelineData& d) { d.todos[1].title = "Renamed"; }, TimelineGrouping::statuses, 0},
       {"a task moved in time", [](TimelineData& d) { d.todos[5].startedAt = at(6, 8); }, TimelineGrouping::statuses, 1},
       {"a task to the other lane", [](TimelineData& d) { d.todos[0].statusId = 2; }, TimelineGrouping::statuses, 2},
       {"a new task", [](TimelineData& d) { d.todos.push_back(task(7, 2, at(8, 8), at(8, 9))); },

@@ -410,10 +410,13 @@ TEST_F(TimelineScreenModelTest, PanZoomAndScrollLayOutNoLane) {
   EXPECT_NE(page->startMs(), start);
   EXPECT_EQ(page->layoutCount(), layouts);
   EXPECT_EQ(page->packCount(), packs);
-  // A delivery in which one task changed packs its lane again, and only it.
-  std::vector<Todo> renamed = busyMonth(400, 1, 3);
-  renamed[7].title = QStringLiteral("Renamed");
-  deliver(renamed);
+  // A delivery in which one task was renamed packs nothing; one in which a task moved packs its lane again.
+  std::vector<Todo> changed = busyMonth(400, 1, 3);
+  changed[7].title = QStringLiteral("Renamed");
+  deliver(changed);
+  EXPECT_EQ(page->packCount(), packs);
+  changed[7].completedAt = changed[7].completedAt.addSecs(3600);
+  deliver(changed);
   EXPECT_EQ(page->packCount(), packs + 1);
 }
 
@@ -485,6 +488,35 @@ TEST_F(TimelineScreenModelTest, ThinBarsAreHitWhereTheyAreDrawn) {
   EXPECT_FALSE(layer.contains({rect.center().x(), rect.bottom() + 2}));
   layer.setHolding(true);
   EXPECT_TRUE(layer.contains({rect.center().x(), rect.bottom() + 2}));
+}
+
+TEST_F(TimelineScreenModelTest, KeysPanScrollAndZoom) {
+  struct Case {
+    const char* name;
+    int key;
+    int start;   // the sign of the change of the span's start
+    int days;    // of the days shown
+    int scroll;  // of the lane list's scroll
+  };
+  const Case cases[] = {
+      {"left shows earlier times", Qt::Key_Left, -1, 0, 0}, {"right shows later times", Qt::Key_Right, 1, 0, 0},
+      {"down scrolls the lanes", Qt::Key_Down, 0, 0, 1},    {"plus shows fewer days", Qt::Key_Plus, 1, -1, 0},
+      {"equal is plus unshifted", Qt::Key_Equal, 1, -1, 0}, {"minus shows more days", Qt::Key_Minus, -1, 1, 0},
+  };
+  const auto sign = [](double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
+  for (const Case& c : cases) {
+    start();
+    // Forty tasks at the same time: forty rows, more than the viewport shows.
+    deliver(busyMonth(40, 0, 3));
+    const double startMs = page->startMs();
+    const double days = page->days();
+    const double scroll = page->scrollY();
+    EXPECT_TRUE(page->pressKey(c.key)) << c.name;
+    EXPECT_EQ(sign(page->startMs() - startMs), c.start) << c.name;
+    EXPECT_EQ(sign(page->days() - days), c.days) << c.name;
+    EXPECT_EQ(sign(page->scrollY() - scroll), c.scroll) << c.name;
+  }
+  EXPECT_FALSE(page->pressKey(Qt::Key_A));
 }
 
 }  // namespace
