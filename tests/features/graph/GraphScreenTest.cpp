@@ -185,6 +185,13 @@ TEST_F(GraphScreenTest, TheMouseAndTheKeysPanAndZoomWithoutSteppingTheLayout) {
   QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from + QPoint(100, -50));
   EXPECT_EQ(view->pan(), pan + QPointF(100, -50));
   EXPECT_TRUE(view->hasActiveFocus());
+  const auto ring = [&] {
+    for (QQuickItem* child : view->childItems())
+      if (child->objectName() == "focusRing") return child;
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  ASSERT_NE(ring(), nullptr);
+  EXPECT_TRUE(ring()->isVisible()) << "a keyboard user sees that the drawing has the keys";
 
   struct Case {
     Qt::Key key;

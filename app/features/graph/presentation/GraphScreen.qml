@@ -35,6 +35,8 @@ Item {
         primaryColor: ThemeProvider.colorScheme.primary
         lineColor: ThemeProvider.foreground
         onNodeTapped: data => Navigator.showModal("/todos/" + data)
+        // While the arrow keys pan it, a keyboard user sees that the drawing has them.
+        AppFocusRing { shown: graph.activeFocus; spread: -2 }
     }
 
     Rectangle {
