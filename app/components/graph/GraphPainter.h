@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/graph/GraphNode.h"
+#include "components/graph/GraphRaster.h"
 
 class QPainter;
 
@@ -29,7 +30,7 @@ class GraphPaintCache {
   [[nodiscard]] const QImage* sprite(QRgb color, const QString& label, double scale);
   [[nodiscard]] qsizetype spriteCount() const { return sprites_.size(); }
   // Room for GraphRaster's lines, kept so that a frame allocates nothing.
-  [[nodiscard]] std::vector<std::uint8_t>& rasterScratch() { return rasterScratch_; }
+  [[nodiscard]] GraphRaster::Scratch& rasterScratch() { return rasterScratch_; }
   void clear();
 
  private:
@@ -38,7 +39,7 @@ class GraphPaintCache {
   QHash<QPair<QRgb, QString>, QImage> sprites_;
   double spriteScale_ = 0;
   qsizetype spriteBytes_ = 0;
-  std::vector<std::uint8_t> rasterScratch_;
+  GraphRaster::Scratch rasterScratch_;
 };
 
 // The drawing of one frame of a graph in canvas coordinates (the simulation origin at (2500, 2500)): edges

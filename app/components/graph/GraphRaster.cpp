@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace vellora {
@@ -30,31 +31,71 @@ inline void cover(std::uint8_t& through, std::uint32_t coverage) {
   through = std::uint8_t((std::uint32_t(through) * (256 - coverage) + 128) >> 8);
 }
 
-// The steps of one line from `first` to `last` along its major axis (relative to the clip), `position` being the
-// minor coordinate of the first step less half a pixel in 16.16 fixed point, growing by `step`; `strength` / 256 of
-// a step's coverage is laid down. A steep line steps down the rows, any other along a row.
+// Steps `walk` until it finishes or its next step's upper pixel lies at or below `bandEnd`; `band` holds the band's
+// rows from `bandStart` on, one more than the band so that the pixel below its last row has a place.
 template <bool Steep>
-void walk(std::uint8_t* origin, std::ptrdiff_t stride, int first, int last, int originMinor, std::int64_t position,
-          std::int64_t step, std::uint32_t strength) {
-  const std::ptrdiff_t majorStride = Steep ? stride : 1;
-  const std::ptrdiff_t minorStride = Steep ? 1 : stride;
-  std::uint8_t* line = origin + first * majorStride - originMinor * minorStride;
-  for (int major = first; major <= last; ++major, line += majorStride, position += step) {
-    // How far below the upper pixel's centre the line passes, in 1/256 of a pixel.
-    const auto below = std::uint32_t(position >> 8) & 0xFF;
-    std::uint8_t* const at = line + std::ptrdiff_t(position >> 16) * minorStride;
-    cover(at[0], ((256 - below) * strength) >> 8);
-    cover(at[minorStride], (below * strength) >> 8);
+void walkBand(GraphRaster::Walk& walk, std::uint8_t* band, std::ptrdiff_t stride, std::int32_t bandStart,
+              std::int32_t bandEnd) {
+  std::int32_t major = walk.major, remaining = walk.remaining;
+  std::int64_t position = walk.position;
+  const std::int64_t step = walk.step;
+  const std::uint32_t strength = walk.strength;
+  if constexpr (Steep) {
+    const std::int32_t stop = std::min(remaining, bandEnd - major);
+    std::uint8_t* line = band + std::ptrdiff_t(major - bandStart) * stride;
+    for (std::int32_t i = 0; i < stop; ++i, line += stride, position += step) {
+      // How far right of the left pixel's centre the line passes, in 1/256 of a pixel.
+      const auto below = std::uint32_t(position >> 8) & 0xFF;
+      std::uint8_t* const at = line + std::ptrdiff_t(position >> 16);
+      cover(at[0], ((256 - below) * strength) >> 8);
+      cover(at[1], (below * strength) >> 8);
+    }
+    major += stop;
+    remaining -= stop;
+  } else {
+    // The walk's rows only grow: it stops at the first step whose upper pixel lies past the band.
+    const std::int64_t limit = std::int64_t(bandEnd) << 16;
+    const std::int32_t direction = walk.direction;
+    for (; remaining > 0 && position < limit; --remaining, major += direction, position += step) {
+      const auto below = std::uint32_t(position >> 8) & 0xFF;
+      std::uint8_t* const at = band + std::ptrdiff_t((position >> 16) - bandStart) * stride + major;
+      cover(at[0], ((256 - below) * strength) >> 8);
+      cover(at[stride], (below * strength) >> 8);
+    }
   }
+  walk.major = major;
+  walk.remaining = remaining;
+  walk.position = position;
+}
+
+// Lays one band row of coverage over `row`: `add` and `keep` are the line colour to add and what to keep of the
+// pixel, by what shows through it.
+void layOver(std::uint32_t* row, const std::uint8_t* through, int width, const std::uint32_t* add,
+             const std::uint32_t* keep) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, through + x, sizeof eight);
+    // Most of a frame lies off every line; a pixel that shows all of what is under it stays as it is.
+    if (eight == ~std::uint64_t(0)) continue;
+    for (int i = x; i < x + 8; ++i) row[i] = add[through[i]] + byteMul(row[i], keep[through[i]]);
+  }
+  for (; x < width; ++x) row[x] = add[through[x]] + byteMul(row[x], keep[through[x]]);
 }
 
 }  // namespace
 
-GraphRaster::GraphRaster(QImage& image, const QRect& clip, std::vector<std::uint8_t>& scratch)
-    : image_(image), clip_(clip & image.rect()), through_(scratch) {}
+GraphRaster::GraphRaster(QImage& image, const QRect& clip, Scratch& scratch)
+    : image_(image), clip_(clip & image.rect()), scratch_(scratch) {
+  scratch_.walks.clear();
+}
 
 bool GraphRaster::canDrawInto(const QImage& image) {
   return image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+}
+
+std::int32_t GraphRaster::firstRow(const Walk& walk) {
+  return walk.steep ? walk.major : std::int32_t(walk.position >> 16);
 }
 
 void GraphRaster::line(QPointF from, QPointF to, double opacity) {
@@ -83,10 +124,6 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
   x0 += t0 * dx;
   y0 += t0 * dy;
 
-  if (!linesPending_) {
-    through_.assign(std::size_t(clip_.width() + 2 * kPadding) * std::size_t(clip_.height() + 2 * kPadding), 255);
-    linesPending_ = true;
-  }
   // Step one pixel at a time along the longer axis ("major"); each step covers the two pixels across it that
   // the line passes between, in proportion to how close it passes.
   const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
@@ -103,29 +140,35 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
   const double slope = (y1 - y0) / run;
   // A line one pixel wide covers sqrt(1 + slope²) of each column it crosses.
   const double strength = std::min(1.0, opacity * std::sqrt(1 + slope * slope));
-  const auto k = std::uint32_t(std::lround(strength * 256));
-  const int width = clip_.width(), height = clip_.height();
   const int originMajor = steep ? clip_.top() : clip_.left();
   const int originMinor = steep ? clip_.left() : clip_.top();
-  const int majorSize = steep ? height : width;
+  const int majorSize = steep ? clip_.height() : clip_.width();
   // Pixel centres along the major axis from the first at or after x0 to the last before x1, within the clip.
   const int first = std::max(int(std::ceil(x0 - 0.5)), originMajor);
   const int last = std::min(int(std::ceil(x1 - 0.5)) - 1, originMajor + majorSize - 1);
-  // The minor coordinate at each step's pixel centre, less half a pixel, in 16.16 fixed point.
-  auto position = std::int64_t(std::llround((y0 + slope * (first + 0.5 - x0) - 0.5) * 65536));
-  const auto step = std::int64_t(std::llround(slope * 65536));
-  // Moving one along each axis moves this far in `through_`.
-  const std::ptrdiff_t stride = width + 2 * kPadding;
-  std::uint8_t* const origin = through_.data() + kPadding * stride + kPadding;
-  if (steep)
-    walk<true>(origin, stride, first - originMajor, last - originMajor, originMinor, position, step, k);
-  else
-    walk<false>(origin, stride, first - originMajor, last - originMajor, originMinor, position, step, k);
+  if (last < first) return;
+  Walk walk;
+  walk.steep = steep;
+  walk.strength = std::uint32_t(std::lround(strength * 256));
+  walk.remaining = last - first + 1;
+  walk.major = first - originMajor + kPadding;
+  // The minor coordinate at each step's pixel centre, less half a pixel, in 16.16 fixed point from the padded
+  // band space's edge.
+  walk.position = std::int64_t(std::llround((y0 + slope * (first + 0.5 - x0) - 0.5 - originMinor + kPadding) * 65536));
+  walk.step = std::int64_t(std::llround(slope * 65536));
+  if (!steep && walk.step < 0) {
+    // Walked from its right end, a rising line's rows grow as the bands do; every step keeps its position.
+    walk.major += walk.remaining - 1;
+    walk.position += std::int64_t(walk.remaining - 1) * walk.step;
+    walk.step = -walk.step;
+    walk.direction = -1;
+  }
+  scratch_.walks.push_back(walk);
 }
 
 void GraphRaster::finishLines(QRgb color) {
-  if (!linesPending_) return;
-  linesPending_ = false;
+  Scratch& s = scratch_;
+  if (s.walks.empty()) return;
   // By what still shows through a pixel: the line colour to add, and what to keep of the pixel.
   std::uint32_t add[256];
   std::uint32_t keep[256];
@@ -134,15 +177,56 @@ void GraphRaster::finishLines(QRgb color) {
     add[through] = byteMul(premultiplied, 255 - through);
     keep[through] = 255 - (add[through] >> 24);
   }
+
+  // The walks grouped by the band they start in.
+  const int paddedHeight = clip_.height() + 2 * kPadding;
+  const auto bands = std::size_t((paddedHeight + kBandRows - 1) / kBandRows);
+  s.bandStarts.assign(bands + 1, 0);
+  for (const Walk& walk : s.walks) ++s.bandStarts[std::size_t(firstRow(walk) / kBandRows) + 1];
+  for (std::size_t b = 0; b < bands; ++b) s.bandStarts[b + 1] += s.bandStarts[b];
+  s.byBand.resize(s.walks.size());
+  s.active.assign(s.bandStarts.begin(), s.bandStarts.end() - 1);
+  for (std::uint32_t i = 0; i < s.walks.size(); ++i)
+    s.byBand[s.active[std::size_t(firstRow(s.walks[i]) / kBandRows)]++] = i;
+  s.active.clear();
+
+  const std::ptrdiff_t stride = clip_.width() + 2 * kPadding;
+  s.through.assign(std::size_t(stride) * (kBandRows + 1), 255);
+  std::uint8_t* const band = s.through.data();
   uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
-  const qsizetype throughStride = clip_.width() + 2 * kPadding;
-  for (int y = clip_.top(); y <= clip_.bottom(); ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + clip_.left();
-    const std::uint8_t* through = through_.data() + (y - clip_.top() + kPadding) * throughStride + kPadding;
-    // Untouched pixels add nothing and keep all: no branch.
-    for (int x = 0; x < clip_.width(); ++x) row[x] = add[through[x]] + byteMul(row[x], keep[through[x]]);
+  const qsizetype imageStride = image_.bytesPerLine();
+  // Whether the band's first row holds what the band above laid below its last row.
+  bool carried = false;
+  for (std::size_t b = 0; b < bands; ++b) {
+    const auto bandStart = std::int32_t(b) * kBandRows;
+    const std::int32_t bandEnd = bandStart + kBandRows;
+    for (std::uint32_t i = s.bandStarts[b]; i < s.bandStarts[b + 1]; ++i) s.active.push_back(s.byBand[i]);
+    if (s.active.empty() && !carried) continue;
+    for (std::size_t i = 0; i < s.active.size();) {
+      Walk& walk = s.walks[s.active[i]];
+      if (walk.steep)
+        walkBand<true>(walk, band, stride, bandStart, bandEnd);
+      else
+        walkBand<false>(walk, band, stride, bandStart, bandEnd);
+      if (walk.remaining > 0) {
+        ++i;
+      } else {
+        s.active[i] = s.active.back();
+        s.active.pop_back();
+      }
+    }
+    const std::int32_t top = std::max(bandStart, kPadding);
+    const std::int32_t bottom = std::min(bandEnd, kPadding + clip_.height());
+    for (std::int32_t r = top; r < bottom; ++r) {
+      auto* row = reinterpret_cast<std::uint32_t*>(bits + (r - kPadding + clip_.top()) * imageStride) + clip_.left();
+      layOver(row, band + (r - bandStart) * stride + kPadding, clip_.width(), add, keep);
+    }
+    std::uint8_t* const below = band + std::ptrdiff_t(kBandRows) * stride;
+    std::memcpy(band, below, std::size_t(stride));
+    std::memset(band + stride, 255, std::size_t(stride) * kBandRows);
+    carried = std::any_of(band, band + stride, [](std::uint8_t through) { return through != 255; });
   }
+  s.walks.clear();
 }
 
 void GraphRaster::blit(const QImage& sprite, QPoint topLeft) {
