@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QPointer>
 #include <QQuickItem>
+#include <algorithm>
 
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
@@ -71,7 +73,7 @@ class HomeScreenTest : public test::AppMainFixture {
     QQuickItem* cell = cellOf(day);
     if (cell == nullptr) return titles;
     (void)findWhere([&](QQuickItem* item) {
-      if (item->objectName() == "dayTodoChip" && isInside(item, cell)) titles << item->property("modelData").toString();
+      if (item->objectName() == "dayTodoChip" && isInside(item, cell)) titles << item->property("title").toString();
       return false;
     });
     return titles;
@@ -177,6 +179,23 @@ TEST_F(HomeScreenTest, DesktopPagesMonthsAndShowsTheSelectedDaysTasks) {
   settle(300);
   EXPECT_FALSE(tileTitles("homeDayList").contains("Other project"));
   EXPECT_FALSE(chipsOf(otherDay().day()).contains("Other project"));
+
+  // An agent's rename reaches the chip it shows in place: the day's chips are not built again for it.
+  const auto dentist = test::await(todos.getAllTodos({.search = "Dentist"}));
+  ASSERT_EQ(dentist.size(), 1u);
+  QList<QPointer<QQuickItem>> chips;
+  (void)findWhere([&](QQuickItem* item) {
+    if (item->objectName() == "dayTodoChip" && isInside(item, cellOf(today.day()))) chips << item;
+    return false;
+  });
+  ASSERT_EQ(chips.size(), 2);
+  UpdateTodoParams renamed = UpdateTodoParams::fromTodo(dentist.front());
+  renamed.title = "Dentist at nine";
+  test::await(todos.updateTodoById(renamed));
+  ASSERT_TRUE(test::waitUntil([&] { return chipsOf(today.day()).contains("Dentist at nine"); }));
+  settle(100);
+  EXPECT_TRUE(std::all_of(chips.begin(), chips.end(), [](const QPointer<QQuickItem>& chip) { return !chip.isNull(); }))
+      << "the renamed task's chip was made again";
 
   ASSERT_NO_FATAL_FAILURE(setDark(true));
   ASSERT_NO_FATAL_FAILURE(shoot("home-desktop-dark.png"));

@@ -15,12 +15,14 @@ Column {
     spacing: 2
 
     Repeater {
-        model: chips.titles
+        // By count, so that a renamed or recoloured task changes its chip's text and colour in place; a new
+        // list of titles as the model would build every chip again, twice a frame's work for one agent rename.
+        model: chips.titles.length
         Rectangle {
             id: chip
             objectName: "dayTodoChip"
             required property int index
-            required property string modelData
+            readonly property string title: index < chips.titles.length ? chips.titles[index] : ""
             width: chips.width
             height: label.implicitHeight + 4
             radius: 4
@@ -38,7 +40,7 @@ Column {
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
                 color: chip.index < chips.textColors.length ? chips.textColors[chip.index] : "white"
-                text: chip.modelData
+                text: chip.title
             }
         }
     }
