@@ -60,6 +60,12 @@ bool RootView::showLoadingScreen() {
     return false;
   }
   root_ = root;
+  // Loading needs neither the theme nor the texts (only creating does), so it starts at once, off the UI
+  // thread where it can; the loading screen keeps spinning meanwhile.
+  mainComponent_ = std::make_unique<QQmlComponent>(&engine_, kMainAppUrl, QQmlComponent::Asynchronous);
+  connect(mainComponent_.get(), &QQmlComponent::statusChanged, this, [this](QQmlComponent::Status status) {
+    if (status != QQmlComponent::Loading && mainAppRequested_) onMainViewReady();
+  });
   return true;
 }
 
@@ -67,15 +73,8 @@ void RootView::showMainApp(const StartupFacts& facts, PlatformType platform, Bas
   facts_ = facts;
   platform_ = platform;
   analytics_ = &analytics;
-  // The main view's QML compiles off the UI thread where it can; the loading screen keeps spinning meanwhile.
-  mainComponent_ = std::make_unique<QQmlComponent>(&engine_, kMainAppUrl, QQmlComponent::Asynchronous);
-  if (mainComponent_->isLoading()) {
-    connect(mainComponent_.get(), &QQmlComponent::statusChanged, this, [this](QQmlComponent::Status status) {
-      if (status != QQmlComponent::Loading) onMainViewReady();
-    });
-  } else {
-    onMainViewReady();
-  }
+  mainAppRequested_ = true;
+  if (!mainComponent_->isLoading()) onMainViewReady();
 }
 
 void RootView::onMainViewReady() {

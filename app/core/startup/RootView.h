@@ -18,7 +18,7 @@ namespace vellora {
 class BaseAnalytics;
 
 // The window's root view: the loading screen at once, then MainApp on the first page once the main view's
-// QML has been loaded in the background.
+// QML has been loaded in the background and the application's state is ready.
 class RootView : public QObject {
   Q_OBJECT
 
@@ -26,11 +26,12 @@ class RootView : public QObject {
   RootView(QQmlEngine& engine, QQuickWindow& window, QObject* parent = nullptr);
   ~RootView() override;
 
-  // Puts the root item with the loading screen into the window. False, with error() set, when it cannot be
-  // created.
+  // Puts the root item with the loading screen into the window and starts loading MainApp on the engine's
+  // loader thread, so that the load overlaps the loading screen's first frame and the opening of the
+  // database. False, with error() set, when the root item cannot be created.
   bool showLoadingScreen();
 
-  // Loads MainApp in the background. Once it is ready: logs the app-opened event, chooses the first page from
+  // Once MainApp has loaded (at once if it has already): logs the app-opened event, chooses the first page from
   // `facts` and shows MainApp on its route; mainAppShown or failed follows. Theme and texts must be attached
   // to the engine before this is called.
   void showMainApp(const StartupFacts& facts, PlatformType platform, BaseAnalytics& analytics);
@@ -54,6 +55,8 @@ class RootView : public QObject {
   QPointer<QQuickItem> root_;
   QPointer<QQuickItem> mainApp_;
   std::unique_ptr<QQmlComponent> mainComponent_;
+  // Whether showMainApp has been called: the main view is created only then, however early its QML is ready.
+  bool mainAppRequested_ = false;
   StartupFacts facts_;
   PlatformType platform_ = PlatformType::windows;
   BaseAnalytics* analytics_ = nullptr;

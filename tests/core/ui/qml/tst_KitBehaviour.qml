@@ -56,6 +56,11 @@ Item {
     }
 
     Component {
+        id: freshTipped
+        AppButton { icon: "add"; isSquare: true; tooltip: "Add a task"; onClicked: {} }
+    }
+
+    Component {
         id: transientDropdown
         AppDropdown { width: 150; height: 48; items: [{ value: 1, label: "One" }] }
     }
@@ -343,6 +348,16 @@ Item {
             leftMenu.hide()
             leftMore.x = 20
             leftMore.y = 400
+        }
+
+        function test_aTooltipBubbleIsMadeOnlyOnceItShows() {
+            const button = createTemporaryObject(freshTipped, stage, { x: 700, y: 20 })
+            compare(button.tooltipBubble, null)                           // a window of buttons makes no bubbles
+            mousePress(button, 10, 10)
+            tryVerify(() => button.tooltipShown, 2000)
+            verify(button.tooltipBubble !== null)
+            tryCompare(button.tooltipBubble, "opacity", 0.92)              // it fades in, the first time too
+            mouseRelease(button, 10, 10)
         }
 
         function test_longPressShowsTheTooltipInsteadOfTapping() {
