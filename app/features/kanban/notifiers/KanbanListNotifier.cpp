@@ -43,11 +43,16 @@ void KanbanListNotifier::answered() {
 void KanbanListNotifier::apply(const std::vector<TodoRepositoryEvent>& events) {
   auto* loaded = std::get_if<KanbanListLoadedState>(&currentState());
   if (!loaded || events.empty()) return;
-  patch(loaded->todos, events, projectId_);
+  if (patch(loaded->todos, events, projectId_)) {
+    std::vector<Todo> rows;
+    rows.reserve(events.size());
+    for (const TodoRepositoryEvent& event : events) rows.push_back(event.todo());
+    emit patchedInPlace(rows);
+  }
   emit stateChanged();
 }
 
-void KanbanListNotifier::patch(std::vector<Todo>& todos, const std::vector<TodoRepositoryEvent>& events,
+bool KanbanListNotifier::patch(std::vector<Todo>& todos, const std::vector<TodoRepositoryEvent>& events,
                                std::optional<std::int64_t> projectId) {
   // Each event carries the whole row, so the last event about a task decides whether and how it is listed.
   struct Outcome {
@@ -62,6 +67,7 @@ void KanbanListNotifier::patch(std::vector<Todo>& todos, const std::vector<TodoR
     const bool listed = !events[i].as<TodoRepositoryRemoveEvent>() && (!projectId || todo.projectId == projectId);
     outcomes[todo.id] = {listed ? &todo : nullptr, i, false};
   }
+  bool inPlace = true;
   auto kept = todos.begin();
   for (auto it = todos.begin(); it != todos.end(); ++it) {
     const auto found = outcomes.find(it->id);
@@ -71,7 +77,11 @@ void KanbanListNotifier::patch(std::vector<Todo>& todos, const std::vector<TodoR
       continue;
     }
     Outcome& outcome = found->second;
-    if (!outcome.row || outcome.placed) continue;
+    if (!outcome.row || outcome.placed) {
+      inPlace = false;
+      continue;
+    }
+    inPlace = inPlace && kept == it && outcome.row->statusId == it->statusId && outcome.row->position == it->position;
     *kept++ = *outcome.row;
     outcome.placed = true;
   }
@@ -80,12 +90,13 @@ void KanbanListNotifier::patch(std::vector<Todo>& todos, const std::vector<TodoR
   std::vector<const Outcome*> arrivals;
   for (const auto& [id, outcome] : outcomes)
     if (outcome.row && !outcome.placed) arrivals.push_back(&outcome);
-  if (arrivals.empty()) return;
+  if (arrivals.empty()) return inPlace;
   std::sort(arrivals.begin(), arrivals.end(), [](const Outcome* a, const Outcome* b) { return a->order > b->order; });
   std::vector<Todo> front;
   front.reserve(arrivals.size());
   for (const Outcome* outcome : arrivals) front.push_back(*outcome->row);
   todos.insert(todos.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+  return false;
 }
 
 }  // namespace vellora

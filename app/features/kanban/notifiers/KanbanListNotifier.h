@@ -32,9 +32,16 @@ class KanbanListNotifier : public StateHolder<KanbanListState> {
 
   // Applies `events`, in order, to `todos`: a task of `projectId` (of any project when empty) that is added or
   // updated is replaced where it stands, or comes first when it was not listed; a removed task, or one that now
-  // belongs to another project, goes. Replaying events the list has seen changes nothing.
-  static void patch(std::vector<Todo>& todos, const std::vector<TodoRepositoryEvent>& events,
+  // belongs to another project, goes. Replaying events the list has seen changes nothing. True when every event
+  // replaced a listed task that keeps its status and position, so that no card moves between or within columns.
+  static bool patch(std::vector<Todo>& todos, const std::vector<TodoRepositoryEvent>& events,
                     std::optional<std::int64_t> projectId);
+
+ signals:
+  // The loaded list was patched in place: `rows` replaced listed tasks that keep their status and position. The
+  // state already holds them and stateChanged follows, so a board that updates those cards where they stand need
+  // not arrange the whole list again. Every other change is announced by stateChanged alone.
+  void patchedInPlace(const std::vector<vellora::Todo>& rows);
 
  private:
   void receive(const TodoRepositoryEvent& event);

@@ -26,6 +26,7 @@ void KanbanBoardModel::bind(ProviderScope& scope) {
   activeProject_ = scope.readShared(activeProjectProvider);
   todos_ = findTodoRepository(scope);
   statuses_.bind(scope);
+  connect(list_.get(), &KanbanListNotifier::patchedInPlace, this, &KanbanBoardModel::followPatch);
   connect(list_.get(), &StateNotifier::stateChanged, this, &KanbanBoardModel::rebuild);
   // Start-up may restore the project after the page's first load; a project chosen later changes the board too.
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &KanbanBoardModel::fetch);
@@ -71,7 +72,19 @@ KanbanCardsModel* KanbanBoardModel::cardsFor(std::int64_t key) {
   return cards.get();
 }
 
+void KanbanBoardModel::followPatch(const std::vector<Todo>& rows) {
+  // An agent renaming one task of a 10,000-task column must not sort and copy the whole board: the cards are
+  // replaced in their columns, and the columns and their counts stay as they are.
+  if (rebuilds_ == 0 || !showsActiveProject()) return;
+  for (const Todo& row : rows) {
+    const auto cards = cards_.find(row.statusId.value_or(KanbanColumnRow::kNoStatusKey));
+    if (cards != cards_.end()) cards->second->replaceCard(KanbanCard::of(row));
+  }
+  patchFollowed_ = true;
+}
+
 void KanbanBoardModel::rebuild() {
+  if (std::exchange(patchFollowed_, false)) return;
   const auto* loaded = showsActiveProject() ? std::get_if<KanbanListLoadedState>(&list_->state()) : nullptr;
   std::vector<KanbanColumnRow> columns;
   std::set<std::int64_t> standing;

@@ -71,6 +71,8 @@ class KanbanBoardModel : public vellora::ScopedModel {
  private:
   void fetch();
   void rebuild();
+  // Updates the cards of tasks that kept their column and place, where they stand.
+  void followPatch(const std::vector<Todo>& rows);
   void move(std::optional<std::int64_t> statusId, std::vector<std::int64_t> order);
   void setMoveError(const QString& error);
   // True while the list holds the tasks of the active project.
@@ -88,6 +90,8 @@ class KanbanBoardModel : public vellora::ScopedModel {
   // A load waits for the active project to be restored.
   ProjectRestoreGate restoreGate_;
   int rebuilds_ = 0;
+  // The list's next state is a patch the cards follow already, so the board is not arranged again for it.
+  bool patchFollowed_ = false;
 };
 
 }  // namespace vellora

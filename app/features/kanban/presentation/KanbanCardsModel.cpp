@@ -25,6 +25,15 @@ void KanbanCardsModel::setCards(std::vector<KanbanCard> cards) {
   emit cardsChanged();
 }
 
+bool KanbanCardsModel::replaceCard(const KanbanCard& card) {
+  const int row = rowOf(card.id);
+  if (row < 0) return false;
+  if (rows()[std::size_t(row)] == card) return true;
+  replace(card);
+  emit cardReplaced(qint64(card.id));
+  return true;
+}
+
 std::vector<std::int64_t> KanbanCardsModel::ids() const {
   std::vector<std::int64_t> ids;
   ids.reserve(rows().size());

@@ -57,6 +57,10 @@ class KanbanCardsModel : public vellora::KeyedRowsModel<vellora::KanbanCard, &ve
   // nothing and say nothing.
   void setCards(std::vector<KanbanCard> cards);
 
+  // Replaces the card of `card`'s task where it stands, and says so when it differs; false when the column does
+  // not hold the task.
+  bool replaceCard(const KanbanCard& card);
+
   // The task ids in display order.
   [[nodiscard]] std::vector<std::int64_t> ids() const;
   // The row of the task, or -1 when the column does not hold it.
@@ -65,6 +69,8 @@ class KanbanCardsModel : public vellora::KeyedRowsModel<vellora::KanbanCard, &ve
  signals:
   // The cards changed; emitted once the new list stands, unlike the row signals, which come while it is patched.
   void cardsChanged();
+  // The card of task `id` was replaced where it stands (replaceCard); the other cards are as they were.
+  void cardReplaced(qint64 id);
 };
 
 }  // namespace vellora

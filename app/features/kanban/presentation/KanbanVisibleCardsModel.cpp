@@ -21,7 +21,15 @@ void KanbanVisibleCardsModel::setCards(KanbanCardsModel* cards) {
   if (cards == cards_) return;
   if (cards_) disconnect(cards_, nullptr, this, nullptr);
   cards_ = cards;
-  if (cards_) connect(cards_, &KanbanCardsModel::cardsChanged, this, &KanbanVisibleCardsModel::remeasure);
+  if (cards_) {
+    connect(cards_, &KanbanCardsModel::cardsChanged, this, &KanbanVisibleCardsModel::remeasure);
+    // A card replaced where it stands (an agent's rename): the built copies follow it; only a card whose height
+    // is still estimated (from whether it has a description) may move the cards below it.
+    connect(cards_, &KanbanCardsModel::cardReplaced, this, [this](qint64 id) {
+      if (!measured_.contains(id)) return remeasure();
+      update();
+    });
+  }
   emit cardsChanged();
   remeasure();
 }

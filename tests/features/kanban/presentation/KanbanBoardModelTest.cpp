@@ -39,9 +39,10 @@ class KanbanBoardModelTest : public ::testing::Test, protected TaskStatesScope {
     ASSERT_EQ(board.status(), LoadStatus::Loaded);
   }
   // Each column as "Title: T1 T2".
-  [[nodiscard]] QStringList columns() {
+  [[nodiscard]] QStringList columns() { return columnsOf(board); }
+  [[nodiscard]] static QStringList columnsOf(KanbanBoardModel& shownBoard) {
     QStringList shown;
-    for (const KanbanColumnRow& column : board.columns()->rows()) {
+    for (const KanbanColumnRow& column : shownBoard.columns()->rows()) {
       QStringList titles;
       for (const KanbanCard& card : column.cards->rows()) titles << card.title;
       shown << column.title + ": " + titles.join(' ');
@@ -145,6 +146,46 @@ TEST_F(KanbanBoardModelTest, ADropStoresTheTargetColumnsWholeOrderAndTheCardsMov
   // Released over the free part of its own column: last.
   board.drop(2, -1, 10);
   EXPECT_EQ(repository.moves.back(), (ScriptedTodoRepository::Move{2, {1, 11, 10}}));
+}
+
+// An agent's rename of one task costs its card, not a board: the cards of tasks that keep their column and place
+// are replaced where they stand; any other change arranges the board again.
+TEST_F(KanbanBoardModelTest, AnUpdateInPlaceReplacesTheCardWithoutArrangingTheBoard) {
+  struct Case {
+    const char* name;
+    Todo changed;
+    QStringList after;
+    int rebuilds;
+  };
+  Todo renamed = task(2, 1, 1);
+  renamed.title = "Renamed";
+  Todo moved = task(2, 2, 1);
+  Todo reordered = task(2, 1, 5);
+  Todo elsewhere = task(2, 1, 1, 7);
+  const std::vector<Case> cases{
+      {"renamed", renamed, {"No Status: ", "Pending: T1 Renamed T3", "Done: T10"}, 0},
+      {"to another column", moved, {"No Status: ", "Pending: T1 T3", "Done: T10 T2"}, 1},
+      {"to another place", reordered, {"No Status: ", "Pending: T1 T3 T2", "Done: T10"}, 1},
+      {"to another project", elsewhere, {"No Status: ", "Pending: T1 T3", "Done: T10"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KanbanBoardModel fresh;
+    repository.lists.clear();
+    repository.listQueries.clear();
+    await(activeProject->setActiveProject(home));
+    fresh.setScope(scope);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(repository.lists.empty());
+    repository.lists.back().answer({task(1, 1, 0), task(2, 1, 1), task(3, 1, 2), task(10, 2, 0)});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fresh.status(), LoadStatus::Loaded);
+    const int rebuilds = fresh.rebuilds();
+    repository.announce(TodoRepositoryUpdateEvent{c.changed});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columnsOf(fresh), c.after);
+    EXPECT_EQ(fresh.rebuilds() - rebuilds, c.rebuilds);
+  }
 }
 
 TEST_F(KanbanBoardModelTest, AFailedMoveSaysSoAndKeepsTheStoredOrder) {
