@@ -14,6 +14,7 @@
 #include "core/startup/AppLog.h"
 #include "core/startup/StartupFailureWindow.h"
 #include "core/startup/StartupLogging.h"
+#include "core/theme/AppFonts.h"
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -76,6 +77,8 @@ void AppMain::shutDown() {
 }
 
 bool AppMain::start() {
+  // The loading screen draws no text: the fonts are read meanwhile, ready for the main view.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) startRegisteringAppFonts();
   if (!rootView_.showLoadingScreen()) {
     error_ = rootView_.error();
     return false;

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 
 #include "core/theme/AppTheme.h"
@@ -23,6 +25,21 @@ QStringList loadFace(const QString& resource) {
   return families;
 }
 
+// The families of both faces, once registered.
+struct RegisteredFaces {
+  QStringList regular;
+  QStringList semiBold;
+};
+
+RegisteredFaces registerFaces() {
+  return {loadFace(regularFontFace().resource), loadFace(semiBoldFontFace().resource)};
+}
+
+std::shared_future<RegisteredFaces>& registration() {
+  static std::shared_future<RegisteredFaces> registered;
+  return registered;
+}
+
 }  // namespace
 
 const AppFontFace& regularFontFace() {
@@ -35,11 +52,18 @@ const AppFontFace& semiBoldFontFace() {
   return face;
 }
 
+void startRegisteringAppFonts() {
+  static std::once_flag once;
+  std::call_once(once, [] { registration() = std::async(std::launch::async, registerFaces).share(); });
+}
+
 void installAppFonts() {
   static bool installed = false;
   if (installed) return;
-  const QStringList regular = loadFace(regularFontFace().resource);
-  const QStringList semiBold = loadFace(semiBoldFontFace().resource);
+  startRegisteringAppFonts();
+  const RegisteredFaces faces = registration().get();
+  const QStringList& regular = faces.regular;
+  const QStringList& semiBold = faces.semiBold;
   // Both files share the typographic family, so the regular family finds the semi-bold face for the kit's
   // DemiBold texts; the semi-bold family goes to the family of that face alone, so its texts never fall back
   // to the regular face.

@@ -19,7 +19,13 @@ struct AppFontFace {
 // fontconfig's own choice, which draws emoji as boxes on a bare system.
 inline constexpr const char* kEmojiFontFamily = "Noto Color Emoji";
 
-// Registers both faces with the application's font database, makes the theme's family names resolve to them and
+// Starts registering both faces with the application's font database on a thread of its own (reading the two
+// files and, the first time, the system's font configuration take a while), so that installAppFonts() finds
+// them ready. Needs a QGuiApplication. Runs once per process; later calls do nothing.
+void startRegisteringAppFonts();
+
+// Registers both faces with the application's font database (or waits for startRegisteringAppFonts() to have
+// done it), makes the theme's family names resolve to them and
 // makes the regular family the application's default font, so that a text without a family is drawn the same.
 // Both families fall back to kEmojiFontFamily before any other font.
 // Needs a QGuiApplication. Runs once per process; later calls do nothing. A face that cannot be loaded is a
