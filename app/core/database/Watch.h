@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/database/DatabaseJob.h"
 #include "core/database/TableInfo.h"
@@ -62,6 +63,9 @@ class Watch final : public WatchBase {
 
   // The latest result; empty until the first load has finished.
   [[nodiscard]] const std::optional<T>& value() const { return value_; }
+  // Moves the latest result out, leaving value() empty until the next load: for the one reader of a watch it
+  // owns alone, which keeps the result itself and so spares copying a large one on every change.
+  [[nodiscard]] std::optional<T> take() { return std::exchange(value_, std::nullopt); }
 
  private:
   std::unique_ptr<DatabaseJob> makeLoadJob() override {

@@ -34,15 +34,32 @@ void TimelineBarLayer::setPage(TimelineScreenModel* page) {
   disconnect(scrollConnection_);
   page_ = page;
   if (page_) {
-    scaleConnection_ = connect(page_, &TimelineScreenModel::scaleChanged, this, [this] { update(); });
+    // The page announces its scale and viewport also for changes that move no bar (the viewport's height, the
+    // mobile form): a repaint of thousands of bars is asked for only when they would land elsewhere.
+    scaleConnection_ = connect(page_, &TimelineScreenModel::scaleChanged, this, &TimelineBarLayer::follow);
+    scrollConnection_ = connect(page_, &TimelineScreenModel::viewportChanged, this, &TimelineBarLayer::follow);
     barsConnection_ = connect(page_, &TimelineScreenModel::thinBarsChanged, this, [this] {
-      update();
+      repaint();
       emit barCountChanged();
     });
-    scrollConnection_ = connect(page_, &TimelineScreenModel::viewportChanged, this, [this] { update(); });
   }
   emit pageChanged();
   emit barCountChanged();
+  repaint();
+}
+
+TimelineBarLayer::Placement TimelineBarLayer::placement() const {
+  if (!page_) return {};
+  return {.startMs = page_->startMs(), .pixelsPerDay = page_->pixelsPerDay(), .scrollY = page_->scrollY()};
+}
+
+void TimelineBarLayer::follow() {
+  if (painted_ != placement()) repaint();
+}
+
+void TimelineBarLayer::repaint() {
+  painted_ = placement();
+  ++repaintCount_;
   update();
 }
 
@@ -50,7 +67,7 @@ void TimelineBarLayer::setSurfaceColor(const QColor& color) {
   if (color == surfaceColor_) return;
   surfaceColor_ = color;
   emit surfaceColorChanged();
-  update();
+  repaint();
 }
 
 int TimelineBarLayer::barCount() const { return page_ ? int(page_->thinBars().size()) : 0; }

@@ -7,6 +7,7 @@
 #include <QQuickPaintedItem>
 #include <QRectF>
 #include <cstdint>
+#include <optional>
 
 #include "features/timeline/presentation/TimelineScreenModel.h"
 
@@ -51,6 +52,10 @@ class TimelineBarLayer : public QQuickPaintedItem {
   // Only a bar is the layer's, or anywhere while it holds a drag.
   [[nodiscard]] bool contains(const QPointF& point) const override;
 
+  // Repaints asked for so far: one per change of what the layer draws, none for a change that leaves its bars,
+  // the span, the scale and the scroll as they were (an agent renaming a thin bar's task).
+  [[nodiscard]] int repaintCount() const { return repaintCount_; }
+
   // Where `bar` is drawn in the lane list while the span starts at `spanStartMs` at `pixelsPerDay`: 28 px high and
   // at least 6 px wide, as a bar delegate is.
   [[nodiscard]] static QRectF rectOf(const TimelineThinBar& bar, double spanStartMs, double pixelsPerDay);
@@ -62,7 +67,21 @@ class TimelineBarLayer : public QQuickPaintedItem {
   void barCountChanged();
 
  private:
+  // What places the bars in the layer besides the bars themselves.
+  struct Placement {
+    double startMs = 0;
+    double pixelsPerDay = 0;
+    double scrollY = 0;
+    friend bool operator==(const Placement&, const Placement&) = default;
+  };
+  [[nodiscard]] Placement placement() const;
+  // Repaints when the placement differs from the one last painted (or asked for).
+  void follow();
+  void repaint();
+
   QPointer<TimelineScreenModel> page_;
+  std::optional<Placement> painted_;
+  int repaintCount_ = 0;
   QMetaObject::Connection scaleConnection_;
   QMetaObject::Connection barsConnection_;
   QMetaObject::Connection scrollConnection_;

@@ -14,8 +14,12 @@ class TimelineLaneScroll {
   bool setViewportHeight(double height);
   [[nodiscard]] bool mobile() const { return mobile_; }
   bool setMobile(bool mobile);
-  // The height of the laid-out lanes, without the room under them.
-  void setLanesHeight(double height) { lanesHeight_ = height; }
+  // The height of the laid-out lanes, without the room under them; whether it changed.
+  bool setLanesHeight(double height) {
+    if (height == lanesHeight_) return false;
+    lanesHeight_ = height;
+    return true;
+  }
   [[nodiscard]] double contentHeight() const { return lanesHeight_ + (mobile_ ? 90 : 24); }
   [[nodiscard]] double scrollY() const { return scrollY_; }
   // Scrolls by `dy` px, clamped to the content; whether the offset changed. A `dy` that is not finite is ignored.

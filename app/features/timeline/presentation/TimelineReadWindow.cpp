@@ -37,11 +37,16 @@ void TimelineReadWindow::follow(TimelineRepository* repository, double days, qin
   watch_ = repository->watch(std::get<3>(key), from, projectId, to);
   TimelineRepository::TimelineWatch* watch = watch_.get();
   connect(watch, &WatchBase::resultReady, this, [this, watch] {
-    if (watch == watch_.get() && watch->value()) emit delivered(*watch->value());
+    if (watch == watch_.get() && watch->value()) emit delivered();
   });
   // The page keeps the last data it had.
   connect(watch, &WatchBase::errorOccurred, this,
           [](const QString& message) { qCDebug(lcTimeline).noquote() << "Timeline query failed:" << message; });
+}
+
+std::optional<TimelineData> TimelineReadWindow::take() {
+  if (!watch_) return std::nullopt;
+  return watch_->take();
 }
 
 }  // namespace vellora

@@ -37,12 +37,15 @@ class TimelineReadWindow : public QObject {
   void follow(TimelineRepository* repository, double days, qint64 startMs, std::int64_t projectId, bool allProjects);
   // The running query's key; none before the first.
   [[nodiscard]] const std::optional<Key>& key() const { return key_; }
+  // Moves the last delivery out (none when it was taken already): the watch is this window's alone, so the
+  // receiver keeps the data without a copy of thousands of tasks on every change.
+  [[nodiscard]] std::optional<TimelineData> take();
   // Queries started so far.
   [[nodiscard]] int queryCount() const { return queryCount_; }
 
  signals:
-  // The running watch delivered the window's data (after each write the read model sees).
-  void delivered(const vellora::TimelineData& data);
+  // The running watch delivered the window's data (after each write the read model sees): take() it.
+  void delivered();
 
  private:
   std::optional<Key> key_;

@@ -52,7 +52,9 @@ TimelineScreenModel::TimelineScreenModel(QObject* parent)
               {"today", [](const TimelineTickRow& r) { return QVariant(r.today); }},
               {"midnight", [](const TimelineTickRow& r) { return QVariant(r.midnight); }},
               {"bold", [](const TimelineTickRow& r) { return QVariant(r.bold); }}}) {
-  connect(&readWindow_, &TimelineReadWindow::delivered, this, [this](const TimelineData& data) { receive(data); });
+  connect(&readWindow_, &TimelineReadWindow::delivered, this, [this] {
+    if (std::optional<TimelineData> data = readWindow_.take()) receive(std::move(*data));
+  });
   connect(&rescheduler_, &TimelineRescheduler::snackChanged, this, &TimelineScreenModel::snackChanged);
   connect(&rescheduler_, &TimelineRescheduler::stored, this, [this] { emit hapticFeedback(SelectionClick); });
   connect(&rescheduler_, &TimelineRescheduler::failed, this,
@@ -301,9 +303,11 @@ void TimelineScreenModel::relayout() {
 
 void TimelineScreenModel::layoutLanes() {
   if (data_) layout_.place(*data_, *texts());
-  scroll_.setLanesHeight(layout_.height());
-  scrollBy(0);
-  emit viewportChanged();
+  // A delivery that keeps the lanes' height announces no new viewport (the bar layer would follow it).
+  if (scroll_.setLanesHeight(layout_.height())) {
+    scrollBy(0);
+    emit viewportChanged();
+  }
   refreshVisible();
 }
 

@@ -490,6 +490,50 @@ TEST_F(TimelineScreenModelTest, ThinBarsAreHitWhereTheyAreDrawn) {
   EXPECT_TRUE(layer.contains({rect.center().x(), rect.bottom() + 2}));
 }
 
+// The layer paints thousands of bars at a wide zoom: a change that moves or alters none of them repaints nothing.
+TEST_F(TimelineScreenModelTest, TheLayerRepaintsOnlyWhatChangesItsBars) {
+  struct Case {
+    const char* name;
+    std::function<void(TimelineScreenModel&, std::vector<Todo>&)> change;
+    bool repaints;
+  };
+  const auto redeliver = [this](std::vector<Todo>& todos) { deliver(todos); };
+  const std::vector<Case> cases{
+      {"a thin bar's task renamed",
+       [&](auto&, auto& todos) {
+         todos[320].title = "Renamed";
+         redeliver(todos);
+       },
+       false},
+      {"the same data again", [&](auto&, auto& todos) { redeliver(todos); }, false},
+      {"a thin bar's task done",
+       [&](auto&, auto& todos) {
+         todos[320].statusId = 2;
+         redeliver(todos);
+       },
+       true},
+      {"a pan", [](auto& page, auto&) { page.pan(-20); }, true},
+      {"a scroll", [](auto& page, auto&) { page.scrollBy(40); }, true},
+      {"a scroll past the top", [](auto& page, auto&) { page.scrollBy(-40); }, false},
+      {"the mobile form's room under the lanes", [](auto& page, auto&) { page.setMobile(true); }, false},
+      {"a zoom", [](auto& page, auto&) { page.zoomBy(1.1, 300); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    page->pickZoom(TimelineScreenModel::Month);
+    // Twelve rows of bars 12 hours long, one starting every hour: all thin at a month's zoom.
+    std::vector<Todo> todos = busyMonth(720, 1, 12);
+    deliver(todos);
+    TimelineBarLayer layer;
+    layer.setPage(page.get());
+    ASSERT_TRUE(layer.barRect(todos[320].id).isValid());
+    const int before = layer.repaintCount();
+    c.change(*page, todos);
+    EXPECT_EQ(layer.repaintCount() > before, c.repaints);
+  }
+}
+
 TEST_F(TimelineScreenModelTest, KeysPanScrollAndZoom) {
   struct Case {
     const char* name;
