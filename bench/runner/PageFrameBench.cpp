@@ -7,9 +7,10 @@
 // wheel notch in and out in turn; the goal's metro map scrolls sideways), the resident memory (VmRSS) a second
 // after the open, and the cost of one agent update_task on the module's own MCP endpoint over loopback, the
 // median of a few renames of a task the page shows: the interface thread's CPU time in event deliveries (its
-// application object times each outermost one) from the request until that thread has been quiet for 150 ms
-// after the answer (at most 1.5 s), less what the page costs it meanwhile when nothing happens, taken just
-// before; the voice button's endless breath is paused for it, so that the frames counted are the change's.
+// application object times each outermost one, the probe's own checks left out) from the request until that
+// thread has been quiet for 150 ms after the answer (at most 1.5 s), less what the page costs it meanwhile when
+// nothing happens, taken just before; the voice button's endless breath is paused for it, so that the frames
+// counted are the change's.
 // Figures are medians over the runs; every other page is printed as ratios to the list page
 // of the same database and runs, one line each.
 //
@@ -139,6 +140,7 @@ int runProbe(int argc, char** argv) {
     return 1;
   }
   bench::PageProbe probe(window, application.cpu(), options);
+  application.leaveOut(probe.pollTimer());
   probe.start();
   return QGuiApplication::exec();
 }

@@ -457,6 +457,11 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event) {
   const bool frame =
       receiver->isWindowType() && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Timer);
   ++depth_;
+  if (receiver == leftOut_) {
+    const bool handled = QGuiApplication::notify(receiver, event);
+    --depth_;
+    return handled;
+  }
   const double start = threadCpuMs();
   const bool handled = QGuiApplication::notify(receiver, event);
   const double spent = threadCpuMs() - start;

@@ -65,9 +65,13 @@ class ProbeApplication final : public QGuiApplication {
   ProbeApplication(int& argc, char** argv) : QGuiApplication(argc, argv) {}
   bool notify(QObject* receiver, QEvent* event) override;
   [[nodiscard]] const EventCpu& cpu() const { return cpu_; }
+  // Deliveries to `receiver` (the probe's own poll timer), and all they do, are not the page's and are not
+  // counted.
+  void leaveOut(const QObject* receiver) { leftOut_ = receiver; }
 
  private:
   EventCpu cpu_;
+  const QObject* leftOut_ = nullptr;
   int depth_ = 0;
 };
 
@@ -102,6 +106,8 @@ class PageProbe : public QObject {
 
   // Starts the probe; QCoreApplication::exit() ends the event loop with 0 when every figure was taken.
   void start();
+  // The timer that drives the probe's checks, whose work is the probe's own.
+  [[nodiscard]] const QObject* pollTimer() const { return &poll_; }
 
  private:
   enum class Phase {
