@@ -229,6 +229,18 @@ void GraphRaster::finishLines(QRgb color) {
   s.walks.clear();
 }
 
+void GraphRaster::prefetch(const QRect& area) const {
+  const QRect within = area & clip_;
+  if (within.isEmpty()) return;
+  const uchar* const bits = image_.constBits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    const uchar* const left = bits + y * stride + within.left() * 4;
+    __builtin_prefetch(left, 1);
+    __builtin_prefetch(left + within.width() * 4 - 1, 1);
+  }
+}
+
 void GraphRaster::blit(const QImage& sprite, QPoint topLeft) {
   const QRect area = QRect(topLeft, sprite.size()) & clip_;
   if (area.isEmpty()) return;
