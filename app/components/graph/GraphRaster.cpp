@@ -47,8 +47,10 @@ void walkBand(GraphRaster::Walk& walk, std::uint8_t* band, std::ptrdiff_t stride
       // How far right of the left pixel's centre the line passes, in 1/256 of a pixel.
       const auto below = std::uint32_t(position >> 8) & 0xFF;
       std::uint8_t* const at = line + std::ptrdiff_t(position >> 16);
-      cover(at[0], ((256 - below) * strength) >> 8);
-      cover(at[1], (below * strength) >> 8);
+      // The two shares add up to the step's strength, less a 256th at most.
+      const std::uint32_t far = (below * strength) >> 8;
+      cover(at[0], strength - far);
+      cover(at[1], far);
     }
     major += stop;
     remaining -= stop;
@@ -59,8 +61,9 @@ void walkBand(GraphRaster::Walk& walk, std::uint8_t* band, std::ptrdiff_t stride
     for (; remaining > 0 && position < limit; --remaining, major += direction, position += step) {
       const auto below = std::uint32_t(position >> 8) & 0xFF;
       std::uint8_t* const at = band + std::ptrdiff_t((position >> 16) - bandStart) * stride + major;
-      cover(at[0], ((256 - below) * strength) >> 8);
-      cover(at[stride], (below * strength) >> 8);
+      const std::uint32_t far = (below * strength) >> 8;
+      cover(at[0], strength - far);
+      cover(at[stride], far);
     }
   }
   walk.major = major;
