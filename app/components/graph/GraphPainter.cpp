@@ -125,8 +125,7 @@ const QImage* GraphPaintCache::sprite(QRgb color, const QString& label, double s
   const QPair<QRgb, QString> key(color, text.text());
   if (const auto found = sprites_.constFind(key); found != sprites_.cend()) return &*found;
   if (spriteBytes_ >= kSpriteBudget) return nullptr;
-  // The disc and the outer half of its rim, and a pixel for the edge's smoothing on each side.
-  const int size = int(std::ceil(2 * (GraphSimulation::kNodeRadius + 1) * scale)) + 2;
+  const int size = spriteSide(scale);
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
@@ -138,6 +137,11 @@ const QImage* GraphPaintCache::sprite(QRgb color, const QString& label, double s
   }
   spriteBytes_ += image.sizeInBytes();
   return &*sprites_.insert(key, std::move(image));
+}
+
+int GraphPaintCache::spriteSide(double scale) {
+  // The disc and the outer half of its rim, and a pixel for the edge's smoothing on each side.
+  return int(std::ceil(2 * (GraphSimulation::kNodeRadius + 1) * scale)) + 2;
 }
 
 void GraphPaintCache::clear() {
@@ -267,15 +271,31 @@ bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) con
   raster.finishLines(color.rgba());
   paintHighlightedEdges(painter, highlighted);
 
-  for (const GraphNodePtr& node : nodes) {
+  const int side = GraphPaintCache::spriteSide(scale);
+  // To the nearest device pixel: half a pixel off at most.
+  auto cornerAt = [&toDevice, side](QPointF p) {
+    const QPointF corner = toDevice.map(p) - QPointF(side, side) / 2;
+    return QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5)));
+  };
+  // The pictures land all over the image, and waiting for each one's rows to arrive from memory was most of their
+  // cost: the rows of the pictures a few nodes on are fetched while this one is drawn.
+  std::size_t fetched = 0;
+  auto fetchUpTo = [&](std::size_t last) {
+    for (; fetched < nodes.size() && fetched <= last; ++fetched) {
+      const QPointF p = canvasPoint(nodes[fetched]->position);
+      if (reach.contains(p)) raster.prefetch(QRect(cornerAt(p), QSize(side, side)));
+    }
+  };
+  constexpr std::size_t kFetchAhead = 3;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    fetchUpTo(i + kFetchAhead);
+    const GraphNodePtr& node = nodes[i];
     const QPointF p = canvasPoint(node->position);
     if (!reach.contains(p)) continue;
     const bool marked = isHovered(*node) || isSelected(*node);
     const QImage* sprite = marked || !showsText(*node) ? nullptr : cache->sprite(node->color, node->label, scale);
     if (sprite) {
-      // To the nearest device pixel: half a pixel off at most.
-      const QPointF corner = toDevice.map(p) - QPointF(sprite->width(), sprite->height()) / 2;
-      raster.blit(*sprite, QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5))));
+      raster.blit(*sprite, cornerAt(p));
     } else {
       paintNode(painter, *node, p);
     }

@@ -28,6 +28,8 @@ class GraphPaintCache {
   // pixel, its centre at the middle of the image; null once the pictures of this scale fill the budget. A new
   // scale drops the pictures of the previous one. The pointer holds until the next call.
   [[nodiscard]] const QImage* sprite(QRgb color, const QString& label, double scale);
+  // The side of every node picture drawn `scale` device pixels to the canvas pixel.
+  [[nodiscard]] static int spriteSide(double scale);
   [[nodiscard]] qsizetype spriteCount() const { return sprites_.size(); }
   // Room for GraphRaster's lines, kept so that a frame allocates nothing.
   [[nodiscard]] GraphRaster::Scratch& rasterScratch() { return rasterScratch_; }

@@ -47,8 +47,10 @@ void walkBand(GraphRaster::Walk& walk, std::uint8_t* band, std::ptrdiff_t stride
       // How far right of the left pixel's centre the line passes, in 1/256 of a pixel.
       const auto below = std::uint32_t(position >> 8) & 0xFF;
       std::uint8_t* const at = line + std::ptrdiff_t(position >> 16);
-      cover(at[0], ((256 - below) * strength) >> 8);
-      cover(at[1], (below * strength) >> 8);
+      // The two shares add up to the step's strength, less a 256th at most.
+      const std::uint32_t far = (below * strength) >> 8;
+      cover(at[0], strength - far);
+      cover(at[1], far);
     }
     major += stop;
     remaining -= stop;
@@ -59,8 +61,9 @@ void walkBand(GraphRaster::Walk& walk, std::uint8_t* band, std::ptrdiff_t stride
     for (; remaining > 0 && position < limit; --remaining, major += direction, position += step) {
       const auto below = std::uint32_t(position >> 8) & 0xFF;
       std::uint8_t* const at = band + std::ptrdiff_t((position >> 16) - bandStart) * stride + major;
-      cover(at[0], ((256 - below) * strength) >> 8);
-      cover(at[stride], (below * strength) >> 8);
+      const std::uint32_t far = (below * strength) >> 8;
+      cover(at[0], strength - far);
+      cover(at[stride], far);
     }
   }
   walk.major = major;
@@ -227,6 +230,18 @@ void GraphRaster::finishLines(QRgb color) {
     carried = std::any_of(band, band + stride, [](std::uint8_t through) { return through != 255; });
   }
   s.walks.clear();
+}
+
+void GraphRaster::prefetch(const QRect& area) const {
+  const QRect within = area & clip_;
+  if (within.isEmpty()) return;
+  const uchar* const bits = image_.constBits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int y = within.top(); y <= within.bottom(); ++y) {
+    const uchar* const left = bits + y * stride + within.left() * 4;
+    __builtin_prefetch(left, 1);
+    __builtin_prefetch(left + within.width() * 4 - 1, 1);
+  }
 }
 
 void GraphRaster::blit(const QImage& sprite, QPoint topLeft) {

@@ -64,6 +64,8 @@ class GraphRaster {
 
   // Draws a premultiplied picture with its top left corner at `topLeft`, over what is there.
   void blit(const QImage& sprite, QPoint topLeft);
+  // Asks the processor to fetch the image's pixels in `area` before a blit() there needs them; draws nothing.
+  void prefetch(const QRect& area) const;
 
   [[nodiscard]] static bool canDrawInto(const QImage& image);
 
