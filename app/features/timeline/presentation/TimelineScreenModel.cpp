@@ -1,5 +1,6 @@
 #include "features/timeline/presentation/TimelineScreenModel.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -293,6 +294,9 @@ void TimelineScreenModel::applyData(TimelineData data) {
   // The same statuses, projects and goals: the lanes' titles and dots stay, and the bars' colours.
   const bool sameFrame = data_ && data_->statuses == data.statuses && data_->projects == data.projects &&
                          data_->goals == data.goals && data_->goalsOfTodo == data.goalsOfTodo;
+  // The last delivery's thousands of tasks are freed on a worker, off the interface thread: what else holds their
+  // strings (the lanes, the bars) holds them by atomic reference counts.
+  if (data_) QThreadPool::globalInstance()->start([old = std::make_shared<TimelineData>(std::move(*data_))] {});
   data_ = std::move(data);
   layout_.build(*data_, grouping_);
   // An agent's edit of a few tasks that moves no bar patches those bars alone, not the thousands in view.
