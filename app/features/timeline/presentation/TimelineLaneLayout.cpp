@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "features/timeline/presentation/TimelineLaneHeading.h"
 
@@ -11,16 +12,20 @@ namespace vellora {
 
 namespace {
 
-bool sameTasks(const std::vector<Todo>& packed, const std::vector<const Todo*>& next) {
-  return std::equal(packed.begin(), packed.end(), next.begin(), next.end(),
-                    [](const Todo& a, const Todo* b) { return a == *b; });
-}
-
-// The same tasks at the same times, in the same order: the lane's rows pack the same way.
-bool samePlaces(const std::vector<Todo>& packed, const std::vector<const Todo*>& next) {
-  return std::equal(packed.begin(), packed.end(), next.begin(), next.end(), [](const Todo& a, const Todo* b) {
-    return a.id == b->id && a.startedAt == b->startedAt && a.completedAt == b->completedAt;
-  });
+// The positions of the tasks of `next` that differ from those `packed` holds, when the lane holds the same tasks
+// at the same times in the same order (its rows pack the same way); none when any task came, went or moved.
+std::optional<std::vector<std::size_t>> differingInPlace(const std::vector<Todo>& packed,
+                                                         const std::vector<const Todo*>& next) {
+  if (packed.size() != next.size()) return std::nullopt;
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    const Todo& a = packed[i];
+    const Todo& b = *next[i];
+    if (a == b) continue;
+    if (a.id != b.id || a.startedAt != b.startedAt || a.completedAt != b.completedAt) return std::nullopt;
+    changed.push_back(i);
+  }
+  return changed;
 }
 
 }  // namespace
@@ -37,31 +42,29 @@ void TimelineLaneLayout::build(const TimelineData& data, TimelineGrouping groupi
   for (std::size_t i = 0; i < lanes_.size(); ++i) before.insert(lanes_[i].key.text(), i);
   std::vector<TimelineLane> lanes;
   std::vector<PackedLane> packed;
+  std::vector<std::int64_t> changedInView;
+  bool inPlace = true;
   for (LaneTasks& next : collectLanes(data, grouping)) {
     if (const auto old = before.constFind(next.key.text()); old != before.cend()) {
+      inPlace = inPlace && *old == lanes.size();
       PackedLane& kept = packed_[*old];
-      if (sameTasks(kept.tasks, next.todos)) {
-        lanes.push_back(std::move(lanes_[*old]));
-        packed.push_back(std::move(kept));
-        continue;
-      }
-      // Only what a bar shows changed (a title, a status): the rows and their times stay, with the new tasks.
-      if (samePlaces(kept.tasks, next.todos)) {
-        QHash<std::int64_t, const Todo*> byId;
-        byId.reserve(qsizetype(next.todos.size()));
-        for (std::size_t i = 0; i < next.todos.size(); ++i) {
-          byId.insert(next.todos[i]->id, next.todos[i]);
-          kept.tasks[i] = *next.todos[i];
-        }
+      // Only what some bars show changed (a title, a status), or nothing: the rows and their times stay, and just
+      // those tasks are swapped in, found in their rows by their start.
+      if (const std::optional<std::vector<std::size_t>> changed = differingInPlace(kept.tasks, next.todos)) {
         TimelineLane& lane = lanes_[*old];
-        for (std::vector<Todo>& row : lane.rows)
-          for (Todo& todo : row) todo = *byId.value(todo.id);
+        for (const std::size_t i : *changed) {
+          const Todo& todo = *next.todos[i];
+          kept.tasks[i] = todo;
+          swapInto(lane, kept, todo);
+          changedInView.push_back(todo.id);
+        }
         lane.key = std::move(next.key);
         lanes.push_back(std::move(lane));
         packed.push_back(std::move(kept));
         continue;
       }
     }
+    inPlace = false;
     ++packCount_;
     TimelineLane lane{std::move(next.key), packRows(next.todos)};
     PackedLane entry;
@@ -84,13 +87,31 @@ void TimelineLaneLayout::build(const TimelineData& data, TimelineGrouping groupi
     lanes.push_back(std::move(lane));
     packed.push_back(std::move(entry));
   }
+  inPlace = inPlace && lanes.size() == lanes_.size();
   lanes_ = std::move(lanes);
   packed_ = std::move(packed);
+  if (inPlace)
+    changedInPlace_ = std::move(changedInView);
+  else
+    changedInPlace_.reset();
   // Each project's last status (statuses arrive by ascending id) marks its tasks as done.
   std::map<std::optional<std::int64_t>, std::int64_t> lastOfProject;
   for (const TodoStatusData& status : data.statuses) lastOfProject[status.projectId] = status.id;
   doneStatusIds_.clear();
   for (const auto& [project, id] : lastOfProject) doneStatusIds_.insert(id);
+}
+
+void TimelineLaneLayout::swapInto(TimelineLane& lane, const PackedLane& packed, const Todo& todo) {
+  const qint64 start = todo.startedAt.toMSecsSinceEpoch();
+  for (std::size_t r = 0; r < lane.rows.size(); ++r) {
+    const std::vector<qint64>& starts = packed.rows[r].starts;
+    for (auto at = std::size_t(std::lower_bound(starts.begin(), starts.end(), start) - starts.begin());
+         at < starts.size() && starts[at] == start; ++at) {
+      if (lane.rows[r][at].id != todo.id) continue;
+      lane.rows[r][at] = todo;
+      return;
+    }
+  }
 }
 
 void TimelineLaneLayout::place(const TimelineData& data, const AppLocalizations& texts) {

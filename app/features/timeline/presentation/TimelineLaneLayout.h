@@ -69,6 +69,9 @@ class TimelineLaneLayout {
   // The headers of the lanes that reach into [top, bottom] and the tasks of the rows there whose stored times
   // overlap [spanStartMs, spanEndMs), lane by lane, row by row, each row in ascending start.
   [[nodiscard]] InView inView(double top, double bottom, qint64 spanStartMs, qint64 spanEndMs) const;
+  // When the last build kept every lane where it was with its rows (no task came, went or moved), the tasks
+  // that changed only in what their bars show; none otherwise.
+  [[nodiscard]] const std::optional<std::vector<std::int64_t>>& changedInPlace() const { return changedInPlace_; }
   // Builds so far, and lanes packed so far over all builds.
   [[nodiscard]] int buildCount() const { return buildCount_; }
   [[nodiscard]] int packCount() const { return packCount_; }
@@ -96,6 +99,9 @@ class TimelineLaneLayout {
     std::size_t lane = 0;  // into lanes_ and packed_
   };
 
+  // Replaces the copy of `todo` in `lane`'s rows (which `packed` indexes), at the same times.
+  static void swapInto(TimelineLane& lane, const PackedLane& packed, const Todo& todo);
+
   std::vector<TimelineLane> lanes_;
   std::vector<PackedLane> packed_;
   std::optional<TimelineGrouping> packedGrouping_;
@@ -105,6 +111,7 @@ class TimelineLaneLayout {
   double height_ = 0;
   QSet<std::int64_t> doneStatusIds_;
   QSet<QString> collapsed_;
+  std::optional<std::vector<std::int64_t>> changedInPlace_;
 };
 
 }  // namespace vellora

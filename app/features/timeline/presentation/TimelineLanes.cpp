@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <optional>
 
 namespace vellora {
 
@@ -15,12 +17,16 @@ constexpr auto kShortestTask = 15min;
 // Lanes in the order their keys were first inserted.
 class LaneCollector {
  public:
-  std::vector<const Todo*>& lane(const LaneKey& key) {
-    if (const auto found = index_.constFind(key); found != index_.cend()) return lanes_[std::size_t(*found)].todos;
+  std::vector<const Todo*>& lane(const LaneKey& key) { return at(indexOf(key)); }
+  // The lane's place in the order, the lane made first when it is new: a loop over thousands of tasks keeps the
+  // places of the lanes it fills rather than forming and hashing a key for each task.
+  int indexOf(const LaneKey& key) {
+    if (const auto found = index_.constFind(key); found != index_.cend()) return *found;
     index_.insert(key, int(lanes_.size()));
     lanes_.push_back({key, {}});
-    return lanes_.back().todos;
+    return int(lanes_.size()) - 1;
   }
+  std::vector<const Todo*>& at(int index) { return lanes_[std::size_t(index)].todos; }
   [[nodiscard]] bool has(const LaneKey& key) const { return index_.contains(key); }
 
   std::vector<LaneTasks> take(bool keepEmpty) {
@@ -36,15 +42,17 @@ class LaneCollector {
 LaneKey key(const char* kind, std::optional<std::int64_t> id = std::nullopt) { return {QString::fromLatin1(kind), id}; }
 
 void byGoal(const TimelineData& data, LaneCollector& lanes) {
-  for (const Goal& goal : data.goals) lanes.lane(key("goal", goal.id));
+  QHash<std::int64_t, int> goalLanes;
+  for (const Goal& goal : data.goals) goalLanes.insert(goal.id, lanes.indexOf(key("goal", goal.id)));
   std::vector<const Todo*> withoutGoal;
   for (const Todo& todo : data.todos) {
     const auto goals = data.goalsOfTodo.find(todo.id);
     bool placed = false;
     if (goals != data.goalsOfTodo.end()) {
       for (const std::int64_t goal : goals->second) {
-        if (!lanes.has(key("goal", goal))) continue;
-        lanes.lane(key("goal", goal)).push_back(&todo);
+        const auto lane = goalLanes.constFind(goal);
+        if (lane == goalLanes.cend()) continue;
+        lanes.at(*lane).push_back(&todo);
         placed = true;
       }
     }
@@ -55,20 +63,37 @@ void byGoal(const TimelineData& data, LaneCollector& lanes) {
 }
 
 void byStatus(const TimelineData& data, LaneCollector& lanes) {
-  for (const TodoStatusData& status : data.statuses) lanes.lane(key("status", status.id));
+  QHash<std::int64_t, int> statusLanes;
+  for (const TodoStatusData& status : data.statuses)
+    statusLanes.insert(status.id, lanes.indexOf(key("status", status.id)));
+  std::optional<int> unknown;
   for (const Todo& todo : data.todos) {
-    const bool known = todo.statusId && lanes.has(key("status", *todo.statusId));
-    lanes.lane(known ? key("status", *todo.statusId) : key("status")).push_back(&todo);
+    const auto lane = todo.statusId ? statusLanes.constFind(*todo.statusId) : statusLanes.cend();
+    if (lane != statusLanes.cend()) {
+      lanes.at(*lane).push_back(&todo);
+      continue;
+    }
+    if (!unknown) unknown = lanes.indexOf(key("status"));
+    lanes.at(*unknown).push_back(&todo);
   }
 }
 
 void byPriority(const TimelineData& data, LaneCollector& lanes) {
-  lanes.lane(key("urgent"));
+  const int urgent = lanes.indexOf(key("urgent"));
+  std::map<TodoPriority, int> priorityLanes;
   for (const TodoPriority priority : {TodoPriority::high, TodoPriority::medium, TodoPriority::low})
-    lanes.lane(key("priority", static_cast<std::int64_t>(priority)));
-  for (const Todo& todo : data.todos)
-    lanes.lane(todo.isUrgent ? key("urgent") : key("priority", static_cast<std::int64_t>(todo.priority)))
+    priorityLanes[priority] = lanes.indexOf(key("priority", static_cast<std::int64_t>(priority)));
+  for (const Todo& todo : data.todos) {
+    if (todo.isUrgent) {
+      lanes.at(urgent).push_back(&todo);
+      continue;
+    }
+    const auto lane = priorityLanes.find(todo.priority);
+    lanes
+        .at(lane != priorityLanes.end() ? lane->second
+                                        : lanes.indexOf(key("priority", static_cast<std::int64_t>(todo.priority))))
         .push_back(&todo);
+  }
 }
 
 void byProject(const TimelineData& data, LaneCollector& lanes) {

@@ -1,5 +1,6 @@
 #include "features/timeline/presentation/TimelineScreenModel.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -290,8 +291,21 @@ void TimelineScreenModel::applyData(TimelineData data) {
   pending_.reset();
   ++updateCount_;
   drag_.deliver(data.todos);
+  // The same statuses, projects and goals: the lanes' titles and dots stay, and the bars' colours.
+  const bool sameFrame = data_ && data_->statuses == data.statuses && data_->projects == data.projects &&
+                         data_->goals == data.goals && data_->goalsOfTodo == data.goalsOfTodo;
+  // The last delivery's thousands of tasks are freed on a worker, off the interface thread: what else holds their
+  // strings (the lanes, the bars) holds them by atomic reference counts.
+  if (data_) QThreadPool::globalInstance()->start([old = std::make_shared<TimelineData>(std::move(*data_))] {});
   data_ = std::move(data);
-  relayout();
+  layout_.build(*data_, grouping_);
+  // An agent's edit of a few tasks that moves no bar patches those bars alone, not the thousands in view.
+  if (sameFrame && layout_.changedInPlace() && !drag_.running()) {
+    layout_.place(*data_, *texts());
+    patchBars(*layout_.changedInPlace());
+  } else {
+    layoutLanes();
+  }
   emit dataChanged();
 }
 
@@ -368,6 +382,37 @@ void TimelineScreenModel::refreshVisible() {
     thinBars_ = std::move(thin);
     emit thinBarsChanged();
   }
+}
+
+void TimelineScreenModel::patchBars(const std::vector<std::int64_t>& taskIds) {
+  bool thinChanged = false;
+  for (const std::int64_t id : taskIds) {
+    const Todo* todo = findTask(id);
+    // A bar shown at a preview's times is drawn from the preview: the full pass decides it.
+    if (todo == nullptr || drag_.changes(id)) return refreshVisible();
+    const QColor color = barColor(*todo);
+    const bool done = layout_.isDone(*todo);
+    for (TimelineThinBar& bar : thinBars_) {
+      if (bar.taskId != id) continue;
+      TimelineThinBar next = bar;
+      next.color = color;
+      next.urgent = todo->isUrgent;
+      next.done = done;
+      if (next == bar) continue;
+      bar = next;
+      thinChanged = true;
+    }
+    for (const TimelineBarRow& row : bars_.rows()) {
+      if (row.taskId != id) continue;
+      TimelineBarRow next = row;
+      next.text = todo->title;
+      next.color = color;
+      next.urgent = todo->isUrgent;
+      next.done = done;
+      bars_.replace(next);
+    }
+  }
+  if (thinChanged) emit thinBarsChanged();
 }
 
 void TimelineScreenModel::refreshTicks() {

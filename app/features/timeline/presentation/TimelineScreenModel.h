@@ -247,6 +247,8 @@ class TimelineScreenModel : public vellora::ScopedModel {
   void relayout();
   void layoutLanes();
   void refreshVisible();
+  // Brings the drawn bars of `taskIds`, tasks that changed only in what their bars show, up to the data.
+  void patchBars(const std::vector<std::int64_t>& taskIds);
   void refreshTicks();
   [[nodiscard]] QColor barColor(const Todo& todo) const;
   [[nodiscard]] const Todo* findTask(std::int64_t id) const;

@@ -439,6 +439,28 @@ TEST_F(TimelineScreenModelTest, DeliveriesOfOneTurnBecomeOneUpdate) {
   EXPECT_EQ(bar(1).value("text"), "Edit 50");
 }
 
+// An agent's edit that moves no bar patches that bar's row; the bars in view are not collected and compared again.
+TEST_F(TimelineScreenModelTest, AnEditThatMovesNoBarPatchesOnlyItsRow) {
+  start();
+  std::vector<Todo> todos{task(1, at(14, 9), at(14, 10)), task(2, at(14, 11), at(14, 13)), task(3, at(14, 8), at(15))};
+  deliver(todos);
+  const std::uint64_t diffs = page->bars()->listDiffs();
+  QSignalSpy changed(page->bars(), &QAbstractItemModel::dataChanged);
+  todos[1].title = QStringLiteral("Renamed");
+  todos[2].statusId = 2;
+  deliver(todos);
+  EXPECT_EQ(page->bars()->listDiffs(), diffs);
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(bar(2).value("text"), "Renamed");
+  EXPECT_EQ(bar(3).value("done"), true);
+  EXPECT_EQ(bar(1).value("text"), "Task 1");
+  // A moved task still places the bars anew.
+  todos[0].completedAt = at(14, 12);
+  deliver(todos);
+  EXPECT_EQ(page->bars()->listDiffs(), diffs + 1);
+  EXPECT_EQ(bar(1).value("endMs").toDouble(), double(at(14, 12).toMSecsSinceEpoch()));
+}
+
 TEST_F(TimelineScreenModelTest, ManyBarsInViewAreDrawnByTheLayer) {
   start();
   page->pickZoom(TimelineScreenModel::Month);
