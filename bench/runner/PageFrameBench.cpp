@@ -10,9 +10,12 @@
 // application object times each outermost one, the probe's own checks left out) from the request until that
 // thread has been quiet for 150 ms after the answer (at most 1.5 s), less what the page costs it meanwhile when
 // nothing happens, taken just before; the voice button's endless breath is paused for it, so that the frames
-// counted are the change's.
-// Figures are medians over the runs; every other page is printed as ratios to the list page
-// of the same database and runs, one line each.
+// counted are the change's, and the graph's forces too (its pause button). A page that still draws on its own is
+// charged only the update's work besides its frames, and its line says so. Figures are medians over the runs;
+// every other page is printed as ratios to the list page of the same database and runs, one line each, then
+// (lines starting with "#") each run's open, the longest frame during the open (how long the window froze), the
+// frame percentiles, how many updates were on screen as text when their figure was taken, and whether each view
+// met its goals.
 //
 // The tasks: N in one project, all in its first status (one kanban column), their starts spread evenly over 90
 // days from today (the timeline at its widest zoom, 90 days, shows them all); the first min(N, 500) are related
