@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "components/metro/MetroGeometry.h"
+#include "components/metro/MetroItemRows.h"
 
 namespace vellora {
 
@@ -99,6 +100,8 @@ void MetroMapModel::schedule() {
 std::vector<MetroItem> MetroMapModel::readItemModel() const {
   std::vector<MetroItem> items;
   if (!itemModel_) return items;
+  // The map's own item rows are read as they are, without a variant per role and row.
+  if (const auto* rows = dynamic_cast<const MetroItemRows*>(itemModel_.data())) return rows->rows();
   const QHash<int, QByteArray> names = itemModel_->roleNames();
   const auto roleOf = [&](const char* name) { return names.key(name, -1); };
   const int id = roleOf("itemId"), date = roleOf("date"), label = roleOf("label"), sublabel = roleOf("sublabel"),
