@@ -1,5 +1,8 @@
 #include "features/goals/presentation/GoalBodyModel.h"
 
+#include <QLocale>
+#include <unordered_map>
+
 namespace vellora {
 
 GoalBodyModel::GoalBodyModel(QObject* parent)
@@ -28,13 +31,25 @@ bool GoalBodyModel::show(const GoalDetails* goal, const GoalStatuses& statuses) 
   done_ = goalProgress(*goal, statuses).done;
   legend_.setRows(goalLegend(*goal, statuses));
 
+  // Writing a date is the costly part of a station, and an agent's rename changes one task of hundreds: the
+  // stations whose date stands keep the text they show, as long as the language is the one they were written in.
+  const QString locale = QLocale().name();
+  std::unordered_map<std::int64_t, const MetroItem*> shown;
+  if (locale == sublabelLocale_)
+    for (const MetroItem& item : metroItems_.rows()) shown.emplace(item.id, &item);
+  sublabelLocale_ = locale;
+  const auto sublabelOf = [&shown](const Todo& todo) {
+    const auto found = shown.find(todo.id);
+    return found != shown.end() && found->second->date == todo.completedAt ? found->second->sublabel
+                                                                           : monthDayText(todo.completedAt);
+  };
   std::vector<MetroItem> items;
   items.reserve(goal->todos.size());
   for (const Todo& todo : goal->todos) {
     items.push_back({.id = todo.id,
                      .date = todo.completedAt,
                      .label = todo.title,
-                     .sublabel = monthDayText(todo.completedAt),
+                     .sublabel = sublabelOf(todo),
                      .color = statuses.color(todo),
                      .done = statuses.isDone(todo)});
   }

@@ -78,6 +78,8 @@ class GoalBodyModel : public QObject {
   QVariantList barColors_;
   GoalLegendRows legend_;
   MetroItemRows metroItems_;
+  // The language the stations' dates were written in.
+  QString sublabelLocale_;
   QVariantList metroLinks_;
 };
 

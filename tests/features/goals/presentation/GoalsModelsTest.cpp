@@ -8,10 +8,12 @@
 #include "core/di/ProviderScope.h"
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
+#include "features/goals/presentation/GoalBodyModel.h"
 #include "features/goals/presentation/GoalCardRow.h"
 #include "features/goals/presentation/GoalRenameModel.h"
 #include "features/goals/presentation/GoalScreenModel.h"
 #include "features/goals/presentation/GoalsScreenModel.h"
+#include "features/localizations/notifiers/FormattingLocale.h"
 #include "features/project/notifiers/ProjectProviders.h"
 
 using namespace vellora;
@@ -234,6 +236,55 @@ TEST_F(GoalsModelsTest, RenamingToSpacesClearsTheTitleAndAFailureShowsItsError) 
   ASSERT_TRUE(waitUntil([&] { return !rename.saving(); }));
   EXPECT_TRUE(rename.errorText().contains("goals are read-only")) << rename.errorText().toStdString();
   EXPECT_EQ(saved.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A station keeps the date text it shows while its date stands, so an agent's change of one task of a goal does
+// not write every date again; a language switch still writes them all in the new language.
+TEST(GoalBodyModelTest, StationDatesFollowTheLanguageAcrossUpdates) {
+  const GoalStatuses statuses({kPending, kCompleted}, kFallback);
+  GoalBodyModel body(nullptr);
+  const auto sublabels = [&body] {
+    QStringList texts;
+    for (const MetroItem& item : body.metroItemRows().rows()) texts << item.sublabel;
+    return texts;
+  };
+  const auto expected = [](const std::vector<Todo>& todos) {
+    QStringList texts;
+    for (const Todo& todo : todos) texts << monthDayText(todo.completedAt);
+    return texts;
+  };
+  std::vector<Todo> todos{task(1, "Book", 1, 4), task(2, "Pack", 3, 5), task(3, "Fly", std::nullopt, 9)};
+  FormattingLocale::apply("en");
+  const GoalDetails first = goalOf(todos);
+  ASSERT_TRUE(body.show(&first, statuses));
+  EXPECT_EQ(sublabels(), expected(todos));
+
+  struct Case {
+    const char* name;
+    const char* language;
+    Todo changed;
+  };
+  Todo renamed = todos[1];
+  renamed.title = "Pack the bags";
+  Todo later = todos[2];
+  later.completedAt = local(5, 12, 10);
+  const std::vector<Case> cases{{"renamed", "en", renamed}, {"a new end", "en", later}, {"in German", "de", renamed}};
+  int version = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormattingLocale::apply(c.language);
+    for (Todo& todo : todos)
+      if (todo.id == c.changed.id) todo = c.changed;
+    todos[0].title = QStringLiteral("Book %1").arg(++version);  // every case changes the goal
+    const GoalDetails goal = goalOf(todos);
+    ASSERT_TRUE(body.show(&goal, statuses));
+    EXPECT_EQ(sublabels(), expected(todos));
+  }
+  FormattingLocale::apply("en");
 }
 
 }  // namespace
