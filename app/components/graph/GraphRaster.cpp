@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vellora {
 
 namespace {
@@ -25,6 +29,31 @@ inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
 }
 
 inline void over(std::uint32_t& dst, std::uint32_t src) { dst = src + byteMul(dst, 255 - (src >> 24)); }
+
+// over() for `count` pixels; four at a time where the processor has SSE2 (every x86-64 one), with the same rounding.
+void overRun(std::uint32_t* dst, const std::uint32_t* src, int count) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(0x80);
+  // Each channel times what the source leaves of it, as byteMul rounds: (t + (t >> 8) + 0x80) >> 8.
+  auto scale = [&](__m128i source, __m128i target) {
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i t = _mm_mullo_epi16(target, _mm_sub_epi16(full, alpha));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+  };
+  for (; x + 4 <= count; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+    const __m128i low = scale(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = scale(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(_mm_packus_epi16(low, high), s));
+  }
+#endif
+  for (; x < count; ++x) over(dst[x], src[x]);
+}
 
 // What shows through a pixel shrinks by the share of it a line covers, `coverage` / 256.
 inline void cover(std::uint8_t& through, std::uint32_t coverage) {
@@ -254,7 +283,7 @@ void GraphRaster::blit(const QImage& sprite, QPoint topLeft) {
         reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y - topLeft.y())) + (area.left() - topLeft.x());
     auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + area.left();
     // Clear and opaque pixels need no branch of their own: over() keeps or replaces them exactly.
-    for (int x = 0; x < area.width(); ++x) over(row[x], source[x]);
+    overRun(row, source, area.width());
   }
 }
 
