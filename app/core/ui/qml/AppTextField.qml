@@ -8,7 +8,8 @@ import Vellora
 // `keepsFocusOnTapOutside`. A form's model checks the text and sets `errorText`, which shows below.
 // The text scrolls to keep the cursor in view. Enter in a one-line field emits `accepted` (the form submits);
 // in a read-only field with an `onTapped` handler Enter and Space emit `tapped` (the picker opens from the
-// keyboard). Tab and Shift+Tab move the focus to the next or previous control.
+// keyboard). Tab and Shift+Tab move the focus to the next or previous control. With `maximumLength` the field
+// takes no more characters than that (a paste is cut to fit) and `lengthLimitReached` tells the form to say so.
 //
 //   AppTextField { id: title; hint: "Title"; maxLines: 1; errorText: form.titleError; onAccepted: form.submit() }
 Column {
@@ -26,6 +27,10 @@ Column {
     readonly property alias inputItem: input
     readonly property bool fieldFocused: input.activeFocus
     property string errorText
+    // The most characters the field takes; 0 takes any length.
+    property int maximumLength: 0
+    // The text fills `maximumLength`: more typing or pasting is refused.
+    readonly property alias lengthLimitReached: lengthLimit.reached
     // Enter was pressed in a one-line field.
     signal accepted()
     // A tap on the field, and a tap elsewhere in the window while the field has the focus.
@@ -121,6 +126,11 @@ Column {
                     }
                     Keys.onTabPressed: (event) => root.moveFocus(event, true)
                     Keys.onBacktabPressed: (event) => root.moveFocus(event, false)
+                    TextLengthLimit {
+                        id: lengthLimit
+                        target: input
+                        maximumLength: root.maximumLength
+                    }
                     AppText {
                         role: TextRole.BodyLarge
                         tone: TextTone.Hint

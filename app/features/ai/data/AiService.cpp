@@ -11,6 +11,7 @@
 #include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/AiWorkerThread.h"
 #include "features/ai/data/AppLifecycleListener.h"
+#include "features/ai/data/ChatCapacity.h"
 #include "features/ai/data/LiteRtSpeechRuntime.h"
 #include "features/ai/data/ModelTaskParser.h"
 #include "features/ai/data/WavSamples.h"
@@ -282,8 +283,14 @@ AiService::AnswerRequest AiService::chatRequest(const std::vector<AiMessage>& co
   for (EngineMessage& message : engineMessages(conversation)) messages.push_back(std::move(message));
   return {.messages = std::move(messages),
           .schema = chatSchema(statusNames),
-          .settings = generationSettings(768, 0.3F, options_.seed),
+          .settings = generationSettings(chatCapacity::kTurnAnswerTokens, 0.3F, options_.seed),
           .trimConversation = true};
+}
+
+int AiService::chatMessageCapacity(bool taskMode, const QStringList& statusNames) const {
+  if (!taskMode) return chatCapacity::messageCharacters(contextLength(), chatCapacity::kChatAnswerTokens);
+  return chatCapacity::messageCharacters(contextLength(), chatCapacity::kTurnAnswerTokens,
+                                         chatSystemPrompt(statusNames));
 }
 
 QDateTime AiService::now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
@@ -316,7 +323,7 @@ QFuture<Json> AiService::generateChatObject(const std::vector<AiMessage>& conver
 QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
                               std::function<void(const QString&)> onPiece) {
   const std::vector<EngineMessage> messages = engineMessages(conversation);
-  const GenerationSettings settings = generationSettings(1024, 0.8F, options_.seed);
+  const GenerationSettings settings = generationSettings(chatCapacity::kChatAnswerTokens, 0.8F, options_.seed);
   // Pieces and the end travel through this service's event queue, so every piece is delivered before the
   // returned future finishes.
   auto promise = std::make_shared<QPromise<void>>();

@@ -92,6 +92,12 @@ class AiService : public QObject {
   // The trimmed transcript of a 16 kHz mono WAV file.
   QFuture<QString> transcribe(AiModel model, const QString& wavPath);
 
+  // The context every model is loaded with, in tokens.
+  [[nodiscard]] int contextLength() const { return options_.load.contextLength; }
+  // The longest chat message the model can read: a free chat's, or a task-mode turn's under the project's
+  // status names (see chatCapacity).
+  [[nodiscard]] int chatMessageCapacity(bool taskMode, const QStringList& statusNames) const;
+
   // The model loaded now, as last reported by the worker.
   [[nodiscard]] std::optional<AiModel> loadedModel() const;
   // The application lifecycle listener, once the first model load has registered it.

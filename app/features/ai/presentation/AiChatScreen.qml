@@ -4,7 +4,8 @@ import Vellora
 
 // One chat with the assistant: the conversation (user messages at the right, the assistant's at the left as
 // rich text), the reply being written, the proposal card under each reply that suggested tasks, and the input
-// bar with the task-mode and send buttons. As a page of its own (`standalone`) it has an app bar with the title
+// bar with the task-mode and send buttons. A long message shows its first part and a "Show more" button; the
+// input takes no more than the model can read and says so when it is full. As a page of its own (`standalone`) it has an app bar with the title
 // the chat had when the page opened.
 Item {
     id: screen
@@ -88,6 +89,8 @@ Item {
             required property string html
             required property string openHtml
             required property bool streaming
+            required property bool continued
+            required property bool more
             required property ChatProposalModel proposal
             readonly property bool showsCard: proposal !== null && !proposal.dismissed
             width: messageList.width
@@ -102,10 +105,21 @@ Item {
                     text: entry.text
                     html: entry.html
                     openHtml: entry.openHtml
+                    continued: entry.continued
                     streaming: entry.streaming && chat.busy
                     onLinkClicked: link => chat.openLink(link)
                 }
-                Item { width: 1; height: 14 }
+                Item { width: 1; height: entry.more ? 8 : 14 }
+                AppButton {
+                    objectName: "showMoreButton"
+                    visible: entry.more
+                    x: entry.isUser ? parent.width - width : 38
+                    size: AppButtonModel.Small
+                    type: AppButtonModel.Secondary
+                    text: screen.texts.aiChatShowMore
+                    onClicked: chat.messages.showMore(entry.index)
+                }
+                Item { width: 1; height: entry.more ? 14 : 0 }
                 ChatProposalCard {
                     visible: entry.showsCard
                     x: 38
@@ -133,14 +147,32 @@ Item {
         id: inputArea
         anchors.bottom: parent.bottom
         width: parent.width
-        height: inputBox.height + 24 + Qt.inputMethod.keyboardRectangle.height
+        height: limitNote.height + inputBox.height + 24 + Qt.inputMethod.keyboardRectangle.height
         Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
+        // Says why the input takes no more.
+        Item {
+            id: limitNote
+            visible: input.lengthLimitReached
+            x: inputBox.x + 20
+            y: 8
+            width: inputBox.width - 40
+            height: visible ? limitText.implicitHeight + 4 : 0
+            AppText {
+                id: limitText
+                objectName: "chatInputLimit"
+                width: parent.width
+                role: TextRole.Caption
+                tone: TextTone.Secondary
+                wrapMode: Text.Wrap
+                text: screen.texts.aiChatInputLimit
+            }
+        }
         Rectangle {
             id: inputBox
             objectName: "chatInputBar"
             width: Math.min(720, parent.width - 32)
             x: (parent.width - width) / 2
-            y: 8
+            y: 8 + limitNote.height
             height: Math.max(56, input.height + 16)
             radius: 28
             color: ThemeProvider.surface
@@ -154,6 +186,7 @@ Item {
                 width: parent.width - x - buttons.width - 20
                 hint: screen.texts.aiChatHint
                 maxLines: 6
+                maximumLength: chat.inputLimit
                 keepsFocusOnTapOutside: true
                 // Enter sends; Shift+Enter starts a new line.
                 submitsOnEnter: true

@@ -1,12 +1,20 @@
 #include "features/ai/presentation/AiChatScreenModel.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "features/ai/AiLogging.h"
+#include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/AiService.h"
+#include "features/ai/data/ChatCapacity.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/ChatFailure.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
@@ -18,6 +26,8 @@ namespace vellora {
 namespace {
 
 const QString kWarning = QStringLiteral("\u26A0\uFE0F ");
+// A chat whose text passes this many characters is large enough that closing it should return its memory.
+constexpr qsizetype kLargeChat = 256 * 1024;
 
 }  // namespace
 
@@ -27,13 +37,20 @@ AiChatScreenModel::AiChatScreenModel(QObject* parent)
     for (const QPointer<ChatProposalModel>& proposal : proposals_) {
       if (proposal) proposal->setStatuses(statuses_.statuses());
     }
+    emit inputLimitChanged();
   });
+  connect(this, &AiChatScreenModel::taskModeChanged, this, &AiChatScreenModel::inputLimitChanged);
 }
 
 AiChatScreenModel::~AiChatScreenModel() {
   // The reply stops with the screen; what came of it is neither shown nor stored.
   ++turn_;
   if (streaming_) reply_.cancel();
+#ifdef __GLIBC__
+  // A long chat's text goes with the screen and its views, but the allocator keeps the freed pages unless asked
+  // to give them back: once the screen is gone, it is asked.
+  if (messages_.characterCount() > kLargeChat) QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+#endif
 }
 
 void AiChatScreenModel::setChatId(qint64 chatId) {
@@ -48,12 +65,25 @@ void AiChatScreenModel::setTaskMode(bool taskMode) {
   emit taskModeChanged();
 }
 
+int AiChatScreenModel::inputLimit() const {
+  QStringList names;
+  for (const TodoStatusData& status : statuses_.statuses()) names.append(status.name);
+  if (scope() != nullptr) {
+    return scope()->readShared(aiModelsNotifier)->service().chatMessageCapacity(taskMode_, names);
+  }
+  // Not bound yet: every model loads with the default context.
+  const int context = EngineLoadSettings{}.contextLength;
+  return taskMode_ ? chatCapacity::messageCharacters(context, chatCapacity::kTurnAnswerTokens, chatSystemPrompt(names))
+                   : chatCapacity::messageCharacters(context, chatCapacity::kChatAnswerTokens);
+}
+
 ChatProposalModel* AiChatScreenModel::proposalAt(int index) const { return messages_.proposal(index); }
 
 void AiChatScreenModel::bind(ProviderScope& scope) {
   if (AppDatabase* database = findDatabase(scope)) repo_.emplace(*database);
   activeProject_ = scope.readShared(activeProjectProvider);
   statuses_.bind(scope);
+  emit inputLimitChanged();
   load();
 }
 
@@ -90,7 +120,7 @@ void AiChatScreenModel::load() {
 
 void AiChatScreenModel::send(const QString& input) {
   const QString text = input.trimmed();
-  if (text.isEmpty() || busy_ || !loaded_ || !repo_) return;
+  if (text.isEmpty() || busy_ || !loaded_ || !repo_ || text.size() > inputLimit()) return;
   const auto models = scope()->readShared(aiModelsNotifier);
   const std::optional<AiModel> model = models->state().ready(AiModelKind::task);
   if (!model) {

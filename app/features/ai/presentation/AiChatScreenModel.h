@@ -55,6 +55,8 @@ class AiChatScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(bool taskMode READ taskMode WRITE setTaskMode NOTIFY taskModeChanged)
   // The active project's statuses, for the proposal tiles' badges.
   Q_PROPERTY(vellora::ActiveStatuses* statuses READ statuses CONSTANT)
+  // The longest message the model can read in the present mode, in characters: the input takes no more.
+  Q_PROPERTY(int inputLimit READ inputLimit NOTIFY inputLimitChanged)
 
  public:
   explicit AiChatScreenModel(QObject* parent = nullptr);
@@ -69,12 +71,13 @@ class AiChatScreenModel : public vellora::ScopedModel {
   [[nodiscard]] bool taskMode() const { return taskMode_; }
   void setTaskMode(bool taskMode);
   [[nodiscard]] ActiveStatuses* statuses() { return &statuses_; }
+  [[nodiscard]] int inputLimit() const;
   // The proposal shown under the message at `index`, or null.
   [[nodiscard]] ChatProposalModel* proposalAt(int index) const;
 
-  // Sends the trimmed text. Blank text, a reply in progress or a chat still loading: nothing happens. Without a
-  // ready task model `modelNeeded` asks for the model screen and nothing is stored. Otherwise `sent` tells the
-  // field to clear.
+  // Sends the trimmed text. Blank text, text longer than inputLimit, a reply in progress or a chat still loading:
+  // nothing happens. Without a ready task model `modelNeeded` asks for the model screen and nothing is stored.
+  // Otherwise `sent` tells the field to clear.
   Q_INVOKABLE void send(const QString& text);
   // Ends a streaming reply with the text received so far (nothing when none came); a task-mode turn goes on.
   Q_INVOKABLE void stop();
@@ -92,6 +95,7 @@ class AiChatScreenModel : public vellora::ScopedModel {
   void chatIdChanged();
   void stateChanged();
   void taskModeChanged();
+  void inputLimitChanged();
   // The text was taken: the field clears.
   void sent();
   // No task model is ready: the model screen should open; the text stays.

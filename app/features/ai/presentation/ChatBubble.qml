@@ -5,6 +5,7 @@ import Vellora
 // One message: the user's at the right as selectable plain text on the ink fill, the assistant's at the left
 // behind a sparkle badge as rich text (already made safe: no images, no raw HTML, only web and mail links, which
 // open on a click through `linkClicked`). The reply being written shows the typing dots until its first piece.
+// A bubble that goes on with the message before (`continued`) shows no badge.
 Item {
     id: bubble
     property bool isUser: false
@@ -13,6 +14,7 @@ Item {
     property string html
     property string openHtml
     property bool streaming: false
+    property bool continued: false
     signal linkClicked(string link)
 
     readonly property color ink: ThemeProvider.dark ? "#3A3A3A" : "#2E2C2D"
@@ -64,6 +66,7 @@ Item {
             width: 28
             height: 28
             radius: 14
+            opacity: bubble.continued ? 0 : 1
             color: ThemeProvider.surfaceVariant
             AppIcon { anchors.centerIn: parent; name: "sparkle"; size: 16 }
         }

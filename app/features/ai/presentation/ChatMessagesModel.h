@@ -14,10 +14,15 @@ namespace vellora {
 
 // The conversation as the chat screen draws it: the messages in order and, while a reply is produced, one more
 // assistant row at the end that grows piece by piece. Rows are inserted and changed, never reset; a piece
-// changes only the last row. An assistant message's rich text is rendered when a view first reads it.
-// Roles: "isUser"; "text"; "html" (an assistant message's rich text; of a growing reply, its finished blocks);
-// "openHtml" (of a growing reply, its open block; empty otherwise); "streaming" (the growing reply's row);
-// "proposal" (the ChatProposalModel shown under the message, or null).
+// changes only the last row. A message longer than kPartLength is cut into parts at paragraph, line or word
+// breaks; a row shows one part, so no bubble lays out more than a part, and a long message first shows only its
+// first part, with the rest a showMore away (each part then a row of its own, built as the view reaches it). An
+// assistant part's rich text is rendered when a view first reads it.
+// Roles: "isUser"; "text" (the row's part); "html" (an assistant part's rich text; of a growing reply, its
+// finished blocks); "openHtml" (of a growing reply, its open block; empty otherwise); "streaming" (the growing
+// reply's row); "proposal" (the ChatProposalModel shown under the message's last row, or null); "continued" (the
+// row goes on with the message of the row before); "more" (the message has parts after this row that are not
+// shown yet).
 class ChatMessagesModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -25,7 +30,19 @@ class ChatMessagesModel : public QAbstractListModel {
   Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
  public:
-  enum Role { IsUserRole = Qt::UserRole, TextRole, HtmlRole, OpenHtmlRole, StreamingRole, ProposalRole };
+  enum Role {
+    IsUserRole = Qt::UserRole,
+    TextRole,
+    HtmlRole,
+    OpenHtmlRole,
+    StreamingRole,
+    ProposalRole,
+    ContinuedRole,
+    MoreRole
+  };
+
+  // The most characters a row shows: a few screens of text, laid out within a frame.
+  static constexpr qsizetype kPartLength = 6000;
 
   struct Message {
     bool isUser = false;
@@ -41,6 +58,8 @@ class ChatMessagesModel : public QAbstractListModel {
   // The messages, without the growing reply.
   [[nodiscard]] int messageCount() const { return int(messages_.size()); }
   [[nodiscard]] const Message& message(int index) const { return messages_[std::size_t(index)].message; }
+  // The characters of every message together.
+  [[nodiscard]] qsizetype characterCount() const;
   [[nodiscard]] bool replying() const { return reply_.has_value(); }
   // The growing reply's text so far; empty without one.
   [[nodiscard]] QString replyText() const { return reply_ ? reply_->text() : QString(); }
@@ -61,6 +80,13 @@ class ChatMessagesModel : public QAbstractListModel {
   void endReply(const QString& text);
   // Shows `proposal` under the message at `index` (null: none).
   void setProposal(int index, ChatProposalModel* proposal);
+  // Shows every part of the message whose row is `row` (its rows after `row` are inserted).
+  Q_INVOKABLE void showMore(int row);
+
+  // Where the parts of `text` end, the last at its size: cuts at most `partLength` apart, at the last paragraph
+  // break, else line break, else space in the second half of each window, else at the window's end (never
+  // inside a surrogate pair).
+  [[nodiscard]] static std::vector<qsizetype> partEnds(const QString& text, qsizetype partLength = kPartLength);
 
  signals:
   void countChanged();
@@ -69,10 +95,26 @@ class ChatMessagesModel : public QAbstractListModel {
   struct Row {
     Message message;
     QPointer<ChatProposalModel> proposal;
-    mutable std::optional<QString> html;
+    std::vector<qsizetype> ends;  // where each part ends
+    int shown = 1;                // parts shown
+    mutable std::vector<std::optional<QString>> html;
+  };
+  // The message a row shows and which of its parts.
+  struct Place {
+    int message;
+    int part;
   };
 
+  static Row makeRow(Message message);
+  [[nodiscard]] Place place(int row) const;
+  [[nodiscard]] int firstRow(int message) const { return firstRows_[std::size_t(message)]; }
+  [[nodiscard]] int shownRows() const { return firstRows_.empty() ? 0 : firstRows_.back(); }
+  [[nodiscard]] static QString partText(const Row& entry, int part);
+  void countRows();
+
   std::vector<Row> messages_;
+  // The first row of each message, and after the last the number of rows the messages show.
+  std::vector<int> firstRows_{0};
   std::optional<StreamingMarkdown> reply_;
 };
 

@@ -14,6 +14,7 @@
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
 #include "features/ai/data/AiService.h"
+#include "features/ai/data/ChatCapacity.h"
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/AiChatScreenModel.h"
@@ -26,6 +27,18 @@ namespace {
 
 // Lets queued deliveries and writes run.
 void settle() { QTest::qWait(100); }
+
+// A pasted text of about `size` characters: numbered paragraphs of a few sentences.
+QString longText(qsizetype size) {
+  QString text;
+  text.reserve(size + 200);
+  for (int paragraph = 0; text.size() < size; ++paragraph) {
+    text +=
+        QStringLiteral("Paragraph %1. The quick brown fox jumps over the lazy dog, again and again. ").arg(paragraph);
+    if (paragraph % 4 == 3) text += QStringLiteral("\n\n");
+  }
+  return text;
+}
 
 TaskDraft task(const char* title, std::optional<std::int64_t> statusId = std::nullopt) {
   const QDateTime start = test::local(5, 3, 9);
@@ -315,6 +328,95 @@ TEST_F(AiChatScreenModelTest, OnlyWebAndMailLinksOfARepliesOpen) {
   EXPECT_FALSE(model->openLink("javascript:alert(1)"));
   EXPECT_FALSE(model->openLink("file:///etc/passwd"));
   EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.com/page")});
+}
+
+TEST_F(AiChatScreenModelTest, AMessageLongerThanTheModelCanReadIsNotSent) {
+  const auto model = open();
+  QSignalSpy sent(model.get(), &AiChatScreenModel::sent);
+  QSignalSpy limitChanged(model.get(), &AiChatScreenModel::inputLimitChanged);
+  // A free chat: the context less the answer's budget and the template, four characters a token.
+  const int chatLimit = (2048 - chatCapacity::kChatAnswerTokens - chatCapacity::kTemplateTokens) * 4;
+  EXPECT_EQ(model->inputLimit(), chatLimit);
+  model->setTaskMode(true);
+  EXPECT_EQ(limitChanged.count(), 1);
+  EXPECT_LT(model->inputLimit(), chatLimit) << "a task-mode turn carries the long system prompt";
+  EXPECT_GE(model->inputLimit(), chatCapacity::kLeastCharacters);
+  model->setTaskMode(false);
+
+  model->send(QString(chatLimit + 1, QLatin1Char('a')));
+  EXPECT_EQ(sent.count(), 0);
+  EXPECT_TRUE(histories.empty());
+  settle();
+  EXPECT_TRUE(stored().isEmpty());
+  model->send(QString(chatLimit, QLatin1Char('a')));
+  EXPECT_EQ(sent.count(), 1) << "a message of exactly the limit goes";
+}
+
+TEST_F(AiChatScreenModelTest, AStoredMessageOfMegabytesShowsOnePartUntilShowMoreThenAllOfItPartByPart) {
+  const QString pasted = longText(1'000'000);
+  const QString replied = longText(2'000'000);
+  test::await(chats.addMessage(chatId, pasted, true));
+  test::await(chats.addMessage(chatId, replied, false));
+  test::await(chats.addMessage(chatId, "Thanks", true));
+  const auto model = open();
+  ChatMessagesModel& messages = *model->messages();
+  using M = ChatMessagesModel;
+
+  // One row a message, each given at most a part to lay out.
+  ASSERT_EQ(messages.rowCount(), 3);
+  for (int row = 0; row < 2; ++row) {
+    const QModelIndex index = messages.index(row);
+    EXPECT_LE(index.data(M::TextRole).toString().size(), M::kPartLength);
+    EXPECT_GT(index.data(M::TextRole).toString().size(), M::kPartLength / 2);
+    EXPECT_TRUE(index.data(M::MoreRole).toBool());
+    EXPECT_FALSE(index.data(M::ContinuedRole).toBool());
+  }
+  EXPECT_TRUE(replied.startsWith(messages.index(1).data(M::TextRole).toString()));
+  EXPECT_LT(messages.index(1).data(M::HtmlRole).toString().size(), 4 * M::kPartLength)
+      << "the rich text is rendered from the shown part alone";
+  EXPECT_FALSE(messages.index(2).data(M::MoreRole).toBool());
+
+  // "Show more" on the reply: its other parts follow it as rows of their own, and together they are the reply.
+  QSignalSpy inserted(&messages, &QAbstractItemModel::rowsInserted);
+  messages.showMore(1);
+  ASSERT_EQ(inserted.count(), 1);
+  const int parts = int(M::partEnds(replied).size());
+  ASSERT_EQ(messages.rowCount(), 3 + parts - 1);
+  QString whole;
+  for (int row = 1; row < 1 + parts; ++row) {
+    const QModelIndex index = messages.index(row);
+    EXPECT_LE(index.data(M::TextRole).toString().size(), M::kPartLength);
+    EXPECT_EQ(index.data(M::ContinuedRole).toBool(), row > 1);
+    EXPECT_FALSE(index.data(M::MoreRole).toBool());
+    whole += index.data(M::TextRole).toString();
+  }
+  EXPECT_EQ(whole, replied);
+  EXPECT_EQ(messages.index(1 + parts).data(M::TextRole).toString(), "Thanks");
+  EXPECT_TRUE(messages.index(0).data(M::MoreRole).toBool()) << "the pasted message stays in part";
+  messages.showMore(1 + parts - 1);
+  EXPECT_EQ(inserted.count(), 1) << "a message shown whole has nothing more";
+}
+
+TEST(ChatMessagesModelParts, CutsAtTheLastBlankLineElseLineElseSpaceElseTheWindowButNeverInAPair) {
+  const QString emoji = QString::fromUtf8("\U0001F600");
+  struct Case {
+    const char* name;
+    QString text;
+    std::vector<qsizetype> ends;
+  };
+  const std::vector<Case> cases{
+      {"short", "abcdefgh", {8}},
+      {"exactly a part", "abcdefghij", {10}},
+      {"blank line wins over a later line break", "abcd\n\nefg\nhijk", {6, 14}},
+      {"line break", "abcdef\nghijklmn", {7, 15}},
+      {"space", "abcdefg hijklmn", {8, 15}},
+      {"a break in the first half is too early", "a\n\nbcdefghijklm", {10, 15}},
+      {"no break", "abcdefghijklmnopqrstu", {10, 20, 21}},
+      {"a pair at the window's end goes whole", "abcdefghi" + emoji + "xyz", {9, 14}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChatMessagesModel::partEnds(c.text, 10), c.ends) << c.name;
+  }
 }
 
 }  // namespace

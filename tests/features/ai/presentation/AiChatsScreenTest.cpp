@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 
 #include "AiTestModels.h"
@@ -11,6 +13,7 @@
 #include "features/ai/data/ChatProposal.h"
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/presentation/ChatMessagesModel.h"
 
 using namespace vellora;
 
@@ -21,6 +24,17 @@ const char* const kMarkdownReply =
     "See [the checklist](https://example.com/checklist) and `boxes.txt`.\n\n"
     "![photo](https://example.com/tracker.png) <img src=\"https://example.com/pixel.png\"> "
     "[free money](javascript:alert(1))";
+
+// A pasted text of about `size` characters: paragraphs of a few sentences.
+QString longText(qsizetype size) {
+  QString text;
+  text.reserve(size + 200);
+  for (int paragraph = 0; text.size() < size; ++paragraph) {
+    text += QStringLiteral("Paragraph %1 of a very long paste, line after line of it. ").arg(paragraph);
+    if (paragraph % 4 == 3) text += QStringLiteral("\n\n");
+  }
+  return text;
+}
 
 TaskDraft step(const char* title, int day) {
   const QDateTime start(QDate::currentDate().addDays(day), QTime(10, 0), Qt::LocalTime);
@@ -240,6 +254,69 @@ TEST_P(AiChatsScreenTest, AStoredReplyShowsSafeMarkdownAndItsProposalCreatesLink
   EXPECT_EQ(find("todoUpdateScreen"), nullptr);
   ASSERT_NO_FATAL_FAILURE(tap(tile("Book the van", "proposalCard")));
   ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+}
+
+TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheInputTakesWhatTheModelReads) {
+  std::int64_t chatId = 0;
+  const QString pasted = longText(1'000'000);
+  const QString replied = longText(2'000'000);
+  ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
+    const ChatRepository repo(*container.database);
+    chatId = test::await(repo.createChat(1)).id;
+    test::await(repo.addMessage(chatId, pasted, true));
+    test::await(repo.addMessage(chatId, replied, false));
+  }));
+  ASSERT_NO_FATAL_FAILURE(openChatCard());
+  QQuickItem* list = find("chatMessages");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return list->property("count").toInt() == 2; }));
+  settle();
+  // Each bubble is given one part of its message to lay out.
+  const auto longestShown = [&] {
+    qsizetype longest = 0;
+    for (const char* name : {"userText", "assistantText"}) {
+      for (QQuickItem* text : itemsNamed(name)) longest = std::max(longest, text->property("length").toLongLong());
+    }
+    return longest;
+  };
+  EXPECT_GT(longestShown(), 0);
+  EXPECT_LE(longestShown(), ChatMessagesModel::kPartLength);
+  list->metaObject()->invokeMethod(list, "positionViewAtBeginning");
+  settle();
+  ASSERT_NE(waitFor("showMoreButton"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("long-message"));
+
+  // The first message's "Show more", reached with Tab and pressed with Space.
+  QQuickItem* more = itemsNamed("showMoreButton").front();
+  for (int i = 0; i < 40 && !more->hasActiveFocus(); ++i) press(Qt::Key_Tab);
+  ASSERT_TRUE(more->hasActiveFocus()) << "Show more is on the Tab chain";
+  press(Qt::Key_Space);
+  const int parts = int(ChatMessagesModel::partEnds(pasted).size());
+  ASSERT_TRUE(test::waitUntil([&] { return list->property("count").toInt() == 1 + parts; }));
+  settle();
+  EXPECT_LE(longestShown(), ChatMessagesModel::kPartLength) << "the rest comes part by part";
+  EXPECT_LT(itemsNamed("userText").size(), 40U) << "only the parts on screen are built";
+
+  // A paste of a megabyte is cut to what the model can read, and the input says so.
+  QQuickItem* input = find("chatInput");
+  const int limit = chatModel()->property("inputLimit").toInt();
+  EXPECT_EQ(find("chatInputLimit"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+  QGuiApplication::clipboard()->setText(pasted);
+  press(Qt::Key_V, Qt::ControlModifier);
+  QQuickItem* field = input->property("inputItem").value<QQuickItem*>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->property("length").toInt(), limit);
+  EXPECT_EQ(field->property("text").toString(), pasted.left(limit));
+  ASSERT_NE(waitFor("chatInputLimit"), nullptr);
+  EXPECT_EQ(find("chatInputLimit")->property("text").toString(),
+            "That's as much as the model can read in one message.");
+  type("x");
+  EXPECT_EQ(field->property("length").toInt(), limit) << "typing at the limit is refused";
+  ASSERT_NO_FATAL_FAILURE(shootBoth("input-limit"));
+  press(Qt::Key_Backspace);
+  settle();
+  EXPECT_EQ(find("chatInputLimit"), nullptr) << "below the limit the sentence goes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AiChatsScreenTest, ::testing::Values(1280, 420),
