@@ -81,7 +81,9 @@ QFuture<T> AiService::runOnWorker(std::function<T(const StopCheck&)> job) {
   promise->start();
   const quint64 epoch = stopEpoch_.load();
   worker_->post([this, promise, epoch, job = std::move(job)] {
-    const StopCheck stop = [this, epoch] { return stopEpoch_.load() != epoch; };
+    // A cancelled future means nobody waits for the answer any more: a queued job ends before it starts, a
+    // running one at the next token, and the jobs behind it run at once.
+    const StopCheck stop = [this, epoch, &promise] { return stopEpoch_.load() != epoch || promise->isCanceled(); };
     try {
       if constexpr (std::is_void_v<T>) {
         job(stop);

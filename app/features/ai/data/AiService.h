@@ -68,7 +68,8 @@ class AiService : public QObject {
   // Phrase to task: the model fills the task fields for `phrase` under the project's status names, and the
   // draft's times are computed from them; `defaultTime` gives the start's clock time when the phrase names none.
   // Fails with "<model> is not downloaded", the engine's error, or a clear message when the answer is cut off,
-  // is not valid UTF-8 or breaks the schema; never gives half a draft.
+  // is not valid UTF-8 or breaks the schema; never gives half a draft. Cancelling the future stops the parse
+  // (as it does every model task's): before it starts, or at the next token.
   QFuture<TaskDraft> parse(const QString& phrase, AiModel model, const std::vector<TodoStatusData>& statuses,
                            const QDateTime& defaultTime);
   // A structured assistant turn for the conversation (oldest first): a reply and the tasks it proposes, their

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <mutex>
 #include <random>
-#include <thread>
 
 #include "features/ai/data/GeneratedTextFilter.h"
+#include "features/ai/data/LlamaThreads.h"
 
 namespace vellora {
 
@@ -31,12 +31,6 @@ void initialiseBackend() {
     mtmd_helper_log_set(logErrorsOnly, nullptr);
     llama_backend_init();
   });
-}
-
-int threadCount(int configured) {
-  if (configured > 0) return configured;
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(hardware == 0 ? 4U : hardware, 1U, 8U));
 }
 
 struct SamplerDeleter {
@@ -146,6 +140,26 @@ struct LlamaEngine::State {
   mtmd_context* mtmd = nullptr;
   common_chat_templates_ptr templates;
   const std::function<bool()>* stopRequested = nullptr;
+  std::optional<CpuAvailability> cpus;  // only without an explicit thread count
+  int threads = 1;                      // the count of the last load or generation
+
+  // The thread count for work that starts now: the explicit setting, or what the allowed cores have free at the
+  // moment (other programs may have taken some since the last generation).
+  int chooseThreads() {
+    if (settings.threads > 0) {
+      threads = settings.threads;
+    } else {
+      if (!cpus) cpus.emplace();
+      threads = chooseLlamaThreads(cpus->sample(), 0);
+    }
+    return threads;
+  }
+
+  // Sets the thread count of the generation about to start.
+  void prepareThreads() {
+    const int before = threads;
+    if (chooseThreads() != before) llama_set_n_threads(ctx, threads, threads);
+  }
 
   static bool abortCallback(void* data) {
     const auto* self = static_cast<State*>(data);
@@ -256,7 +270,11 @@ class StopScope {
   StopScope(LlamaEngine::State& state, const std::function<bool()>& stopRequested) : state_(state) {
     state_.stopRequested = &stopRequested;
   }
-  ~StopScope() { state_.stopRequested = nullptr; }
+  ~StopScope() {
+    state_.stopRequested = nullptr;
+    // Our own generation kept the cores busy; the next thread count looks only at what came after it.
+    if (state_.cpus) state_.cpus->restart();
+  }
   StopScope(const StopScope&) = delete;
   StopScope& operator=(const StopScope&) = delete;
 
@@ -283,7 +301,7 @@ void LlamaEngine::loadModel(const std::string& path) {
   llama_context_params contextParams = llama_context_default_params();
   contextParams.n_ctx = static_cast<uint32_t>(state_->settings.contextLength);
   contextParams.n_batch = static_cast<uint32_t>(state_->settings.contextLength);
-  contextParams.n_threads = threadCount(state_->settings.threads);
+  contextParams.n_threads = state_->chooseThreads();
   contextParams.n_threads_batch = contextParams.n_threads;
   contextParams.no_perf = true;
   contextParams.abort_callback = &State::abortCallback;
@@ -310,7 +328,7 @@ void LlamaEngine::loadProjector(const std::string& path) {
   }
   mtmd_context_params params = mtmd_context_params_default();
   params.use_gpu = state_->settings.gpuLayers > 0;
-  params.n_threads = threadCount(state_->settings.threads);
+  params.n_threads = state_->chooseThreads();
   params.print_timings = false;
   params.warmup = false;
   state_->mtmd = mtmd_init_from_file(path.c_str(), state_->model, params);
@@ -328,6 +346,8 @@ void LlamaEngine::unload() {
 }
 
 bool LlamaEngine::isLoaded() const { return state_->model != nullptr; }
+
+int LlamaEngine::threadCount() const { return state_->threads; }
 
 int LlamaEngine::promptTokenCount(const std::vector<EngineMessage>& messages) const {
   state_->requireModel();
@@ -374,6 +394,7 @@ GenerationResult LlamaEngine::generate(const std::vector<EngineMessage>& message
     throw std::runtime_error("The message is too long for the model's context");
   }
   TokenSampler sampler(state_->model, grammar, settings);
+  state_->prepareThreads();
   const StopScope stopScope(*state_, stopRequested);
 
   llama_memory_clear(llama_get_memory(state_->ctx), true);
@@ -404,6 +425,7 @@ std::string LlamaEngine::transcribe(const std::string& audioPath, int maxTokens,
   if (mtmd_tokenize(state_->mtmd, chunks.get(), &text, bitmaps, 1) != 0) {
     throw std::runtime_error("The audio could not be prepared for the model");
   }
+  state_->prepareThreads();
   const StopScope stopScope(*state_, stopRequested);
   llama_memory_clear(llama_get_memory(state_->ctx), true);
   llama_pos past = 0;

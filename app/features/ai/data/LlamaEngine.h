@@ -31,7 +31,7 @@ struct GenerationSettings {
 struct EngineLoadSettings {
   int contextLength = 2048;
   int gpuLayers = 999;  // every layer goes to a GPU when a GPU back end is present
-  int threads = 0;      // 0: chosen from the machine
+  int threads = 0;      // 0: chosen before each generation from the cores this process may run on and their load
 };
 
 // Thrown when a generation was stopped because the model is about to be unloaded or replaced.
@@ -62,6 +62,8 @@ class LlamaEngine {
   void loadProjector(const std::string& path);
   void unload();
   [[nodiscard]] bool isLoaded() const;
+  // The threads of the last load or generation.
+  [[nodiscard]] int threadCount() const;
 
   // Number of prompt tokens of `messages` framed by the model's chat template, with the assistant's turn opened.
   [[nodiscard]] int promptTokenCount(const std::vector<EngineMessage>& messages) const;

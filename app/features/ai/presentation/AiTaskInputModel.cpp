@@ -12,7 +12,7 @@ namespace vellora {
 
 AiTaskInputModel::AiTaskInputModel(QObject* parent) : ScopedModel(parent) {}
 
-AiTaskInputModel::~AiTaskInputModel() = default;
+AiTaskInputModel::~AiTaskInputModel() { parsing_.cancel(); }
 
 void AiTaskInputModel::bind(ProviderScope& scope) {
   models_ = scope.readShared(aiModelsNotifier);
@@ -34,8 +34,8 @@ void AiTaskInputModel::parse(const QString& phrase) {
   const std::optional<AiModel> model = models_->state().ready(AiModelKind::task);
   if (!model) return;
   setState(true, Failure::None);
-  models_->service()
-      .parse(text, *model, statuses_.statuses(), defaultStart_)
+  parsing_ = models_->service().parse(text, *model, statuses_.statuses(), defaultStart_);
+  parsing_
       .then(this,
             [this](const TaskDraft& draft) {
               setState(false, Failure::None);

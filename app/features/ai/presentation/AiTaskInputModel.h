@@ -3,9 +3,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QDateTime>
+#include <QFuture>
 #include <memory>
 
 #include "core/ui/ScopedModel.h"
+#include "features/todo/data/TaskDraft.h"
 #include "features/todo/presentation/ActiveStatuses.h"
 #include "features/todo/presentation/TaskProposal.h"
 
@@ -19,7 +21,8 @@ class DictationRecorder;
 // nothing; dictation is offered while a speech model is ready too. A dictation stops by the user or after 30 s,
 // and its transcript replaces the phrase and is parsed at once. A failure (microphone, transcription, parse)
 // shows a short message and keeps the phrase; the technical detail goes to the debug log. When the pane goes
-// (the editor closes) a running recording is stopped and its file removed.
+// (the editor closes) a running recording is stopped and its file removed, and a running parse is stopped: nobody
+// wants its answer, and the next model task should not wait for it.
 class AiTaskInputModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -76,6 +79,7 @@ class AiTaskInputModel : public vellora::ScopedModel {
   ActiveStatuses statuses_;
   QDateTime defaultStart_;
   std::unique_ptr<DictationRecorder> recorder_;
+  QFuture<TaskDraft> parsing_;  // the running parse
   bool busy_ = false;
   bool recording_ = false;
   Failure failure_ = Failure::None;

@@ -163,6 +163,23 @@ TEST_F(AiServiceTest, ATaskForAnotherModelWaitsForTheRunningGeneration) {
   EXPECT_EQ(events_, (QStringList{"loaded qwen06b", "unloaded qwen06b", "loaded qwen17b"}));
 }
 
+// A cancelled task (its editor closed) is one nobody waits for: it never loads its model, and the task behind it
+// runs as soon as the worker is free.
+TEST_F(AiServiceTest, ACancelledTaskGivesWayToTheNextOne) {
+  models_.installModelFile(AiModel::qwen06b, 1, -30.0F);
+  models_.installModelFile(AiModel::qwen17b, 2);
+  QFuture<void> chat = startLongChat(AiModel::qwen06b);
+  QFuture<TaskDraft> unwanted = parse(AiModel::qwen17b);
+  QFuture<TaskDraft> next = parse(AiModel::qwen06b);
+  unwanted.cancel();
+  chat.cancel();
+
+  EXPECT_EQ(errorOf(next), QString());
+  settle();
+  EXPECT_TRUE(unwanted.isCanceled());
+  EXPECT_EQ(events_, QStringList{"loaded qwen06b"}) << "the cancelled parse swapped the models";
+}
+
 TEST_F(AiServiceTest, APauseWhileParsingStopsTheParse) {
   models_.installModelFile(AiModel::qwen06b);
   // The pause lands once the model is loaded, while the prompt is read or the answer written; a parse that

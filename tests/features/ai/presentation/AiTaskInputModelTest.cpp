@@ -153,6 +153,30 @@ TEST_F(AiTaskInputModelTest, ClosingThePaneWhileRecordingStopsItAndRemovesTheFil
   EXPECT_TRUE(microphone.files().isEmpty());
 }
 
+// The pane's parse waits behind another model's long answer; closing the pane drops it, so the assistant never
+// swaps to the pane's model and the next task runs on the model already loaded.
+TEST_F(AiTaskInputModelTest, ClosingThePaneWhileParsingStopsTheParse) {
+  models.installModelFile(AiModel::qwen17b, 2, -30.0F);
+  auto input = open();
+  QStringList loaded;
+  QObject::connect(&service, &AiService::modelLoaded, [&loaded](AiModel model) { loaded << enumName(model); });
+  QStringList pieces;
+  QFuture<void> story = service.chat({{AiMessageRole::user, QStringLiteral("Tell me a long story")}}, AiModel::qwen17b,
+                                     &service, [&pieces](const QString& piece) { pieces << piece; });
+  ASSERT_TRUE(test::waitUntil([&pieces] { return !pieces.isEmpty(); }));
+  input->parse(QStringLiteral("Call Peter tomorrow at 10"));
+  ASSERT_TRUE(input->busy());
+
+  input.reset();
+  QFuture<TaskDraft> next =
+      service.parse(QStringLiteral("Buy milk"), AiModel::qwen17b, {}, QDateTime(QDate(2026, 5, 3), QTime(9, 30)));
+  story.cancel();
+  EXPECT_EQ(test::errorOf(next), std::string());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(loaded, QStringList{QStringLiteral("qwen17b")});
+}
+
 TEST_F(AiTaskInputModelTest, NoDictationWithoutASpeechModel) {
   const auto input = open();
   EXPECT_FALSE(input->dictationAvailable());

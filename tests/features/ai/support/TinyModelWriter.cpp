@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <set>
@@ -19,10 +20,7 @@ namespace vellora::test {
 
 namespace {
 
-constexpr int kEmbedding = 16;
 constexpr int kHeads = 2;
-constexpr int kFeedForward = 32;
-constexpr int kLayers = 1;
 constexpr int kTypeNormal = 1;
 constexpr int kTypeUnknown = 2;
 constexpr int kTypeControl = 3;
@@ -145,17 +143,23 @@ class TensorFactory {
 void writeTinyModel(const QString& path, const TinyModelOptions& options) {
   const std::vector<Token> tokens = vocabulary(options.endOfTextBias);
   const auto vocabSize = static_cast<std::int64_t>(tokens.size());
+  const std::int64_t embedding = options.embedding;
+  const std::int64_t feedForward = options.feedForward;
+  const int layers = options.layers;
+  // Random weights add noise that grows with the square root of the width; scaling them down keeps the biases
+  // below (and so the answers' shape) as they are at the smallest size.
+  const float widthScale = std::sqrt(16.0F / static_cast<float>(embedding));
 
   std::unique_ptr<gguf_context, GgufDeleter> gguf(gguf_init_empty());
   gguf_set_val_str(gguf.get(), "general.architecture", "llama");
   gguf_set_val_str(gguf.get(), "general.name", "vellora-tiny-test");
   gguf_set_val_u32(gguf.get(), "llama.context_length", 2048);
-  gguf_set_val_u32(gguf.get(), "llama.embedding_length", kEmbedding);
-  gguf_set_val_u32(gguf.get(), "llama.block_count", kLayers);
-  gguf_set_val_u32(gguf.get(), "llama.feed_forward_length", kFeedForward);
+  gguf_set_val_u32(gguf.get(), "llama.embedding_length", static_cast<std::uint32_t>(embedding));
+  gguf_set_val_u32(gguf.get(), "llama.block_count", static_cast<std::uint32_t>(layers));
+  gguf_set_val_u32(gguf.get(), "llama.feed_forward_length", static_cast<std::uint32_t>(feedForward));
   gguf_set_val_u32(gguf.get(), "llama.attention.head_count", kHeads);
   gguf_set_val_u32(gguf.get(), "llama.attention.head_count_kv", kHeads);
-  gguf_set_val_u32(gguf.get(), "llama.rope.dimension_count", kEmbedding / kHeads);
+  gguf_set_val_u32(gguf.get(), "llama.rope.dimension_count", static_cast<std::uint32_t>(embedding / kHeads));
   gguf_set_val_f32(gguf.get(), "llama.attention.layer_norm_rms_epsilon", 1e-5F);
   gguf_set_val_str(gguf.get(), "tokenizer.ggml.model", "llama");
   std::vector<const char*> texts;
@@ -175,39 +179,41 @@ void writeTinyModel(const QString& path, const TinyModelOptions& options) {
   gguf_set_val_u32(gguf.get(), "tokenizer.ggml.unknown_token_id", 0);
   gguf_set_val_str(gguf.get(), "tokenizer.chat_template", kChatTemplate);
 
-  const std::size_t floats = static_cast<std::size_t>(
-      2 * vocabSize * kEmbedding + kEmbedding +
-      kLayers * (4 * kEmbedding * kEmbedding + 3 * kEmbedding * kFeedForward + 2 * kEmbedding));
+  const std::size_t floats =
+      static_cast<std::size_t>(2 * vocabSize * embedding + embedding +
+                               layers * (4 * embedding * embedding + 3 * embedding * feedForward + 2 * embedding));
   ggml_init_params params{floats * sizeof(float) + 64 * ggml_tensor_overhead(), nullptr, false};
   std::unique_ptr<ggml_context, GgmlDeleter> context(ggml_init(params));
   TensorFactory factory(context.get(), gguf.get(), options.seed);
 
   // Dimension 0 of every embedding is a constant that the small layers barely change, so after the final norm
   // output row t's first weight acts as a bias on token t.
-  float* embeddings = factory.add("token_embd.weight", kEmbedding, vocabSize);
-  factory.fill(embeddings, static_cast<std::size_t>(vocabSize * kEmbedding), 0.3F);
-  for (std::int64_t t = 0; t < vocabSize; ++t) embeddings[t * kEmbedding] = 1.0F;
-  float* outputNorm = factory.add("output_norm.weight", kEmbedding, 0);
-  for (int i = 0; i < kEmbedding; ++i) outputNorm[i] = 1.0F;
-  float* output = factory.add("output.weight", kEmbedding, vocabSize);
-  factory.fill(output, static_cast<std::size_t>(vocabSize * kEmbedding), 1.0F);
-  for (std::int64_t t = 0; t < vocabSize; ++t) output[t * kEmbedding] = tokens[static_cast<std::size_t>(t)].bias / 2.6F;
+  float* embeddings = factory.add("token_embd.weight", embedding, vocabSize);
+  factory.fill(embeddings, static_cast<std::size_t>(vocabSize * embedding), 0.3F);
+  for (std::int64_t t = 0; t < vocabSize; ++t) embeddings[t * embedding] = 1.0F;
+  float* outputNorm = factory.add("output_norm.weight", embedding, 0);
+  for (std::int64_t i = 0; i < embedding; ++i) outputNorm[i] = 1.0F;
+  float* output = factory.add("output.weight", embedding, vocabSize);
+  factory.fill(output, static_cast<std::size_t>(vocabSize * embedding), widthScale);
+  for (std::int64_t t = 0; t < vocabSize; ++t) output[t * embedding] = tokens[static_cast<std::size_t>(t)].bias / 2.6F;
 
-  for (int layer = 0; layer < kLayers; ++layer) {
+  for (int layer = 0; layer < layers; ++layer) {
     const auto name = [layer](const char* suffix) { return "blk." + std::to_string(layer) + "." + suffix; };
     for (const char* norm : {"attn_norm.weight", "ffn_norm.weight"}) {
-      float* weights = factory.add(name(norm).c_str(), kEmbedding, 0);
-      for (int i = 0; i < kEmbedding; ++i) weights[i] = 1.0F;
+      float* weights = factory.add(name(norm).c_str(), embedding, 0);
+      for (std::int64_t i = 0; i < embedding; ++i) weights[i] = 1.0F;
     }
     for (const char* square : {"attn_q.weight", "attn_k.weight", "attn_v.weight", "attn_output.weight"}) {
-      factory.fill(factory.add(name(square).c_str(), kEmbedding, kEmbedding), kEmbedding * kEmbedding, 0.05F);
+      factory.fill(factory.add(name(square).c_str(), embedding, embedding),
+                   static_cast<std::size_t>(embedding * embedding), 0.05F * widthScale);
     }
-    factory.fill(factory.add(name("ffn_gate.weight").c_str(), kEmbedding, kFeedForward), kEmbedding * kFeedForward,
-                 0.05F);
-    factory.fill(factory.add(name("ffn_up.weight").c_str(), kEmbedding, kFeedForward), kEmbedding * kFeedForward,
-                 0.05F);
-    factory.fill(factory.add(name("ffn_down.weight").c_str(), kFeedForward, kEmbedding), kEmbedding * kFeedForward,
-                 0.05F);
+    const auto feedForwardWeights = static_cast<std::size_t>(embedding * feedForward);
+    factory.fill(factory.add(name("ffn_gate.weight").c_str(), embedding, feedForward), feedForwardWeights,
+                 0.05F * widthScale);
+    factory.fill(factory.add(name("ffn_up.weight").c_str(), embedding, feedForward), feedForwardWeights,
+                 0.05F * widthScale);
+    factory.fill(factory.add(name("ffn_down.weight").c_str(), feedForward, embedding), feedForwardWeights,
+                 0.05F * widthScale);
   }
   if (!gguf_write_to_file(gguf.get(), QFile::encodeName(path).constData(), false)) {
     throw std::runtime_error("could not write the test model to " + path.toStdString());

@@ -13,6 +13,11 @@ namespace vellora::test {
 struct TinyModelOptions {
   std::uint32_t seed = 1;    // different seeds give different weights
   float endOfTextBias = -8;  // how unlikely the end-of-turn token is in free text
+  // The size of the network: the defaults load in milliseconds; benchmarks of thread counts make it large enough
+  // that a prompt costs what a small real model's does.
+  int embedding = 16;
+  int feedForward = 32;
+  int layers = 1;
 };
 
 // Writes the model to `path` (a few hundred kilobytes). Throws std::runtime_error on failure.
