@@ -9,7 +9,7 @@
 // median of a few renames of a task the page shows: the interface thread's CPU time in event deliveries (its
 // application object times each outermost one, the probe's own checks left out) from the request until that
 // thread has been quiet for 150 ms after the answer (at most 1.5 s), less what the page costs it meanwhile when
-// nothing happens, taken just before; the voice button's endless breath is paused for it, so that the frames
+// nothing happens, taken just before; the voice button's breath (after the taps) is paused for it, so that the frames
 // counted are the change's, and the graph's forces too (its pause button). A page that still draws on its own is
 // charged only the update's work besides its frames, and its line says so. Figures are medians over the runs;
 // every other page is printed as ratios to the list page of the same database and runs, one line each, then

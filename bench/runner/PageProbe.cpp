@@ -329,8 +329,8 @@ void PageProbe::move() {
 }
 
 void PageProbe::startUpdates() {
-  // The voice button breathes for ever on every page, a frame each turn: paused while the updates are measured,
-  // the frames that come are the ones the change asks for.
+  // The voice button breathes for a few seconds after the probe's taps, a frame each turn: paused while the
+  // updates are measured, the frames that come are the ones the change asks for.
   if (QQuickItem* voice = findNamed(root(), QStringLiteral("voiceButton"))) {
     const QList<QObject*> parts = voice->findChildren<QObject*>();
     for (QObject* part : parts)

@@ -25,7 +25,7 @@ echo "renderer: ${QT_QUICK_BACKEND:-OpenGL (Mesa software)}; $(nproc) cores, loa
   display "$bench" --settle "$settle" --seconds "$seconds" --onboarding 2> "$home/onboarding.log" ||
     tail -20 "$home/onboarding.log" >&2
 } | tee "$home/pages.txt"
-awk -v settle="$settle" '/% of a core/ { n++; match($0, /: [0-9.]+ %/); v = substr($0, RSTART + 2, RLENGTH - 4) + 0; if (v > worst) { worst = v; page = $0 } }
+awk -v settle="$settle" '/% of a core/ { n++; match($0, /: [0-9.]+ %/); v = substr($0, RSTART + 2, RLENGTH - 4) + 0; if (n == 1 || v > worst) { worst = v; page = $0 } }
   /could not be reached/ { missed++ }
   END {
     met = n > 0 && !missed && worst < 2

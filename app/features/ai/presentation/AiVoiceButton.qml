@@ -50,13 +50,51 @@ Item {
     scale: pressed ? 0.95 : hovered && idle ? 1.06 : 1
     Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
 
-    // The idle glow breathes: 3 s up, 3 s down, for ever.
-    property real breath: 0
-    SequentialAnimation on breath {
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: 3000; easing.type: Easing.InOutCubic }
-        NumberAnimation { from: 1; to: 0; duration: 3000; easing.type: Easing.InOutCubic }
+    // The idle glow breathes, 3 s up and 3 s down, while the button shows and the user is at the window (a few
+    // seconds after the last input); otherwise it comes to rest at its middle. Every frame of it redraws the window,
+    // which without a GPU costs whole cores for a user who is not looking.
+    UserActivity { id: activity; objectName: "voiceActivity"; target: root }
+    readonly property bool breathing: root.visible && root.idle && activity.recent
+    // Where the breath is in its cycle: 0 is the faintest, 0.5 the strongest, 0.25 and 0.75 the middle.
+    property real breathPhase: 0.25
+    readonly property real breath: {
+        const p = root.breathPhase - Math.floor(root.breathPhase)
+        const t = p < 0.5 ? 2 * p : 2 - 2 * p
+        return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2  // InOutCubic
     }
+    NumberAnimation {
+        id: breathCycle
+        objectName: "voiceBreathCycle"
+        target: root
+        property: "breathPhase"
+        duration: 6000
+        loops: Animation.Infinite
+    }
+    // From where the breath stopped on to the next middle, at the cycle's pace.
+    NumberAnimation { id: breathRest; objectName: "voiceBreathRest"; target: root; property: "breathPhase" }
+    function followBreathing(): void {
+        const p = root.breathPhase - Math.floor(root.breathPhase)
+        if (breathing) {
+            breathRest.stop()
+            breathCycle.from = p
+            breathCycle.to = p + 1
+            breathCycle.restart()
+            return
+        }
+        if (!breathCycle.running) return
+        breathCycle.stop()
+        const rest = p <= 0.25 ? 0.25 : p <= 0.75 ? 0.75 : 1.25
+        if (!visible) {
+            breathPhase = rest
+            return
+        }
+        breathRest.from = p
+        breathRest.to = rest
+        breathRest.duration = Math.max(1, Math.round((rest - p) * breathCycle.duration))
+        breathRest.restart()
+    }
+    onBreathingChanged: followBreathing()
+    Component.onCompleted: followBreathing()
     readonly property real glowStrength: idle ? breath : 1
     // The frames of the recording's and the working stage's drawings: 0 to 1 every 1.6 s.
     property real tick: 0

@@ -195,3 +195,47 @@ TEST_F(AiVoiceButtonTest, TheAssistantTabDictatesIntoThePhrase) {
   EXPECT_TRUE(test::waitUntil([&] { return recordingPath.isEmpty(); })) << "the recorder was stopped";
   EXPECT_FALSE(QFile::exists(recorded));
 }
+
+// The glow breathes only for a user at the window: left alone (the quiet span made short here), it comes to rest
+// and the window draws nothing more; an input brings the breath back; where the button is hidden (the chat page)
+// it never breathes.
+TEST_F(AiVoiceButtonTest, AWindowLeftAloneDrawsNoBreath) {
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}));
+  window.requestActivate();
+  ASSERT_TRUE(test::waitUntil([&] { return window.isActive(); }));
+  QQuickItem* button = waitFor("voiceButton");
+  ASSERT_NE(button, nullptr);
+  int frames = 0;
+  QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; });
+  const auto framesOverASecond = [&] {
+    frames = 0;
+    settle(1000);
+    return frames;
+  };
+  QObject* activity = button->findChild<QObject*>("voiceActivity");
+  ASSERT_NE(activity, nullptr) << "the glow follows the user's activity";
+  QObject* cycle = button->findChild<QObject*>("voiceBreathCycle");
+  QObject* rest = button->findChild<QObject*>("voiceBreathRest");
+  const auto breathing = [&] { return cycle->property("running").toBool() || rest->property("running").toBool(); };
+
+  QTest::mouseMove(&window, QPoint(400, 300));
+  ASSERT_TRUE(test::waitUntil([&] { return cycle->property("running").toBool(); }));
+  EXPECT_GT(framesOverASecond(), 10) << "a user at the window sees the glow breathe";
+
+  activity->setProperty("quietAfter", 200);
+  ASSERT_TRUE(test::waitUntil([&] { return !breathing(); }, 5000)) << "the breath comes to rest";
+  settle(100);  // the frame of its last step
+  EXPECT_EQ(framesOverASecond(), 0) << "a window left alone draws nothing";
+  EXPECT_NEAR(button->property("breath").toDouble(), 0.5, 1e-6) << "the glow rests at its middle";
+
+  activity->setProperty("quietAfter", 60000);
+  QTest::mouseMove(&window, QPoint(420, 320));
+  EXPECT_TRUE(test::waitUntil([&] { return cycle->property("running").toBool(); })) << "an input wakes it again";
+
+  ASSERT_NO_FATAL_FAILURE(openShellPage("chat"));
+  ASSERT_NE(waitFor("aiChatsScreen"), nullptr);
+  QTest::mouseMove(&window, QPoint(440, 340));
+  ASSERT_TRUE(test::waitUntil([&] { return !breathing(); }, 5000));
+  settle(1000);  // the page's own entrance
+  EXPECT_EQ(framesOverASecond(), 0) << "the hidden button draws nothing on the chat page";
+}
