@@ -29,8 +29,8 @@ constexpr DefaultStatus kDefaultStatuses[] = {
 
 AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<WatchHub>()) {
   const auto post = [hub = hub_.get()](std::uint64_t sequence, TableSet written, TaskProjects taskProjects,
-                                       std::function<void()> deliver) {
-    hub->post(sequence, written, std::move(taskProjects), std::move(deliver));
+                                       std::function<void()> deliver, bool deliverAtOnce) {
+    hub->post(sequence, written, std::move(taskProjects), std::move(deliver), deliverAtOnce);
   };
   // One state of the search index for the writer and the readers of this database.
   connection = std::move(connection).withSearchIndexState();
