@@ -68,6 +68,21 @@ void AppDatabase::close(std::chrono::milliseconds budget) {
   QCoreApplication::sendPostedEvents();
 }
 
+void AppDatabase::resolveAtOnceFor(const QThread* thread) {
+  if (thread == nullptr || resolvesAtOnce(thread)) return;
+  for (auto& slot : atOnceThreads_) {
+    const QThread* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, thread)) return;
+  }
+}
+
+void AppDatabase::stopResolvingAtOnceFor(const QThread* thread) {
+  for (auto& slot : atOnceThreads_) {
+    const QThread* named = thread;
+    slot.compare_exchange_strong(named, nullptr);
+  }
+}
+
 QFuture<void> AppDatabase::releaseMemory() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();

@@ -3,6 +3,8 @@
 #include <QFuture>
 #include <QPromise>
 #include <QThread>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -30,9 +32,9 @@ namespace vellora {
 //
 // Futures resolve on the thread that created the database (the UI thread), after the watches that read a table
 // the job wrote have been told. A job's exception fails its future; every job runs even when an earlier one
-// failed. Never block the UI thread on one of these futures: they resolve through its event loop. The one
-// exception is the thread named by resolveAtOnceFor (the MCP endpoint's): its jobs resolve without the UI
-// thread, so that a busy interface never holds up an agent.
+// failed. Never block the UI thread on one of these futures: they resolve through its event loop. Jobs of the
+// threads named by resolveAtOnceFor (an MCP endpoint's) resolve without the UI thread instead, so that a busy
+// interface never holds up an agent.
 //
 // A job that only reads can go through read() instead: it runs on one of a few reader threads beside the
 // worker, sees every write submitted before it, and holds up nothing else while it runs (a slow search).
@@ -135,8 +137,12 @@ class AppDatabase {
   // soon as they have ended and their task writes are counted (taskWriteCount), instead of through the UI
   // thread's event loop. Continue them with a context object on `thread`: a continuation without one runs on
   // the database's thread and holds up the jobs behind it. Watches still hear of their writes on the UI thread,
-  // in order. One such thread at a time; nullptr ends it. Callable on any thread.
-  void resolveAtOnceFor(const QThread* thread) { atOnceThread_.store(thread); }
+  // in order. Up to kAtOnceThreads threads at a time (one MCP endpoint each); a thread beyond them resolves as
+  // any other. Callable on any thread.
+  void resolveAtOnceFor(const QThread* thread);
+  // Jobs submitted on `thread` from now on resolve on the UI thread again.
+  void stopResolvingAtOnceFor(const QThread* thread);
+  static constexpr std::size_t kAtOnceThreads = 4;
 
   // A live query over the declared tables; see WatchBase. The query runs on the worker.
   template <class F>
@@ -156,7 +162,7 @@ class AppDatabase {
   template <class T, class F>
   QFuture<T> submit(F&& job, JobKind kind) {
     if (activity_) activity_();
-    const bool atOnce = atOnceThread_.load() == QThread::currentThread();
+    const bool atOnce = resolvesAtOnce(QThread::currentThread());
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
@@ -210,7 +216,12 @@ class AppDatabase {
   // Destroyed first: its reads wait for the worker's jobs.
   std::unique_ptr<DatabaseReaderPool> readers_;
   std::function<void()> activity_;
-  std::atomic<const QThread*> atOnceThread_{nullptr};
+  [[nodiscard]] bool resolvesAtOnce(const QThread* thread) const {
+    return std::any_of(atOnceThreads_.begin(), atOnceThreads_.end(),
+                       [thread](const std::atomic<const QThread*>& slot) { return slot.load() == thread; });
+  }
+  // The threads named by resolveAtOnceFor; empty slots hold null.
+  std::array<std::atomic<const QThread*>, kAtOnceThreads> atOnceThreads_{};
 };
 
 }  // namespace vellora

@@ -245,7 +245,7 @@ TEST_F(AppDatabaseTest, JobsOfTheAtOnceThreadResolveWithoutTheCreatingThreadAndW
   EXPECT_EQ(countedWhenResolved, 1u) << "the write was not counted before its future resolved";
   ASSERT_TRUE(waitUntil([&] { return watch->value() && watch->value()->size() == 1; }));
   EXPECT_EQ(db().writeCount(Todos{}), 1u);
-  db().resolveAtOnceFor(nullptr);
+  db().stopResolvingAtOnceFor(&endpoint);
   endpoint.quit();
   endpoint.wait();
 }

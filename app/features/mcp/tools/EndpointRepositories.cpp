@@ -66,10 +66,13 @@ EndpointRepositories::EndpointRepositories(AppDatabase& database, TodoRepository
                    Qt::QueuedConnection);
 }
 
-EndpointRepositories::~EndpointRepositories() { database_.resolveAtOnceFor(nullptr); }
+EndpointRepositories::~EndpointRepositories() {
+  if (served_ != nullptr) database_.stopResolvingAtOnceFor(served_);
+}
 
 void EndpointRepositories::serveOn(QThread& thread) {
   todos_->moveToThread(&thread);
+  served_ = &thread;
   database_.resolveAtOnceFor(&thread);
 }
 

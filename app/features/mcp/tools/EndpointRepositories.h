@@ -48,6 +48,7 @@ class EndpointRepositories {
   std::unique_ptr<QueuedAnalytics> analytics_;
   std::unique_ptr<TodoRepositoryImpl> todos_;
   std::unique_ptr<ProjectRepositoryImpl> projects_;
+  const QThread* served_ = nullptr;
 };
 
 }  // namespace vellora

@@ -57,9 +57,9 @@ class PathwiseMcpServer : public QObject {
   QFuture<int> start();
   // Stops accepting requests: the listeners close, idle connections close, and requests already read are
   // answered (with "Connection: close"). For at most `budget` it delivers this thread's posted events while
-  // the tool calls under way finish (their database work answers here) and their answers are written; what is
-  // left then is dropped, and the endpoint's thread ends. The application's quit calls it before the database
-  // finishes its queue.
+  // the tool calls under way finish (over given repositories, their database work answers here) and their
+  // answers are written; what is left then is dropped, and the endpoint's thread ends. The application's quit
+  // calls it before the database finishes its queue.
   void stop(std::chrono::milliseconds budget = kStopBudget);
 
   [[nodiscard]] int port() const { return port_; }
