@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QString>
 #include <QTcpServer>
+#include <ctime>
 #include <functional>
 
 namespace vellora::bench {
@@ -38,6 +39,13 @@ inline int freePort() {
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
   return probe.serverPort();
+}
+
+// CPU time of the calling thread, in milliseconds: what one thread (the interface's) spent, whatever the others did.
+inline double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 }  // namespace vellora::bench

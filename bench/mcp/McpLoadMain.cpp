@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
   } else {
     database = std::make_unique<vellora::bench::TaskDatabase>(QString());
     database->seed(1000);
-    server = std::make_unique<vellora::PathwiseMcpServer>(database->todos(), database->projects(), 0);
+    server = database->endpoint(0);
   }
   // The writes of the create scenarios go to a project of their own, which the lists do not show.
   const std::int64_t writeProject =

@@ -44,15 +44,15 @@ int main(int argc, char** argv) {
   try {
     vellora::bench::TaskDatabase database(options.value("database"));
     const std::int64_t projectId = database.seed(options.value("tasks").toInt());
-    vellora::PathwiseMcpServer server(database.todos(), database.projects(), options.value("port").toInt());
+    const std::unique_ptr<vellora::PathwiseMcpServer> server = database.endpoint(options.value("port").toInt());
     std::unique_ptr<vellora::IdleMemoryRelease> release;
     if (options.isSet("release-when-idle")) {
       release = std::make_unique<vellora::IdleMemoryRelease>(database.database());
-      server.setActivityObserver(release->activity());
-      QObject::connect(release.get(), &vellora::IdleMemoryRelease::released, &server,
+      server->setActivityObserver(release->activity());
+      QObject::connect(release.get(), &vellora::IdleMemoryRelease::released, server.get(),
                        &vellora::PathwiseMcpServer::returnThreadHeap);
     }
-    const int port = server.start().result();
+    const int port = server->start().result();
     out << "MCP endpoint listening on http://127.0.0.1:" << port << "/mcp, serving " << database.path()
         << " (first project: " << projectId << ")" << Qt::endl;
     std::signal(SIGINT, requestStop);

@@ -8,6 +8,7 @@
 #include "core/analytics/BaseAnalytics.h"
 #include "core/database/AppDatabase.h"
 #include "core/utils/Futures.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/TodoRepositoryImpl.h"
@@ -56,6 +57,9 @@ class TaskDatabase {
   AppDatabase& database() { return database_; }
   TodoRepositoryImpl& todos() { return todos_; }
   ProjectRepositoryImpl& projects() { return projects_; }
+  // An MCP endpoint over this database as the application makes its own: the tools on the endpoint's thread,
+  // the agents' writes announced through todos(). Not started yet; it goes before this object.
+  [[nodiscard]] std::unique_ptr<PathwiseMcpServer> endpoint(int port);
 
  private:
   void addTasks(std::int64_t projectId, int count, const TaskShape& shape = {});

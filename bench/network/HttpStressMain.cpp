@@ -191,8 +191,8 @@ void stalledOnBlobs(int clients) {
 void stalledOnTasks(int clients) {
   bench::TaskDatabase database{QString()};
   const std::int64_t project = database.seedLongDescriptions(85, 47'000);
-  PathwiseMcpServer server(database.todos(), database.projects(), 0);
-  const int port = server.start().result();
+  const std::unique_ptr<PathwiseMcpServer> server = database.endpoint(0);
+  const int port = server->start().result();
   stalled(clients, port,
           R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_tasks","arguments":{"project_id":)" +
               std::to_string(project) + "}}}",

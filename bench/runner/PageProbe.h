@@ -184,8 +184,6 @@ class PageProbe : public QObject {
   std::vector<double> updateMs_;
 };
 
-// CPU time of the calling thread, in milliseconds.
-[[nodiscard]] double threadCpuMs();
 // The process's resident memory, in megabytes (VmRSS).
 [[nodiscard]] double residentMegabytes();
 

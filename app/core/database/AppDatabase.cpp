@@ -29,8 +29,8 @@ constexpr DefaultStatus kDefaultStatuses[] = {
 
 AppDatabase::AppDatabase(DatabaseConnection connection) : hub_(std::make_unique<WatchHub>()) {
   const auto post = [hub = hub_.get()](std::uint64_t sequence, TableSet written, TaskProjects taskProjects,
-                                       std::function<void()> deliver) {
-    hub->post(sequence, written, std::move(taskProjects), std::move(deliver));
+                                       std::function<void()> deliver, bool deliverAtOnce) {
+    hub->post(sequence, written, std::move(taskProjects), std::move(deliver), deliverAtOnce);
   };
   // One state of the search index for the writer and the readers of this database.
   connection = std::move(connection).withSearchIndexState();
@@ -66,6 +66,21 @@ void AppDatabase::close(std::chrono::milliseconds budget) {
   // this ends after a few rounds.
   for (int round = 0; round < 16 && !hub_->idle(); ++round) QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents();
+}
+
+void AppDatabase::resolveAtOnceFor(const QThread* thread) {
+  if (thread == nullptr || resolvesAtOnce(thread)) return;
+  for (auto& slot : atOnceThreads_) {
+    const QThread* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, thread)) return;
+  }
+}
+
+void AppDatabase::stopResolvingAtOnceFor(const QThread* thread) {
+  for (auto& slot : atOnceThreads_) {
+    const QThread* named = thread;
+    slot.compare_exchange_strong(named, nullptr);
+  }
 }
 
 QFuture<void> AppDatabase::releaseMemory() {

@@ -2,6 +2,10 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -28,7 +32,9 @@ namespace vellora {
 //
 // Futures resolve on the thread that created the database (the UI thread), after the watches that read a table
 // the job wrote have been told. A job's exception fails its future; every job runs even when an earlier one
-// failed. Never block the UI thread on one of these futures: they resolve through its event loop.
+// failed. Never block the UI thread on one of these futures: they resolve through its event loop. Jobs of the
+// threads named by resolveAtOnceFor (an MCP endpoint's) resolve without the UI thread instead, so that a busy
+// interface never holds up an agent.
 //
 // A job that only reads can go through read() instead: it runs on one of a few reader threads beside the
 // worker, sees every write submitted before it, and holds up nothing else while it runs (a slow search).
@@ -57,9 +63,9 @@ class AppDatabase {
   void close(std::chrono::milliseconds budget = std::chrono::milliseconds(1500));
   [[nodiscard]] bool isClosed() const { return hub_->closed(); }
 
-  // Grows with every job that wrote the table, once the job has ended and before its future resolves; read
-  // on the UI thread. An answer built from a read stays true while the count it was read under stands, which
-  // lets callers keep answers instead of asking again.
+  // Grows with every job that wrote the table, once the job has ended and before its future resolves on the UI
+  // thread; read on the UI thread. An answer built from a read stays true while the count it was read under stands,
+  // which lets callers keep answers instead of asking again.
   [[nodiscard]] std::uint64_t writeCount(TableRef table) const { return hub_->writeCount(table.info()); }
   // The same for the tasks of one project (kNoProject: the tasks without one), whichever statement wrote them:
   // an answer built from one project's tasks stays true while this stands, whatever other projects go through.
@@ -127,6 +133,17 @@ class AppDatabase {
   // other threads.
   void setActivityObserver(std::function<void()> observer) { activity_ = std::move(observer); }
 
+  // Jobs submitted on `thread` from now on resolve on the database's own thread (the worker's, a reader's) as
+  // soon as they have ended and their task writes are counted (taskWriteCount), instead of through the UI
+  // thread's event loop. Continue them with a context object on `thread`: a continuation without one runs on
+  // the database's thread and holds up the jobs behind it. Watches still hear of their writes on the UI thread,
+  // in order. Up to kAtOnceThreads threads at a time (one MCP endpoint each); a thread beyond them resolves as
+  // any other. Callable on any thread.
+  void resolveAtOnceFor(const QThread* thread);
+  // Jobs submitted on `thread` from now on resolve on the UI thread again.
+  void stopResolvingAtOnceFor(const QThread* thread);
+  static constexpr std::size_t kAtOnceThreads = 4;
+
   // A live query over the declared tables; see WatchBase. The query runs on the worker.
   template <class F>
   auto watch(std::initializer_list<TableRef> tables, F&& query)
@@ -145,6 +162,7 @@ class AppDatabase {
   template <class T, class F>
   QFuture<T> submit(F&& job, JobKind kind) {
     if (activity_) activity_();
+    const bool atOnce = resolvesAtOnce(QThread::currentThread());
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
@@ -153,8 +171,8 @@ class AppDatabase {
       promise->finish();
       return future;
     }
-    auto databaseJob =
-        makeDatabaseJob([promise, kind, job = std::forward<F>(job)](DbSession& db) mutable -> std::function<void()> {
+    auto databaseJob = makeDatabaseJob(
+        [promise, kind, job = std::forward<F>(job)](DbSession& db) mutable -> std::function<void()> {
           try {
             const auto body = [&] {
               switch (kind) {
@@ -183,7 +201,8 @@ class AppDatabase {
               promise->finish();
             };
           }
-        });
+        },
+        atOnce);
     if (kind == JobKind::read) {
       hub_->submitRead(std::move(databaseJob));
     } else {
@@ -197,6 +216,12 @@ class AppDatabase {
   // Destroyed first: its reads wait for the worker's jobs.
   std::unique_ptr<DatabaseReaderPool> readers_;
   std::function<void()> activity_;
+  [[nodiscard]] bool resolvesAtOnce(const QThread* thread) const {
+    return std::any_of(atOnceThreads_.begin(), atOnceThreads_.end(),
+                       [thread](const std::atomic<const QThread*>& slot) { return slot.load() == thread; });
+  }
+  // The threads named by resolveAtOnceFor; empty slots hold null.
+  std::array<std::atomic<const QThread*>, kAtOnceThreads> atOnceThreads_{};
 };
 
 }  // namespace vellora

@@ -96,6 +96,7 @@ void DatabaseReaderPool::loop(DatabaseConnection connection, std::uint64_t relea
     }
     writer_.readStarted(next.afterJob);
     std::function<void()> deliver = next.job->run(session);
+    const bool atOnce = next.job->deliversAtOnce();
     next.job.reset();
     try {
       session.execute("COMMIT");
@@ -103,7 +104,7 @@ void DatabaseReaderPool::loop(DatabaseConnection connection, std::uint64_t relea
       // No transaction was left to end.
     }
     // A read wrote nothing, so it concerns no watch.
-    outcome_(0, TableSet(), TaskProjects(), std::move(deliver));
+    outcome_(0, TableSet(), TaskProjects(), std::move(deliver), atOnce);
     std::lock_guard lock(mutex_);
     ++free_;
   }

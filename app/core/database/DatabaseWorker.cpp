@@ -82,6 +82,7 @@ void DatabaseWorker::loop(DatabaseConnection connection) {
     }
     session.startJob();
     std::function<void()> deliver = next.second->run(session);
+    const bool atOnce = next.second->deliversAtOnce();
     next.second.reset();
     session.endJob();
     // Before the job's future can resolve, so that a read its continuation submits may go to a reader.
@@ -91,7 +92,7 @@ void DatabaseWorker::loop(DatabaseConnection connection) {
       lastEnded_ = next.first;
     }
     ended_.notify_all();
-    outcome_(next.first, session.takeWrittenTables(), session.takeWrittenTaskProjects(), std::move(deliver));
+    outcome_(next.first, session.takeWrittenTables(), session.takeWrittenTaskProjects(), std::move(deliver), atOnce);
   }
 }
 

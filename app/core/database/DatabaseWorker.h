@@ -21,9 +21,9 @@ namespace vellora {
 class DatabaseWorker {
  public:
   // Called on the worker after each job with the job's number, the tables it wrote, the projects whose tasks it
-  // wrote and its UI follow-up.
+  // wrote, its follow-up and whether that follow-up is to be called at once (DatabaseJob::deliversAtOnce).
   using Outcome = std::function<void(std::uint64_t sequence, TableSet written, TaskProjects taskProjects,
-                                     std::function<void()> deliver)>;
+                                     std::function<void()> deliver, bool deliverAtOnce)>;
 
   DatabaseWorker(DatabaseConnection connection, Outcome outcome);
   DatabaseWorker(const DatabaseWorker&) = delete;

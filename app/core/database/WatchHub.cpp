@@ -8,13 +8,23 @@
 
 namespace vellora {
 
-void WatchHub::post(std::uint64_t sequence, TableSet written, TaskProjects taskProjects,
-                    std::function<void()> deliver) {
+void WatchHub::post(std::uint64_t sequence, TableSet written, TaskProjects taskProjects, std::function<void()> deliver,
+                    bool deliverAtOnce) {
+  if (!taskProjects.empty()) {
+    std::lock_guard lock(taskWriteCountsMutex_);
+    for (std::int64_t project : taskProjects) ++taskWriteCounts_[project];
+  }
+  if (deliverAtOnce) {
+    if (deliver) deliver();
+    deliver = nullptr;
+    // A read concerns no watch: nothing is left for the hub's thread to do.
+    if (written.empty()) {
+      --outstanding_;
+      return;
+    }
+  }
   QMetaObject::invokeMethod(
-      this,
-      [this, sequence, written, taskProjects = std::move(taskProjects), deliver = std::move(deliver)] {
-        finished(sequence, written, taskProjects, deliver);
-      },
+      this, [this, sequence, written, deliver = std::move(deliver)] { finished(sequence, written, deliver); },
       Qt::QueuedConnection);
 }
 
@@ -34,12 +44,7 @@ void WatchHub::add(WatchBase* watch) { watches_.push_back(watch); }
 
 void WatchHub::remove(WatchBase* watch) { std::erase(watches_, watch); }
 
-void WatchHub::finished(std::uint64_t sequence, TableSet written, const TaskProjects& taskProjects,
-                        const std::function<void()>& deliver) {
-  if (!taskProjects.empty()) {
-    std::lock_guard lock(taskWriteCountsMutex_);
-    for (std::int64_t project : taskProjects) ++taskWriteCounts_[project];
-  }
+void WatchHub::finished(std::uint64_t sequence, TableSet written, const std::function<void()>& deliver) {
   if (!written.empty()) {
     for (std::size_t index = 0; index < writeCounts_.size(); ++index) {
       if (written.containsIndex(static_cast<int>(index))) ++writeCounts_[index];

@@ -1,5 +1,6 @@
 #include "core/startup/McpServerStart.h"
 
+#include "core/analytics/Analytics.h"
 #include "core/di/RootContainer.h"
 #include "features/mcp/McpLogging.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
@@ -10,7 +11,8 @@ namespace vellora {
 
 QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port, QObject* owner,
                                                            std::function<void()> activity) {
-  auto server = std::make_shared<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, port);
+  auto server = std::make_shared<PathwiseMcpServer>(*container.database, *container.todoRepository,
+                                                    *container.notificationService, analytics(), port);
   server->setActivityObserver(std::move(activity));
   return server->start().then(owner, [server](int) { return server; });
 }

@@ -10,10 +10,11 @@ namespace vellora {
 class PathwiseMcpServer;
 struct RootContainer;
 
-// Starts the MCP endpoint over the container's task and project repositories on 127.0.0.1:`port`: the endpoint
-// on a thread of its own, the tools on the calling thread (the repositories'), and the result on the thread of
-// `owner`. The future gives the listening server, which serves as long as the caller keeps it and until it is
-// stopped, or fails (the port is taken, say). `activity` is called on the endpoint's thread for every request.
+// Starts the MCP endpoint over the container's database on 127.0.0.1:`port`: the endpoint and the tools on a
+// thread of their own, the agents' task writes announced through the container's task repository, and the
+// result on the thread of `owner`. The future gives the listening server, which serves as long as the caller keeps it
+// and until it is stopped, or fails (the port is taken, say). `activity` is called on the endpoint's thread for every
+// request.
 [[nodiscard]] QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port,
                                                                          QObject* owner,
                                                                          std::function<void()> activity = {});

@@ -1,9 +1,11 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <numeric>
 
 #include "DatabaseFixture.h"
@@ -202,6 +204,50 @@ TEST_F(AppDatabaseTest, JobsRunAndResolveInSubmissionOrderOnTheCreatingThread) {
   EXPECT_EQ(resolved, expected);
   EXPECT_NE(ranOn, QThread::currentThread());
   for (QThread* thread : resolvedOn) EXPECT_EQ(thread, QThread::currentThread());
+}
+
+// The MCP endpoint's thread: its jobs resolve on the database's own threads, counted, while the creating thread
+// is stuck in one long piece of work; the watches there hear of the writes once it is free again.
+TEST_F(AppDatabaseTest, JobsOfTheAtOnceThreadResolveWithoutTheCreatingThreadAndWatchesStillHearOfThem) {
+  auto watch = db().watch({Todos{}}, [](DbSession& s) { return s.select(Todos{}); });
+  ASSERT_TRUE(waitUntil([&] { return watch->value().has_value(); }));
+  QThread endpoint;
+  endpoint.start();
+  QObject onEndpoint;
+  onEndpoint.moveToThread(&endpoint);
+  db().resolveAtOnceFor(&endpoint);
+  std::atomic<int> resolved{0};
+  std::atomic<std::uint64_t> countedWhenResolved{0};
+  std::atomic<bool> resolvedOffTheCreatingThread{true};
+  QThread* const creating = QThread::currentThread();
+  QMetaObject::invokeMethod(&onEndpoint, [&] {
+    const auto done = [&] {
+      if (QThread::currentThread() == creating) resolvedOffTheCreatingThread = false;
+      ++resolved;
+    };
+    db().transaction([](DbSession& s) {
+          auto task = TodosCompanion::insert("From an agent", at(8), at(9));
+          task.projectId = 1;
+          return s.insert(Todos{}, task);
+        })
+        .then([&, done](std::int64_t) {
+          countedWhenResolved = db().taskWriteCount(1);
+          done();
+        });
+    db().read([](DbSession& s) { return s.select(Todos{}).size(); }).then([done](std::size_t) { done(); });
+  });
+  // No event of this thread runs meanwhile.
+  QElapsedTimer busy;
+  busy.start();
+  while (resolved < 2 && busy.elapsed() < 2000) QThread::msleep(1);
+  EXPECT_EQ(resolved, 2) << "a job of the endpoint's thread waited for the creating thread";
+  EXPECT_TRUE(resolvedOffTheCreatingThread);
+  EXPECT_EQ(countedWhenResolved, 1u) << "the write was not counted before its future resolved";
+  ASSERT_TRUE(waitUntil([&] { return watch->value() && watch->value()->size() == 1; }));
+  EXPECT_EQ(db().writeCount(Todos{}), 1u);
+  db().stopResolvingAtOnceFor(&endpoint);
+  endpoint.quit();
+  endpoint.wait();
 }
 
 TEST_F(AppDatabaseTest, AFileOfANewerVersionIsRefusedAndLeftAlone) {

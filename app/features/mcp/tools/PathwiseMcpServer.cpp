@@ -10,10 +10,25 @@
 #include "core/platform/HeapRetention.h"
 #include "core/utils/Futures.h"
 #include "features/mcp/tools/CrossThreadTaskTools.h"
+#include "features/mcp/tools/EndpointRepositories.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpTools.h"
 
 namespace vellora {
+
+PathwiseMcpServer::PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos,
+                                     NotificationService& notifications, BaseAnalytics& analytics, int port,
+                                     QObject* parent)
+    : QObject(parent), port_(port), endpointContext_(std::make_unique<QObject>()) {
+  thread_.setObjectName(QStringLiteral("MCP endpoint"));
+  endpointContext_->moveToThread(&thread_);
+  repositories_ = std::make_unique<EndpointRepositories>(database, interfaceTodos, notifications, analytics);
+  repositories_->serveOn(thread_);
+  auto tools = std::make_shared<PathwiseMcpTaskTools>(repositories_->todos(), repositories_->projects());
+  tools->moveToThread(thread_);
+  // Bodies and answers both on the endpoint's thread: nothing of a call waits for this one.
+  handlers_ = std::make_shared<CrossThreadTaskTools>(std::move(tools), endpointContext_.get(), endpointContext_.get());
+}
 
 PathwiseMcpServer::PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
                                      QObject* parent)

@@ -15,16 +15,22 @@
 
 namespace vellora {
 
+class AppDatabase;
+class BaseAnalytics;
 class CrossThreadTaskTools;
+class EndpointRepositories;
+class NotificationService;
 class ProjectRepository;
 class TodoRepository;
 
 // Vellora's MCP server for outside agents: the Streamable HTTP endpoint on 127.0.0.1, path "/mcp", where
 // every session gets its own protocol server with the ten task tools. The endpoint (HTTP, the protocol and the
 // JSON of the answers) works on a thread of its own, so that an agent polling at full speed does not take the
-// frames of the screens; the tools' bodies run on the thread that made this object, where the repositories
-// live and whence their change events reach the screens. A list that is kept is answered on the endpoint's
-// thread alone. Make it, start it and stop it on that thread.
+// frames of the screens. Over the application's database, the tools' bodies work there too, through
+// repositories of the endpoint's own (EndpointRepositories), so that a busy interface never delays an agent;
+// the change events still reach the screens through the interface's task repository. Over repositories given
+// as such, the bodies run on the thread that made this object instead. A list that is kept is answered on the
+// endpoint's thread alone. Make it, start it and stop it on the interface's thread.
 class PathwiseMcpServer : public QObject {
   Q_OBJECT
 
@@ -32,7 +38,12 @@ class PathwiseMcpServer : public QObject {
   // How long stop() waits by default for the tool calls already under way and their answers.
   static constexpr std::chrono::milliseconds kStopBudget{500};
 
-  // The tools work on these two repositories, which outlive the server. The start-up passes port 4433.
+  // The tools work on repositories of the endpoint's own over `database`; each task write is announced through
+  // `interfaceTodos` and reminded and logged through the two services, all on this object's thread, and all
+  // outlive the server. The start-up passes port 4433.
+  PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos, NotificationService& notifications,
+                    BaseAnalytics& analytics, int port, QObject* parent = nullptr);
+  // The tools work on these two repositories, which outlive the server, on this object's thread.
   PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
                     QObject* parent = nullptr);
   // The tools run the given bodies instead (for tests and measurements), on this object's thread.
@@ -46,9 +57,9 @@ class PathwiseMcpServer : public QObject {
   QFuture<int> start();
   // Stops accepting requests: the listeners close, idle connections close, and requests already read are
   // answered (with "Connection: close"). For at most `budget` it delivers this thread's posted events while
-  // the tool calls under way finish (their database work answers here) and their answers are written; what is
-  // left then is dropped, and the endpoint's thread ends. The application's quit calls it before the database
-  // finishes its queue.
+  // the tool calls under way finish (over given repositories, their database work answers here) and their
+  // answers are written; what is left then is dropped, and the endpoint's thread ends. The application's quit
+  // calls it before the database finishes its queue.
   void stop(std::chrono::milliseconds budget = kStopBudget);
 
   [[nodiscard]] int port() const { return port_; }
@@ -76,6 +87,8 @@ class PathwiseMcpServer : public QObject {
   QThread thread_;
   // Lives on the endpoint's thread: queued work and the tools' answers arrive through it.
   std::unique_ptr<QObject> endpointContext_;
+  // Set when the bodies work on the endpoint's thread; goes after the endpoint's thread has ended.
+  std::unique_ptr<EndpointRepositories> repositories_;
   std::shared_ptr<CrossThreadTaskTools> handlers_;
   // Touched on the endpoint's thread only.
   std::vector<std::shared_ptr<const McpTool>> tools_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThread>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ class TodoRepository;
 
 // The ten task tools over the task and project repositories that the screens use, so an agent's change is
 // announced, reminded and linked to goals exactly like one made in a screen. Every body reads what it needs
-// from the arguments before it waits; its futures finish on the thread that owns this object (the UI thread).
+// from the arguments before it waits; its futures finish on the thread that owns this object (the thread of
+// the repositories).
 // The repositories refuse every id that names no row, or the wrong one: a project, a status (also one of
 // another project), a related task, the task itself among its related tasks, a task to delete. That reason,
 // like that of an argument that does not read or a value out of range, is answered after the generic failure
@@ -29,6 +31,10 @@ class PathwiseMcpTaskTools final : public McpTaskToolHandlers {
  public:
   // Both repositories outlive this object.
   PathwiseMcpTaskTools(TodoRepository& todoRepository, ProjectRepository& projectRepository);
+
+  // The bodies' continuations run on `thread` from now on: call the bodies there, beside repositories that live
+  // there too.
+  void moveToThread(QThread& thread) { context_.moveToThread(&thread); }
 
   QFuture<McpToolResult> listProjects(const nlohmann::ordered_json& arguments) override;
   QFuture<McpToolResult> createProject(const nlohmann::ordered_json& arguments) override;

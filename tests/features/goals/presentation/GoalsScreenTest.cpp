@@ -8,6 +8,7 @@
 #include "TestHelpers.h"
 #include "components/metro/MetroLinesItem.h"
 #include "components/metro/MetroMapModel.h"
+#include "core/analytics/Analytics.h"
 #include "core/database/AppDatabase.h"
 #include "features/goals/presentation/GoalsScreenModel.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
@@ -68,12 +69,13 @@ class GoalsScreenTest : public test::AppMainFixture {
     labels.sort();
     return labels;
   }
-  // Calls an MCP tool as an outside agent does, on an endpoint over the running module's repositories (the
-  // module's own one listens on a port the test cannot learn).
+  // Calls an MCP tool as an outside agent does, on an endpoint over the running module's database, made as the
+  // module makes its own (which listens on a port the test cannot learn).
   json callTool(const char* name, const json& arguments) {
     if (!agentServer) {
       RootContainer& container = *app->started().container;
-      agentServer = std::make_unique<PathwiseMcpServer>(*container.todoRepository, *container.projectRepository, 0);
+      agentServer = std::make_unique<PathwiseMcpServer>(*container.database, *container.todoRepository,
+                                                        *container.notificationService, analytics(), 0);
       agentPort = static_cast<quint16>(test::await(agentServer->start()));
     }
     test::RawHttpClient client{agentPort};

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <atomic>
+#include <optional>
+#include <thread>
 
 #include "AiTestModels.h"
 #include "AppMainFixture.h"
+#include "BlockingMcpClient.h"
 #include "TestHelpers.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "core/theme/ThemeProvider.h"
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/todo/data/TodoRepository.h"
 #include "features/todo/notifiers/TodoListNotifier.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -170,6 +176,45 @@ TEST_F(TodoScreenTest, ListsTheActiveProjectSearchesAndQuickCreates) {
       << tileTitles().join(", ").toStdString();
   EXPECT_EQ(find("todoSearchField")->property("text").toString(), "");
   EXPECT_EQ(find("quickCreateButton"), nullptr);
+}
+
+// The module's endpoint answers agents without the interface's thread: a create_task is answered while that
+// thread is stuck in one long piece of work (a slow layout, a modal loop of a platform dialog), and the list
+// still shows the task once the thread is free again.
+TEST_F(TodoScreenTest, AnAgentIsAnsweredWhileTheInterfaceIsBusyAndItsTaskIsListedAfterwards) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  RootContainer& container = *app->started().container;
+  std::vector<std::string> journal;
+  test::RecordingAnalytics agentAnalytics(journal);
+  PathwiseMcpServer server(*container.database, *container.todoRepository, *container.notificationService,
+                           agentAnalytics, 0);
+  const int port = test::await(server.start());
+  std::atomic<bool> go{false};
+  std::atomic<bool> answered{false};
+  std::optional<QJsonValue> created;
+  std::thread agent([&] {
+    test::BlockingMcpClient client(port, 5000);
+    if (!client.initialize()) return;
+    while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    created = client.callTool("create_task", R"({"project_id":1,"title":"Filed while the window was busy"})");
+    answered = true;
+  });
+  // The interface's thread runs no event for a second and a half: nothing posted to it gets done meanwhile.
+  go = true;
+  QElapsedTimer busy;
+  busy.start();
+  while (!answered && busy.elapsed() < 1500) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool answeredWhileBusy = answered;
+  agent.join();
+  EXPECT_TRUE(answeredWhileBusy) << "the agent waited for the interface's thread";
+  ASSERT_TRUE(created.has_value());
+  EXPECT_EQ(created->toObject().value("title").toString(), "Filed while the window was busy");
+  ASSERT_TRUE(test::waitUntil([&] { return tileTitles().contains("Filed while the window was busy"); }))
+      << tileTitles().join(", ").toStdString();
+  EXPECT_EQ(tileTitles().size(), 4);
+  // Logged like a task made in a screen, on the interface's thread.
+  EXPECT_EQ(journal, std::vector<std::string>{"log todo_created"});
+  server.stop();
 }
 
 TEST_F(TodoScreenTest, TheFilterSheetNarrowsTheListOnApplyOnly) {
