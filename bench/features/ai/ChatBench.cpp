@@ -164,19 +164,19 @@ void OpenChatOfMegabytes(benchmark::State& state) {
 }
 BENCHMARK(OpenChatOfMegabytes)->Unit(benchmark::kMillisecond);
 
-// A user bubble's text edit as the chat draws it (plain text wrapped to the column), given `range(0)` characters
-// and drawn once.
-void BubbleText(benchmark::State& state) {
+// A bubble's text edit, `width` wide and of `format` ("PlainText" or "RichText"), made for `text` and drawn once.
+void drawBubbleText(benchmark::State& state, const char* format, int width, const QString& text) {
   QQmlEngine engine;
   QQmlComponent component(&engine);
-  component.setData(
-      "import QtQuick\nTextEdit { width: 656; readOnly: true; textFormat: TextEdit.PlainText; "
-      "wrapMode: TextEdit.Wrap; font.pixelSize: 16 }",
-      QUrl());
+  component.setData(QStringLiteral("import QtQuick\nTextEdit { width: %1; readOnly: true; textFormat: TextEdit.%2; "
+                                   "wrapMode: TextEdit.Wrap; font.pixelSize: 16 }")
+                        .arg(width)
+                        .arg(QLatin1String(format))
+                        .toUtf8(),
+                    QUrl());
   QQuickWindow window;
   window.resize(720, 800);
   window.show();
-  const QString text = test::longChatText(state.range(0)).left(state.range(0));
   for (auto _ : state) {
     std::unique_ptr<QObject> object(component.create());
     auto* edit = qobject_cast<QQuickItem*>(object.get());
@@ -189,32 +189,17 @@ void BubbleText(benchmark::State& state) {
     benchmark::DoNotOptimize(window.grabWindow());
   }
 }
+
+// A user bubble: plain text of `range(0)` characters wrapped to the column.
+void BubbleText(benchmark::State& state) {
+  drawBubbleText(state, "PlainText", 656, test::longChatText(state.range(0)).left(state.range(0)));
+}
 BENCHMARK(BubbleText)->Arg(6000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// An assistant bubble's rich text view given the safe rich text of `range(0)` characters of a reply, and drawn
-// once.
+// An assistant bubble: the safe rich text of `range(0)` characters of a reply.
 void BubbleRichText(benchmark::State& state) {
-  QQmlEngine engine;
-  QQmlComponent component(&engine);
-  component.setData(
-      "import QtQuick\nTextEdit { width: 618; readOnly: true; textFormat: TextEdit.RichText; "
-      "wrapMode: TextEdit.Wrap; font.pixelSize: 16 }",
-      QUrl());
-  QQuickWindow window;
-  window.resize(720, 800);
-  window.show();
-  const QString html = ChatMarkdown::toSafeHtml(test::longChatText(state.range(0)).left(state.range(0)));
-  for (auto _ : state) {
-    std::unique_ptr<QObject> object(component.create());
-    auto* edit = qobject_cast<QQuickItem*>(object.get());
-    if (edit == nullptr) {
-      state.SkipWithError("the text edit did not load");
-      return;
-    }
-    edit->setParentItem(window.contentItem());
-    edit->setProperty("text", html);
-    benchmark::DoNotOptimize(window.grabWindow());
-  }
+  drawBubbleText(state, "RichText", 618,
+                 ChatMarkdown::toSafeHtml(test::longChatText(state.range(0)).left(state.range(0))));
 }
 BENCHMARK(BubbleRichText)->Arg(6000)->Arg(2'000'000)->Unit(benchmark::kMillisecond);
 
