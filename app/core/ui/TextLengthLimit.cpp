@@ -26,6 +26,7 @@ void TextLengthLimit::setTarget(QQuickItem* target) {
 void TextLengthLimit::setMaximumLength(int maximumLength) {
   if (maximumLength == maximumLength_) return;
   maximumLength_ = std::max(0, maximumLength);
+  lastLength_ = length();
   emit maximumLengthChanged();
   // A lowered limit keeps what was typed: the send refuses it, and `reached` says why.
   updateReached();
@@ -78,7 +79,7 @@ bool TextLengthLimit::paste() {
 }
 
 void TextLengthLimit::cutBack() {
-  if (!target_) return;
+  if (!target_ || (maximumLength_ == 0 && !reached_)) return;
   const int total = length();
   // Only an edit that grew the text is cut: deleting from a text left longer by a lowered limit keeps the rest.
   if (maximumLength_ > 0 && total > maximumLength_ && total > lastLength_) {

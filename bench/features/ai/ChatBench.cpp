@@ -1,12 +1,20 @@
 // The chat screen's costs in a chat of 200 messages: one streamed piece into the growing reply's row, read back
 // the way the view reads it (goal: under 1 ms, averaged over a 2,000-token reply), and opening the chat, from
-// the database to the list model with the rows on screen rendered (goal: within one 16 ms frame).
+// the database to the list model with the rows on screen rendered (goal: within one 16 ms frame). Then a chat of
+// a pasted 1,000,000-character message and a 2,000,000-character reply opened the same way (goal: within one
+// frame), and what a bubble costs to draw a part of a message (6,000 characters) against a whole long one: the
+// user's plain text edit, the assistant's rich text view, and the reply made into safe rich text.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include "BenchRunner.h"
+#include "LongChatText.h"
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
@@ -134,6 +142,74 @@ void OpenChat(benchmark::State& state) {
   }
 }
 BENCHMARK(OpenChat)->Unit(benchmark::kMillisecond);
+
+void OpenChatOfMegabytes(benchmark::State& state) {
+  StoredChat stored;
+  ChatRepository chats(*stored.database);
+  const std::int64_t chatId = bench::awaitResult(chats.createChat(1)).id;
+  bench::awaitResult(chats.addMessage(chatId, test::longChatText(1'000'000), true));
+  bench::awaitResult(chats.addMessage(chatId, test::longChatText(2'000'000), false));
+  for (auto _ : state) {
+    AiChatScreenModel model;
+    model.setChatId(chatId);
+    model.setScope(stored.scope);
+    while (!model.loaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Both rows are on screen: what their bubbles are given.
+    ChatMessagesModel& messages = *model.messages();
+    for (int row = 0; row < messages.rowCount(); ++row) {
+      benchmark::DoNotOptimize(messages.index(row).data(ChatMessagesModel::TextRole));
+      benchmark::DoNotOptimize(messages.index(row).data(ChatMessagesModel::HtmlRole));
+    }
+  }
+}
+BENCHMARK(OpenChatOfMegabytes)->Unit(benchmark::kMillisecond);
+
+// A bubble's text edit, `width` wide and of `format` ("PlainText" or "RichText"), made for `text` and drawn once.
+void drawBubbleText(benchmark::State& state, const char* format, int width, const QString& text) {
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData(QStringLiteral("import QtQuick\nTextEdit { width: %1; readOnly: true; textFormat: TextEdit.%2; "
+                                   "wrapMode: TextEdit.Wrap; font.pixelSize: 16 }")
+                        .arg(width)
+                        .arg(QLatin1String(format))
+                        .toUtf8(),
+                    QUrl());
+  QQuickWindow window;
+  window.resize(720, 800);
+  window.show();
+  for (auto _ : state) {
+    std::unique_ptr<QObject> object(component.create());
+    auto* edit = qobject_cast<QQuickItem*>(object.get());
+    if (edit == nullptr) {
+      state.SkipWithError("the text edit did not load");
+      return;
+    }
+    edit->setParentItem(window.contentItem());
+    edit->setProperty("text", text);
+    benchmark::DoNotOptimize(window.grabWindow());
+  }
+}
+
+// A user bubble: plain text of `range(0)` characters wrapped to the column.
+void BubbleText(benchmark::State& state) {
+  drawBubbleText(state, "PlainText", 656, test::longChatText(state.range(0)).left(state.range(0)));
+}
+BENCHMARK(BubbleText)->Arg(6000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// An assistant bubble: the safe rich text of `range(0)` characters of a reply.
+void BubbleRichText(benchmark::State& state) {
+  drawBubbleText(state, "RichText", 618,
+                 ChatMarkdown::toSafeHtml(test::longChatText(state.range(0)).left(state.range(0))));
+}
+BENCHMARK(BubbleRichText)->Arg(6000)->Arg(2'000'000)->Unit(benchmark::kMillisecond);
+
+// An assistant reply of `range(0)` characters made into a bubble's safe rich text: a part of a long reply, and a
+// whole one as a bubble was given before replies were shown in parts.
+void SafeHtml(benchmark::State& state) {
+  const QString text = test::longChatText(state.range(0)).left(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ChatMarkdown::toSafeHtml(text));
+}
+BENCHMARK(SafeHtml)->Arg(6000)->Arg(2'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Vellora
 
-// The kit's text and its pressable list row: what a role and a tone draw, markup shown as typed, and the row's
-// pointer and keyboard behaviour.
+// The kit's text and its pressable list row: what a role and a tone draw, markup shown as typed, the row's
+// pointer and keyboard behaviour, and a text field's length limit.
 Item {
     id: root
     width: 400
@@ -36,6 +36,8 @@ Item {
         onTapped: root.idleTaps++
     }
     Item { id: elsewhere; y: 300; width: 10; height: 10; activeFocusOnTab: true }
+
+    AppTextField { id: limited; y: 320; width: 300; maxLines: 3; maximumLength: 6 }
 
     TestCase {
         name: "KitTextAndRows"
@@ -111,6 +113,45 @@ Item {
             compare(root.taps, 3)
             elsewhere.forceActiveFocus()
             verify(!ring(row).visible)
+        }
+
+        function test_aLimitedFieldRefusesKeysCutsOtherEditsAndKeepsALoweredLimitsText() {
+            const input = limited.inputItem
+            limited.maximumLength = 6
+            input.text = ""
+            input.forceActiveFocus()
+            keyClick("a"); keyClick("b"); keyClick("c"); keyClick("d"); keyClick("e"); keyClick("f")
+            compare(input.text, "abcdef")
+            verify(limited.lengthLimitReached)
+            input.cursorPosition = 2
+            keyClick("x")
+            compare(input.text, "abcdef", "a key past the limit is refused")
+            keyClick(Qt.Key_Backspace)
+            compare(input.text, "acdef")
+            verify(!limited.lengthLimitReached)
+            // An edit that is no key (an input method, a drop) is cut back, never inside a surrogate pair.
+            input.insert(input.length, "gh")
+            compare(input.text, "acdefg")
+            input.text = "acde"
+            input.insert(4, "\u{1F600}")
+            compare(input.text, "acde\u{1F600}")
+            input.insert(6, "z")
+            compare(input.text, "acde\u{1F600}")
+            input.text = "abcd"
+            input.insert(4, "y\u{1F600}")
+            compare(input.text, "abcdy", "the pair that would straddle the limit goes whole")
+            // A lower limit keeps what is typed (the form refuses it), and deleting from it deletes one character.
+            input.text = "abcdef"
+            limited.maximumLength = 3
+            compare(input.text, "abcdef")
+            verify(limited.lengthLimitReached)
+            input.cursorPosition = input.length
+            keyClick(Qt.Key_Backspace)
+            compare(input.text, "abcde")
+            limited.maximumLength = 0
+            input.insert(input.length, "ghijkl")
+            compare(input.text, "abcdeghijkl", "no limit takes any length")
+            verify(!limited.lengthLimitReached)
         }
 
         function test_rowThatDoesNothingShowsNothing() {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "AiTestModels.h"
+#include "LongChatText.h"
 #include "TestHelpers.h"
 #include "TodoRepositoryFixture.h"
 #include "core/di/DependProvider.h"
@@ -27,18 +28,6 @@ namespace {
 
 // Lets queued deliveries and writes run.
 void settle() { QTest::qWait(100); }
-
-// A pasted text of about `size` characters: numbered paragraphs of a few sentences.
-QString longText(qsizetype size) {
-  QString text;
-  text.reserve(size + 200);
-  for (int paragraph = 0; text.size() < size; ++paragraph) {
-    text +=
-        QStringLiteral("Paragraph %1. The quick brown fox jumps over the lazy dog, again and again. ").arg(paragraph);
-    if (paragraph % 4 == 3) text += QStringLiteral("\n\n");
-  }
-  return text;
-}
 
 TaskDraft task(const char* title, std::optional<std::int64_t> statusId = std::nullopt) {
   const QDateTime start = test::local(5, 3, 9);
@@ -353,8 +342,8 @@ TEST_F(AiChatScreenModelTest, AMessageLongerThanTheModelCanReadIsNotSent) {
 }
 
 TEST_F(AiChatScreenModelTest, AStoredMessageOfMegabytesShowsOnePartUntilShowMoreThenAllOfItPartByPart) {
-  const QString pasted = longText(1'000'000);
-  const QString replied = longText(2'000'000);
+  const QString pasted = test::longChatText(1'000'000);
+  const QString replied = test::longChatText(2'000'000);
   test::await(chats.addMessage(chatId, pasted, true));
   test::await(chats.addMessage(chatId, replied, false));
   test::await(chats.addMessage(chatId, "Thanks", true));

@@ -6,6 +6,7 @@
 
 #include "AiTestModels.h"
 #include "AppMainFixture.h"
+#include "LongChatText.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "core/storage/LocaleStorageImpl.h"
@@ -24,17 +25,6 @@ const char* const kMarkdownReply =
     "See [the checklist](https://example.com/checklist) and `boxes.txt`.\n\n"
     "![photo](https://example.com/tracker.png) <img src=\"https://example.com/pixel.png\"> "
     "[free money](javascript:alert(1))";
-
-// A pasted text of about `size` characters: paragraphs of a few sentences.
-QString longText(qsizetype size) {
-  QString text;
-  text.reserve(size + 200);
-  for (int paragraph = 0; text.size() < size; ++paragraph) {
-    text += QStringLiteral("Paragraph %1 of a very long paste, line after line of it. ").arg(paragraph);
-    if (paragraph % 4 == 3) text += QStringLiteral("\n\n");
-  }
-  return text;
-}
 
 TaskDraft step(const char* title, int day) {
   const QDateTime start(QDate::currentDate().addDays(day), QTime(10, 0), Qt::LocalTime);
@@ -258,8 +248,8 @@ TEST_P(AiChatsScreenTest, AStoredReplyShowsSafeMarkdownAndItsProposalCreatesLink
 
 TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheInputTakesWhatTheModelReads) {
   std::int64_t chatId = 0;
-  const QString pasted = longText(1'000'000);
-  const QString replied = longText(2'000'000);
+  const QString pasted = test::longChatText(1'000'000);
+  const QString replied = test::longChatText(2'000'000);
   ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
     const ChatRepository repo(*container.database);
     chatId = test::await(repo.createChat(1)).id;
