@@ -323,7 +323,7 @@ QFuture<Json> AiService::generateChatObject(const std::vector<AiMessage>& conver
 }
 
 QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
-                              std::function<void(const QString&)> onPiece) {
+                              std::function<void(const QString&)> onPiece, std::int64_t chatId) {
   const std::vector<EngineMessage> messages = engineMessages(conversation);
   const GenerationSettings settings = generationSettings(chatCapacity::kChatAnswerTokens, 0.8F, options_.seed);
   // Pieces and the end travel through this service's event queue, so every piece is delivered before the
@@ -342,20 +342,43 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
         Qt::QueuedConnection);
   };
   // Cancelling the returned future stops the generation at the next token.
-  runModelTask<void>(model, [this, messages, settings, deliver, promise](const StopCheck& stop) {
-    const StopCheck stopOrCancel = [&stop, &promise] { return stop() || promise->isCanceled(); };
-    engine().generate(engine().fitToContext(messages, 0, settings.maxTokens), {}, settings, stopOrCancel, deliver);
-  }).then(this, [promise] {
-      promise->finish();
-    }).onFailed(this, [promise] {
-    try {
-      throw;
-    } catch (...) {
-      promise->setException(std::current_exception());
-    }
-    promise->finish();
-  });
+  runModelTask<void>(model,
+                     [this, messages, settings, deliver, promise](const StopCheck& stop) {
+                       const StopCheck stopOrCancel = [&stop, &promise] { return stop() || promise->isCanceled(); };
+                       engine().generate(engine().fitToContext(messages, 0, settings.maxTokens), {}, settings,
+                                         stopOrCancel, deliver);
+                     })
+      .then(this,
+            [this, promise, chatId] {
+              forgetChatReply(chatId, promise);
+              promise->finish();
+            })
+      .onFailed(this, [this, promise, chatId] {
+        forgetChatReply(chatId, promise);
+        try {
+          throw;
+        } catch (...) {
+          promise->setException(std::current_exception());
+        }
+        promise->finish();
+      });
+  if (chatId > 0) chatReplies_.emplace(chatId, promise);
   return future;
+}
+
+void AiService::stopChatReplies(std::int64_t chatId) {
+  const auto [first, last] = chatReplies_.equal_range(chatId);
+  for (auto reply = first; reply != last; ++reply) reply->second->future().cancel();
+}
+
+void AiService::forgetChatReply(std::int64_t chatId, const std::shared_ptr<QPromise<void>>& reply) {
+  const auto [first, last] = chatReplies_.equal_range(chatId);
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second == reply) {
+      chatReplies_.erase(entry);
+      return;
+    }
+  }
 }
 
 QFuture<QString> AiService::transcribe(AiModel model, const QString& wavPath) {

@@ -3,9 +3,11 @@
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -87,9 +89,12 @@ class AiService : public QObject {
                                                      const QStringList& statusNames);
   // Free chat: streams the answer's pieces to `onPiece` on the thread of `context` (nothing once the context is
   // gone); the future finishes after the last piece, or fails with the error. Cancelling the future stops the
-  // generation. The oldest turns are left out when the conversation would not fit the context.
+  // generation. The oldest turns are left out when the conversation would not fit the context. A reply for a
+  // stored chat (`chatId` above 0) runs on however the screens change, until stopChatReplies stops it.
   QFuture<void> chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
-                     std::function<void(const QString&)> onPiece);
+                     std::function<void(const QString&)> onPiece, std::int64_t chatId = 0);
+  // Stops the replies running or queued for a chat (it was deleted): each ends at its next token as if cancelled.
+  void stopChatReplies(std::int64_t chatId);
   // The trimmed transcript of a 16 kHz mono WAV file.
   QFuture<QString> transcribe(AiModel model, const QString& wavPath);
 
@@ -144,6 +149,7 @@ class AiService : public QObject {
   // Work on another model is not stopped; the new task waits for it.
   void prepareModelTask(std::optional<AiModel> model);
   void stopRunningGeneration();
+  void forgetChatReply(std::int64_t chatId, const std::shared_ptr<QPromise<void>>& reply);
 
   // Worker-thread steps.
   LlamaEngine& engine();
@@ -164,6 +170,8 @@ class AiService : public QObject {
   std::optional<AiModel> lastRequested_;  // the model of the last queued model task (UI thread)
   std::atomic<quint64> stopEpoch_{0};     // bumped to stop every job queued before
   std::atomic<int> loadedMirror_{-1};     // the worker's loaded model for UI-thread reads
+  // The unfinished replies of stored chats (UI thread).
+  std::multimap<std::int64_t, std::shared_ptr<QPromise<void>>> chatReplies_;
 
   // Owned by the worker thread.
   std::unique_ptr<LlamaEngine> engine_;

@@ -215,6 +215,32 @@ TEST_F(AiServiceTest, QuittingWaitsForTheUnload) {
   EXPECT_EQ(errorOf(chat), kStopped);
 }
 
+// A reply outlives the screens that asked for it, but not its chat: deleting the chat stops it, and the
+// assistant is free for the next task.
+TEST_F(AiServiceTest, StoppingAChatsRepliesStopsOnlyThatChats) {
+  models_.installModelFile(AiModel::qwen06b, 1, -30.0F);
+  const auto longChat = [this](std::int64_t chatId) {
+    return service_->chat(
+        {{AiMessageRole::user, QStringLiteral("Tell me a long story")}}, AiModel::qwen06b, service_.get(),
+        [this](const QString& piece) { pieces_.append(piece); }, chatId);
+  };
+  QFuture<void> running = longChat(5);
+  QFuture<void> queued = longChat(6);
+  ASSERT_TRUE(test::waitUntil([this] { return !pieces_.isEmpty(); }));
+  service_->stopChatReplies(7);
+  service_->stopChatReplies(5);
+
+  EXPECT_TRUE(test::waitUntil([&running] { return running.isFinished(); }));
+  EXPECT_TRUE(running.isCanceled());
+  ASSERT_FALSE(queued.isFinished()) << "the other chat's reply runs on";
+  const qsizetype piecesBefore = pieces_.size();
+  EXPECT_TRUE(test::waitUntil([&] { return pieces_.size() > piecesBefore + 5; }));
+  service_->stopChatReplies(6);
+  EXPECT_TRUE(test::waitUntil([&queued] { return queued.isFinished(); }));
+  EXPECT_EQ(errorOf(parse(AiModel::qwen06b)), QString());
+  service_->stopChatReplies(6);  // a finished reply is forgotten
+}
+
 TEST_F(AiServiceTest, ChatDeliversEveryPieceBeforeItFinishes) {
   models_.installModelFile(AiModel::qwen06b, 3, 2.0F);
   qsizetype piecesAtEnd = -1;
