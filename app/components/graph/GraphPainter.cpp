@@ -102,17 +102,19 @@ constexpr double kPixelPathScale = 0.8;
 
 }  // namespace
 
+void GraphPaintCache::keepTextsFor(qsizetype nodes) {
+  const qsizetype bound = std::max(kFewestTextsKept, nodes);
+  initials_.setBound(bound);
+  labels_.setBound(bound);
+}
+
 const QStaticText& GraphPaintCache::initials(const QString& label) {
-  auto found = initials_.find(label);
-  if (found == initials_.end()) found = initials_.insert(label, laidOut(GraphPainter::initials(label), initialsFont()));
-  return *found;
+  return initials_.get(label, [&label] { return laidOut(GraphPainter::initials(label), initialsFont()); });
 }
 
 const QStaticText& GraphPaintCache::label(const QString& label) {
-  auto found = labels_.find(label);
-  if (found == labels_.end())
-    found = labels_.insert(label, laidOut(GraphPainter::elidedLabel(label, GraphPainter::kLabelWidth), labelFont()));
-  return *found;
+  return labels_.get(
+      label, [&label] { return laidOut(GraphPainter::elidedLabel(label, GraphPainter::kLabelWidth), labelFont()); });
 }
 
 const QImage* GraphPaintCache::sprite(QRgb color, const QString& label, double scale) {
@@ -219,6 +221,7 @@ void GraphPainter::paintLabel(QPainter& painter, const GraphNode& node, QPointF 
 
 void GraphPainter::paint(QPainter& painter, const QRectF& visible) const {
   painter.setRenderHint(QPainter::Antialiasing);
+  if (cache != nullptr) cache->keepTextsFor(qsizetype(nodes.size()));
   if (paintIntoPixels(painter, visible)) return;
   // Anything within a node's reach of the visible rectangle may show.
   const QRectF reach = visible.adjusted(-40, -40, 40, 60);

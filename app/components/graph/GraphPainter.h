@@ -17,13 +17,56 @@ class QPainter;
 
 namespace vellora {
 
+// Values made once per key and kept for the keys in use: at most `bound` keys made or used since the last turn,
+// plus those of the turn before (a key of that one used again moves up). A working set below the bound is never
+// made twice; keys that went out of use (renamed tasks, closed projects) are gone after two turns.
+template <typename Key, typename Value>
+class RecentValues {
+ public:
+  explicit RecentValues(qsizetype bound) : bound_(bound) {}
+  // The value of `key`, made by `make()` when it is not kept. The reference holds until the next call.
+  template <typename Make>
+  const Value& get(const Key& key, Make make) {
+    if (const auto found = recent_.constFind(key); found != recent_.cend()) return *found;
+    if (recent_.size() >= bound_) {
+      older_ = std::move(recent_);
+      recent_.clear();
+    }
+    const auto older = older_.find(key);
+    if (older == older_.end()) return *recent_.insert(key, make());
+    Value value = std::move(*older);
+    older_.erase(older);
+    return *recent_.insert(key, std::move(value));
+  }
+  [[nodiscard]] qsizetype size() const { return recent_.size() + older_.size(); }
+  // Takes effect at the next turn.
+  void setBound(qsizetype bound) { bound_ = bound; }
+  void clear() {
+    recent_.clear();
+    older_.clear();
+  }
+
+ private:
+  qsizetype bound_;
+  QHash<Key, Value> recent_;
+  QHash<Key, Value> older_;
+};
+
 // What a view keeps across frames for drawing its graph: the texts of its nodes, laid out once per label, and
 // pictures of whole nodes (disc, rim and initials) at the current zoom, so that a frame of thousands of nodes
-// copies pixels instead of drawing every disc and text again.
+// copies pixels instead of drawing every disc and text again. Texts are kept for the labels in use, at most
+// twice as many of each kind as the graph has nodes (kFewestTextsKept for a small one), so that a graph whose
+// tasks an agent keeps renaming does not grow without end, and one whose nodes all show never lays them out again.
 class GraphPaintCache {
  public:
+  static constexpr qsizetype kFewestTextsKept = 1024;
+
+  // The graph drawn has `nodes` nodes; the painter tells at every frame.
+  void keepTextsFor(qsizetype nodes);
   [[nodiscard]] const QStaticText& initials(const QString& label);
   [[nodiscard]] const QStaticText& label(const QString& label);
+  // The laid-out texts kept, initials and labels.
+  [[nodiscard]] qsizetype textCount() const { return initials_.size() + labels_.size(); }
   // The picture of a fully shown, unmarked node of `color` and `label` drawn `scale` device pixels to the canvas
   // pixel, its centre at the middle of the image; null once the pictures of this scale fill the budget. A new
   // scale drops the pictures of the previous one. The pointer holds until the next call.
@@ -36,8 +79,8 @@ class GraphPaintCache {
   void clear();
 
  private:
-  QHash<QString, QStaticText> initials_;
-  QHash<QString, QStaticText> labels_;
+  RecentValues<QString, QStaticText> initials_{kFewestTextsKept};
+  RecentValues<QString, QStaticText> labels_{kFewestTextsKept};
   QHash<QPair<QRgb, QString>, QImage> sprites_;
   double spriteScale_ = 0;
   qsizetype spriteBytes_ = 0;

@@ -12,6 +12,7 @@
 #include "core/di/RootScope.h"
 #include "core/platform/ModuleHost.h"
 #include "core/startup/AppLog.h"
+#include "core/startup/ScriptGarbageCollection.h"
 #include "core/startup/StartupFailureWindow.h"
 #include "core/startup/StartupLogging.h"
 #include "core/theme/AppFonts.h"
@@ -111,6 +112,10 @@ void AppMain::showRootView(StartedApp started) {
   ThemeProvider::attach(*engine_, *theme_);
   locale_ = std::make_unique<LocaleChanger>(*container.localeStorage);
   locale_->attachTo(*engine_);
+  // The pages' bindings copy lists that change with every agent's write; the engine alone would keep them.
+  garbage_ = std::make_unique<ScriptGarbageCollection>([engine = engine_] {
+    if (engine) engine->collectGarbage();
+  });
 
   // The shell's first page may be the task list: its tasks are read while the main view is compiled and built.
   if (chooseFirstPage(PlatformHelper::type(), started_.facts) == FirstPage::home)

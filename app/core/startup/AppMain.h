@@ -14,6 +14,7 @@ namespace vellora {
 
 class BaseAnalytics;
 class LocaleChanger;
+class ScriptGarbageCollection;
 class ThemeScope;
 struct ModuleHost;
 
@@ -75,6 +76,7 @@ class AppMain : public QObject {
   ProviderScope scope_;
   std::unique_ptr<ThemeScope> theme_;
   std::unique_ptr<LocaleChanger> locale_;
+  std::unique_ptr<ScriptGarbageCollection> garbage_;
   StartedApp started_;
   bool sequenceStarted_ = false;
   QString error_;

@@ -180,3 +180,45 @@ TEST(GraphPainterTest, ZoomedInOrTurnedAnImageIsDrawnThroughQPainter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every key made or used since the last turn of a RecentValues, and those of the turn before, are kept; no more.
+TEST(GraphPainterTest, RecentValuesKeepTheKeysInUseWithinTheirBound) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // got in this order
+    int made;               // values made
+    qsizetype kept;         // keys kept at the end
+  };
+  // A bound of 3.
+  const Case cases[] = {
+      {"a working set below the bound is made once", {1, 2, 3, 1, 2, 3, 1, 2, 3}, 3, 3},
+      {"new keys turn the kept ones over", {1, 2, 3, 4, 5, 6, 7}, 7, 4},
+      {"a key used in the turn before moves up", {1, 2, 3, 4, 1, 5, 6, 1}, 6, 4},
+  };
+  for (const Case& c : cases) {
+    RecentValues<int, int> values(3);
+    int made = 0;
+    for (int key : c.keys) EXPECT_EQ(values.get(key, [&] { return ++made, key * 10; }), key * 10) << c.name;
+    EXPECT_EQ(made, c.made) << c.name;
+    EXPECT_EQ(values.size(), c.kept) << c.name;
+  }
+  RecentValues<int, int> renamed(3);
+  for (int key = 0; key < 10000; ++key) (void)renamed.get(key, [key] { return key; });
+  EXPECT_LE(renamed.size(), 6) << "ten thousand keys stay within twice the bound";
+}
+
+TEST(GraphPainterTest, TheTextsOfRenamedNodesDoNotPileUp) {
+  GraphPaintCache cache;
+  cache.keepTextsFor(10);  // a small graph: the fewest kept
+  for (int rename = 0; rename < 3 * GraphPaintCache::kFewestTextsKept; ++rename) {
+    const QString title = QStringLiteral("Renamed %1").arg(rename);
+    EXPECT_EQ(cache.label(title).text(), GraphPainter::elidedLabel(title, GraphPainter::kLabelWidth));
+    (void)cache.initials(title);
+  }
+  EXPECT_LE(cache.textCount(), 4 * GraphPaintCache::kFewestTextsKept);
+  EXPECT_EQ(cache.label(QStringLiteral("Renamed 0")).text(), QStringLiteral("Renamed 0")) << "made again when gone";
+}
+
+}  // namespace
