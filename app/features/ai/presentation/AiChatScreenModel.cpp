@@ -138,13 +138,20 @@ void AiChatScreenModel::send(const QString& input) {
     return std::int64_t(0);
   });
 
+  // Tokens cover at most a few characters each, so older messages than the whole context could hold are never
+  // read: they are left out before they are copied and tokenized (a pasted megabyte would cost seconds each turn).
+  AiService& service = models->service();
+  const qsizetype readable = qsizetype(service.contextLength()) * chatCapacity::kCharactersPerToken;
+  int first = messages_.messageCount();
+  for (qsizetype total = 0; first > 0 && total + messages_.message(first - 1).text.size() <= readable; --first) {
+    total += messages_.message(first - 1).text.size();
+  }
   std::vector<AiMessage> history;
-  history.reserve(std::size_t(messages_.messageCount()));
-  for (int index = 0; index < messages_.messageCount(); ++index) {
+  history.reserve(std::size_t(messages_.messageCount() - first));
+  for (int index = first; index < messages_.messageCount(); ++index) {
     const ChatMessagesModel::Message& message = messages_.message(index);
     history.push_back({message.isUser ? AiMessageRole::user : AiMessageRole::assistant, message.text});
   }
-  AiService& service = models->service();
   const ChatAssistant assistant =
       assistant_.value_or(ChatAssistant{.turn =
                                             [&service](const std::vector<AiMessage>& conversation, AiModel chosen,

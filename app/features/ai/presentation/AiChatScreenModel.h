@@ -77,7 +77,8 @@ class AiChatScreenModel : public vellora::ScopedModel {
 
   // Sends the trimmed text. Blank text, text longer than inputLimit, a reply in progress or a chat still loading:
   // nothing happens. Without a ready task model `modelNeeded` asks for the model screen and nothing is stored.
-  // Otherwise `sent` tells the field to clear.
+  // Otherwise `sent` tells the field to clear, and the assistant is given the conversation back as far as the
+  // model's context could hold it.
   Q_INVOKABLE void send(const QString& text);
   // Ends a streaming reply with the text received so far (nothing when none came); a task-mode turn goes on.
   Q_INVOKABLE void stop();

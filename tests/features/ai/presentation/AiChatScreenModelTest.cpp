@@ -341,6 +341,16 @@ TEST_F(AiChatScreenModelTest, AMessageLongerThanTheModelCanReadIsNotSent) {
   EXPECT_EQ(sent.count(), 1) << "a message of exactly the limit goes";
 }
 
+TEST_F(AiChatScreenModelTest, MessagesOlderThanTheWholeContextCouldHoldAreNotSentToTheModel) {
+  test::await(chats.addMessage(chatId, test::longChatText(1'000'000), true));
+  test::await(chats.addMessage(chatId, "That is long", false));
+  const auto model = open();
+  model->send("Hi");
+  ASSERT_EQ(histories.size(), 1U);
+  EXPECT_EQ(histories[0],
+            (std::vector<AiMessage>{{AiMessageRole::assistant, "That is long"}, {AiMessageRole::user, "Hi"}}));
+}
+
 TEST_F(AiChatScreenModelTest, AStoredMessageOfMegabytesShowsOnePartUntilShowMoreThenAllOfItPartByPart) {
   const QString pasted = test::longChatText(1'000'000);
   const QString replied = test::longChatText(2'000'000);
