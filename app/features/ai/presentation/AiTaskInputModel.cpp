@@ -12,7 +12,11 @@ namespace vellora {
 
 AiTaskInputModel::AiTaskInputModel(QObject* parent) : ScopedModel(parent) {}
 
-AiTaskInputModel::~AiTaskInputModel() { parsing_.cancel(); }
+AiTaskInputModel::~AiTaskInputModel() {
+  // Only an unfinished parse is cancelled (its continuations are forgotten as it finishes): Qt 6.4's cancel walks
+  // the continuations of the future, and those of a finished one may already be gone.
+  parsing_.cancel();
+}
 
 void AiTaskInputModel::bind(ProviderScope& scope) {
   models_ = scope.readShared(aiModelsNotifier);
@@ -38,10 +42,12 @@ void AiTaskInputModel::parse(const QString& phrase) {
   parsing_
       .then(this,
             [this](const TaskDraft& draft) {
+              parsing_ = {};
               setState(false, Failure::None);
               emit parsed(TaskProposal{draft});
             })
       .onFailed(this, [this, model](const std::exception& error) {
+        parsing_ = {};
         qCDebug(lcAi).noquote() << "AI parse failed (AiModel." + enumName(*model) + "):" << error.what();
         setState(false, Failure::Parse);
       });
