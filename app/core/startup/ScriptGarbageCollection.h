@@ -21,7 +21,7 @@ namespace vellora {
 class ScriptGarbageCollection : public QObject {
  public:
   static constexpr std::chrono::seconds kInterval{5};
-  static constexpr std::size_t kGrowthBytes = 8 * 1024 * 1024;
+  static constexpr std::size_t kGrowthBytes = 4 * 1024 * 1024;
 
   // `collect` runs the engine's collector; `bytesInUse` reads the heap (the allocator's figure when null);
   // `handBack` gives the allocator's free pages back (HeapRetention::returnFreedMemory() on a pool thread when
