@@ -1,16 +1,27 @@
 #include "core/startup/ScriptGarbageCollection.h"
 
+#include <QThreadPool>
+
+#include "core/platform/HeapRetention.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace vellora {
 
+namespace {
+
+void handBackOnPoolThread() { QThreadPool::globalInstance()->start(&HeapRetention::returnFreedMemory); }
+
+}  // namespace
+
 ScriptGarbageCollection::ScriptGarbageCollection(std::function<void()> collect, std::function<std::size_t()> bytesInUse,
-                                                 QObject* parent)
+                                                 std::function<void()> handBack, QObject* parent)
     : QObject(parent),
       collect_(std::move(collect)),
       bytesInUse_(bytesInUse ? std::move(bytesInUse) : &ScriptGarbageCollection::allocatorBytesInUse),
+      handBack_(handBack ? std::move(handBack) : &handBackOnPoolThread),
       mark_(bytesInUse_()) {
   timer_.setInterval(kInterval);
   connect(&timer_, &QTimer::timeout, this, &ScriptGarbageCollection::check);
@@ -19,13 +30,16 @@ ScriptGarbageCollection::ScriptGarbageCollection(std::function<void()> collect, 
 
 void ScriptGarbageCollection::check() {
   const std::size_t inUse = bytesInUse_();
-  if (inUse < mark_ + kGrowthBytes) {
-    // Memory given back elsewhere lowers the mark, so that garbage counts from there.
-    mark_ = std::min(mark_, inUse);
+  if (inUse + kGrowthBytes <= mark_) {
+    // Freed elsewhere; garbage counts from here.
+    handBack_();
+    mark_ = inUse;
     return;
   }
+  if (inUse < mark_ + kGrowthBytes) return;
   collect_();
   ++collections_;
+  handBack_();
   mark_ = bytesInUse_();
 }
 

@@ -22,40 +22,49 @@ struct Case {
   std::vector<std::size_t> checks;  // one reading per check, after the reading at construction (100 MiB)
   std::size_t afterCollection;      // what a collection leaves in use
   int collections;
+  int handBacks;
 };
 
 TEST(ScriptGarbageCollectionTest, CollectsOncePerGrowthAboveWhatTheLastCollectionLeft) {
   const std::size_t base = 100 * kMiB;
   const Case cases[] = {
-      {"below the growth: nothing", {base + kGrowth - 1, base + kGrowth / 2}, base, 0},
-      {"at the growth: one", {base + kGrowth}, base, 1},
+      {"below the growth: nothing", {base + kGrowth - 1, base + kGrowth / 2}, base, 0, 0},
+      {"at the growth: collected and handed back", {base + kGrowth}, base, 1, 1},
       {"garbage that comes back: each time it has grown",
        {base + kGrowth, base + kGrowth / 2, base + kGrowth},
        base,
+       2,
        2},
       // Nothing freed: the mark moves up, so the next collection waits for another growth.
       {"growth that is not garbage: once per growth",
        {base + kGrowth, base + kGrowth + kMiB, base + 2 * kGrowth - kMiB},
        base + kGrowth,
+       1,
        1},
-      // Memory given back elsewhere lowers the mark: growth from there counts.
-      {"a lower heap lowers the mark", {base - 10 * kMiB, base - 10 * kMiB + kGrowth}, base - 10 * kMiB, 1},
+      // A page that gave back what it built: its pages go back to the system, and growth counts from there.
+      {"freed elsewhere: handed back, and the mark goes down",
+       {base - kGrowth / 2, base - kGrowth, base - kGrowth + kGrowth / 2, base},
+       base,
+       1,
+       2},
   };
   for (const Case& c : cases) {
     std::size_t reading = base;
     int collected = 0;
+    int handedBack = 0;
     ScriptGarbageCollection collection(
         [&] {
           ++collected;
           reading = c.afterCollection;
         },
-        [&] { return reading; });
+        [&] { return reading; }, [&] { ++handedBack; });
     for (std::size_t value : c.checks) {
       reading = value;
       collection.check();
     }
     EXPECT_EQ(collected, c.collections) << c.name;
     EXPECT_EQ(collection.collections(), c.collections) << c.name;
+    EXPECT_EQ(handedBack, c.handBacks) << c.name;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
 
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
@@ -97,6 +98,34 @@ TEST_F(NestedScreenTest, APageTheStoredViewsLeaveOutIsNeverMadeAtStartUp) {
   EXPECT_FALSE(app->scope().isBuilt(todoFromDayNotifierProvider)) << "no calendar page has asked for its range";
   EXPECT_EQ(existing("rail-home"), 0);
   ASSERT_NE(find("rail-kanban"), nullptr);
+}
+
+// A page that is left keeps what it built for a while, so that coming back soon is instant; then it gives it
+// back, and it is built again when shown. The chats page, where a reply may be under way, stays.
+TEST_F(NestedScreenTest, APageLeftGivesBackWhatItBuiltAfterAWhileAndIsBuiltAgainWhenShown) {
+  ASSERT_NO_FATAL_FAILURE(resizeTo(1280));
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", {}, R"("active_todo_views": "list,kanban,chat")"));
+  ASSERT_NE(waitFor("todoScreen"), nullptr);
+  QObject* shell = find("homeShell")->property("model").value<QObject*>();
+  ASSERT_NE(shell, nullptr);
+  shell->setProperty("leftPageKeptMs", 1500);
+
+  ASSERT_NO_FATAL_FAILURE(openShellPage("kanban"));
+  ASSERT_NE(waitFor("todoKanbanScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(openShellPage("todo"));
+  ASSERT_NE(waitFor("todoScreen"), nullptr);
+  EXPECT_EQ(existing("todoKanbanScreen"), 1) << "released at once: coming back would build it again";
+  EXPECT_TRUE(test::waitUntil([&] { return existing("todoKanbanScreen") == 0; }))
+      << "the kanban page kept what it built after it was left";
+
+  ASSERT_NO_FATAL_FAILURE(openShellPage("chat"));
+  ASSERT_NE(waitFor("aiChatsScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(openShellPage("kanban"));
+  ASSERT_NE(waitFor("todoKanbanScreen"), nullptr) << "the kanban page was not built again";
+  EXPECT_EQ(existing("todoScreen"), 1) << "the list page left just now is kept";
+  EXPECT_TRUE(test::waitUntil([&] { return existing("todoScreen") == 0; }))
+      << "the list page kept what it built after it was left";
+  EXPECT_EQ(existing("aiChatsScreen"), 1) << "the chats page was released";
 }
 
 }  // namespace

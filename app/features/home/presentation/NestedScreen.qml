@@ -3,8 +3,8 @@ import QtQuick
 import Vellora
 
 // The home shell: one page per enabled task view plus settings, switched with the rail on the desktop layout
-// and the pill bar on the mobile one. Pages are created when first shown, once the enabled views are known, and
-// keep their state while hidden.
+// and the pill bar on the mobile one. Pages are created when shown, once the enabled views are known; a page that
+// is left keeps its state for a while (coming back soon is instant), then gives back what it built.
 // Only the chrome of the layout in use exists; crossing the breakpoint builds the other one and drops this one,
 // while the pages (and what they show) stay as they are.
 Item {
@@ -36,14 +36,27 @@ Item {
                 required property var model
                 required property int index
                 readonly property bool current: index === shell.currentIndex
-                property bool shownOnce: false
-                onCurrentChanged: if (current) shownOnce = true
-                Component.onCompleted: if (current) shownOnce = true
+                property bool built: false
+                function follow(): void {
+                    if (current) {
+                        built = true
+                        release.stop()
+                    } else if (built && !model.keptWhenLeft) {
+                        release.interval = shell.leftPageKeptMs
+                        release.restart()
+                    }
+                }
+                onCurrentChanged: follow()
+                Component.onCompleted: follow()
                 anchors.fill: parent
                 fillWidth: true
                 fillHeight: true
                 visible: current
-                sourceComponent: shownOnce && shell.viewsRead ? screenPage : null
+                sourceComponent: built && shell.viewsRead ? screenPage : null
+                Timer {
+                    id: release
+                    onTriggered: page.built = false
+                }
                 Component {
                     id: screenPage
                     Loader { Component.onCompleted: setSource(page.model.source, page.model.properties) }

@@ -42,6 +42,7 @@ NestedScreenModel::NestedScreenModel(BaseAnalytics& analytics, QObject* parent)
           {"screen", [](const NestedPageRow& row) { return QVariant(row.page.screen); }},
           {"source", [](const NestedPageRow& row) { return QVariant(row.source); }},
           {"properties", [](const NestedPageRow& row) { return QVariant(row.properties); }},
+          {"keptWhenLeft", [](const NestedPageRow& row) { return QVariant(row.page.id == kChatPageId); }},
       }) {
   updatePageModel();
 }
@@ -167,6 +168,12 @@ void NestedScreenModel::componentComplete() {
   }
   completed_ = true;
   if (viewsRead()) emit viewsReadChanged();
+}
+
+void NestedScreenModel::setLeftPageKeptMs(int ms) {
+  if (ms == leftPageKeptMs_) return;
+  leftPageKeptMs_ = ms;
+  emit leftPageKeptMsChanged();
 }
 
 void NestedScreenModel::followViewsSource(QObject* source) {

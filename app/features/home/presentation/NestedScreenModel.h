@@ -54,7 +54,8 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // properties: the screen's component, or the placeholder page that names it while the module has none.
   Q_PROPERTY(QVariantList pages READ pages NOTIFY enabledViewsChanged)
   // The same pages as a list model whose rows are patched on a change of the views, so that the pages that stay
-  // (and whatever they opened) keep their state: the same roles.
+  // (and whatever they opened) keep their state: the same roles, and keptWhenLeft: the page is never released
+  // when left (the chats page, whose reply being written lives with it).
   Q_PROPERTY(vellora::KeyedRowsModelBase* pageModel READ pageModel CONSTANT)
   // Index into `pages` of the page shown.
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
@@ -72,6 +73,10 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // are not made, so that a page the stored set leaves out (the calendar of a user who switched it off) is never
   // built at start-up only to be dropped.
   Q_PROPERTY(bool viewsRead READ viewsRead NOTIFY viewsReadChanged)
+  // How long a page that was left keeps what it built, so that coming back soon is instant; then it is released
+  // (its items, models and caches) and built again when next shown. Its state (a scroll position, a selection)
+  // goes with it.
+  Q_PROPERTY(int leftPageKeptMs READ leftPageKeptMs WRITE setLeftPageKeptMs NOTIFY leftPageKeptMsChanged)
 
  public:
   // Follows the enabled views of `source` (an object with `viewNames`, and `loaded` once it has read the stored
@@ -99,6 +104,9 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   [[nodiscard]] double pillRowRightInset() const;
   [[nodiscard]] QUrl voiceButtonSource() const;
   [[nodiscard]] bool viewsRead() const { return completed_ && (!viewsSource_ || storedViewsSeen_); }
+  static constexpr int kLeftPageKeptMs = 30000;
+  [[nodiscard]] int leftPageKeptMs() const { return leftPageKeptMs_; }
+  void setLeftPageKeptMs(int ms);
 
   // The one way to switch pages (rail, pills, the page view and the views listener): makes `index` current and
   // logs the switch, also when it was current already.
@@ -114,6 +122,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   void windowWidthChanged();
   void pageStateChanged();
   void viewsReadChanged();
+  void leftPageKeptMsChanged();
 
  private:
   // Called on every change of the enabled views; moves the shell after the current frame when the shown page
@@ -127,6 +136,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   KeyedRowsModel<NestedPageRow, &NestedPageRow::id> pageModel_;
   int currentIndex_ = 0;
   double windowWidth_ = 0;
+  int leftPageKeptMs_ = kLeftPageKeptMs;
   // Counts scheduled switches; only the latest may still run.
   int pendingSwitch_ = 0;
   std::optional<int> pendingTarget_;
