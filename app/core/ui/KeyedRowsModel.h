@@ -83,6 +83,13 @@ class KeyedRowsModel : public KeyedRowsModelBase {
   // no copying or moving of the rows that stay.
   void setRows(std::vector<Row> rows);
 
+  // Follows changes known by key in one pass over the rows, without comparing lists: every row for which
+  // `leaves(key)` holds goes (neighbours in one removal), one for which `replacement(key)` gives a row (a
+  // `const Row*`, null for none) becomes that row, announced when it differs, and `front` comes before the first
+  // row as one insertion. Moves each row that stays at most once.
+  template <class Leaves, class Replacement>
+  void patch(Leaves leaves, Replacement replacement, std::vector<Row> front);
+
   // Inserts `row` at `position` (0 to the count).
   void insertAt(int position, Row row) {
     beginInsertRows({}, position, position);
@@ -138,6 +145,18 @@ class KeyedRowsModel : public KeyedRowsModelBase {
 
  private:
   static Key keyOf(const Row& row) { return std::invoke(key, row); }
+  // Ends a patch through incoming_: the list it built becomes the rows.
+  void takeIncoming() {
+    rows_ = std::move(incoming_);
+    incoming_.clear();
+    placed_ = 0;
+    taken_ = 0;
+  }
+  // Announces the rows at `changed` (their final places) and the count, if it differs from `oldSize`.
+  void announce(const std::vector<int>& changed, int oldSize) {
+    for (int row : changed) emit dataChanged(index(row), index(row));
+    if (int(rows_.size()) != oldSize) emit countChanged();
+  }
   static QList<QByteArray> namesOf(const std::vector<Role>& roles) {
     QList<QByteArray> names;
     for (const Role& role : roles) names.append(role.name);
@@ -152,6 +171,54 @@ class KeyedRowsModel : public KeyedRowsModelBase {
   int placed_ = 0;
   int taken_ = 0;
 };
+
+template <class Row, auto key>
+template <class Leaves, class Replacement>
+void KeyedRowsModel<Row, key>::patch(Leaves leaves, Replacement replacement, std::vector<Row> front) {
+  const int old = int(rows_.size());
+  // Replacements are made in place first; they are announced once every row stands where it ends.
+  std::vector<int> changed;
+  std::vector<bool> leaving(std::size_t(old), false);
+  bool anyLeaves = false;
+  for (int i = 0; i < old; ++i) {
+    Row& row = rows_[std::size_t(i)];
+    if (leaves(keyOf(row))) {
+      leaving[std::size_t(i)] = anyLeaves = true;
+    } else if (const Row* next = replacement(keyOf(row)); next && !(row == *next)) {
+      row = *next;
+      changed.push_back(i);
+    }
+  }
+  if (anyLeaves || !front.empty()) {
+    // The list shown is incoming_[0, placed_) followed by rows_[taken_, end), as while setRows patches.
+    incoming_ = std::move(front);
+    incoming_.reserve(incoming_.size() + std::size_t(old));
+    placed_ = 0;
+    taken_ = 0;
+    if (!incoming_.empty()) {
+      beginInsertRows({}, 0, int(incoming_.size()) - 1);
+      placed_ = int(incoming_.size());
+      endInsertRows();
+    }
+    auto nextChanged = changed.begin();
+    while (taken_ < old) {
+      if (leaving[std::size_t(taken_)]) {
+        int count = 1;
+        while (taken_ + count < old && leaving[std::size_t(taken_ + count)]) ++count;
+        beginRemoveRows({}, placed_, placed_ + count - 1);
+        taken_ += count;
+        endRemoveRows();
+        continue;
+      }
+      if (nextChanged != changed.end() && *nextChanged == taken_) *nextChanged++ = placed_;
+      incoming_.push_back(std::move(rows_[std::size_t(taken_)]));
+      ++placed_;
+      ++taken_;
+    }
+    takeIncoming();
+  }
+  announce(changed, old);
+}
 
 template <class Row, auto key>
 void KeyedRowsModel<Row, key>::setRows(std::vector<Row> rows) {
@@ -216,12 +283,8 @@ void KeyedRowsModel<Row, key>::setRows(std::vector<Row> rows) {
   }
   if (taken_ < oldEnd) take(oldEnd - taken_);
   keep(tail);
-  rows_ = std::move(incoming_);
-  incoming_.clear();
-  placed_ = 0;
-  taken_ = 0;
-  for (int row : changed) emit dataChanged(index(row), index(row));
-  if (int(rows_.size()) != old) emit countChanged();
+  takeIncoming();
+  announce(changed, old);
 }
 
 }  // namespace vellora

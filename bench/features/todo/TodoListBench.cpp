@@ -1,6 +1,7 @@
 // The task list's costs over 10,000 tasks: one change event from the repository to the list page's cards, on
-// the path the page takes (goal: under 1 ms), the same event if the cards compared the whole list instead (what
-// the row-by-row path saves), and a search answer replacing the cards (goal: within one 16 ms frame).
+// the path the page takes (goal: under 1 ms), a turn's burst of 50 new tasks, the same event if the cards compared the
+// whole list instead (what the row-by-row path saves), and a search answer replacing the cards (goal: within one 16 ms
+// frame).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -92,7 +93,10 @@ void eachEvent(benchmark::State& state, Follow follow) {
 // One change event from the repository's signal through the shared task list to the page's cards.
 void patchOneEvent(benchmark::State& state) {
   ListPage list;
-  eachEvent(state, [&list](const TodoRepositoryEvent& event) { list.repository.announce(event); });
+  eachEvent(state, [&list](const TodoRepositoryEvent& event) {
+    list.repository.announce(event);
+    QCoreApplication::processEvents();
+  });
   if (list.page.todos()->rows() != list.listed()) state.SkipWithError("the cards lost the list");
 }
 // 0: an update, 1: an addition, 2: a removal.
@@ -104,11 +108,30 @@ void patchOneEventThroughTheWholeList(benchmark::State& state) {
   TodoRowsModel rows;
   rows.setRows(list);
   eachEvent(state, [&](const TodoRepositoryEvent& event) {
-    TodoListNotifier::patch(list, event, 1);
+    TodoListNotifier::patch(list, {event}, 1);
     rows.setRows(list);
   });
 }
 BENCHMARK(patchOneEventThroughTheWholeList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A turn of the event loop in which agents created 50 tasks, from the repository's signal to the page's cards
+// (goal: one pass, well under a frame; 50 times patchOneEvent/1 if each event were applied alone). The removals
+// after it, untimed, put the list back.
+void patchABurstOfAdditions(benchmark::State& state) {
+  ListPage list;
+  std::vector<Todo> added = tasks(50);
+  for (Todo& todo : added) todo.id += 20000;
+  for (auto _ : state) {
+    for (const Todo& todo : added) list.repository.announce(TodoRepositoryAddEvent{todo});
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    for (const Todo& todo : added) list.repository.announce(TodoRepositoryRemoveEvent{todo});
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  if (list.page.todos()->rows() != list.listed()) state.SkipWithError("the cards lost the list");
+}
+BENCHMARK(patchABurstOfAdditions)->Unit(benchmark::kMicrosecond);
 
 // A keystroke's answer (a tenth of the tasks match) replacing every card, then the next one restoring them.
 void searchAnswerReachesTheCards(benchmark::State& state) {

@@ -121,5 +121,59 @@ TEST(KeyedRowsModelTest, SingleRowOperationsTouchOnlyTheirRow) {
   EXPECT_EQ(model.listDiffs(), 1u);
 }
 
+// Changes known by key are followed in one pass: leaving rows go in runs of neighbours, replaced rows are
+// announced where they end, and the new rows come first in one insertion.
+TEST(KeyedRowsModelTest, APatchByKeyIsOnePass) {
+  const struct {
+    const char* name;
+    const char* from;
+    const char* leaving;
+    const char* renamed;  // these rows get an upper-case name
+    const char* front;
+    const char* ids;
+    int insertions;
+    int removals;
+    std::vector<int> changedRows;
+  } cases[] = {
+      {"nothing", "abc", "", "", "", "abc", 0, 0, {}},
+      {"renamed only", "abc", "", "bz", "", "abc", 0, 0, {1}},
+      {"front only", "abc", "", "", "xy", "xyabc", 1, 0, {}},
+      {"neighbours leave in one removal", "abcde", "bcd", "", "", "ae", 0, 1, {}},
+      {"apart, one removal each", "abcde", "bd", "", "", "ace", 0, 2, {}},
+      {"all of it", "abcde", "", "ae", "xy", "xyabcde", 1, 0, {2, 6}},
+      {"everything leaves", "abc", "abc", "", "x", "x", 1, 1, {}},
+      {"every kind", "abcdef", "ace", "bf", "xy", "xybdf", 1, 3, {2, 4}},
+      {"every copy of a key", "abab", "a", "b", "", "bb", 0, 2, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Letters model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows(rowsOf(c.from));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QString leaving = QString::fromLatin1(c.leaving);
+    const QString renamed = QString::fromLatin1(c.renamed);
+    std::vector<Letter> replacements;
+    for (const QChar id : renamed) replacements.push_back({id.unicode(), QString(id.toUpper())});
+    model.patch([&](char16_t id) { return leaving.contains(QChar(id)); },
+                [&](char16_t id) -> const Letter* {
+                  for (const Letter& row : replacements)
+                    if (row.id == id) return &row;
+                  return nullptr;
+                },
+                rowsOf(c.front));
+    EXPECT_EQ(idsIn(model), QString::fromLatin1(c.ids));
+    EXPECT_EQ(inserted.count(), c.insertions);
+    EXPECT_EQ(removed.count(), c.removals);
+    std::vector<int> changedRows;
+    for (const QList<QVariant>& signal : changed) changedRows.push_back(signal.at(0).value<QModelIndex>().row());
+    EXPECT_EQ(changedRows, c.changedRows);
+    for (const int row : changedRows) EXPECT_TRUE(model.get(row).value("name").toString().at(0).isUpper()) << row;
+    EXPECT_EQ(model.listDiffs(), 1u) << "no list was compared";
+  }
+}
+
 }  // namespace
 }  // namespace vellora::test

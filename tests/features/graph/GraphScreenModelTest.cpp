@@ -114,7 +114,7 @@ TEST_F(GraphScreenModelTest, AnEditRedrawsInPlaceAndOnlyANewTaskReheats) {
   Todo renamed = task(1, 2);
   renamed.title = "Renamed";
   repository.announce(TodoRepositoryUpdateEvent{renamed});
-  QCoreApplication::processEvents();
+  drain();
   EXPECT_EQ(graph().node("1"), first);
   EXPECT_EQ(first->label, "Renamed");
   EXPECT_EQ(first->color, 0xFF445566u);
@@ -123,7 +123,7 @@ TEST_F(GraphScreenModelTest, AnEditRedrawsInPlaceAndOnlyANewTaskReheats) {
   EXPECT_GE(changed.count(), 1);
 
   repository.announce(TodoRepositoryAddEvent{task(5)});
-  QCoreApplication::processEvents();
+  drain();
   EXPECT_EQ(graph().nodesById().size(), 3u);
   EXPECT_FALSE(graph().idle());
   EXPECT_EQ(graph().node("1")->position, place);

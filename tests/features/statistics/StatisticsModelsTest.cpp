@@ -441,15 +441,18 @@ TEST_F(StatisticsScreenModelTest, LoadsTheActiveProjectIntoItsOwnListAndLeavesTh
   // Like the shared list, the screen's own follows the repository's events.
   QSignalSpy changes(&heatMap, &HeatMap::changed);
   repository.announce(TodoRepositoryAddEvent{task(3, at(2025, 6, 1, 18), at(2025, 6, 1, 19))});
+  QCoreApplication::processEvents();
   EXPECT_EQ(changes.count(), 1);
   EXPECT_EQ(heatMap.countOn(QDate(2025, 6, 1)), 2);
   repository.announce(TodoRepositoryRemoveEvent{task(1, at(2025, 6, 1, 9), at(2025, 6, 2, 9))});
+  QCoreApplication::processEvents();
   EXPECT_EQ(heatMap.countOn(QDate(2025, 6, 2)), 0);
   repository.announce(TodoRepositoryAddEvent{[] {
     Todo other = task(4, at(2025, 6, 1, 8), at(2025, 6, 1, 9));
     other.projectId = 2;
     return other;
   }()});
+  QCoreApplication::processEvents();
   EXPECT_EQ(heatMap.countOn(QDate(2025, 6, 1)), 1) << "another project's task does not join";
   EXPECT_EQ(repository.listQueries.size(), 2u) << "patched, not loaded again";
 }
@@ -523,6 +526,7 @@ TEST_F(StatisticsScreenModelTest, AYearIsCountedOncePerListStateHoweverManyDaysA
 
   // A change of the list counts the year once more, and every block follows it.
   repository.announce(TodoRepositoryAddEvent{task(3, at(2025, 4, 3, 9), at(2025, 4, 3, 10))});
+  QCoreApplication::processEvents();
   EXPECT_EQ(heatMap.yearsCounted() - before, 2u);
   EXPECT_EQ(april[2].taskCount, 1);
   EXPECT_EQ(april[2].fill.rgba(), 0xFF5980D2u);

@@ -72,7 +72,7 @@ void GraphScreenModel::followRelations() {
 
 void GraphScreenModel::queueUpdate() {
   if (std::exchange(updateQueued_, true)) return;
-  // The list announces each event of a write of many tasks as it comes; this runs after the last of them.
+  // The tasks and their relations change in turns of their own; the graph is brought up to both once, after them.
   QMetaObject::invokeMethod(this, &GraphScreenModel::applyChanges, Qt::QueuedConnection);
 }
 

@@ -1,6 +1,8 @@
 #include "features/todo/notifiers/TodoListNotifier.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "core/utils/DateExtensions.h"
 #include "core/utils/Futures.h"
@@ -9,12 +11,7 @@
 namespace vellora {
 
 TodoListNotifier::TodoListNotifier(TodoRepository& todos, QObject* parent) : StateHolder(parent), todos_(todos) {
-  connect(&todos_, &TodoRepository::changed, this, [this](const TodoRepositoryEvent& event) {
-    if (isLoading())
-      missed_.push_back(event);
-    else
-      apply(event);
-  });
+  connect(&todos_, &TodoRepository::changed, this, &TodoListNotifier::receive);
 }
 
 QFuture<void> TodoListNotifier::loadTodos(const GetAllTodosParams& params) {
@@ -40,41 +37,42 @@ bool TodoListNotifier::adoptLoadAhead(const GetAllTodosParams& params) {
   return true;
 }
 
-void TodoListNotifier::answered() {
-  std::vector<TodoRepositoryEvent> missed = std::move(missed_);
-  missed_.clear();
-  for (const TodoRepositoryEvent& event : missed) apply(event);
+void TodoListNotifier::receive(const TodoRepositoryEvent& event) {
+  pending_.push_back(event);
+  if (std::exchange(flushQueued_, true)) return;
+  // The events the endpoint's thread and the database worker queued meanwhile are delivered before this runs.
+  QMetaObject::invokeMethod(this, &TodoListNotifier::flush, Qt::QueuedConnection);
 }
 
-void TodoListNotifier::apply(const TodoRepositoryEvent& event) {
+void TodoListNotifier::flush() {
+  flushQueued_ = false;
+  std::vector<TodoRepositoryEvent> events = std::exchange(pending_, {});
+  if (isLoading()) {
+    missed_.insert(missed_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+    return;
+  }
+  apply(events);
+}
+
+void TodoListNotifier::answered() {
+  if (!missed_.empty()) apply(std::exchange(missed_, {}));
+}
+
+void TodoListNotifier::apply(const std::vector<TodoRepositoryEvent>& events) {
   auto* loaded = std::get_if<TodoListLoadedState>(&currentState());
-  if (!loaded) return;
-  // Patched where it stands rather than copied: a patch costs a search, not 10,000 copies. The patched list is
-  // the new state, announced as every state is.
-  patch(loaded->todos, event, projectId_);
-  emit patched(event);
+  if (!loaded || events.empty()) return;
+  // Patched where it stands rather than copied: a turn's events cost one pass, not 10,000 copies each. The
+  // patched list is the new state, announced as every state is.
+  const TodoListChanges changes = patch(loaded->todos, events, projectId_);
+  emit patched(changes);
   emit stateChanged();
 }
 
-bool TodoListNotifier::joins(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId) {
-  return event.as<TodoRepositoryAddEvent>() && (!listedProjectId || event.todo().projectId == listedProjectId);
-}
-
-void TodoListNotifier::patch(std::vector<Todo>& todos, const TodoRepositoryEvent& event,
-                             std::optional<std::int64_t> listedProjectId) {
-  const Todo& changed = event.todo();
-  const auto sameId = [&changed](const Todo& todo) { return todo.id == changed.id; };
-  if (event.as<TodoRepositoryRemoveEvent>()) {
-    todos.erase(std::remove_if(todos.begin(), todos.end(), sameId), todos.end());
-    return;
-  }
-  bool listed = false;
-  for (Todo& todo : todos) {
-    if (!sameId(todo)) continue;
-    todo = changed;
-    listed = true;
-  }
-  if (!listed && joins(event, listedProjectId)) todos.insert(todos.begin(), changed);
+TodoListChanges TodoListNotifier::patch(std::vector<Todo>& todos, const std::vector<TodoRepositoryEvent>& events,
+                                        std::optional<std::int64_t> listedProjectId) {
+  TodoListChanges changes = TodoListChanges::of(todos, events, listedProjectId);
+  changes.applyTo(todos);
+  return changes;
 }
 
 std::vector<Todo> TodoListNotifier::getTodosForYear(int year) const {

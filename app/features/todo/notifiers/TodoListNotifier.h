@@ -5,6 +5,7 @@
 #include "core/di/StateHolder.h"
 #include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/data/TodoRepositoryEvent.h"
+#include "features/todo/notifiers/TodoListChanges.h"
 #include "features/todo/notifiers/TodoListState.h"
 
 namespace vellora {
@@ -13,7 +14,9 @@ class TodoRepository;
 
 // A filtered task list that stays current: while loaded it patches itself from the repository's change events
 // (an added task of the listed project comes first, an updated one is replaced by id, a removed one dropped), and
-// events that arrive while a load runs are applied to that load's answer. The list page owns the shared one
+// events that arrive while a load runs are applied to that load's answer. The events of one turn of the event
+// loop are applied together and announced as one new state, so sixteen agents writing at once cost the list and
+// its cards one pass a turn, not one for each task. The list page owns the shared one
 // (`todoListNotifier`); a screen that searches for its own purpose (a picker, the graph) builds its own.
 class TodoListNotifier : public StateHolder<TodoListState> {
   Q_OBJECT
@@ -40,22 +43,23 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   // The project of the newest load, which added tasks must belong to; empty: every project.
   [[nodiscard]] std::optional<std::int64_t> listedProjectId() const { return projectId_; }
 
-  // Applies one change event to `todos`: a removed task goes, an updated or re-added one is replaced where it
-  // stands (so replaying an event the list has seen changes nothing), and an added task that `joins` comes first.
-  static void patch(std::vector<Todo>& todos, const TodoRepositoryEvent& event,
-                    std::optional<std::int64_t> listedProjectId);
-  // True when an added task that is not listed yet comes in: it belongs to the listed project, or the list is of
-  // every project.
-  [[nodiscard]] static bool joins(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId);
+  // Applies change events, in order, to `todos` (as TodoListChanges describes: replaying events the list has seen
+  // changes nothing) and returns what they changed.
+  static TodoListChanges patch(std::vector<Todo>& todos, const std::vector<TodoRepositoryEvent>& events,
+                               std::optional<std::int64_t> listedProjectId);
 
  signals:
-  // The loaded list was patched with `event`: the state already holds the patched list, and stateChanged follows
-  // this signal, so a view that applies the same patch to its rows (TodoRowsModel::apply) need not read the
-  // whole list again. Every other state (a load's answer among them) is announced by stateChanged alone.
-  void patched(const TodoRepositoryEvent& event);
+  // The loaded list was patched with `changes` (the events of one turn): the state already holds the patched list,
+  // and stateChanged follows this signal, so a view that applies the same changes to its rows
+  // (TodoRowsModel::apply) need not read the whole list again. Every other state (a load's answer among them) is
+  // announced by stateChanged alone.
+  void patched(const vellora::TodoListChanges& changes);
 
  private:
-  void apply(const TodoRepositoryEvent& event);
+  void receive(const TodoRepositoryEvent& event);
+  void flush();
+  // Applies `events` to the loaded list and announces it; nothing unless loaded.
+  void apply(const std::vector<TodoRepositoryEvent>& events);
   void answered() override;
 
   TodoRepository& todos_;
@@ -63,6 +67,9 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   std::optional<std::int64_t> projectId_;
   // The query of a load started ahead of its page and not taken over yet.
   std::optional<GetAllTodosParams> ahead_;
+  // Events of this turn of the event loop, applied together once it is over.
+  std::vector<TodoRepositoryEvent> pending_;
+  bool flushQueued_ = false;
   // Change events that arrived while a load ran, in order; the load's answer may predate them.
   std::vector<TodoRepositoryEvent> missed_;
 };

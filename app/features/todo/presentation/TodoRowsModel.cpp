@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "features/todo/notifiers/TodoListNotifier.h"
-
 namespace vellora {
 
 namespace {
@@ -60,21 +58,11 @@ void TodoRowsModel::insertPending() {
   append(std::move(rest));
 }
 
-void TodoRowsModel::apply(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId) {
-  const Todo& changed = event.todo();
-  const auto sameId = [&changed](const Todo& todo) { return todo.id == changed.id; };
-  if (event.as<TodoRepositoryRemoveEvent>()) {
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), sameId), pending_.end());
-    remove(changed.id);
-    return;
-  }
-  bool pendingListed = false;
-  for (Todo& todo : pending_) {
-    if (!sameId(todo)) continue;
-    todo = changed;
-    pendingListed = true;
-  }
-  if (!replace(changed) && !pendingListed && TodoListNotifier::joins(event, listedProjectId)) insertAt(0, changed);
+void TodoRowsModel::apply(const TodoListChanges& changes) {
+  if (changes.empty()) return;
+  changes.updateListed(pending_);
+  patch([&changes](std::int64_t id) { return changes.removes(id); },
+        [&changes](std::int64_t id) { return changes.replacementOf(id); }, changes.arrivals());
 }
 
 void TodoRowsModel::setStatuses(std::vector<TodoStatusData> statuses) {

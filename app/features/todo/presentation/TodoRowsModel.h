@@ -1,12 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "core/database/rows/Todo.h"
 #include "core/database/rows/TodoStatusData.h"
 #include "core/ui/KeyedRowsModel.h"
-#include "features/todo/data/TodoRepositoryEvent.h"
+#include "features/todo/notifiers/TodoListChanges.h"
 
 namespace vellora {
 
@@ -28,9 +27,9 @@ class TodoRowsModel : public KeyedRowsModel<Todo, &Todo::id> {
   // Tasks of the shown list whose rows have not been inserted yet.
   [[nodiscard]] int pendingCount() const { return int(pending_.size()); }
 
-  // Follows one change event the way the task list patches itself (TodoListNotifier::patch), row by row,
-  // without comparing the rest of the list.
-  void apply(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId);
+  // Follows the changes the task list was patched with (TodoListNotifier::patched) in one pass over the cards,
+  // without comparing the rest of the list; the cards still to come take their replacements and removals.
+  void apply(const TodoListChanges& changes);
   // The statuses the cards' badges are looked up in.
   void setStatuses(std::vector<TodoStatusData> statuses);
 

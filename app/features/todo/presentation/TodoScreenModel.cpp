@@ -52,8 +52,8 @@ QString TodoScreenModel::errorText() const {
   return error ? error->message : QString();
 }
 
-void TodoScreenModel::followPatch(const TodoRepositoryEvent& event) {
-  rows_.apply(event, list_->listedProjectId());
+void TodoScreenModel::followPatch(const TodoListChanges& changes) {
+  rows_.apply(changes);
   patchFollowed_ = true;
 }
 

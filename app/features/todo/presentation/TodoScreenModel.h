@@ -89,7 +89,7 @@ class TodoScreenModel : public vellora::ScopedModel {
 
  private:
   void fetch();
-  void followPatch(const TodoRepositoryEvent& event);
+  void followPatch(const TodoListChanges& changes);
   void refreshList();
   void takeSearch();
   void setCreateState(bool creating, const QString& error);

@@ -80,13 +80,63 @@ TEST(TodoListPatch, AppliesEachEventKind) {
   };
   for (const PatchCase& c : cases) {
     std::vector<Todo> after = c.before;
-    TodoListNotifier::patch(after, c.event, c.listedProject);
+    TodoListNotifier::patch(after, {c.event}, c.listedProject);
     EXPECT_EQ(idsOf(after), c.ids) << c.name;
     if (!c.titles.empty()) {
       std::vector<QString> titles;
       for (const Todo& todo : after) titles.push_back(todo.title);
       EXPECT_EQ(titles, c.titles) << c.name;
     }
+  }
+}
+
+// The events of a turn, applied together, leave the list that applying them one at a time leaves.
+std::vector<Todo> patchedOneByOne(std::vector<Todo> todos, const std::vector<TodoRepositoryEvent>& events,
+                                  std::optional<std::int64_t> listedProject) {
+  for (const TodoRepositoryEvent& event : events) TodoListNotifier::patch(todos, {event}, listedProject);
+  return todos;
+}
+
+TEST(TodoListPatch, ABatchEndsAsItsEventsOneByOne) {
+  const std::vector<Todo> list{task(1, "a"), task(2, "b"), task(3, "c"), task(1, "a again")};
+  const struct {
+    const char* name;
+    std::vector<TodoRepositoryEvent> events;
+    std::vector<std::int64_t> ids;
+  } cases[] = {
+      {"adds: the last added first",
+       {TodoRepositoryAddEvent{task(7, "x")}, TodoRepositoryAddEvent{task(8, "y")},
+        TodoRepositoryAddEvent{task(9, "z")}},
+       {9, 8, 7, 1, 2, 3, 1}},
+      {"added then updated keeps its place among the arrivals",
+       {TodoRepositoryAddEvent{task(7, "x")}, TodoRepositoryAddEvent{task(8, "y")},
+        TodoRepositoryUpdateEvent{task(7, "x2")}},
+       {8, 7, 1, 2, 3, 1}},
+      {"added then removed never shows",
+       {TodoRepositoryAddEvent{task(7, "x")}, TodoRepositoryRemoveEvent{task(7, "x")}},
+       {1, 2, 3, 1}},
+      {"removed then re-added comes first",
+       {TodoRepositoryRemoveEvent{task(2, "b")}, TodoRepositoryAddEvent{task(7, "x")},
+        TodoRepositoryAddEvent{task(2, "b back")}},
+       {2, 7, 1, 3, 1}},
+      {"removed then updated stays out",
+       {TodoRepositoryRemoveEvent{task(3, "c")}, TodoRepositoryUpdateEvent{task(3, "c2")}},
+       {1, 2, 1}},
+      {"updates of listed and unlisted tasks, and adds elsewhere",
+       {TodoRepositoryUpdateEvent{task(1, "A")}, TodoRepositoryUpdateEvent{task(6, "unlisted")},
+        TodoRepositoryAddEvent{task(5, "other project", 2)}, TodoRepositoryUpdateEvent{task(1, "AA")},
+        TodoRepositoryAddEvent{task(3, "c seen")}},
+       {1, 2, 3, 1}},
+      {"a removal between arrivals",
+       {TodoRepositoryAddEvent{task(7, "x")}, TodoRepositoryRemoveEvent{task(1, "a")},
+        TodoRepositoryAddEvent{task(8, "y")}},
+       {8, 7, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Todo> batched = list;
+    TodoListNotifier::patch(batched, c.events, 1);
+    EXPECT_EQ(idsOf(batched), c.ids) << c.name;
+    EXPECT_EQ(batched, patchedOneByOne(list, c.events, 1)) << c.name;
   }
 }
 
@@ -151,6 +201,7 @@ TEST_F(TodoListNotifierTest, ASearchLongerThanTheRepositoryTakesListsNothing) {
   EXPECT_EQ(repository.listQueries.size(), 1u) << "one character more is not";
   EXPECT_EQ(notifier.state(), TodoListState(TodoListLoadedState{}));
   repository.announce(TodoRepositoryAddEvent{task(5, "new")});
+  QCoreApplication::processEvents();
   EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{5})) << "and it is patched like any other answer";
 }
 
@@ -165,9 +216,11 @@ TEST_F(TodoListNotifierTest, EventsPatchOnlyALoadedList) {
   answer(1, {task(1, "a")});
   QSignalSpy changes(&notifier, &StateNotifier::stateChanged);
   repository.announce(TodoRepositoryAddEvent{task(5, "does not match the search")});
+  QCoreApplication::processEvents();
   repository.announce(TodoRepositoryUpdateEvent{task(8, "unlisted")});
+  QCoreApplication::processEvents();
   EXPECT_EQ(shownIds(), (std::vector<std::int64_t>{5, 1})) << "a new task of the project shows whatever the search";
-  EXPECT_EQ(changes.count(), 2) << "every event assigns a new loaded state, even an equal one";
+  EXPECT_EQ(changes.count(), 2) << "every turn with events assigns a new loaded state, even an equal one";
 }
 
 // A view that follows `patched` sees the patched list in the state, before the state's watchers hear of it; a
@@ -175,27 +228,50 @@ TEST_F(TodoListNotifierTest, EventsPatchOnlyALoadedList) {
 TEST_F(TodoListNotifierTest, AnnouncesEachPatchAfterAssigningItAndBeforeTheStateChange) {
   QSignalSpy changes(&notifier, &StateNotifier::stateChanged);
   struct Seen {
-    std::int64_t id;
+    std::vector<std::int64_t> arrivals;
     std::vector<std::int64_t> shown;
     int changesBefore;
     bool operator==(const Seen&) const = default;
   };
   std::vector<Seen> seen;
-  QObject::connect(&notifier, &TodoListNotifier::patched, &notifier, [&](const TodoRepositoryEvent& event) {
-    seen.push_back({event.todo().id, shownIds(), int(changes.count())});
+  QObject::connect(&notifier, &TodoListNotifier::patched, &notifier, [&](const TodoListChanges& patch) {
+    seen.push_back({idsOf(patch.arrivals()), shownIds(), int(changes.count())});
   });
   notifier.loadTodos({.projectId = 1});
   repository.announce(TodoRepositoryAddEvent{task(5, "missed")});
   answer(0, {task(1, "a")});
   repository.announce(TodoRepositoryRemoveEvent{task(1, "a")});
-  EXPECT_EQ(seen, (std::vector<Seen>{{5, {5, 1}, 2}, {1, {5}, 3}})) << "loading and the answer came first";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<Seen>{{{5}, {5, 1}, 2}, {{}, {5}, 3}})) << "loading and the answer came first";
   EXPECT_EQ(changes.count(), 4);
 
   notifier.loadTodos({.projectId = 1});
   repository.lists.at(1).fail("boom");
   QCoreApplication::processEvents();
   repository.announce(TodoRepositoryAddEvent{task(6, "ignored")});
+  QCoreApplication::processEvents();
   EXPECT_EQ(seen.size(), 2u) << "no list, no patch";
+}
+
+// Sixteen agents writing at once: the events that reach the list in one turn of the event loop are one patch and
+// one new state, not one each, and the list ends as the events one by one would leave it.
+TEST_F(TodoListNotifierTest, TheEventsOfATurnAreOnePatch) {
+  notifier.loadTodos({.projectId = 1});
+  answer(0, {task(1, "a"), task(2, "b")});
+  QSignalSpy changes(&notifier, &StateNotifier::stateChanged);
+  QSignalSpy patches(&notifier, &TodoListNotifier::patched);
+  std::vector<TodoRepositoryEvent> burst;
+  for (std::int64_t id = 100; id < 150; ++id) burst.push_back(TodoRepositoryAddEvent{task(id, "agent's")});
+  burst.push_back(TodoRepositoryUpdateEvent{task(2, "B")});
+  for (const TodoRepositoryEvent& event : burst) repository.announce(event);
+  EXPECT_EQ(changes.count(), 0) << "nothing is applied before the turn is over";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(patches.count(), 1);
+  EXPECT_EQ(changes.count(), 1);
+  const std::vector<Todo> expected = patchedOneByOne({task(1, "a"), task(2, "b")}, burst, 1);
+  EXPECT_EQ(std::get<TodoListLoadedState>(notifier.state()).todos, expected);
+  ASSERT_EQ(shownIds().size(), 52u);
+  EXPECT_EQ(shownIds().front(), 149) << "the last created first";
 }
 
 TEST_F(TodoListNotifierTest, TasksForAYearByStartOrEndOrCoveringIt) {

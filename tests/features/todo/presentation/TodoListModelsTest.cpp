@@ -200,34 +200,45 @@ TEST_F(TodoModelsTest, QuickCreateListsTheNewTaskFirstWithoutASecondLoad) {
   EXPECT_EQ(repository.listQueries.size(), loads + 2) << "the next search loads as always";
 }
 
-// The cards follow a patch row by row and end where comparing the whole list would, with the signals a view
-// needs (checked by the model tester).
+// The cards follow a turn's patch in one pass and end where comparing the whole list would, with the signals a
+// view needs (checked by the model tester).
 TEST(TodoRowsModelTest, FollowsEachPatchLikeTheWholeList) {
-  const std::vector<Todo> start{card(1, "a"), card(2, "b"), card(3, "c")};
-  const TodoRepositoryEvent events[] = {
-      TodoRepositoryAddEvent{card(4, "new")}, TodoRepositoryAddEvent{card(5, "other project", 2)},
-      TodoRepositoryUpdateEvent{card(2, "B")}, TodoRepositoryRemoveEvent{card(1, "a")}};
+  const std::vector<Todo> start{card(1, "a"), card(2, "b"), card(3, "c"), card(4, "d"), card(5, "e")};
+  const struct {
+    const char* name;
+    std::vector<TodoRepositoryEvent> events;
+  } turns[] = {
+      {"one added", {TodoRepositoryAddEvent{card(6, "new")}}},
+      {"added elsewhere", {TodoRepositoryAddEvent{card(7, "other project", 2)}}},
+      {"one updated", {TodoRepositoryUpdateEvent{card(2, "B")}}},
+      {"one removed", {TodoRepositoryRemoveEvent{card(1, "a")}}},
+      {"several added with updates and removals between",
+       {TodoRepositoryAddEvent{card(8, "x")}, TodoRepositoryRemoveEvent{card(3, "c")},
+        TodoRepositoryUpdateEvent{card(5, "E")}, TodoRepositoryAddEvent{card(9, "y")},
+        TodoRepositoryRemoveEvent{card(4, "d")}, TodoRepositoryUpdateEvent{card(8, "x2")}}},
+      {"removed and back", {TodoRepositoryRemoveEvent{card(5, "E")}, TodoRepositoryAddEvent{card(5, "E again")}}},
+  };
   TodoRowsModel followed;
   QAbstractItemModelTester followedTester(&followed, QAbstractItemModelTester::FailureReportingMode::Fatal);
   TodoRowsModel compared;
   QAbstractItemModelTester comparedTester(&compared, QAbstractItemModelTester::FailureReportingMode::Fatal);
   followed.setRows(start);
   std::vector<Todo> list = start;
-  for (const TodoRepositoryEvent& event : events) {
-    followed.apply(event, 1);
-    TodoListNotifier::patch(list, event, 1);
+  for (const auto& turn : turns) {
+    followed.apply(TodoListNotifier::patch(list, turn.events, 1));
     compared.setRows(list);
-    EXPECT_EQ(followed.rows(), compared.rows());
+    EXPECT_EQ(followed.rows(), compared.rows()) << turn.name;
   }
-  EXPECT_EQ(followed.rowCount(), 3);
-  EXPECT_EQ(followed.get(0).value("title"), "new");
-  EXPECT_EQ(followed.get(1).value("title"), "B");
-  EXPECT_EQ(followed.get(1).value("startTime"), "22:00");
-  EXPECT_EQ(followed.get(1).value("endTime"), "06:00");
+  EXPECT_EQ(followed.listDiffs(), 1u) << "only the first list was compared";
+  std::vector<QString> titles;
+  for (int row = 0; row < followed.rowCount(); ++row) titles.push_back(followed.get(row).value("title").toString());
+  EXPECT_EQ(titles, (std::vector<QString>{"E again", "y", "x2", "new", "B"}));
+  EXPECT_EQ(followed.get(4).value("startTime"), "22:00");
+  EXPECT_EQ(followed.get(4).value("endTime"), "06:00");
 }
 
-// The page's cards follow each change event with the one row it touches; only a load's answer is compared with
-// the whole list shown.
+// The page's cards follow change events with the rows they touch; only a load's answer is compared with the whole
+// list shown.
 TEST_F(TodoModelsTest, AnEventReachesTheCardsRowByRowNotThroughTheWholeList) {
   ASSERT_NO_FATAL_FAILURE(openPage({card(1, "a", home.id), card(2, "b", home.id), card(3, "c", home.id)}));
   KeyedRowsModelBase& cards = *page.todos();
@@ -241,6 +252,7 @@ TEST_F(TodoModelsTest, AnEventReachesTheCardsRowByRowNotThroughTheWholeList) {
   repository.announce(TodoRepositoryUpdateEvent{card(2, "B", home.id)});
   repository.announce(TodoRepositoryRemoveEvent{card(1, "a", home.id)});
   repository.announce(TodoRepositoryAddEvent{card(5, "elsewhere", home.id + 1)});
+  QCoreApplication::processEvents();
   EXPECT_EQ(cards.listDiffs(), diffs) << "no event compared the whole list";
   EXPECT_EQ(inserted.count(), 1);
   EXPECT_EQ(changed.count(), 1);
@@ -255,9 +267,36 @@ TEST_F(TodoModelsTest, AnEventReachesTheCardsRowByRowNotThroughTheWholeList) {
   EXPECT_EQ(cards.rowCount(), 1);
 }
 
+// Sixteen agents creating tasks at once: the fifty tasks that reach the page in one turn are one insertion at the
+// top, newest first, and one new state of the page, however many events they were.
+TEST_F(TodoModelsTest, ABurstOfAgentTasksIsOneInsertion) {
+  std::vector<Todo> many;
+  for (std::int64_t id = 1; id <= 300; ++id) many.push_back(card(id, "task", home.id));
+  ASSERT_NO_FATAL_FAILURE(openPage(many));
+  QCoreApplication::processEvents();
+  KeyedRowsModelBase& cards = *page.todos();
+  ASSERT_EQ(cards.rowCount(), 300);
+  QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const std::uint64_t diffs = cards.listDiffs();
+  QSignalSpy inserted(&cards, &QAbstractItemModel::rowsInserted);
+  QSignalSpy listChanges(&page, &TodoScreenModel::listChanged);
+  for (std::int64_t id = 1001; id <= 1050; ++id)
+    repository.announce(TodoRepositoryAddEvent{card(id, "agent's", home.id)});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(inserted.count(), 1) << "one insertion for the turn, not one for each task";
+  EXPECT_EQ(listChanges.count(), 1);
+  EXPECT_EQ(cards.listDiffs(), diffs) << "and no comparison of the whole list";
+  ASSERT_EQ(cards.rowCount(), 350);
+  for (int row = 0; row < 50; ++row) EXPECT_EQ(cards.get(row).value("todoId"), 1050 - row) << "newest first";
+  EXPECT_EQ(cards.get(50).value("todoId"), 1);
+  const auto& listed = std::get<TodoListLoadedState>(scope.readShared(todoListNotifier)->state()).todos;
+  EXPECT_EQ(page.todos()->rows(), listed) << "the cards show the shared list";
+}
+
 // A long list fills the cards in two steps: a screenful at once, the rest a turn later. Patches that come in
-// between land in the part that holds their task, and the cards end as the shared list (which took the same
-// patches); a newer list replaces what was still to come.
+// between (those of the events the load missed, applied as it answers) land in the part that holds their task,
+// and the cards end as the shared list (which took the same patches); a newer list replaces what was still to
+// come.
 TEST_F(TodoModelsTest, ALongListShowsAScreenfulFirstAndTheRestAfterPatchesInBetween) {
   std::vector<Todo> many;
   for (std::int64_t id = 1; id <= 200; ++id) many.push_back(card(id, "task", home.id));
@@ -292,17 +331,17 @@ TEST_F(TodoModelsTest, ALongListShowsAScreenfulFirstAndTheRestAfterPatchesInBetw
     listPage.setScope(pageScope);
     QCoreApplication::processEvents();
     ASSERT_EQ(todos.lists.size(), 1u);
-    // The answer is applied now, the rest of the rows only on a later turn of the event loop.
+    for (const TodoRepositoryEvent& event : c.events) todos.announce(event);
+    // The answer is applied now with the events it missed, the rest of the rows only on a later turn of the event
+    // loop.
     todos.lists.back().answer(many);
     ASSERT_TRUE(waitUntil([&] { return listPage.status() == LoadStatus::Loaded; }));
-    ASSERT_EQ(cards.rowCount(), first) << "a screenful first";
-    EXPECT_EQ(cards.pendingCount(), 200 - first);
-    EXPECT_EQ(cards.get(0).value("todoId"), 1);
-    for (const TodoRepositoryEvent& event : c.events) todos.announce(event);
+    const auto& listed = std::get<TodoListLoadedState>(pageScope.readShared(todoListNotifier)->state()).todos;
+    ASSERT_LE(cards.rowCount(), first + 1) << "a screenful first";
+    EXPECT_EQ(cards.rowCount() + cards.pendingCount(), int(listed.size()));
 
     QCoreApplication::processEvents();
     EXPECT_EQ(cards.pendingCount(), 0);
-    const auto& listed = std::get<TodoListLoadedState>(pageScope.readShared(todoListNotifier)->state()).todos;
     EXPECT_EQ(cards.rows(), listed) << "the cards end as the shared list";
     EXPECT_EQ(cards.listDiffs(), 1u) << "one comparison for the load, none for the rest or the patches";
   }
