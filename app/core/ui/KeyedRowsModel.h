@@ -86,7 +86,7 @@ class KeyedRowsModel : public KeyedRowsModelBase {
   // Follows changes known by key in one pass over the rows, without comparing lists: every row for which
   // `leaves(key)` holds goes (neighbours in one removal), one for which `replacement(key)` gives a row (a
   // `const Row*`, null for none) becomes that row, announced when it differs, and `front` comes before the first
-  // row as one insertion. Moves each row that stays at most once.
+  // row as one insertion. Costs one pass over the rows, with the moves that the removals and the insertion take.
   template <class Leaves, class Replacement>
   void patch(Leaves leaves, Replacement replacement, std::vector<Row> front);
 
@@ -175,29 +175,55 @@ class KeyedRowsModel : public KeyedRowsModelBase {
 template <class Row, auto key>
 template <class Leaves, class Replacement>
 void KeyedRowsModel<Row, key>::patch(Leaves leaves, Replacement replacement, std::vector<Row> front) {
+  // A few runs of leaving rows are erased where they stand; past that, every row is moved once into a new list.
+  constexpr int kRunsErasedInPlace = 4;
   const int old = int(rows_.size());
   // Replacements are made in place first; they are announced once every row stands where it ends.
   std::vector<int> changed;
   std::vector<bool> leaving(std::size_t(old), false);
-  bool anyLeaves = false;
+  int runs = 0;
   for (int i = 0; i < old; ++i) {
     Row& row = rows_[std::size_t(i)];
     if (leaves(keyOf(row))) {
-      leaving[std::size_t(i)] = anyLeaves = true;
+      leaving[std::size_t(i)] = true;
+      if (i == 0 || !leaving[std::size_t(i - 1)]) ++runs;
     } else if (const Row* next = replacement(keyOf(row)); next && !(row == *next)) {
       row = *next;
       changed.push_back(i);
     }
   }
-  if (anyLeaves || !front.empty()) {
+  const int arriving = int(front.size());
+  if (runs <= kRunsErasedInPlace) {
+    for (int end = old; end-- > 0;) {
+      if (!leaving[std::size_t(end)]) continue;
+      int start = end;
+      while (start > 0 && leaving[std::size_t(start - 1)]) --start;
+      beginRemoveRows({}, start, end);
+      rows_.erase(rows_.begin() + start, rows_.begin() + end + 1);
+      endRemoveRows();
+      end = start;
+    }
+    if (arriving > 0) {
+      beginInsertRows({}, 0, arriving - 1);
+      rows_.insert(rows_.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+      endInsertRows();
+    }
+    // A changed row moves down by the new rows and up by the leaving ones before it.
+    int gone = 0;
+    auto nextChanged = changed.begin();
+    for (int i = 0; i < old && nextChanged != changed.end(); ++i) {
+      if (leaving[std::size_t(i)]) ++gone;
+      if (*nextChanged == i) *nextChanged++ = i - gone + arriving;
+    }
+  } else {
     // The list shown is incoming_[0, placed_) followed by rows_[taken_, end), as while setRows patches.
     incoming_ = std::move(front);
-    incoming_.reserve(incoming_.size() + std::size_t(old));
+    incoming_.reserve(std::size_t(arriving + old));
     placed_ = 0;
     taken_ = 0;
-    if (!incoming_.empty()) {
-      beginInsertRows({}, 0, int(incoming_.size()) - 1);
-      placed_ = int(incoming_.size());
+    if (arriving > 0) {
+      beginInsertRows({}, 0, arriving - 1);
+      placed_ = arriving;
       endInsertRows();
     }
     auto nextChanged = changed.begin();

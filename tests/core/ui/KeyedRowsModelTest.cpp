@@ -144,6 +144,7 @@ TEST(KeyedRowsModelTest, APatchByKeyIsOnePass) {
       {"everything leaves", "abc", "abc", "", "x", "x", 1, 1, {}},
       {"every kind", "abcdef", "ace", "bf", "xy", "xybdf", 1, 3, {2, 4}},
       {"every copy of a key", "abab", "a", "b", "", "bb", 0, 2, {0, 1}},
+      {"many runs: every row moved once", "abcdefghijk", "acegik", "dh", "xy", "xybdfhj", 1, 6, {3, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

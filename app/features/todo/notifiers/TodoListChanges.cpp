@@ -16,10 +16,19 @@ TodoListChanges TodoListChanges::of(const std::vector<Todo>& todos, const std::v
   };
   std::unordered_map<std::int64_t, Course> courses;
   courses.reserve(events.size());
-  for (const TodoRepositoryEvent& event : events) courses.try_emplace(event.todo().id);
-  for (const Todo& todo : todos)
-    if (const auto found = courses.find(todo.id); found != courses.end())
+  IdFilter named;
+  for (const TodoRepositoryEvent& event : events) {
+    courses.try_emplace(event.todo().id);
+    named.set(bitOf(event.todo().id));
+  }
+  std::vector<std::size_t> listedAt;
+  for (std::size_t i = 0; i < todos.size(); ++i) {
+    if (!named.test(bitOf(todos[i].id))) continue;
+    if (const auto found = courses.find(todos[i].id); found != courses.end()) {
       found->second.listedBefore = found->second.listed = true;
+      listedAt.push_back(i);
+    }
+  }
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TodoRepositoryEvent& event = events[i];
     Course& course = courses.at(event.todo().id);
@@ -32,12 +41,16 @@ TodoListChanges TodoListChanges::of(const std::vector<Todo>& todos, const std::v
     }
   }
   TodoListChanges changes;
+  changes.listedAt_ = std::move(listedAt);
   std::vector<std::pair<std::size_t, const Todo*>> arrivals;
   for (const auto& [id, course] : courses) {
-    if (course.listedBefore && (!course.listed || course.arrivedAt))
+    if (course.listedBefore && (!course.listed || course.arrivedAt)) {
       changes.removed_.insert(id);
-    else if (course.listedBefore && course.row)
+      changes.touched_.set(bitOf(id));
+    } else if (course.listedBefore && course.row) {
       changes.replaced_.emplace(id, *course.row);
+      changes.touched_.set(bitOf(id));
+    }
     if (course.listed && course.arrivedAt) arrivals.emplace_back(*course.arrivedAt, course.row);
   }
   // The last added comes first.
@@ -51,7 +64,7 @@ bool TodoListChanges::joins(const TodoRepositoryEvent& event, std::optional<std:
   return event.as<TodoRepositoryAddEvent>() && (!listedProjectId || event.todo().projectId == listedProjectId);
 }
 
-const Todo* TodoListChanges::replacementOf(std::int64_t id) const {
+const Todo* TodoListChanges::replacedAs(std::int64_t id) const {
   const auto found = replaced_.find(id);
   return found != replaced_.end() ? &found->second : nullptr;
 }
@@ -66,7 +79,21 @@ void TodoListChanges::updateListed(std::vector<Todo>& todos) const {
 }
 
 void TodoListChanges::applyTo(std::vector<Todo>& todos) const {
-  updateListed(todos);
+  // The tasks the events name were found when the changes were worked out: no second search.
+  for (const std::size_t at : listedAt_)
+    if (const Todo* row = replacementOf(todos[at].id)) todos[at] = *row;
+  if (!removed_.empty()) {
+    auto kept = todos.begin() + std::ptrdiff_t(listedAt_.empty() ? todos.size() : listedAt_.front());
+    auto next = listedAt_.begin();
+    for (auto it = kept; it != todos.end(); ++it) {
+      const bool named = next != listedAt_.end() && std::size_t(it - todos.begin()) == *next;
+      if (named) ++next;
+      if (named && removes(it->id)) continue;
+      if (kept != it) *kept = std::move(*it);
+      ++kept;
+    }
+    todos.erase(kept, todos.end());
+  }
   todos.insert(todos.begin(), arrivals_.begin(), arrivals_.end());
 }
 

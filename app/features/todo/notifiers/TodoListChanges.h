@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -27,9 +28,9 @@ class TodoListChanges {
   [[nodiscard]] static bool joins(const TodoRepositoryEvent& event, std::optional<std::int64_t> listedProjectId);
 
   // The row a listed task `id` becomes where it stands; null when it stays as it is or goes.
-  [[nodiscard]] const Todo* replacementOf(std::int64_t id) const;
+  [[nodiscard]] const Todo* replacementOf(std::int64_t id) const { return mayTouch(id) ? replacedAs(id) : nullptr; }
   // True when the listed task `id` leaves its place (removed, or re-added and so among the arrivals).
-  [[nodiscard]] bool removes(std::int64_t id) const { return removed_.contains(id); }
+  [[nodiscard]] bool removes(std::int64_t id) const { return mayTouch(id) && removed_.contains(id); }
   // The tasks that come before the first listed one, in list order.
   [[nodiscard]] const std::vector<Todo>& arrivals() const { return arrivals_; }
   // True when the list stays as it was.
@@ -41,9 +42,19 @@ class TodoListChanges {
   void updateListed(std::vector<Todo>& todos) const;
 
  private:
+  // A list of 10,000 is scanned once for each of the list and its cards: a bit per id modulo the set's size
+  // turns away almost every task of the scan without a hash lookup.
+  using IdFilter = std::bitset<4096>;
+  static std::size_t bitOf(std::int64_t id) { return std::size_t(std::uint64_t(id) % IdFilter().size()); }
+  [[nodiscard]] bool mayTouch(std::int64_t id) const { return touched_.test(bitOf(id)); }
+  [[nodiscard]] const Todo* replacedAs(std::int64_t id) const;
+
+  IdFilter touched_;
   std::unordered_map<std::int64_t, Todo> replaced_;
   std::unordered_set<std::int64_t> removed_;
   std::vector<Todo> arrivals_;
+  // Where the replaced and removed tasks stand in the list the changes were worked out for, in order.
+  std::vector<std::size_t> listedAt_;
 };
 
 }  // namespace vellora
