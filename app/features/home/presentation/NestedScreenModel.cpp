@@ -1,7 +1,9 @@
 #include "features/home/presentation/NestedScreenModel.h"
 
+#include <QGuiApplication>
 #include <QMetaProperty>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QThreadPool>
 #include <algorithm>
 
@@ -52,6 +54,8 @@ NestedScreenModel::NestedScreenModel(BaseAnalytics& analytics, QObject* parent)
   connect(&tidyTimer_, &QTimer::timeout, this, [this] {
     if (tidy_) return tidy_();
     if (QQmlEngine* engine = qmlEngine(this)) engine->collectGarbage();
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+      if (auto* quick = qobject_cast<QQuickWindow*>(window)) quick->releaseResources();
     QThreadPool::globalInstance()->start(&HeapRetention::returnFreedMemory);
   });
   updatePageModel();

@@ -110,7 +110,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // How long after the last switch the page that was left has its garbage collected.
   static constexpr int kTidyAfterSwitchMs = 500;
   // For tests: what runs once the switches have paused for kTidyAfterSwitchMs, instead of collecting the QML
-  // engine's garbage and handing the freed heap back to the system.
+  // engine's garbage, releasing the windows' cached graphics and handing the freed heap back to the system.
   void setTidyAfterSwitch(std::function<void()> tidy) { tidy_ = std::move(tidy); }
   [[nodiscard]] int leftPageKeptMs() const { return leftPageKeptMs_; }
   void setLeftPageKeptMs(int ms);
@@ -147,7 +147,9 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // A page that is left drops the JavaScript copies of its models' lists at once, but the engine would collect
   // them only when its own heap fills, and the allocator would keep the pages they held: the process would sit
   // one garbage cycle higher after every round of the pages. One collection once the user has stopped
-  // switching gives them back while nothing is drawn but the new page.
+  // switching gives them back while nothing is drawn but the new page; the windows drop then what the scene
+  // graph and the image cache keep of the left page's images and buffers (with Mesa's software OpenGL they live
+  // in the render thread's heap).
   QTimer tidyTimer_;
   std::function<void()> tidy_;
   // Counts scheduled switches; only the latest may still run.
