@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,42 @@ TEST_F(NestedScreenModelTest, EverySwitchIsLoggedAlsoToThePageAlreadyShown) {
   EXPECT_EQ(journal,
             (std::vector<std::string>{"log nested_step_graph", "log nested_step_graph", "log nested_step_settings"}));
   EXPECT_EQ(indexChanges.count(), 2);
+}
+
+// The page left behind is tidied once the user stops switching: once for a burst of switches, never for a tap on
+// the page already shown.
+TEST_F(NestedScreenModelTest, ABurstOfSwitchesIsTidiedOnceAfterTheUserStops) {
+  int tidied = 0;
+  shell.setTidyAfterSwitch([&] { ++tidied; });
+  shell.onIndexChanged(0);
+  QTest::qWait(NestedScreenModel::kTidyAfterSwitchMs * 2);
+  EXPECT_EQ(tidied, 0) << "tidied after a tap on the page already shown";
+
+  for (const int index : {1, 2, 3, 2}) {
+    shell.onIndexChanged(index);
+    QTest::qWait(NestedScreenModel::kTidyAfterSwitchMs / 5);
+  }
+  EXPECT_EQ(tidied, 0) << "tidied while the user was still switching";
+  ASSERT_TRUE(test::waitUntil([&] { return tidied > 0; }));
+  QTest::qWait(NestedScreenModel::kTidyAfterSwitchMs * 2);
+  EXPECT_EQ(tidied, 1);
+}
+
+// Left alone, the tidying collects the garbage of the engine the shell lives in: an object nothing refers to any
+// more is gone soon after a switch, without waiting for the engine's own heap to fill.
+TEST(NestedScreenModelTidyTest, ASwitchCollectsTheEnginesGarbage) {
+  std::vector<std::string> journal;
+  test::RecordingAnalytics analytics{journal};
+  QQmlEngine engine;
+  NestedScreenModel shell{analytics};
+  QQmlEngine::setContextForObject(&shell, engine.rootContext());
+  QPointer<QObject> garbage = new QObject;
+  (void)engine.newQObject(garbage.data());  // the engine owns it now, and nothing refers to it
+  QTest::qWait(NestedScreenModel::kTidyAfterSwitchMs * 2);
+  ASSERT_FALSE(garbage.isNull()) << "collected without a switch: the test shows nothing";
+
+  shell.onIndexChanged(1);
+  EXPECT_TRUE(test::waitUntil([&] { return garbage.isNull(); })) << "the engine's garbage stayed after a switch";
 }
 
 TEST_F(NestedScreenModelTest, TheChatPageHidesTheVoiceButtonAndNarrowsThePillRowsInset) {

@@ -1,12 +1,17 @@
 #include "features/home/presentation/NestedScreenModel.h"
 
+#include <QGuiApplication>
 #include <QMetaProperty>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QThreadPool>
 #include <algorithm>
 
 #include "components/routes/AppRouter.h"
 #include "core/analytics/Analytics.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "core/platform/HeapRetention.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/MyBreakpoints.h"
 #include "core/theme/ResponsiveBreakpointTheme.h"
@@ -44,6 +49,15 @@ NestedScreenModel::NestedScreenModel(BaseAnalytics& analytics, QObject* parent)
           {"properties", [](const NestedPageRow& row) { return QVariant(row.properties); }},
           {"keptWhenLeft", [](const NestedPageRow& row) { return QVariant(row.page.id == kChatPageId); }},
       }) {
+  tidyTimer_.setSingleShot(true);
+  tidyTimer_.setInterval(kTidyAfterSwitchMs);
+  connect(&tidyTimer_, &QTimer::timeout, this, [this] {
+    if (tidy_) return tidy_();
+    if (QQmlEngine* engine = qmlEngine(this)) engine->collectGarbage();
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+      if (auto* quick = qobject_cast<QQuickWindow*>(window)) quick->releaseResources();
+    QThreadPool::globalInstance()->start(&HeapRetention::returnFreedMemory);
+  });
   updatePageModel();
 }
 
@@ -125,6 +139,7 @@ void NestedScreenModel::onIndexChanged(int index) {
     currentIndex_ = index;
     emit currentIndexChanged();
     emit pageStateChanged();
+    tidyTimer_.start();
   }
   // The page is looked up in the enabled set as it is now, not as it was when the tap began.
   const std::vector<NestedPageItem> visible = visiblePages(enabled_);

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -105,6 +107,11 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   [[nodiscard]] QUrl voiceButtonSource() const;
   [[nodiscard]] bool viewsRead() const { return completed_ && (!viewsSource_ || storedViewsSeen_); }
   static constexpr int kLeftPageKeptMs = 30000;
+  // How long after the last switch the page that was left has its garbage collected.
+  static constexpr int kTidyAfterSwitchMs = 500;
+  // For tests: what runs once the switches have paused for kTidyAfterSwitchMs, instead of collecting the QML
+  // engine's garbage, releasing the windows' cached graphics and handing the freed heap back to the system.
+  void setTidyAfterSwitch(std::function<void()> tidy) { tidy_ = std::move(tidy); }
   [[nodiscard]] int leftPageKeptMs() const { return leftPageKeptMs_; }
   void setLeftPageKeptMs(int ms);
 
@@ -137,6 +144,14 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   int currentIndex_ = 0;
   double windowWidth_ = 0;
   int leftPageKeptMs_ = kLeftPageKeptMs;
+  // A page that is left drops the JavaScript copies of its models' lists at once, but the engine would collect
+  // them only when its own heap fills, and the allocator would keep the pages they held: the process would sit
+  // one garbage cycle higher after every round of the pages. One collection once the user has stopped
+  // switching gives them back while nothing is drawn but the new page; the windows drop then what the scene
+  // graph and the image cache keep of the left page's images and buffers (with Mesa's software OpenGL they live
+  // in the render thread's heap).
+  QTimer tidyTimer_;
+  std::function<void()> tidy_;
   // Counts scheduled switches; only the latest may still run.
   int pendingSwitch_ = 0;
   std::optional<int> pendingTarget_;
