@@ -1,8 +1,12 @@
 #include "core/database/DatabaseFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "core/database/DatabaseError.h"
 
@@ -37,6 +41,12 @@ void ensureOwnerOnlyFile(const QString& path) {
     throw DatabaseError("Cannot create the database file " + path.toStdString() + ": " +
                         file.errorString().toStdString());
   }
+}
+
+bool isMissingOrOwnFile(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 }  // namespace vellora

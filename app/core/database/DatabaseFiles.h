@@ -10,5 +10,8 @@ void ensureOwnerOnlyFolder(const QString& folder);
 // Creates `path` empty and owner-only when missing, before SQLite opens it (its journals copy the mode);
 // throws DatabaseError when it cannot.
 void ensureOwnerOnlyFile(const QString& path);
+// Whether `path` is missing or a regular file of this process's user: not a link (whose target SQLite would
+// write to), a device or another user's file.
+bool isMissingOrOwnFile(const QString& path);
 
 }  // namespace vellora

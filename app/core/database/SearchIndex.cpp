@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/database/DatabaseFiles.h"
@@ -28,8 +29,17 @@ constexpr std::size_t kMostTasksPerWrite = 1000;
 // A file that fails again after this many fresh builds is left alone for the rest of the session.
 constexpr int kMostRebuilds = 3;
 
+constexpr const char* kSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
 void removeFiles(const QString& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+  for (const char* suffix : kSuffixes) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Whether the index and its journals are files of ours, or missing. A link is never followed: SQLite would
+// give whatever it points at the index's tables and journal mode.
+bool ownFiles(const QString& path) {
+  return std::all_of(std::begin(kSuffixes), std::end(kSuffixes),
+                     [&](const char* suffix) { return isMissingOrOwnFile(path + QLatin1String(suffix)); });
 }
 
 }  // namespace
@@ -69,6 +79,13 @@ void SearchIndex::openForWriting() {
 }
 
 void SearchIndex::attach() {
+  if (!ownFiles(state_->path)) {
+    qCWarning(lcDatabase).noquote() << "The search index" << state_->path
+                                    << "is not a file of ours; it is removed and built anew";
+    // Removing a link leaves its target as it was.
+    removeFiles(state_->path);
+    if (!ownFiles(state_->path)) throw DatabaseError("Cannot remove " + state_->path.toStdString());
+  }
   try {
     ensureOwnerOnlyFile(state_->path);
     session_.execute("ATTACH ? AS search_index", {state_->path});
@@ -222,6 +239,12 @@ void SearchIndex::backgroundStep() {
   }
   const std::int64_t from = *verifyFrom_;
   try {
+    if (from == std::numeric_limits<std::int64_t>::min() && !indexHoldsItsRows()) {
+      qCWarning(lcDatabase) << "The search index does not hold the texts it lists; it is built anew";
+      state_->ready = false;
+      damaged_ = true;
+      return;
+    }
     const std::optional<std::int64_t> end = session_.transaction([&] {
       // The first task after the step: the first past its count, or whose texts before it fill the step.
       const std::vector<std::int64_t> ends = session_.query(
@@ -256,6 +279,21 @@ void SearchIndex::backgroundStep() {
     fail("Checking", error);
     damaged_ = true;
   }
+}
+
+bool SearchIndex::indexHoldsItsRows() {
+  // The steps of the check compare the texts the index lists with the tasks, not what FTS5 made of them: an index
+  // emptied or missing rows while its list stayed would find nothing for them, on every start. FTS5 keeps a
+  // size row for each text it indexed, so the two sets of ids must be equal, which a count and one lookup per
+  // row show in milliseconds, where FTS5's own integrity check reads every token.
+  return session_
+      .query(
+          "SELECT (SELECT count(*) FROM search_index.todo_text_rows) = "
+          "(SELECT count(*) FROM search_index.todo_text_docsize) AND NOT EXISTS (SELECT 1 FROM "
+          "search_index.todo_text_rows AS r WHERE NOT EXISTS (SELECT 1 FROM search_index.todo_text_docsize "
+          "AS d WHERE d.id = r.id))",
+          {}, [](const ResultRow& row) { return sqlite3_column_int(row.handle(), 0) != 0; })
+      .at(0);
 }
 
 void SearchIndex::mergeStep() {

@@ -68,6 +68,8 @@ class SearchIndex {
   void disable();
   void startCheck();
   void mergeStep();
+  // Whether FTS5 has indexed exactly the texts that todo_text_rows lists; throws when it cannot tell.
+  bool indexHoldsItsRows();
   // Makes the index rows of `ids` what the database holds for them; throws when the index cannot be written.
   void sync(const std::vector<std::int64_t>& ids);
   void fail(const char* what, const std::exception& error);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <thread>
 
@@ -85,6 +87,13 @@ class TodoRepositorySearchTest : public TodoRepositoryFixture {
   std::vector<std::string> indexedTexts() {
     RawDatabase index(indexPath());
     return index.rows("SELECT id, title, description FROM todo_text_rows ORDER BY id");
+  }
+  void removeIndexFiles() {
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(indexPath() + QLatin1String(suffix));
+  }
+  static QByteArray fileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   std::vector<std::string> taskTexts() { return rows("SELECT id, title, description FROM todos ORDER BY id"); }
 };
@@ -216,6 +225,13 @@ TEST_F(TodoRepositorySearchTest, EveryWriteKeepsTheIndexCurrent) {
 TEST_F(TodoRepositorySearchTest, AnIndexThatNoLongerMatchesIsRepairedWhileSearchesAnswer) {
   awaitIndex();
   closeDatabase();
+  // Another program's database, which a link in the index's place must not turn into an index.
+  const QString other = QFileInfo(path()).dir().filePath(QStringLiteral("other.sqlite"));
+  {
+    RawDatabase database(other);
+    database.exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('bread and milk')");
+  }
+  const QByteArray otherBytes = fileBytes(other);
   const struct {
     const char* name;
     std::function<void()> happen;
@@ -231,10 +247,31 @@ TEST_F(TodoRepositorySearchTest, AnIndexThatNoLongerMatchesIsRepairedWhileSearch
       {"the index file is gone", [&] { QFile::remove(indexPath()); }},
       {"the index file is not a database",
        [&] {
-         for (const char* suffix : {"-wal", "-shm"}) QFile::remove(indexPath() + QLatin1String(suffix));
+         removeIndexFiles();
          QFile file(indexPath());
          ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
          file.write(QByteArray(8192, 'x'));
+       }},
+      // The texts it lists stay while FTS5 has forgotten what it made of them: the comparison of the texts
+      // with the tasks finds nothing to mend.
+      {"the index forgot every text",
+       [&] { RawDatabase(indexPath()).exec("INSERT INTO todo_text(todo_text) VALUES ('delete-all')"); }},
+      {"the index forgot one text",
+       [&] {
+         RawDatabase(indexPath())
+             .exec(
+                 "INSERT INTO todo_text(todo_text, rowid, title, description) "
+                 "SELECT 'delete', id, title, description FROM todo_text_rows WHERE id = 1");
+       }},
+      {"the index file is a link to another database",
+       [&] {
+         removeIndexFiles();
+         ASSERT_TRUE(QFile::link(other, indexPath()));
+       }},
+      {"the index file is a link to nowhere",
+       [&] {
+         removeIndexFiles();
+         ASSERT_TRUE(QFile::link(other + QStringLiteral(".missing"), indexPath()));
        }},
   };
   for (const auto& c : cases) {
@@ -249,8 +286,11 @@ TEST_F(TodoRepositorySearchTest, AnIndexThatNoLongerMatchesIsRepairedWhileSearch
     for (const char* suffix : {"", "-wal", "-shm"}) {
       EXPECT_TRUE(ownerOnly(indexPath() + QLatin1String(suffix))) << c.name << ": " << suffix;
     }
+    EXPECT_FALSE(QFileInfo(indexPath()).isSymLink()) << c.name;
     closeDatabase();
   }
+  EXPECT_EQ(fileBytes(other), otherBytes) << "the other database was written through the link";
+  EXPECT_FALSE(QFile::exists(other + QStringLiteral(".missing")));
 }
 
 TEST_F(TodoRepositorySearchTest, AWriteOfAnotherProgramWhileOpenIsCaughtUp) {
