@@ -2,8 +2,8 @@
 // project's tasks, by text): SearchIndex with the search index ready, SearchScan over the same file without an
 // index, reading every task. Each with a pattern of 3 letters ("424", 20 tasks) and one of 8 ("Task 424",
 // 11 tasks). Prints SearchIndex over SearchScan for both (goal for 8 letters: at most 0.1); SearchIndex's time
-// is a keystroke's query through the repository (goal: at most 0.5 ms). Also a createTodo with the index kept
-// current against one without an index.
+// is a keystroke's query through the repository (goal: at most 0.5 ms). Also the time from opening the database
+// until its index may be searched, and a createTodo with the index kept current against one without an index.
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +78,24 @@ void SearchIndex(benchmark::State& state, int letters) {
 }
 BENCHMARK_CAPTURE(SearchIndex, 3, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SearchIndex, 8, 8)->Unit(benchmark::kMicrosecond);
+
+// An opening of the database over an index already built, until searches may use it: the check that the index
+// still matches the tasks, which searches wait for.
+void ReopenIndexed(benchmark::State& state) {
+  {
+    AppDatabase db(DatabaseConnection::file(databasePath()));
+    if (!bench::awaitSearchIndex(db)) {
+      state.SkipWithError("the search index was never ready");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    AppDatabase db(DatabaseConnection::file(databasePath()));
+    const auto ready = [&] { return awaitResult(db.run([](DbSession& s) { return s.searchIndexReady(); })); };
+    while (!ready()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+BENCHMARK(ReopenIndexed)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 void SearchScan(benchmark::State& state, int letters) {
   AppDatabase db(DatabaseConnection::file(databasePath()).withoutSearchIndex());
