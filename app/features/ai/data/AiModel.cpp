@@ -223,6 +223,14 @@ std::vector<AiFileSource> uris(AiModel model) {
   return files;
 }
 
+std::optional<std::int64_t> catalogueFileSize(const AiFileSource& source) {
+  for (const AiModel model : allAiModels()) {
+    const AiModelInfo& info = aiModelInfo(model);
+    if (info.modelUri == source && !info.projectorUri && !info.tokenizerUri) return info.sizeBytes;
+  }
+  return std::nullopt;
+}
+
 QString sizeLabel(std::int64_t sizeBytes) {
   if (sizeBytes < 1'000'000'000) {
     // std::round rounds halves away from zero.

@@ -77,6 +77,8 @@ struct AiModelInfo {
 [[nodiscard]] std::vector<AiModel> ofKind(AiModelKind kind);
 // The model's files in download and load order: model file, then projector, then tokenizer.
 [[nodiscard]] std::vector<AiFileSource> uris(AiModel model);
+// The byte size of `source` when the catalogue knows it: the size of a model whose only file it is.
+[[nodiscard]] std::optional<std::int64_t> catalogueFileSize(const AiFileSource& source);
 // The size label: whole megabytes below 1,000,000,000 bytes, else gigabytes with one decimal.
 [[nodiscard]] QString sizeLabel(std::int64_t sizeBytes);
 [[nodiscard]] QString size(AiModel model);

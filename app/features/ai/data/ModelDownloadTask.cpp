@@ -7,33 +7,12 @@
 
 #include "core/utils/Futures.h"
 #include "features/ai/data/ModelDownloadError.h"
+#include "features/ai/data/ModelFileCheck.h"
 #include "features/ai/data/ModelFileTransfer.h"
 
 namespace vellora {
 
 namespace {
-
-[[noreturn]] void failCheck(const AiFileSource& source, const std::string& what) {
-  throw ModelDownloadError(ModelDownloadFailure::verification,
-                           source.fileName.toStdString() + " is not the file the model hub announced: " + what);
-}
-
-// The checks a fetched file passes before it enters the cache.
-void verify(const ModelFileTransfer::Result& file, const AiFileSource& source) {
-  if (!file.announced && !file.linkedSize) failCheck(source, "the hub announced no length");
-  for (const auto& announced : {file.announced, file.linkedSize}) {
-    if (announced && *announced != file.size) {
-      failCheck(source, std::to_string(file.size) + " bytes instead of " + std::to_string(*announced));
-    }
-  }
-  if (file.publishedSha256 && file.sha256 != *file.publishedSha256) {
-    failCheck(source,
-              "its SHA-256 is " + file.sha256.toStdString() + ", the hub's " + file.publishedSha256->toStdString());
-  }
-  if (source.fileName.endsWith(QLatin1String(".gguf"), Qt::CaseInsensitive) && file.magic != "GGUF") {
-    failCheck(source, "it does not start with the GGUF magic");
-  }
-}
 
 // Removes a partial file and its entry folder when nothing else is left in it.
 void discardPartial(const QString& folder, const QString& partialPath) {
@@ -115,7 +94,10 @@ QFuture<ModelCacheEntry> ModelDownloadTask::start(const AiFileSource& source) {
         throw;
       }
       try {
-        verify(file, source);
+        // A loopback hub is a test's own, serving small stand-ins of the catalogue's files.
+        const std::optional<std::int64_t> catalogueSize =
+            isLoopbackHttp(hub_.address) ? std::nullopt : catalogueFileSize(source);
+        verifyFetchedFile(file, source, partialPath, catalogueSize);
       } catch (...) {
         discardPartial(folder, partialPath);
         throw;

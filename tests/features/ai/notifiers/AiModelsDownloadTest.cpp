@@ -241,6 +241,8 @@ TEST_F(AiModelsDownloadTest, AFileThatIsNotTheAnnouncedOneFailsAndLeavesNothing)
       {"another SHA-256 than the hub's (ETag)", Fault::wrongHash, false,
        test::ModelHubTestServer::ggufBytes(kFileBytes)},
       {"no GGUF magic", Fault::none, false, QByteArray(kFileBytes, 'x')},
+      {"a GGUF cut short of its tensors, announced at its cut length", Fault::none, false,
+       test::ModelHubTestServer::ggufBytes(kFileBytes).left(kFileBytes / 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 namespace vellora::test {
@@ -136,8 +137,22 @@ void ModelHubTestServer::clearRequests() {
 QByteArray ModelHubTestServer::ggufBytes(qsizetype size, char seed) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + (i * 7 + i / 251) % 23);
-  const QByteArray magic = "GGUF";
-  for (qsizetype i = 0; i < std::min<qsizetype>(size, magic.size()); ++i) bytes[i] = magic[i];
+  // A sound GGUF header: no keys and one 8-bit tensor that fills the rest of the file from the 32-byte aligned
+  // data section on.
+  QByteArray header("GGUF");
+  const auto put = [&header](auto value) { header.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  const QByteArray name = "weights";
+  put(std::uint32_t{3});
+  put(std::uint64_t{1});
+  put(std::uint64_t{0});
+  put(std::uint64_t(name.size()));
+  header.append(name);
+  put(std::uint32_t{1});
+  const qsizetype dataOffset = (header.size() + 8 + 4 + 8 + 31) / 32 * 32;
+  put(std::uint64_t(std::max<qsizetype>(size - dataOffset, 0)));
+  put(std::uint32_t{24});  // GGML_TYPE_I8
+  put(std::uint64_t{0});
+  for (qsizetype i = 0; i < std::min(size, header.size()); ++i) bytes[i] = header[i];
   return bytes;
 }
 

@@ -64,7 +64,7 @@ class ModelHubTestServer {
   [[nodiscard]] std::vector<Request> requestsFor(const AiFileSource& source) const;
   void clearRequests();
 
-  // Bytes that start like a GGUF file, then a pattern from `seed`.
+  // A GGUF file of `size` bytes with a sound header (when it fits) and a pattern from `seed` as its one tensor.
   static QByteArray ggufBytes(qsizetype size, char seed = 'a');
 
  private:
