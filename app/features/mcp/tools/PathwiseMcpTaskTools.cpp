@@ -14,6 +14,7 @@
 #include "features/mcp/tools/PathwiseMcpTools.h"
 #include "features/project/data/ProjectRepository.h"
 #include "features/todo/data/TaskDraft.h"
+#include "features/todo/data/TaskTimes.h"
 #include "features/todo/data/TodoRepository.h"
 
 namespace vellora {
@@ -26,8 +27,9 @@ using std::chrono::milliseconds;
 // The colour of a status created without one: opaque grey.
 constexpr std::int64_t kDefaultStatusColor = 0xFF888888;
 constexpr std::int64_t kMaxColor = 0xFFFFFFFF;
-// The largest minute count whose milliseconds still fit a signed 64-bit count.
-constexpr std::int64_t kMaxMinutes = std::numeric_limits<std::int64_t>::max() / 60'000;
+// The longest duration: the largest 32-bit count of minutes, about 4,083 years. Far longer than any task; a
+// count past it is a wrapped-around or mistyped number, not a plan.
+constexpr std::int64_t kMaxMinutes = std::numeric_limits<std::int32_t>::max();
 // The longest reminder lead: a leap year. Far more than any reminder wants (the editor offers two weeks at
 // most), and it keeps the reminder within a year of a start that was read as a date of years 1 to 9999, where
 // every date reads, stores and answers as itself; a larger lead put reminders thousands of years back.
@@ -76,6 +78,29 @@ std::optional<QDateTime> date(const json& arguments, const char* key) {
   }
 }
 
+// A start or end the task may have; a text with an offset may land outside the years it was written in.
+std::optional<QDateTime> taskTime(const json& arguments, const char* key) {
+  std::optional<QDateTime> time = date(arguments, key);
+  if (time) requireTaskTime(*time, key);
+  return time;
+}
+
+// The duration as given. Zero or less counts as none, as the end's rule says, however far below zero; more
+// than the longest duration is refused.
+std::optional<milliseconds> durationOf(const json& arguments) {
+  const json* value = member(arguments, "duration_minutes");
+  if (!value || !value->is_number()) return std::nullopt;
+  // Compared as a floating-point count first: a count past 64 bits would wrap around as an integer, and its
+  // cast from floating point would be undefined.
+  const double count = value->get<double>();
+  if (count > double(kMaxMinutes)) {
+    throw std::invalid_argument("duration_minutes must be at most " + std::to_string(kMaxMinutes) +
+                                " (about 4,083 years)");
+  }
+  if (count <= 0) return milliseconds::zero();
+  return std::chrono::minutes(value->is_number_float() ? static_cast<std::int64_t>(count) : value->get<std::int64_t>());
+}
+
 std::optional<TodoPriority> priorityOf(const json& arguments) {
   const std::optional<QString> name = text(arguments, "priority");
   return name ? todoPriorityFromName(*name) : std::nullopt;
@@ -118,14 +143,9 @@ struct TaskFields {
     fields.statusId = integer(arguments, "status_id");
     fields.isUrgent = flag(arguments, "is_urgent");
     fields.status = text(arguments, "status");
-    fields.startedAt = date(arguments, "started_at");
-    fields.completedAt = date(arguments, "completed_at");
-    if (const auto minutes = integer(arguments, "duration_minutes")) {
-      if (*minutes > kMaxMinutes || *minutes < -kMaxMinutes) {
-        throw std::invalid_argument("duration_minutes is out of range");
-      }
-      fields.duration = std::chrono::minutes(*minutes);
-    }
+    fields.startedAt = taskTime(arguments, "started_at");
+    fields.completedAt = taskTime(arguments, "completed_at");
+    fields.duration = durationOf(arguments);
     fields.remindMinutesBefore = integer(arguments, "remind_minutes_before");
     if (fields.remindMinutesBefore &&
         (*fields.remindMinutesBefore < 0 || *fields.remindMinutesBefore > kMaxReminderMinutes)) {
@@ -137,10 +157,16 @@ struct TaskFields {
     return fields;
   }
 
-  // The planned end from a start by the draft's rule: a stated end wins over a duration.
+  // The planned end from a start by the draft's rule: a stated end wins over a duration. An end past the last
+  // year a task may have is refused, naming the argument that put it there.
   [[nodiscard]] QDateTime endFrom(const QDateTime& start) const {
     QDateTime end = TaskDraft::endFor(start, duration, completedAt);
-    if (!end.isValid()) throw std::invalid_argument("The planned end lies outside the calendar");
+    if (!isTaskTime(end)) {
+      const char* cause = completedAt                         ? "completed_at"
+                          : duration && duration->count() > 0 ? "duration_minutes"
+                                                              : "started_at";
+      throw std::invalid_argument(std::string("The planned end lies past the year 9999 (from ") + cause + ")");
+    }
     return end;
   }
   [[nodiscard]] std::optional<milliseconds> leadFrom(const QDateTime& start) const {

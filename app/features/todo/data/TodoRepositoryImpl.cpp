@@ -13,6 +13,7 @@
 #include "features/goals/data/GoalLinker.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/todo/TodoLogging.h"
+#include "features/todo/data/TaskTimes.h"
 
 namespace vellora {
 
@@ -78,8 +79,16 @@ void requireStatusOf(DbSession& db, std::optional<std::int64_t> statusId, std::o
   if (statusId && projectOfStatus(db, *statusId) != projectId) throwForeignStatus(*statusId);
 }
 
+// Refuses a start or end outside the years a stored time reads back as (a start late on 31 December 9999 with
+// its hour would end in year 10000), whoever sends it: the editor, the assistant or an agent.
+void requireTaskTimes(const QDateTime& startedAt, const QDateTime& completedAt) {
+  requireTaskTime(startedAt, "startedAt");
+  requireTaskTime(completedAt, "completedAt");
+}
+
 // The checked insert of one new task with its relations and goals, inside the caller's transaction.
 Todo insertTodo(DbSession& db, const CreateTodoParams& params) {
+  requireTaskTimes(params.startedAt, params.completedAt);
   requireExistingProject(db, params.projectId);
   requireStatusOf(db, params.statusId, params.projectId);
   requireExistingTasks(db, params.relatedTodoIds);
@@ -280,6 +289,7 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::createTodos(const std::vector<Cre
 QFuture<void> TodoRepositoryImpl::updateTodoById(const UpdateTodoParams& params) {
   return database_
       .transaction([params](DbSession& db) {
+        requireTaskTimes(params.startedAt, params.completedAt);
         // Checked first, so that nothing of the write (relations, goals) is kept for a task that is not there.
         const std::optional<Todo> stored = db.selectSingleOrNull(Todos{}, byId(params.id));
         if (!stored) throw TodoRepositoryError("Failed to update todo");
@@ -342,6 +352,7 @@ QFuture<Todo> TodoRepositoryImpl::rescheduleTodo(std::int64_t id, const QDateTim
   // One job, so nothing runs between the read and the write; the single update needs no transaction.
   return database_
       .run([id, startedAt, completedAt, now](DbSession& db) {
+        requireTaskTimes(startedAt, completedAt);
         const std::optional<Todo> old = db.selectSingleOrNull(Todos{}, byId(id));
         if (!old) throw TodoRepositoryError("Todo " + std::to_string(id) + " not found");
         TodosCompanion change;

@@ -255,7 +255,8 @@ TEST_F(PathwiseMcpTaskToolsTest, BadInputIsRefusedWithItsReasonAndChangesNothing
        "completed_at: Not an ISO 8601 date or date-time: 2025-02-30T10:00"},
       // A clock time needs its date.
       {createTask, with(task, {{"remind_at", "08:00"}}), "remind_at: Not an ISO 8601 date or date-time: 08:00"},
-      {createTask, with(task, {{"duration_minutes", 9'000'000'000'000'000'000.0}}), "duration_minutes is out of range"},
+      {createTask, with(task, {{"duration_minutes", 9'000'000'000'000'000'000.0}}),
+       "duration_minutes must be at most 2147483647 (about 4,083 years)"},
       {createTask, with(task, {{"remind_minutes_before", 1e12}}), leadRange},
       {createTask, with(task, {{"remind_minutes_before", -5}}), leadRange},
       {createTask, with(task, {{"remind_minutes_before", 366 * 24 * 60 + 1}}), leadRange},
@@ -315,6 +316,102 @@ TEST_F(PathwiseMcpTaskToolsTest, BadInputIsRefusedWithItsReasonAndChangesNothing
   }
   EXPECT_EQ(everything(), before);
   EXPECT_TRUE(journal.empty());
+}
+
+// Each case over create_task, an item of create_tasks and update_task of a task on 3 May 2025 09:00-10:00:
+// "start|end" as stored, or the reason of the refusal. The tests run in Europe/Berlin (+01:00 in winter).
+TEST_F(PathwiseMcpTaskToolsTest, TimesATaskCannotHaveAreRefusedWithTheirReason) {
+  const std::string longest = QDateTime(QDate(2025, 5, 3), QTime(9, 0), Qt::LocalTime)
+                                  .addDuration(std::chrono::minutes(2'147'483'647))
+                                  .toString("yyyy-MM-dd HH:mm")
+                                  .toStdString();
+  const std::string tooLong = "duration_minutes must be at most 2147483647 (about 4,083 years)";
+  const std::string pastYear9999 = "The planned end lies past the year 9999";
+  const struct {
+    json fields;
+    std::string created;
+    std::string updated;
+  } cases[] = {
+      {{{"started_at", "9999-12-31T22:00"}, {"duration_minutes", 60}},
+       "9999-12-31 22:00|9999-12-31 23:00",
+       "9999-12-31 22:00|9999-12-31 23:00"},
+      {{{"started_at", "0001-01-01T00:00"}}, "0001-01-01 00:00|0001-01-01 01:00", "0001-01-01 00:00|2025-05-03 10:00"},
+      {{{"started_at", "2025-05-03T09:00"}, {"duration_minutes", 2'147'483'647}},
+       "2025-05-03 09:00|" + longest,
+       "2025-05-03 09:00|" + longest},
+      // Zero or less counts as no duration, however far below zero: the end is an hour after the start.
+      {{{"started_at", "2025-05-03T09:00"}, {"duration_minutes", -20}},
+       "2025-05-03 09:00|2025-05-03 10:00",
+       "2025-05-03 09:00|2025-05-03 10:00"},
+      {{{"started_at", "2025-05-04T09:00"}, {"duration_minutes", -9'000'000'000'000'000'000.0}},
+       "2025-05-04 09:00|2025-05-04 10:00",
+       "2025-05-04 09:00|2025-05-04 10:00"},
+      {{{"started_at", "2025-05-03T09:00"}, {"duration_minutes", std::int64_t{1} << 31}}, tooLong, tooLong},
+      {{{"duration_minutes", 18'446'744'073'709'551'615ULL}}, tooLong, tooLong},  // -1 if read as 64-bit signed
+      {{{"duration_minutes", 1e300}}, tooLong, tooLong},
+      // The hour after the last start of the calendar lies in year 10000; an update keeps its end.
+      {{{"started_at", "9999-12-31T23:59:59"}},
+       pastYear9999 + " (from started_at)",
+       "9999-12-31 23:59|2025-05-03 10:00"},
+      {{{"started_at", "9999-12-31T23:59:59"}, {"duration_minutes", 0}},
+       pastYear9999 + " (from started_at)",
+       pastYear9999 + " (from started_at)"},
+      {{{"started_at", "9999-01-01T00:00"}, {"duration_minutes", 600'000}},
+       pastYear9999 + " (from duration_minutes)",
+       pastYear9999 + " (from duration_minutes)"},
+      {{{"duration_minutes", 2'000'000'000}, {"started_at", "7000-01-01T00:00"}},
+       pastYear9999 + " (from duration_minutes)",
+       pastYear9999 + " (from duration_minutes)"},
+      // An end at or before the start moves a day later.
+      {{{"started_at", "9999-12-31T23:00"}, {"completed_at", "9999-12-31T22:00"}},
+       pastYear9999 + " (from completed_at)",
+       pastYear9999 + " (from completed_at)"},
+      // Written in year 9999 or 1, but in another zone: the local clock shows year 10000 or 0.
+      {{{"started_at", "9999-12-31T23:30Z"}},
+       "started_at must lie between the years 1 and 9999",
+       "started_at must lie between the years 1 and 9999"},
+      {{{"started_at", "0001-01-01T00:10+14:00"}},
+       "started_at must lie between the years 1 and 9999",
+       "started_at must lie between the years 1 and 9999"},
+      {{{"completed_at", "9999-12-31T23:30Z"}},
+       "completed_at must lie between the years 1 and 9999",
+       "completed_at must lie between the years 1 and 9999"},
+  };
+  const auto times = [this](std::int64_t id) {
+    const std::string all = stored(id);
+    return all.substr(0, all.find('|', all.find('|') + 1));
+  };
+  const auto outcome = [&](Body body, const json& arguments, const auto& idOf) {
+    const std::int64_t before = taskCount();
+    const McpToolResult result = call(body, arguments);
+    if (result.isError) {
+      EXPECT_EQ(taskCount(), before) << "a refused call stored a task";
+      return result.reason;
+    }
+    return times(idOf(json::parse(result.text)));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields.dump());
+    json single = {{"project_id", 1}, {"title", "single"}};
+    single.update(c.fields);
+    EXPECT_EQ(outcome(&PathwiseMcpTaskTools::createTask, single, [](const json& t) { return t["id"].get<int>(); }),
+              c.created);
+    json item = {{"title", "item"}};
+    item.update(c.fields);
+    const json batch = {{"project_id", 1}, {"tasks", {{{"title", "first"}}, item}}};
+    const bool refused = c.created.find('|') == std::string::npos;
+    EXPECT_EQ(
+        outcome(&PathwiseMcpTaskTools::createTasks, batch, [](const json& t) { return t["created"][1].get<int>(); }),
+        refused ? "tasks[1]: " + c.created : c.created);
+    const Todo updated = create({.title = "updated", .startedAt = local(5, 3, 9), .completedAt = local(5, 3, 10)});
+    json update = {{"id", updated.id}};
+    update.update(c.fields);
+    EXPECT_EQ(outcome(&PathwiseMcpTaskTools::updateTask, update, [](const json& t) { return t["id"].get<int>(); }),
+              c.updated);
+    if (c.updated.find('|') == std::string::npos) {
+      EXPECT_EQ(times(updated.id), "2025-05-03 09:00|2025-05-03 10:00");
+    }
+  }
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, ARefusalReachesTheAgentAsTwoTextContents) {

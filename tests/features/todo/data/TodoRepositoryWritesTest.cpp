@@ -349,6 +349,66 @@ TEST_F(TodoRepositoryWritesTest, WritesRefuseReferencesToRowsThatAreNotThere) {
   EXPECT_EQ(await(repo().getSingleTodo(2))->title, "two, renamed");
 }
 
+TEST_F(TodoRepositoryWritesTest, WritesRefuseTimesOutsideTheYearsATaskCanHave) {
+  const Todo one = create(newTask("one"));
+  const QDateTime lastSecond(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+  const QDateTime firstSecond(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime);
+  const QDateTime yearTenThousand = lastSecond.addSecs(1);
+  const QDateTime yearZero = firstSecond.addSecs(-1);
+  // The same times over every write that stores a start or an end: what the editor, the assistant and the
+  // timeline's drag save through.
+  const auto writes = [one](const QDateTime& start, const QDateTime& end) {
+    CreateTodoParams params = newTask("new");
+    params.startedAt = start;
+    params.completedAt = end;
+    const UpdateTodoParams update =
+        UpdateTodoParams::fromTodo(one).copyWith({.startedAt = start, .completedAt = end}, {});
+    return std::vector<std::pair<const char*, std::function<QFuture<void>(TodoRepository&)>>>{
+        {"create", [params](TodoRepository& repo) { return repo.createTodo(params).then([](const Todo&) {}); }},
+        {"batch",
+         [params](TodoRepository& repo) {
+           return repo.createTodos({newTask("first"), params}).then([](const std::vector<Todo>&) {});
+         }},
+        {"update", [update](TodoRepository& repo) { return repo.updateTodoById(update); }},
+        {"reschedule",
+         [id = one.id, start, end](TodoRepository& repo) {
+           return repo.rescheduleTodo(id, start, end).then([](const Todo&) {});
+         }},
+    };
+  };
+  const struct {
+    const char* name;
+    QDateTime start;
+    QDateTime end;
+    const char* message;
+  } refused[] = {
+      {"an end in year 10000", lastSecond, yearTenThousand, "completedAt must lie between the years 1 and 9999"},
+      {"a start in year 10000", yearTenThousand, yearTenThousand.addSecs(3600),
+       "startedAt must lie between the years 1 and 9999"},
+      {"a start in year 0", yearZero, firstSecond, "startedAt must lie between the years 1 and 9999"},
+      {"a start 8,000 years on", local(5, 3, 9).addYears(8000), local(5, 3, 10).addYears(8000),
+       "startedAt must lie between the years 1 and 9999"},
+  };
+  const Lines before = storedState();
+  const std::size_t mark = journal.size();
+  for (const auto& c : refused) {
+    for (const auto& [write, run] : writes(c.start, c.end)) {
+      EXPECT_EQ(writeFailure(run(repo())), c.message) << c.name << " by " << write;
+    }
+  }
+  EXPECT_EQ(storedState(), before);
+  EXPECT_EQ(since(mark), Lines{});
+
+  // The first and the last second of the calendar are a task's own, and read back as themselves.
+  for (const auto& [write, run] : writes(firstSecond, lastSecond)) {
+    EXPECT_EQ(writeFailure(run(repo())), "") << write;
+  }
+  const auto last = await(repo().getSingleTodo(one.id));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->startedAt, firstSecond);
+  EXPECT_EQ(last->completedAt, lastSecond);
+}
+
 TEST_F(TodoRepositoryWritesTest, CreateTodosStoresTheWholeBatchOrNothing) {
   create(newTask("before"));
   const Lines before = storedState();
