@@ -98,6 +98,7 @@ class AppMainFixture : public ::testing::Test {
                                             .brightness = std::make_shared<FakeBrightnessSource>(),
                                             .notifications = notifications};
     options.startup.mcpPort = mcpPort;
+    options.startup.databaseLockWait = databaseLockWait;
     options.onFailure = [this](const QString& error) { failures.append(error); };
     options.analytics = &recordingAnalytics;
     app = std::make_unique<AppMain>(host, std::move(options));
@@ -318,6 +319,8 @@ class AppMainFixture : public ::testing::Test {
   std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
   ModuleHost host{engine.get(), &window, &channel, {}};
   std::unique_ptr<AppMain> app;
+  // How long the next start() waits for a database that another program holds locked.
+  std::chrono::milliseconds databaseLockWait{30000};
   std::shared_ptr<NotificationService> notifications;  // null: the desktop's
   QStringList failures;
   std::vector<std::string> events;

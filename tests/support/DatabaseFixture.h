@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,33 @@ class RawDatabase {
 
  private:
   sqlite3* db_ = nullptr;
+};
+
+// Another program's write transaction on a file, begun (after `write`, if any) at construction and committed
+// once `holdFor` has passed on the event loop: a write of the app's meanwhile has to wait for it.
+class OutsideWriteLock {
+ public:
+  OutsideWriteLock(const QString& path, std::chrono::milliseconds holdFor, const std::string& write = {})
+      : database_(path) {
+    // The app's own index upkeep may hold the lock for a moment.
+    database_.exec("PRAGMA busy_timeout = 5000");
+    database_.exec("BEGIN IMMEDIATE");
+    if (!write.empty()) database_.exec(write);
+    held_.start();
+    release_.setSingleShot(true);
+    QObject::connect(&release_, &QTimer::timeout, [this] { database_.exec("COMMIT"); });
+    release_.start(holdFor);
+  }
+
+  // Milliseconds since the lock was taken.
+  [[nodiscard]] qint64 heldFor() const { return held_.elapsed(); }
+  RawDatabase& database() { return database_; }
+
+ private:
+  RawDatabase database_;
+  QElapsedTimer held_;
+  // Ends with the lock, so it never fires at a closed connection.
+  QTimer release_;
 };
 
 // A database file of its own in a temporary folder, opened through the layer under test.

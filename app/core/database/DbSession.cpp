@@ -250,7 +250,12 @@ void DbSession::endQueryOnly() {
   if (handle_) sqlite3_exec(handle_, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
 }
 
-void DbSession::begin() { execute("BEGIN"); }
+void DbSession::begin(WriteLock lock) {
+  // Most writes read first (the rows they refer to), and in write-ahead mode a transaction that has read cannot
+  // wait for another program's write lock: it fails at once. Taking the lock at the start waits the busy timeout
+  // here instead, and the reads then see that program's commit.
+  execute(lock == WriteLock::atStart ? "BEGIN IMMEDIATE" : "BEGIN");
+}
 
 void DbSession::commit() {
   // The index's part of the transaction, so that it commits (or rolls back) with the tasks it follows.

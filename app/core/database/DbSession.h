@@ -116,10 +116,14 @@ class DbSession {
   std::int64_t execute(std::string_view sql, const SqlParams& params = {});
   [[nodiscard]] std::int64_t lastInsertRowId();
 
+  // How a transaction takes the file's write lock: at its start (waiting the busy timeout for another program),
+  // or at its first write, for background work that mostly only reads and simply runs again when it is busy.
+  enum class WriteLock { atStart, atFirstWrite };
+
   // Runs `body` between BEGIN and COMMIT; anything it throws rolls back and is rethrown.
   template <class F>
-  auto transaction(F&& body) -> std::invoke_result_t<F&> {
-    begin();
+  auto transaction(F&& body, WriteLock lock = WriteLock::atStart) -> std::invoke_result_t<F&> {
+    begin(lock);
     try {
       if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
         body();
@@ -226,7 +230,7 @@ class DbSession {
   void startTimeLimit(std::chrono::milliseconds limit);
   // Whether the limit stopped a statement.
   bool endTimeLimit();
-  void begin();
+  void begin(WriteLock lock);
   void commit();
   void rollbackAfterFailure();
   [[noreturn]] static void throwTooManyRows(const TableInfo& table);

@@ -245,29 +245,33 @@ void SearchIndex::backgroundStep() {
       damaged_ = true;
       return;
     }
-    const std::optional<std::int64_t> end = session_.transaction([&] {
-      // The first task after the step: the first past its count, or whose texts before it fill the step.
-      const std::vector<std::int64_t> ends = session_.query(
-          "SELECT id FROM (SELECT id, row_number() OVER w AS n, "
-          "sum(length(title) + ifnull(length(description), 0)) OVER w - length(title) - "
-          "ifnull(length(description), 0) AS before FROM main.todos WHERE id >= ? WINDOW w AS (ORDER BY id)) "
-          "WHERE n > ? OR before > ? LIMIT 1",
-          {from, std::int64_t{kStepTasks}, std::int64_t{kStepCharacters}},
-          [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
-      const std::optional<std::int64_t> stepEnd =
-          ends.empty() ? std::nullopt : std::optional<std::int64_t>(ends.front());
-      // The tasks of the step whose text the index lacks or holds otherwise, and the index rows of tasks that
-      // are gone.
-      const std::vector<std::int64_t> differing = session_.query(
-          "SELECT t.id FROM main.todos AS t LEFT JOIN search_index.todo_text_rows AS i ON i.id = t.id "
-          "WHERE t.id >= ?1 AND (?2 IS NULL OR t.id < ?2) "
-          "AND (i.id IS NULL OR i.title IS NOT t.title OR i.description IS NOT t.description) "
-          "UNION ALL SELECT i.id FROM search_index.todo_text_rows AS i "
-          "WHERE i.id >= ?1 AND (?2 IS NULL OR i.id < ?2) AND NOT EXISTS (SELECT 1 FROM main.todos WHERE id = i.id)",
-          {from, stepEnd}, [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
-      if (!differing.empty()) sync(differing);
-      return stepEnd;
-    });
+    const std::optional<std::int64_t> end = session_.transaction(
+        [&] {
+          // The first task after the step: the first past its count, or whose texts before it fill the step.
+          const std::vector<std::int64_t> ends = session_.query(
+              "SELECT id FROM (SELECT id, row_number() OVER w AS n, "
+              "sum(length(title) + ifnull(length(description), 0)) OVER w - length(title) - "
+              "ifnull(length(description), 0) AS before FROM main.todos WHERE id >= ? WINDOW w AS (ORDER BY id)) "
+              "WHERE n > ? OR before > ? LIMIT 1",
+              {from, std::int64_t{kStepTasks}, std::int64_t{kStepCharacters}},
+              [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
+          const std::optional<std::int64_t> stepEnd =
+              ends.empty() ? std::nullopt : std::optional<std::int64_t>(ends.front());
+          // The tasks of the step whose text the index lacks or holds otherwise, and the index rows of tasks that
+          // are gone.
+          const std::vector<std::int64_t> differing = session_.query(
+              "SELECT t.id FROM main.todos AS t LEFT JOIN search_index.todo_text_rows AS i ON i.id = t.id "
+              "WHERE t.id >= ?1 AND (?2 IS NULL OR t.id < ?2) "
+              "AND (i.id IS NULL OR i.title IS NOT t.title OR i.description IS NOT t.description) "
+              "UNION ALL SELECT i.id FROM search_index.todo_text_rows AS i "
+              "WHERE i.id >= ?1 AND (?2 IS NULL OR i.id < ?2) AND NOT EXISTS (SELECT 1 FROM main.todos WHERE id = "
+              "i.id)",
+              {from, stepEnd},
+              [](const ResultRow& row) { return std::int64_t{sqlite3_column_int64(row.handle(), 0)}; });
+          if (!differing.empty()) sync(differing);
+          return stepEnd;
+        },
+        DbSession::WriteLock::atFirstWrite);
     verifyFrom_ = end;
     if (!end) {
       state_->ready = true;

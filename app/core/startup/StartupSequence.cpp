@@ -39,6 +39,27 @@ QFuture<void> openDatabase(AppDatabase& database) {
   });
 }
 
+// Another program's lock goes away by itself (a backup, another copy closing): while the loading screen shows,
+// the opening is tried again, each try waiting the busy timeout, until `giveUpAt`; only then does the start
+// fail with the lock as its reason.
+QFuture<void> openDatabaseOnceFree(AppDatabase& database, QObject* context,
+                                   std::chrono::steady_clock::time_point giveUpAt) {
+  return openDatabase(database)
+      .then(context,
+            [&database, context, giveUpAt](QFuture<void> opening) {
+              try {
+                opening.waitForFinished();
+                return readyFuture();
+              } catch (const DatabaseError& error) {
+                if (!error.isBusy() || std::chrono::steady_clock::now() >= giveUpAt) throw;
+                qCDebug(lcStartup).noquote()
+                    << "Waiting for another program to let go of the database:" << error.what();
+                return openDatabaseOnceFree(database, context, giveUpAt);
+              }
+            })
+      .unwrap();
+}
+
 }  // namespace
 
 StartupSequence::StartupSequence(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
@@ -56,10 +77,11 @@ QFuture<StartedApp> StartupSequence::run() {
             })
       .unwrap()
       .then(this,
-            [started](std::shared_ptr<RootContainer> container) {
+            [this, started](std::shared_ptr<RootContainer> container) {
               started->container = std::move(container);
               started->memoryRelease = std::make_shared<IdleMemoryRelease>(*started->container->database);
-              return openDatabase(*started->container->database);
+              return openDatabaseOnceFree(*started->container->database, this,
+                                          std::chrono::steady_clock::now() + options_.databaseLockWait);
             })
       .unwrap()
       .then(this, [started] { return started->container->notificationService->initialize(); })

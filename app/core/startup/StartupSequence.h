@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 #include "core/di/RootContainerFactory.h"
@@ -25,8 +26,9 @@ struct StartedApp {
 // The application's start-up up to the root view, each step after the previous one: the local time zone; the
 // analytics facade's start (not awaited); the container, whose database and endpoint are watched from then on
 // for quiet periods in which memory goes back; the database's opening (a file that cannot be used fails the
-// start); the notification service's initialisation; the MCP endpoint (a failure only writes "MCP server not
-// started: " and the error to the debug log); the onboarding flag and the stored active project.
+// start; one that another program holds locked is waited for a while first); the notification service's
+// initialisation; the MCP endpoint (a failure only writes "MCP server not started: " and the error to the debug
+// log); the onboarding flag and the stored active project.
 class StartupSequence : public QObject {
   Q_OBJECT
 
@@ -36,6 +38,8 @@ class StartupSequence : public QObject {
   struct Options {
     RootPlatform platform;
     int mcpPort = kMcpPort;
+    // How long a database that another program holds locked is waited for before the start fails.
+    std::chrono::milliseconds databaseLockWait{30000};
   };
 
   explicit StartupSequence(Options options, QObject* parent = nullptr);

@@ -407,6 +407,23 @@ TEST_F(AppDatabaseTest, AnOutsideWriterHoldingTheFileDelaysAWriteInsteadOfFailin
   EXPECT_EQ(outside.integer("SELECT COUNT(*) FROM projects"), 1);
 }
 
+TEST_F(AppDatabaseTest, ATransactionThatReadsBeforeItWritesWaitsForAnOutsideWriterAndSeesItsRows) {
+  // A write that checks what it refers to first (a task's project, its status) reads before it writes. Begun as
+  // a reader, it could not wait for the lock once it had read: it would fail at once, and even after the wait
+  // its view would be older than the outside writer's commit.
+  run([](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("Before")); });
+  OutsideWriteLock outside(path(), std::chrono::milliseconds(600), "INSERT INTO projects (name) VALUES ('Outside')");
+  const auto write = db().transaction([](DbSession& s) {
+    const auto before = s.select(Projects{}).size();
+    s.insert(Projects{}, ProjectsCompanion::insert("Waited"));
+    return before;
+  });
+  EXPECT_EQ(await(write), 2u);
+  EXPECT_GE(outside.heldFor(), 550);
+  EXPECT_EQ(outside.database().rows("SELECT name FROM projects ORDER BY id"),
+            (std::vector<std::string>{"Before", "Outside", "Waited"}));
+}
+
 TEST_F(AppDatabaseTest, AWriteThatAnotherProgramHoldsUpPastTheBusyWaitFailsClearlyWhileReadsGoOn) {
   reopen(connection().withBusyTimeout(std::chrono::milliseconds(50)));
   run([](DbSession& s) { return s.insert(Projects{}, ProjectsCompanion::insert("Before")); });

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "AppMainFixture.h"
 #include "DatabaseFixture.h"
@@ -220,6 +221,8 @@ TEST_F(AppMainTest, ADatabaseThatCannotBeUsedStopsTheStartWithItsReasonAndIsLeft
        },
        "database is locked"},
   };
+  // Past one busy wait, so that the start has to give up; a shorter lock is waited for (below).
+  databaseLockWait = std::chrono::milliseconds(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true})"));
@@ -242,6 +245,29 @@ TEST_F(AppMainTest, ADatabaseThatCannotBeUsedStopsTheStartWithItsReasonAndIsLeft
     }
     QFile::remove(path);
   }
+}
+
+TEST_F(AppMainTest, ADatabaseLockedAtTheStartForLongerThanOneBusyWaitIsWaitedFor) {
+  const QString path = AppDatabase::openConnection().path();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  {
+    AppDatabase database(DatabaseConnection::file(path));
+    test::await(database.run([](DbSession& db) { db.execute("SELECT 1"); }));
+  }
+  // Closed even to readers, as in the rollback journal mode; let go of after more than one busy wait.
+  test::RawDatabase(path).exec("PRAGMA journal_mode = DELETE");
+  auto lockHolder = std::make_unique<test::RawDatabase>(path);
+  lockHolder->exec("BEGIN EXCLUSIVE");
+  QTimer release;
+  release.setSingleShot(true);
+  QObject::connect(&release, &QTimer::timeout, [&lockHolder] { lockHolder.reset(); });
+  release.start(std::chrono::milliseconds(4500));
+  ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true})"));
+  ASSERT_NO_FATAL_FAILURE(start(0));
+  ASSERT_TRUE(test::waitUntil([&] { return !failures.isEmpty() || app->rootView().mainApp() != nullptr; }, 20000));
+  EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+  EXPECT_FALSE(lockHolder);
+  EXPECT_NE(app->rootView().mainApp(), nullptr);
 }
 
 }  // namespace

@@ -409,6 +409,37 @@ TEST_F(TodoRepositoryWritesTest, WritesRefuseTimesOutsideTheYearsATaskCanHave) {
   EXPECT_EQ(last->completedAt, lastSecond);
 }
 
+TEST_F(TodoRepositoryWritesTest, EveryWriteWaitsForAnotherProgramsWriteInsteadOfFailing) {
+  // Each of these reads what it refers to (project, status, related tasks) before it writes.
+  const Todo first = create(newTask("first"));
+  const std::vector<std::pair<const char*, std::function<QFuture<void>()>>> writes = {
+      {"create", [this] { return repo().createTodo(newTask("waited")).then([](const Todo&) {}); }},
+      {"batch",
+       [this] {
+         return repo().createTodos({newTask("a"), newTask("b")}).then([](const auto&) {});
+       }},
+      {"update",
+       [this, first] {
+         return repo().updateTodoById(
+             UpdateTodoParams::fromTodo(first).copyWith({.title = QStringLiteral("renamed")}, {}));
+       }},
+      {"move on the board",
+       [this] {
+         return repo().moveTodos(2, {1, 3});
+       }},
+      {"delete", [this] { return repo().deleteTodoById(2); }},
+  };
+  for (const auto& [name, start] : writes) {
+    SCOPED_TRACE(name);
+    OutsideWriteLock outside(path(), std::chrono::milliseconds(400), "UPDATE projects SET name = name");
+    QFuture<void> writing = start();
+    EXPECT_EQ(writeFailure(writing), "");
+    EXPECT_GE(outside.heldFor(), 350);
+  }
+  EXPECT_EQ(rows("SELECT id || ' ' || title || ' ' || IFNULL(status_id, '-') FROM todos ORDER BY id"),
+            (Lines{"1 renamed 2", "3 a 2", "4 b -"}));
+}
+
 TEST_F(TodoRepositoryWritesTest, CreateTodosStoresTheWholeBatchOrNothing) {
   create(newTask("before"));
   const Lines before = storedState();
