@@ -103,6 +103,7 @@ ModelCacheManager& AiService::manager() {
     const QString folder = options_.cacheFolder.isEmpty() ? defaultCacheFolder() : options_.cacheFolder;
     ModelCacheManager::repairCachePaths(folder);
     manager_ = std::make_unique<ModelCacheManager>(folder);
+    manager_->removeOrphanPartials();
   }
   return *manager_;
 }
