@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPromise>
 #include <QStandardPaths>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
@@ -120,6 +121,13 @@ QFuture<bool> AiService::isDownloaded(AiModel model) {
     if (!entry) return readyFuture(false);
   }
   return readyFuture(true);
+}
+
+bool AiService::hasPartial(AiModel model) {
+  const std::vector<AiFileSource> sources = uris(model);
+  return std::any_of(sources.begin(), sources.end(), [this](const AiFileSource& source) {
+    return manager().hasPartial(source) || manager().lookup(source).has_value();
+  });
 }
 
 bool AiService::isSupported(AiModel model) {
