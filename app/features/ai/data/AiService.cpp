@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPromise>
 #include <QStandardPaths>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
@@ -103,6 +104,7 @@ ModelCacheManager& AiService::manager() {
     const QString folder = options_.cacheFolder.isEmpty() ? defaultCacheFolder() : options_.cacheFolder;
     ModelCacheManager::repairCachePaths(folder);
     manager_ = std::make_unique<ModelCacheManager>(folder);
+    manager_->removeOrphanPartials();
   }
   return *manager_;
 }
@@ -119,6 +121,13 @@ QFuture<bool> AiService::isDownloaded(AiModel model) {
     if (!entry) return readyFuture(false);
   }
   return readyFuture(true);
+}
+
+bool AiService::hasPartial(AiModel model) {
+  const std::vector<AiFileSource> sources = uris(model);
+  return std::any_of(sources.begin(), sources.end(), [this](const AiFileSource& source) {
+    return manager().hasPartial(source) || manager().lookup(source).has_value();
+  });
 }
 
 bool AiService::isSupported(AiModel model) {

@@ -54,6 +54,9 @@ class AiService : public QObject {
   ModelCacheManager& manager();
   // True when every file of the model has a cache entry.
   QFuture<bool> isDownloaded(AiModel model);
+  // Whether anything of the model is on disk: a partly downloaded file, or one of its files complete (a cheap
+  // look at the cache).
+  [[nodiscard]] bool hasPartial(AiModel model);
   // Whether this build can run the model: every GGUF model, and a LiteRT-LM speech model only when the LiteRT-LM
   // runtime is installed beside the application.
   [[nodiscard]] bool isSupported(AiModel model);

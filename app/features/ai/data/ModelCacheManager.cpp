@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -112,6 +113,27 @@ QString ModelCacheManager::prepareEntryFolder(const AiFileSource& source) const 
     }
   }
   return folder;
+}
+
+bool ModelCacheManager::hasPartial(const AiFileSource& source) const {
+  const QFileInfo partial(entryFolder(source) + QLatin1Char('/') + source.fileName + QStringLiteral(".part"));
+  return partial.exists() || partial.isSymLink();
+}
+
+void ModelCacheManager::removeOrphanPartials() const {
+  QSet<QString> known;
+  for (const AiModel model : allAiModels()) {
+    for (const AiFileSource& source : uris(model)) known.insert(folderNameFor(source));
+  }
+  const QDir cache(folderPath_);
+  for (const QFileInfo& entry : cache.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    if (known.contains(entry.fileName())) continue;
+    QDir folder(entry.filePath());
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.part")}, QDir::Files | QDir::System)) {
+      if (!QFile::remove(file.filePath())) qCDebug(lcAi).noquote() << "could not remove" << file.filePath();
+    }
+    cache.rmdir(entry.fileName());  // only when nothing else is left
+  }
 }
 
 void ModelCacheManager::removeSource(const AiFileSource& source) const {

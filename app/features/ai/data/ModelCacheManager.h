@@ -42,6 +42,12 @@ class ModelCacheManager {
   // std::runtime_error when that fails.
   void removeSource(const AiFileSource& source) const;
 
+  // Whether a download of `source` left a partial file that the next download of it resumes.
+  [[nodiscard]] bool hasPartial(const AiFileSource& source) const;
+  // Removes the partial files of sources no catalogue model has any more (nothing can resume or delete them),
+  // and their folders when that empties them. Complete entries are left alone.
+  void removeOrphanPartials() const;
+
   // Rewrites the recorded "file_path" of every entry whose file sits in the entry's own folder under the
   // recorded "file_name" but whose path names another place (the cache folder moved). Entries that cannot be
   // read or repaired are left alone with a debug line.

@@ -39,8 +39,10 @@ QFuture<void> AiModelsNotifier::load() {
           this,
           [this, downloaded] {
             std::set<AiModel> unsupported;
+            std::set<AiModel> partial;
             for (const AiModel model : allAiModels()) {
               if (!service_.isSupported(model)) unsupported.insert(model);
+              if (!downloaded->contains(model) && service_.hasPartial(model)) partial.insert(model);
             }
             auto selected = std::make_shared<std::map<AiModelKind, AiModel>>();
             QFuture<void> cleared = readyFuture();
@@ -55,9 +57,10 @@ QFuture<void> AiModelsNotifier::load() {
                 (*selected)[kind] = *stored;
               }
             }
-            return cleared.then(this, [this, downloaded, selected, unsupported] {
+            return cleared.then(this, [this, downloaded, selected, unsupported, partial] {
               if (!alive_) return;
-              assign(state().copyWith({.selected = *selected, .downloaded = *downloaded, .unsupported = unsupported}));
+              assign(state().copyWith(
+                  {.selected = *selected, .downloaded = *downloaded, .partial = partial, .unsupported = unsupported}));
             });
           })
       .unwrap()
@@ -144,7 +147,13 @@ QFuture<void> AiModelsNotifier::finishDownload(AiModel model, ModelDownloadTask*
                           if (!alive_) return readyFuture();
                           auto progress = state().progress;
                           progress.erase(model);
-                          AiModelsState::Changes changes{.progress = progress};
+                          auto partial = state().partial;
+                          if (!succeeded && service_.hasPartial(model)) {
+                            partial.insert(model);
+                          } else {
+                            partial.erase(model);
+                          }
+                          AiModelsState::Changes changes{.partial = partial, .progress = progress};
                           if (succeeded) {
                             auto downloaded = state().downloaded;
                             downloaded.insert(model);
@@ -203,7 +212,9 @@ QFuture<void> AiModelsNotifier::deleteModel(AiModel model) {
                     deleting_.erase(model);
                     auto downloaded = state().downloaded;
                     downloaded.erase(model);
-                    AiModelsState::Changes changes{.downloaded = downloaded};
+                    auto partial = state().partial;
+                    partial.erase(model);
+                    AiModelsState::Changes changes{.downloaded = downloaded, .partial = partial};
                     if (wasSelected) {
                       auto selected = state().selected;
                       selected.erase(kind);

@@ -29,6 +29,7 @@ AiModelsState AiModelsState::copyWith(Changes changes) const {
   AiModelsState next = *this;
   if (changes.selected) next.selected = std::move(*changes.selected);
   if (changes.downloaded) next.downloaded = std::move(*changes.downloaded);
+  if (changes.partial) next.partial = std::move(*changes.partial);
   if (changes.progress) next.progress = std::move(*changes.progress);
   if (changes.failed) next.failed = std::move(*changes.failed);
   if (changes.failures) next.failures = std::move(*changes.failures);

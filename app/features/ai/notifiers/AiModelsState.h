@@ -14,6 +14,9 @@ namespace vellora {
 struct AiModelsState {
   std::map<AiModelKind, AiModel> selected;
   std::set<AiModel> downloaded;
+  // Models not downloaded whose cancelled or failed download left files on disk (a part, or the first of two
+  // files), which the next download resumes and a delete removes.
+  std::set<AiModel> partial;
   // A key exactly while the model's download runs: none until its first byte count, then the fraction 0..1.
   std::map<AiModel, std::optional<double>> progress;
   // Models whose last download failed (a cancelled one is not here).
@@ -35,6 +38,7 @@ struct AiModelsState {
   struct Changes {
     std::optional<std::map<AiModelKind, AiModel>> selected = std::nullopt;
     std::optional<std::set<AiModel>> downloaded = std::nullopt;
+    std::optional<std::set<AiModel>> partial = std::nullopt;
     std::optional<std::map<AiModel, std::optional<double>>> progress = std::nullopt;
     std::optional<std::set<AiModel>> failed = std::nullopt;
     std::optional<std::map<AiModel, ModelDownloadFailure>> failures = std::nullopt;

@@ -46,6 +46,8 @@ struct AiModelCard {
   Q_PROPERTY(QString failure MEMBER failure)
   // Files of the model are on disk (an unsupported one may still be deleted).
   Q_PROPERTY(bool downloaded MEMBER downloaded)
+  // A cancelled or broken download left a part on disk: the card offers Delete beside Download.
+  Q_PROPERTY(bool partial MEMBER partial)
 
  public:
   QString name;
@@ -61,6 +63,7 @@ struct AiModelCard {
   double progress = -1;
   QString failure;
   bool downloaded = false;
+  bool partial = false;
 
   friend bool operator==(const AiModelCard&, const AiModelCard&) = default;
 };

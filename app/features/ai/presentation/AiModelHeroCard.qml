@@ -138,7 +138,11 @@ Rectangle {
             AppButton {
                 id: deleteOnly
                 objectName: "heroDeleteButton"
-                visible: hero.status === AiModelStatus.Unsupported && hero.card.downloaded
+                visible: (hero.status === AiModelStatus.Unsupported && hero.card.downloaded)
+                         || (hero.status === AiModelStatus.NotDownloaded && hero.card.partial)
+                // Beside the download button when both show.
+                anchors.right: hero.status === AiModelStatus.NotDownloaded ? parent.right : undefined
+                anchors.verticalCenter: hero.status === AiModelStatus.NotDownloaded ? parent.verticalCenter : undefined
                 type: AppButtonModel.Danger
                 size: AppButtonModel.Small
                 text: hero.texts.delete

@@ -83,6 +83,7 @@ Item {
             objectName: "rowDeleteButton"
             visible: row.status === AiModelStatus.Downloaded
                      || (row.status === AiModelStatus.Unsupported && row.card.downloaded)
+                     || (row.status === AiModelStatus.NotDownloaded && row.card.partial)
             anchors.right: parent.right
             icon: "delete"
             isSquare: true

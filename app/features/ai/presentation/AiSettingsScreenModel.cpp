@@ -133,6 +133,7 @@ AiModelCard AiSettingsScreenModel::card(AiModel model, const AiModelsState& stat
     card.failure = reason != state.failures.end() ? failureSentence(reason->second, texts) : texts.aiDownloadFailed();
   }
   card.downloaded = state.downloaded.contains(model);
+  card.partial = state.partial.contains(model);
   return card;
 }
 

@@ -121,6 +121,27 @@ TEST_F(ModelCacheManagerTest, RepairLeavesWhatItCannotTrust) {
   ModelCacheManager::repairCachePaths(dir_.path() + QStringLiteral("/no-such-folder"));
 }
 
+TEST_F(ModelCacheManagerTest, PartialFilesOfSourcesGoneFromTheCatalogueAreRemovedAndOthersKept) {
+  ModelCacheManager cache(folder());
+  const AiFileSource gone{"someone/retired-model", "main", "retired.gguf"};
+  const AiFileSource goneComplete{"someone/retired-model", "main", "kept.gguf"};
+  for (const AiFileSource& source : {kSource, gone, goneComplete}) {
+    ASSERT_TRUE(QDir().mkpath(cache.entryFolder(source)));
+    writeFile(cache.entryFolder(source) + "/" + source.fileName + ".part", "half");
+  }
+  const QString completeFile = cache.entryFolder(goneComplete) + "/" + goneComplete.fileName;
+  writeFile(completeFile, "weights");
+  EXPECT_TRUE(cache.hasPartial(kSource));
+  EXPECT_TRUE(cache.hasPartial(gone));
+
+  cache.removeOrphanPartials();
+  EXPECT_TRUE(cache.hasPartial(kSource)) << "the next download of a catalogue model resumes it";
+  EXPECT_FALSE(cache.hasPartial(gone));
+  EXPECT_FALSE(QDir(cache.entryFolder(gone)).exists()) << "its emptied folder goes too";
+  EXPECT_FALSE(cache.hasPartial(goneComplete));
+  EXPECT_TRUE(QFile::exists(completeFile)) << "a complete file is not a partial one";
+}
+
 TEST(ModelCacheManagerNames, PlainFileNames) {
   for (const char* good : {"model.gguf", "tokenizer.json", ".hidden"}) {
     EXPECT_TRUE(ModelCacheManager::isPlainFileName(QString::fromLatin1(good))) << good;

@@ -102,6 +102,7 @@ TEST_F(AiModelsDownloadTest, FilesInTheCacheAreNotFetchedAgain) {
   models.installFile(aiModelInfo(model).modelUri, test::ModelHubTestServer::ggufBytes(kFileBytes));
   test::await(notifier().download(model));
   EXPECT_TRUE(state().downloaded.contains(model));
+  EXPECT_FALSE(state().partial.contains(model));
   EXPECT_TRUE(hub.requestsFor(aiModelInfo(model).modelUri).empty());
   EXPECT_EQ(hub.requestsFor(*aiModelInfo(model).projectorUri).size(), 1U);
 
@@ -154,6 +155,28 @@ TEST_F(AiModelsDownloadTest, ACancelledDownloadIsNeitherFailedNorDownloadedAndSt
   EXPECT_EQ(state().ready(AiModelKind::task), std::nullopt);
 }
 
+TEST_F(AiModelsDownloadTest, ACancelledDownloadLeavesAPartThatALaterStartSeesAndDeleteRemoves) {
+  const AiModel model = AiModel::qwen06b;
+  const AiFileSource source = aiModelInfo(model).modelUri;
+  hub.serveModel(model, 8 * 1024 * 1024);
+  hub.setFault(source, Fault::slow);
+  QFuture<void> download = notifier().download(model);
+  waitForBytes(model);
+  notifier().cancel(model);
+  test::await(download);
+  EXPECT_TRUE(state().partial.contains(model)) << "its part can be deleted";
+  ASSERT_TRUE(models.manager().hasPartial(source));
+
+  AiModelsNotifier restarted(service);
+  test::await(restarted.loaded());
+  EXPECT_TRUE(restarted.state().partial.contains(model)) << "the part is known after a restart";
+  EXPECT_FALSE(restarted.state().downloaded.contains(model));
+
+  test::await(notifier().deleteModel(model));
+  EXPECT_FALSE(state().partial.contains(model));
+  EXPECT_FALSE(traces(source)) << "nothing of it is left on disk";
+}
+
 TEST_F(AiModelsDownloadTest, AFailedSecondFileKeepsTheFirstAndTheRetryFetchesOnlyTheSecond) {
   const AiModel model = AiModel::qwenAsr06b;
   const AiFileSource projector = *aiModelInfo(model).projectorUri;
@@ -164,6 +187,7 @@ TEST_F(AiModelsDownloadTest, AFailedSecondFileKeepsTheFirstAndTheRetryFetchesOnl
   EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::server);
   EXPECT_FALSE(state().downloaded.contains(model));
   EXPECT_TRUE(cached(aiModelInfo(model).modelUri));
+  EXPECT_TRUE(state().partial.contains(model)) << "its first file can be deleted";
 
   hub.clearRequests();
   QFuture<void> retry = notifier().download(model);

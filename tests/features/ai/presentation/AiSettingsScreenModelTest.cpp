@@ -262,6 +262,7 @@ TEST_F(AiSettingsScreenModelTest, ADownloadShowsItsBarThenItsReasonWhenTheHubFai
   screen.cancel("qwen17b");
   ASSERT_TRUE(test::waitUntil([&] { return screen.hero().status == AiModelStatus::NotDownloaded; }));
   EXPECT_TRUE(screen.hero().failure.isEmpty()) << "a cancel is not a failure";
+  EXPECT_TRUE(screen.hero().partial) << "what it left can be deleted";
 
   hub.setFault(uris(model).front(), test::ModelHubTestServer::Fault::serverError);
   screen.download("qwen17b");
@@ -272,6 +273,7 @@ TEST_F(AiSettingsScreenModelTest, ADownloadShowsItsBarThenItsReasonWhenTheHubFai
   screen.download("qwen17b");
   ASSERT_TRUE(test::waitUntil([&] { return screen.hero().status == AiModelStatus::InUse; }, 20000));
   EXPECT_TRUE(screen.hero().failure.isEmpty()) << "the next download clears the reason";
+  EXPECT_FALSE(screen.hero().partial);
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ TEST_P(AiSettingsScreenTest, ADownloadFromTheHubFailsThenRunsAndOpensTheAssistan
   EXPECT_EQ(find("heroFailure"), nullptr) << "a new download clears the reason";
   ASSERT_NE(find("heroCancelButton"), nullptr);
   ASSERT_NO_FATAL_FAILURE(shootBoth("downloading"));
+
+  // Cancelled: what arrived stays for the next download, and Delete is offered beside Download.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("heroCancelButton"));
+  ASSERT_NE(waitFor("heroDownloadButton"), nullptr);
+  ASSERT_NE(waitFor("heroDeleteButton"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("partial"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("heroDownloadButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("heroInUseBadge") != nullptr; }, 30000));
   EXPECT_EQ(text("heroLabel"), "In use");
   EXPECT_EQ(find("heroInUseBadge")->property("label").toString(), "Downloaded and in use");
