@@ -40,6 +40,13 @@ AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
     emit mainAppShown(page);
   });
   connect(&rootView_, &RootView::failed, this, &AppMain::fail);
+  connect(&sequence_, &StartupSequence::databaseInUse, this, [this] {
+    // The texts are not attached to the window yet: the stored locale's table is looked up here.
+    const std::shared_ptr<RootContainer>& container = sequence_.progress().container;
+    if (!container) return;
+    rootView_.showWaitingFor(
+        lookupAppLocalizations(LocaleChanger::storedLocale(*container->localeStorage))->databaseInUse());
+  });
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppMain::shutDown);
 }
 

@@ -69,6 +69,10 @@ bool RootView::showLoadingScreen() {
   return true;
 }
 
+void RootView::showWaitingFor(const QString& text) {
+  if (root_) root_->setProperty("waitingFor", text);
+}
+
 void RootView::showMainApp(const StartupFacts& facts, PlatformType platform, BaseAnalytics& analytics) {
   facts_ = facts;
   platform_ = platform;

@@ -37,6 +37,8 @@ class RootView : public QObject {
   void showMainApp(const StartupFacts& facts, PlatformType platform, BaseAnalytics& analytics);
 
   [[nodiscard]] const QString& error() const { return error_; }
+  // Says under the loading ring what the start is waiting for; an empty text says nothing.
+  void showWaitingFor(const QString& text);
   [[nodiscard]] QQuickItem* rootItem() const { return root_; }
   [[nodiscard]] QQuickItem* mainApp() const { return mainApp_; }
 

@@ -9,6 +9,9 @@ Rectangle {
 
     color: "white"
 
+    // Why the start takes long, when it is waiting for something outside the app; empty otherwise.
+    property string message: ""
+
     Shape {
         id: ring
 
@@ -42,5 +45,19 @@ Rectangle {
             loops: Animation.Infinite
             running: screen.visible
         }
+    }
+
+    Text {
+        objectName: "startupWaitMessage"
+        anchors.top: ring.bottom
+        anchors.topMargin: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, screen.width - 32)
+        visible: screen.message !== ""
+        text: screen.message
+        color: "#5F6368"
+        font.pixelSize: 14
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
     }
 }

@@ -42,7 +42,7 @@ QFuture<void> openDatabase(AppDatabase& database) {
 // Another program's lock goes away by itself (a backup, another copy closing): while the loading screen shows,
 // the opening is tried again, each try waiting the busy timeout, until `giveUpAt`; only then does the start
 // fail with the lock as its reason.
-QFuture<void> openDatabaseOnceFree(AppDatabase& database, QObject* context,
+QFuture<void> openDatabaseOnceFree(AppDatabase& database, StartupSequence* context,
                                    std::chrono::steady_clock::time_point giveUpAt) {
   return openDatabase(database)
       .then(context,
@@ -54,6 +54,7 @@ QFuture<void> openDatabaseOnceFree(AppDatabase& database, QObject* context,
                 if (!error.isBusy() || std::chrono::steady_clock::now() >= giveUpAt) throw;
                 qCDebug(lcStartup).noquote()
                     << "Waiting for another program to let go of the database:" << error.what();
+                emit context->databaseInUse();
                 return openDatabaseOnceFree(database, context, giveUpAt);
               }
             })

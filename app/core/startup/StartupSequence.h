@@ -51,6 +51,10 @@ class StartupSequence : public QObject {
   // What has been started so far (the container, the endpoint), also while the sequence is still running.
   [[nodiscard]] const StartedApp& progress() const { return *started_; }
 
+ signals:
+  // The database is locked by another program, and start-up waits for it.
+  void databaseInUse();
+
  private:
   QFuture<std::shared_ptr<PathwiseMcpServer>> startMcp(RootContainer& container);
 

@@ -247,7 +247,7 @@ TEST_F(AppMainTest, ADatabaseThatCannotBeUsedStopsTheStartWithItsReasonAndIsLeft
   }
 }
 
-TEST_F(AppMainTest, ADatabaseLockedAtTheStartForLongerThanOneBusyWaitIsWaitedFor) {
+TEST_F(AppMainTest, ADatabaseLockedAtTheStartForLongerThanOneBusyWaitIsWaitedForAndTheLoadingScreenSaysSo) {
   const QString path = AppDatabase::openConnection().path();
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
   {
@@ -262,8 +262,18 @@ TEST_F(AppMainTest, ADatabaseLockedAtTheStartForLongerThanOneBusyWaitIsWaitedFor
   release.setSingleShot(true);
   QObject::connect(&release, &QTimer::timeout, [&lockHolder] { lockHolder.reset(); });
   release.start(std::chrono::milliseconds(4500));
-  ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true})"));
+  ASSERT_NO_FATAL_FAILURE(writePreferences(R"({"onboarding_completed": true, "locale": "ru"})"));
   ASSERT_NO_FATAL_FAILURE(start(0));
+  // Meanwhile the loading screen says why, in the stored language.
+  const auto waitMessage = [&] {
+    QQuickItem* text = app->rootView().rootItem()->findChild<QQuickItem*>("startupWaitMessage");
+    return text && text->isVisible() ? text->property("text").toString() : QString();
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return !waitMessage().isEmpty() || !failures.isEmpty(); }, 10000))
+      << log.join("\n").toStdString();
+  EXPECT_EQ(waitMessage(), QStringLiteral("База данных занята другой программой. Ожидание…"));
+  saveScreenshot(window.grabWindow(), "startup-database-in-use.png");
+  EXPECT_TRUE(lockHolder);
   ASSERT_TRUE(test::waitUntil([&] { return !failures.isEmpty() || app->rootView().mainApp() != nullptr; }, 20000));
   EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
   EXPECT_FALSE(lockHolder);

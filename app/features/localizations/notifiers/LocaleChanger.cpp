@@ -20,7 +20,7 @@ const AppLocale& defaultLocale() {
 }  // namespace
 
 LocaleChanger::LocaleChanger(LocaleStorage& storage, QObject* parent) : QObject(parent), storage_(storage) {
-  changeLocale(storedLocale());
+  changeLocale(storedLocale(storage_));
 }
 
 LocaleChanger::~LocaleChanger() {
@@ -29,16 +29,16 @@ LocaleChanger::~LocaleChanger() {
   }
 }
 
-AppLocale LocaleChanger::storedLocale() const {
+AppLocale LocaleChanger::storedLocale(LocaleStorage& storage) {
   std::optional<QString> stored;
   try {
-    stored = storage_.getString(kPreferenceKey);
+    stored = storage.getString(kPreferenceKey);
   } catch (const PreferenceTypeError& error) {
     qCWarning(lcLocalizations).noquote() << "Ignoring the stored locale:" << error.what();
   }
   if (!stored) return defaultLocale();
   const AppLocale locale = AppLocale::parse(*stored);
-  if (!delegate_.isSupported(locale)) {
+  if (!AppLocalizationsDelegate().isSupported(locale)) {
     // Another program wrote it: treat it as absent rather than leave every screen without texts.
     qCWarning(lcLocalizations).noquote() << "The stored locale" << *stored << "has no message table; using"
                                          << defaultLocale().toString();

@@ -68,11 +68,13 @@ class LocaleChanger : public QObject {
   // QML singleton factory: the LocaleChanger attached to `engine`.
   static LocaleChanger* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+  // The locale the preferences hold, or the fallback when they hold none this version has texts for.
+  [[nodiscard]] static AppLocale storedLocale(LocaleStorage& storage);
+
  signals:
   void localeChanged();
 
  private:
-  [[nodiscard]] AppLocale storedLocale() const;
   void writePreference(const AppLocale& locale);
 
   LocaleStorage& storage_;
