@@ -4,13 +4,10 @@
 #include <QDesktopServices>
 #include <QTimer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "core/platform/HeapRetention.h"
 #include "features/ai/AiLogging.h"
 #include "features/ai/data/AiPrompts.h"
 #include "features/ai/data/AiService.h"
@@ -46,11 +43,9 @@ AiChatScreenModel::~AiChatScreenModel() {
   // The reply stops with the screen; what came of it is neither shown nor stored.
   ++turn_;
   if (streaming_) reply_.cancel();
-#ifdef __GLIBC__
   // A long chat's text goes with the screen and its views, but the allocator keeps the freed pages unless asked
   // to give them back: once the screen is gone, it is asked.
-  if (messages_.characterCount() > kLargeChat) QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
-#endif
+  if (messages_.characterCount() > kLargeChat) QTimer::singleShot(0, qApp, &HeapRetention::returnFreedMemory);
 }
 
 void AiChatScreenModel::setChatId(qint64 chatId) {
