@@ -44,9 +44,12 @@ class LoopbackHttpServer : public QObject {
   // Stops listening and lets the connections finish: kept-alive ones between requests close at once, a
   // request with the handler is answered with Connection: close, and a new connection or one whose request has
   // partly arrived is answered 503 (see HttpConnection::closeWhenAnswered). The future finishes (on
-  // this thread) once every connection is closed, or after `budget`, when the rest are dropped. A second call
-  // gives the same future.
-  QFuture<void> stopGracefully(std::chrono::milliseconds budget);
+  // this thread) once every connection is closed. After `budget` the rest are dropped, but for those whose
+  // request is still with the handler: that request may be changing data, so its client hears how it went,
+  // for as long as `answersLimit` (counted from the call; no shorter than `budget`). A second call gives the
+  // same future.
+  QFuture<void> stopGracefully(std::chrono::milliseconds budget,
+                               std::chrono::milliseconds answersLimit = std::chrono::milliseconds(0));
   // Stops listening and drops every connection, answered or not; requests already with the handler finish
   // unheard.
   void close();
@@ -73,6 +76,8 @@ class LoopbackHttpServer : public QObject {
   std::unique_ptr<QPromise<void>> stopped_;
   QFuture<void> stoppedFuture_;
   QTimer stopBudget_{this};
+  std::chrono::milliseconds answersAfterBudget_{0};  // left for the answers once the budget has run out
+  bool budgetSpent_ = false;
 };
 
 }  // namespace vellora

@@ -72,10 +72,11 @@ void StreamableHttpEndpoint::stop() {
   sessions_.clear();
 }
 
-QFuture<void> StreamableHttpEndpoint::stopGracefully(std::chrono::milliseconds budget) {
+QFuture<void> StreamableHttpEndpoint::stopGracefully(std::chrono::milliseconds budget,
+                                                     std::chrono::milliseconds answersLimit) {
   // A call in flight does not need its session (McpProtocolServer::handle), and no new one will start.
   sessions_.clear();
-  return http_.stopGracefully(budget);
+  return http_.stopGracefully(budget, answersLimit);
 }
 
 QFuture<HttpResponse> StreamableHttpEndpoint::handle(const HttpRequest& request) {

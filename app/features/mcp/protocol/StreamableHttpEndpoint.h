@@ -47,8 +47,10 @@ class StreamableHttpEndpoint : public QObject {
   void stop();
   // The stop for the application's quit (see LoopbackHttpServer for the order it must follow): stops
   // listening, ends every session, answers the requests already with a protocol server and refuses the rest
-  // with 503. The future finishes, on this thread, when every connection is closed or `budget` has passed.
-  QFuture<void> stopGracefully(std::chrono::milliseconds budget = std::chrono::seconds(2));
+  // with 503. The future finishes, on this thread, when every connection is closed, or when `budget` has
+  // passed for those not waiting for an answer and `answersLimit` for those that are.
+  QFuture<void> stopGracefully(std::chrono::milliseconds budget = std::chrono::seconds(2),
+                               std::chrono::milliseconds answersLimit = std::chrono::milliseconds(0));
 
   // The time source of session ages; a monotonic clock by default.
   void setClock(Clock clock) { clock_ = std::move(clock); }
