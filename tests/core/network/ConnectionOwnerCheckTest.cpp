@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include <deque>
 #include <memory>
@@ -134,6 +136,24 @@ TEST_F(ConnectionOwnerCheckTest, AnotherUsersFloodTakesNoPlaceFromOurConnections
   // Both of ours stayed open between their requests.
   EXPECT_EQ(statusOf(first), 200);
   EXPECT_EQ(statusOf(second), 200);
+}
+
+TEST(ConnectionOwnerCheckKernelTest, ARealConnectionOfAnotherUserIsRefusedWhereTheTestsRunAsRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a socket of another user";
+  int calls = 0;
+  LoopbackHttpServer server([&calls](const HttpRequest&) {
+    ++calls;
+    return readyFuture(HttpResponse::text(200, "ok"));
+  });
+  const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+  // The kernel gives a socket the file-system user of the thread that makes it.
+  ::setfsuid(65534);
+  RawHttpClient nobody(port);
+  ::setfsuid(0);
+  RawHttpClient ours(port);
+  EXPECT_EQ(statusOf(nobody), 403);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(statusOf(ours), 200);
 }
 
 }  // namespace

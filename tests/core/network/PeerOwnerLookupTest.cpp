@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QTcpSocket>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/network/PeerOwnerLookup.h"
 
@@ -17,13 +19,17 @@ using namespace vellora;
 
 namespace {
 
-// A real loopback connection: a plain client socket of this process and the server's side of it.
+// A real loopback connection: a plain client socket of this process and the server's side of it. The client's
+// socket belongs to `clientUid` when given (the kernel gives a socket the file-system user of its maker, which
+// only root may change).
 class LoopbackConnection {
  public:
-  explicit LoopbackConnection(const QHostAddress& address) {
+  explicit LoopbackConnection(const QHostAddress& address, std::optional<uid_t> clientUid = std::nullopt) {
     if (!server_.listen(address, 0)) return;
     const bool v6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+    if (clientUid) ::setfsuid(*clientUid);
     client_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (clientUid) ::setfsuid(::geteuid());
     sockaddr_storage target{};
     socklen_t length = 0;
     if (v6) {
@@ -91,6 +97,23 @@ TEST(PeerOwnerLookupTest, FindsTheUserOfTheClientsOwnSocketOverIPv4AndIPv6) {
         // The client's socket, not the server's own side of the connection.
         EXPECT_EQ(owner.inode, connection.clientInode());
       }
+    }
+  }
+}
+
+TEST(PeerOwnerLookupTest, FindsAnotherUsersSocketWhereTheTestsRunAsRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a socket of another user";
+  constexpr uid_t kNobody = 65534;
+  KernelPeerOwnerLookup lookup;
+  for (const QHostAddress& address : kAddresses) {
+    LoopbackConnection connection(address, kNobody);
+    if (!connection.ready() && address.protocol() == QAbstractSocket::IPv6Protocol) continue;
+    ASSERT_TRUE(connection.ready());
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(address.toString().toStdString() + ", " + way.name);
+      const PeerOwner owner = way.ask(lookup, connection.serverSide());
+      ASSERT_TRUE(owner.uid.has_value()) << owner.failure.toStdString();
+      EXPECT_EQ(*owner.uid, kNobody);
     }
   }
 }
