@@ -196,21 +196,21 @@ PeerOwner KernelPeerOwnerLookup::viaProcNet(qintptr descriptor) {
     return {std::nullopt, 0,
             QStringLiteral("cannot read ") + table.fileName() + QStringLiteral(": ") + table.errorString()};
   }
-  // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode ..."
-  const QByteArray local = procNetEnd(ends->peer);
-  const QByteArray remote = procNetEnd(ends->ours);
-  const QList<QByteArray> lines = table.readAll().split('\n');
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    const QList<QByteArray> fields = lines[i].simplified().split(' ');
-    if (fields.size() < 10 || fields[1] != local || fields[2] != remote) continue;
-    bool uidOk = false;
-    bool inodeOk = false;
-    const quint32 uid = fields[7].toUInt(&uidOk);
-    const quint64 inode = fields[9].toULongLong(&inodeOk);
-    if (!uidOk || !inodeOk) return {std::nullopt, 0, table.fileName() + QStringLiteral(" has an unreadable line")};
-    return ownerFrom(uid, inode);
-  }
-  return notFound();
+  // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode ...": the two
+  // ends side by side are found in the whole text, and only their line is split.
+  const QByteArray text = table.readAll();
+  const QByteArray sideBySide = ' ' + procNetEnd(ends->peer) + ' ' + procNetEnd(ends->ours) + ' ';
+  const qsizetype at = text.indexOf(sideBySide);
+  if (at < 0) return notFound();
+  const qsizetype lineStart = text.lastIndexOf('\n', at) + 1;
+  const qsizetype lineEnd = text.indexOf('\n', at);
+  const QList<QByteArray> fields = text.mid(lineStart, lineEnd < 0 ? -1 : lineEnd - lineStart).simplified().split(' ');
+  bool uidOk = false;
+  bool inodeOk = false;
+  const quint32 uid = fields.value(7).toUInt(&uidOk);
+  const quint64 inode = fields.value(9).toULongLong(&inodeOk);
+  if (!uidOk || !inodeOk) return {std::nullopt, 0, table.fileName() + QStringLiteral(" has an unreadable line")};
+  return ownerFrom(uid, inode);
 }
 
 #else
