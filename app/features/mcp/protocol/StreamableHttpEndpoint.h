@@ -57,6 +57,8 @@ class StreamableHttpEndpoint : public QObject {
   void setClock(Clock clock) { clock_ = std::move(clock); }
   // Called on this thread at the start of every request (for an idle timer).
   void setActivityObserver(std::function<void()> observer) { activity_ = std::move(observer); }
+  // Replaces the check that a connection is this user's own (see LoopbackHttpServer); none serves every user.
+  void setOwnerCheck(std::unique_ptr<ConnectionOwnerCheck> check) { http_.setOwnerCheck(std::move(check)); }
   // How long a session must go unused before a newcomer may take its place; kSessionIdleAge by default.
   void setSessionIdleAge(std::chrono::milliseconds age) { sessionIdleAge_ = age; }
 
