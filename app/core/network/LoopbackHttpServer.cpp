@@ -146,14 +146,17 @@ void LoopbackHttpServer::makeRoom() {
 
 void LoopbackHttpServer::acceptPending() {
   while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
-    if (serving_ >= limits_.maxConnections) makeRoom();
+    // Before anything else, so that another user's connections never take the place of ours.
+    std::optional<HttpResponse> refusal =
+        ownerCheck_ != nullptr ? ownerCheck_->refusalFor(socket->socketDescriptor()) : std::nullopt;
+    if (!refusal && serving_ >= limits_.maxConnections) makeRoom();
     auto* connection = new HttpConnection(socket, limits_, &handler_, this);
-    if (serving_ < limits_.maxConnections) {
+    if (!refusal && serving_ < limits_.maxConnections) {
       track(connection, true);
       connection->serve();
     } else if (finishing_ < limits_.maxLingering) {
       track(connection, false);
-      connection->refuse(tooManyConnections());
+      connection->refuse(refusal.value_or(tooManyConnections()));
     } else {
       connection->abort();  // too many on their way out already: no room even to answer
     }
