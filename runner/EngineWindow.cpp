@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <algorithm>
 #include <cmath>
 
 #include "RunnerRules.h"
@@ -24,9 +25,24 @@ EngineWindow::EngineWindow(EngineProject project, WindowServices services)
 
 EngineWindow::~EngineWindow() {
   // The module's items belong to the engine's contexts: they go before the engine does.
+  const QObjectList heldBefore = QCoreApplication::instance()->children();
   const auto items = contentItem()->childItems();
   for (QQuickItem* item : items) delete item;
+  deleteReleasedDelegates(heldBefore);
   engine_.reset();
+}
+
+void EngineWindow::deleteReleasedDelegates(const QObjectList& heldBefore) {
+  // A view (a Repeater) taken out of the scene while the application quits does not delete its delegates: it
+  // hands them to the application object and deletes them later. Past the event loop "later" would be the
+  // application object's destructor, after the fonts and the platform have gone, where a binding that measures
+  // text aborts the program. Each pass deletes one level of nested views, whose own delegates go over in turn.
+  const auto handedOver = [&heldBefore] {
+    const QObjectList held = QCoreApplication::instance()->children();
+    return std::any_of(held.begin(), held.end(), [&](QObject* o) { return !heldBefore.contains(o); });
+  };
+  for (int pass = 0; pass < kMaxDelegateNesting && handedOver(); ++pass)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool EngineWindow::create(const QString& title, QPoint origin, QSize size) {

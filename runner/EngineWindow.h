@@ -58,6 +58,10 @@ class EngineWindow final : public QQuickWindow {
 
  private:
   bool startEngine();
+  // Deletes, while the engine and the fonts are still there, the views' delegates that were handed to the
+  // application object after `heldBefore` was taken, as deeply as views nest.
+  static void deleteReleasedDelegates(const QObjectList& heldBefore);
+  static constexpr int kMaxDelegateNesting = 64;
   void showWhenReady();
   void revealOnce(bool timedOut);
   void applyTitleBarTheme();
