@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <algorithm>
+#include <map>
 
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
@@ -239,6 +240,25 @@ TEST_F(HomeScreenTest, ADayPickedInTheHeatMapIsSelectedAndGetsTheNewTask) {
       test::await(app->started().container->todoRepository->getAllTodos({.search = "Pick up the photos"}));
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created.front().startedAt, on(picked, 13));
+}
+
+// A busy day's bar stands under its number, which stays where a free day has it: the rows read evenly.
+TEST_F(HomeScreenTest, MobileDayNumbersStandAlikeOnBusyAndFreeDays) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(420, 760));
+  settle(400);
+  std::map<int, std::vector<double>> offsetsByTasks;  // 0 or 1 bar: the number's top within its cell
+  for (QQuickItem* cell : itemsNamed("dayCell", "calendarPager")) {
+    if (cellOf(cell->property("day").toInt()) != cell) continue;
+    QQuickItem* number = cell->findChild<QQuickItem*>("dayCellNumber");
+    const bool busy =
+        findWhere([&](QQuickItem* item) { return item->objectName() == "dayTodoBar" && isInside(item, cell); });
+    offsetsByTasks[busy].push_back(number->mapToItem(cell, QPointF(0, 0)).y());
+  }
+  ASSERT_EQ(offsetsByTasks.size(), 2u) << "busy and free days in view";
+  const double free = offsetsByTasks[0].front();
+  for (const auto& [busy, offsets] : offsetsByTasks)
+    for (const double offset : offsets) EXPECT_NEAR(offset, free, 0.5) << (busy ? "busy" : "free");
+  ASSERT_NO_FATAL_FAILURE(shoot("home-mobile-420x760.png"));
 }
 
 TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {

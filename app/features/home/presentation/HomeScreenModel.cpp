@@ -35,7 +35,7 @@ void HomeScreenModel::setClock(std::function<QDateTime()> now) {
   now_ = std::move(now);
   currentMonth_ = now_();
   page_ = MonthGeometry::pageIndexOf(currentMonth_.date());
-  pageCount_ = MonthGeometry::pageCount(currentMonth_.date());
+  pageCount_ = MonthGeometry::pageCount();
 }
 
 void HomeScreenModel::bind(ProviderScope& scope) {

@@ -49,7 +49,7 @@ class HomeScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(int currentWeeks READ currentWeeks NOTIFY currentMonthChanged)
   // The pager's page: (year − 2020) × 12 + month − 1.
   Q_PROPERTY(int page READ page NOTIFY pageChanged)
-  // Pages from January 2020 to December ten years after the current one.
+  // Pages from January 2020 to December 9999, the last month a task may lie in.
   Q_PROPERTY(int pageCount READ pageCount CONSTANT)
   // The day list: Loading until a window has been loaded for the active project, then Loaded, or Error.
   Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY dayChanged)

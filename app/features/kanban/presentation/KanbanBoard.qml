@@ -20,11 +20,11 @@ Flickable {
 
     // A card was released over the column at `column`: over the slot of its card at `slot`, or over its free
     // part when `slot` is -1.
-    signal dropped(int column, int slot, int todoId)
-    signal todoTapped(int todoId)
+    signal dropped(int column, int slot, real todoId)
+    signal todoTapped(real todoId)
     // A column's "Add task": its status id, null for "No Status".
     signal addRequested(var statusId)
-    signal keyMoveRequested(int todoId, int columnStep, int rowStep)
+    signal keyMoveRequested(real todoId, int columnStep, int rowStep)
     // A card got the keyboard focus; the page scrolls it into view vertically.
     signal cardFocused(Item card)
 

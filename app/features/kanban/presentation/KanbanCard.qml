@@ -22,10 +22,10 @@ Item {
     // A card made for this task id takes the keyboard focus: the task just moved by key and came back here.
     property var focusTodoId: 0
 
-    signal tapped(int todoId)
+    signal tapped(real todoId)
     signal dragMoved(point pointer)
     signal dragEnded()
-    signal keyMoveRequested(int todoId, int columnStep, int rowStep)
+    signal keyMoveRequested(real todoId, int columnStep, int rowStep)
     // The card took the focus that `focusTodoId` asked for.
     signal focusTaken()
 

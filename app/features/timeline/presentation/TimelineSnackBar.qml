@@ -1,8 +1,9 @@
 import QtQuick
 import Vellora
 
-// The page's snack bar: "Dates changed" with "Undo" after a stored reschedule, or the error of a failed one. It
-// does not time out: it stays until acted on, closed, or replaced by the next reschedule.
+// The page's snack bar: "Dates changed" with "Undo" after a stored reschedule, or the error of a failed one (or of
+// a failed undo). It goes after a few seconds, when acted on or closed, when the page is left, or is replaced by
+// the next reschedule.
 Rectangle {
     id: bar
     objectName: "timelineSnackBar"

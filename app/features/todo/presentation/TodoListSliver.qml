@@ -16,10 +16,10 @@ ListView {
     property bool disableMenu: false
 
     // A card was tapped.
-    signal todoTapped(int todoId)
+    signal todoTapped(real todoId)
     // A card's menu asked to edit or to delete its task.
-    signal editRequested(int todoId)
-    signal deleteRequested(int todoId)
+    signal editRequested(real todoId)
+    signal deleteRequested(real todoId)
 
     spacing: 8
     boundsBehavior: Flickable.DragAndOvershootBounds

@@ -223,6 +223,64 @@ TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
   ASSERT_TRUE(test::waitUntil([&] { return find("goalScreen") == nullptr && card("Trip") != nullptr; }));
 }
 
+// The count stays inside the ring whatever its length, and the selected card, filled with the usual track colour,
+// still shows its ring.
+TEST_F(GoalsScreenTest, TheRingKeepsItsCountInsideAndShowsItsTrackOnTheSelectedCard) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
+  QQuickItem* selected = card("Rent a van");
+  ASSERT_TRUE(test::waitUntil([&] { return selected->property("selected").toBool(); }));
+  QQuickItem* ring = selected->findChild<QQuickItem*>("goalRing");
+  QQuickItem* count = selected->findChild<QQuickItem*>("goalRingText");
+  ASSERT_TRUE(ring && count);
+  EXPECT_NE(ring->property("trackColor").value<QColor>(), selected->property("color").value<QColor>());
+
+  // The hole: radius 20 less half the 6 px stroke.
+  constexpr double hole = 17;
+  const struct {
+    int done, total;
+    bool whole;  // shown in full rather than cut
+  } cases[] = {{0, 2, true}, {15, 50, true}, {150, 500, true}, {1500, 5000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    ring->setProperty("done", c.done);
+    ring->setProperty("total", c.total);
+    QCoreApplication::processEvents();
+    const double halfWidth = count->property("paintedWidth").toDouble() / 2;
+    const double halfHeight = count->property("paintedHeight").toDouble() / 2;
+    EXPECT_LE(std::hypot(halfWidth, halfHeight), hole);
+    if (c.whole) {
+      EXPECT_FALSE(count->property("truncated").toBool());
+    }
+  }
+  shoot("goals-ring-counts.png");
+}
+
+// On the narrow goal page each row's lines leave through the labels under its stations: none shows through a
+// label (the lines are status colours, the words grey or black on the page).
+TEST_F(GoalsScreenTest, NoLineShowsThroughAStationsLabelOnTheNarrowPage) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(420, 820));
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_NE(waitFor("goalScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+  settle();
+  const QImage frame = window.grabWindow();
+  for (QQuickItem* station : itemsNamed("metroStation")) {
+    SCOPED_TRACE(station->property("label").toString().toStdString());
+    for (const char* name : {"metroLabel", "metroSublabel"}) {
+      QQuickItem* text = station->findChild<QQuickItem*>(name);
+      ASSERT_NE(text, nullptr);
+      const double width = text->property("paintedWidth").toDouble();
+      const QRectF words = text->mapRectToScene(
+          QRectF((text->width() - width) / 2, 0, width, text->property("paintedHeight").toDouble()));
+      int coloured = 0;
+      for (int y = int(words.top()); y < int(words.bottom()); ++y)
+        for (int x = int(words.left()); x < int(words.right()); ++x)
+          if (frame.pixelColor(x, y).hsvSaturation() > 60) ++coloured;
+      EXPECT_EQ(coloured, 0) << name;
+    }
+  }
+}
+
 // A goal of 300 tasks, each following one of the eight before it (a map about 60 columns wide), and one task in
 // no goal, written straight into the database.
 std::vector<std::int64_t> seedLargeGoal(RootContainer& container) {

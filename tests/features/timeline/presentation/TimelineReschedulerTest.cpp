@@ -72,6 +72,27 @@ TEST_F(TimelineReschedulerTest, AFailedMoveSaysSoWithoutUndo) {
   EXPECT_EQ(repository.rescheduled.size(), 1u);
 }
 
+TEST_F(TimelineReschedulerTest, AFailedUndoSaysSo) {
+  rescheduler.reschedule(move(1));
+  repository.writeError = "disk I/O error";
+  rescheduler.undo();
+  ASSERT_TRUE(rescheduler.snackVisible());
+  EXPECT_EQ(rescheduler.snackText(), "The task could not be saved. Try again.");
+  EXPECT_FALSE(rescheduler.snackCanUndo());
+}
+
+// Whatever it says, the bar goes by itself, so that its undo cannot revert an old change later.
+TEST_F(TimelineReschedulerTest, TheSnackBarGoesByItself) {
+  rescheduler.setSnackShownMs(0);
+  for (const std::optional<std::string>& error : {std::optional<std::string>(), std::optional<std::string>("gone")}) {
+    SCOPED_TRACE(error.value_or("stored"));
+    repository.writeError = error;
+    rescheduler.reschedule(move(1));
+    ASSERT_TRUE(rescheduler.snackVisible());
+    EXPECT_TRUE(waitUntil([&] { return !rescheduler.snackVisible(); }));
+  }
+}
+
 TEST_F(TimelineReschedulerTest, OnlyTheNewestAnswerShows) {
   repository.holdWrites = true;
   rescheduler.reschedule(move(1, 15));

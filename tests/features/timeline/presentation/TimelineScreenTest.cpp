@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QWheelEvent>
 
 #include "AppMainFixture.h"
 #include "Screenshots.h"
@@ -135,6 +136,74 @@ TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
   QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, dayPreset);
   EXPECT_TRUE(test::waitUntil([&] { return page()->days() == 1.0; }));
   EXPECT_EQ(page()->startMs(), double(on(QDate::currentDate(), 0).toMSecsSinceEpoch()));
+}
+
+TEST_F(TimelineScreenTest, TheSnackBarGoesWhenThePageIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  QQuickItem* bar = find(barName(dentist));
+  const QPoint centre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  dragOnWindow(centre, centre + QPoint(int(std::lround(page()->pixelsPerDay())), 0));
+  ASSERT_NE(waitFor("timelineSnackBar"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(openShellPage("todo"));
+  ASSERT_NO_FATAL_FAILURE(openShellPage("timeline"));
+  ASSERT_NE(waitFor("timelineScreen"), nullptr);
+  settle();
+  EXPECT_EQ(find("timelineSnackBar"), nullptr) << "its undo would revert a change the user has left behind";
+}
+
+// A tilted wheel and a touchpad's sideways swipe arrive as wheel events that move only sideways: they pan, as an
+// upright wheel scrolls the lanes and leaves the span.
+TEST_F(TimelineScreenTest, ASidewaysScrollPansTheTimeline) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  QQuickItem* area = find("timelineArea");
+  const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() - 40));
+  const struct {
+    const char* name;
+    QPoint pixels;
+    QPoint angle;
+    bool pans;
+  } cases[] = {
+      {"tilted wheel", {}, {120, 0}, true},
+      {"touchpad swipe", {-40, 0}, {-120, 0}, true},
+      {"upright wheel", {}, {0, -120}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double before = page()->startMs();
+    QWheelEvent wheel(at, window.mapToGlobal(at), c.pixels, c.angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page()->startMs() != before, c.pans);
+  }
+}
+
+// While dragged, a bar casts a soft shadow that reaches past its sides (a hard one stays under the bar), and the
+// pointer resting on a bar shows its tooltip after 600 ms.
+TEST_F(TimelineScreenTest, ADraggedBarCastsASoftShadow) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  QObject* tip = find("timelineArea")->findChild<QObject*>("timelineTooltip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->property("hoverDelay").toInt(), 600);
+
+  QQuickItem* bar = find(barName(dentist));
+  const QPoint centre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  const auto besideTheBar = [&] { return bar->mapToScene(QPointF(bar->width() + 5, bar->height() / 2 + 4)).toPoint(); };
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centre);
+  for (int i = 1; i <= 4; ++i) {
+    QTest::mouseMove(&window, centre + QPoint(4 * i, 0));
+    QTest::qWait(16);
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return page()->dragging(); }));
+  const QPoint beside = besideTheBar();
+  settle(300);
+  const int during = qGray(window.grabWindow().pixel(beside));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return !page()->dragging(); }));
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centre);
+  settle(300);
+  const int after = qGray(window.grabWindow().pixel(beside));
+  EXPECT_LT(during, after - 8) << "5 px right of the dragged bar";
 }
 
 // Screenshots for review. They assert nothing the tests above do not, so they run (and start the shell) only when
