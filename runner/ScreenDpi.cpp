@@ -24,7 +24,8 @@ double QtScreenDpi::dpiNear(QPoint point) const {
 
 QRect QtScreenDpi::availableNear(QPoint point) const {
   QScreen* screen = screenNear(point);
-  if (screen == nullptr) return {};
+  // The offscreen platform's screen is a made-up 800×600 that nobody looks at: a window there keeps its size.
+  if (screen == nullptr || QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
   // Qt gives the area in logical pixels of that screen's ratio.
   const QRect area = screen->availableGeometry();
   const double ratio = screen->devicePixelRatio();
