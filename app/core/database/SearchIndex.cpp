@@ -185,7 +185,7 @@ void SearchIndex::flush() {
     session_.execute("SAVEPOINT search_index_sync");
     try {
       if (ids.size() > kMostTasksPerWrite) {
-        // Before the commit that makes it untrue.
+        // Before this job ends, and with it the wait of the reads placed after it.
         startCheck();
         session_.execute("INSERT INTO search_index.todo_text(todo_text) VALUES ('delete-all')");
         session_.execute("DELETE FROM search_index.todo_text_rows");
@@ -194,7 +194,7 @@ void SearchIndex::flush() {
       }
       session_.execute("RELEASE search_index_sync");
     } catch (...) {
-      // The task write stays; only the index's part of it goes.
+      // The tasks are stored already; only the index's part goes.
       if (!sqlite3_get_autocommit(session_.connection())) {
         sqlite3_exec(session_.connection(), "ROLLBACK TO search_index_sync; RELEASE search_index_sync", nullptr,
                      nullptr, nullptr);
