@@ -138,12 +138,12 @@ void SearchIndex::replaceFile() {
     session_.execute("DETACH search_index");
   }
   removeFiles(state_->path);
+  // Readers that have the old file attached must let it go, whether or not a new one takes its place.
+  ++state_->generation;
   ensureOwnerOnlyFile(state_->path);
   session_.execute("ATTACH ? AS search_index", {state_->path});
   attached_ = true;
   prepareFile();
-  // Readers that have the old file attached must let it go.
-  ++state_->generation;
 }
 
 void SearchIndex::startJob() {
@@ -341,6 +341,9 @@ void SearchIndex::rebuild() {
 
 void SearchIndex::disable() {
   state_->ready = false;
+  // Readers let go of the file too: while any connection holds it, its space stays taken, which on a full disk
+  // may be all the room there is.
+  ++state_->generation;
   verifyFrom_.reset();
   if (!attached_) return;
   attached_ = false;
@@ -359,6 +362,15 @@ void SearchIndex::fail(const char* what, const std::exception& error) {
 
 bool SearchIndex::startRead() {
   readerReady_ = false;
+  // A file the writer has replaced or given up goes at once, ready or not (see disable).
+  if (attachedGeneration_ != 0 && attachedGeneration_ != state_->generation) {
+    attachedGeneration_ = 0;
+    try {
+      session_.execute("DETACH search_index");
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
   if (!state_->ready) return false;
   // Read after `ready`, which the writer sets only once the file in place is complete.
   const std::uint64_t generation = state_->generation;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <functional>
+#include <latch>
 
 #include "DebugLog.h"
 #include "FullDiskVfs.h"
@@ -107,6 +109,29 @@ int failureCode(QFuture<void> future) {
 // rebuild, and searches agree with the tasks again once it is rebuilt.
 class TodoRepositoryFullDiskTest : public TodoRepositoryFixture, public ::testing::WithParamInterface<FullDiskCase> {
  protected:
+  // Runs one read on every reader at once: each waits there until all have begun.
+  void readOnEveryReader() {
+    std::latch begun(DatabaseReaderPool::kReaders);
+    QList<QFuture<int>> reads;
+    for (std::size_t i = 0; i < DatabaseReaderPool::kReaders; ++i) {
+      reads.append(db().read([&begun](DbSession&) {
+        begun.arrive_and_wait();
+        return 0;
+      }));
+    }
+    for (const auto& read : reads) await(read);
+  }
+  // The files of this process that are open but gone from the folder, and so still take their space.
+  static Lines openButDeleted() {
+    Lines files;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : descriptors.entryList(QDir::Files | QDir::System)) {
+      const QString target = QFile::symLinkTarget(descriptors.filePath(name));
+      if (target.endsWith(QLatin1String(" (deleted)"))) files.push_back(target.toStdString());
+    }
+    return files;
+  }
+
   void SetUp() override {
     disk_ = &FullDiskVfs::installed();
     addProject(1);
@@ -173,6 +198,22 @@ TEST_P(TodoRepositoryFullDiskTest, TheAnswerFollowsTheTasksFile) {
     EXPECT_EQ(idsOf(await(repo().getAllTodos({.search = QString::fromUtf8(text)}))), likeFinds(text)) << text;
     EXPECT_EQ(indexFinds(text), likeFinds(text)) << "the index holds " << text << " as the tasks do";
   }
+}
+
+// An index that cannot be built again on a full disk is given up, and every connection lets go of its file, so
+// that its space goes back to the disk for the tasks.
+TEST_F(TodoRepositoryFullDiskTest, AnIndexGivenUpOnAFullDiskHoldsNoSpace) {
+  readOnEveryReader();
+  ASSERT_EQ(openButDeleted(), Lines());
+  DebugLog log;
+  disk_->fillUp(indexPath());
+  create(task("Delta draft"));
+  ASSERT_TRUE(pollUntil([this] { return run([](DbSession& s) { return !s.hasBackgroundWork(); }); }));
+  ASSERT_FALSE(log.lines().filter(QStringLiteral("Building the search index failed")).isEmpty());
+
+  readOnEveryReader();
+  EXPECT_EQ(openButDeleted(), Lines());
+  EXPECT_EQ(idsOf(await(repo().getAllTodos({.search = QStringLiteral("draft")}))), likeFinds("draft"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritePath, TodoRepositoryFullDiskTest, ::testing::ValuesIn(allCases()),
