@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/database/DatabaseError.h"
 #include "core/di/RootContainer.h"
 #include "core/utils/Futures.h"
 #include "features/todo/data/TodoRepository.h"
@@ -77,6 +78,8 @@ class ScriptedTodoRepository final : public TodoRepository {
   // Writes wait for `releaseWrites` while set.
   bool holdWrites = false;
   std::optional<std::string> writeError;
+  // While set, writes fail with this instead, as the real store's fail for want of room on the disk.
+  bool diskFull = false;
   std::vector<std::function<void()>> heldWrites;
 
   void announce(const TodoRepositoryEvent& event) { emit changed(event); }
@@ -175,13 +178,17 @@ class ScriptedTodoRepository final : public TodoRepository {
   static QFuture<std::vector<T>> ready() {
     return readyFuture(std::vector<T>());
   }
+  std::exception_ptr writeFailure() const {
+    if (diskFull) return std::make_exception_ptr(DatabaseError("database or disk is full in: COMMIT", SQLITE_FULL));
+    return writeError ? std::make_exception_ptr(TodoRepositoryError(*writeError)) : std::exception_ptr();
+  }
   // A write that succeeds with `value` or fails with `writeError`, at once or, while `holdWrites`, on release.
   template <class T>
   QFuture<T> write(T value) {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
-    if (writeError)
-      promise->setException(std::make_exception_ptr(TodoRepositoryError(*writeError)));
+    if (const std::exception_ptr failure = writeFailure())
+      promise->setException(failure);
     else if constexpr (!std::is_void_v<T>)
       promise->addResult(std::move(value));
     if (holdWrites)
@@ -193,7 +200,7 @@ class ScriptedTodoRepository final : public TodoRepository {
   QFuture<void> writeVoid() {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    if (writeError) promise->setException(std::make_exception_ptr(TodoRepositoryError(*writeError)));
+    if (const std::exception_ptr failure = writeFailure()) promise->setException(failure);
     if (holdWrites)
       heldWrites.push_back([promise] { promise->finish(); });
     else

@@ -1,5 +1,6 @@
 #include "features/timeline/presentation/TimelineRescheduler.h"
 
+#include "core/database/DatabaseError.h"
 #include "core/utils/FutureCompletion.h"
 #include "features/timeline/TimelineLogging.h"
 #include "features/todo/data/TodoRepository.h"
@@ -29,7 +30,10 @@ void TimelineRescheduler::reschedule(const TimelineMove& move) {
                  } catch (const std::exception& error) {
                    qCDebug(lcTimeline).noquote() << "Reschedule of task" << id << "failed:" << error.what();
                    emit failed(id, start, end);
-                   if (serial == serial_) showSnack({texts_()->todoSaveFailed(), std::nullopt});
+                   if (serial == serial_) {
+                     const auto texts = texts_();
+                     showSnack({isDiskFull(error) ? texts->diskFull() : texts->todoSaveFailed(), std::nullopt});
+                   }
                    return;
                  }
                  emit stored();

@@ -25,7 +25,8 @@ class TodoRepositoryError : public std::runtime_error {
 
 // The one reader and writer of tasks, task relations and statuses. Every future resolves on the UI thread.
 // Writes fail with TodoRepositoryError, with InvalidDataError for a title or name outside its length, or with
-// the DatabaseError that stopped them; a failed write has written nothing and announces nothing.
+// the DatabaseError that stopped them (isDiskFull tells a full disk, which the user can mend, from the rest); a
+// failed write has written nothing and announces nothing.
 //
 // Every successful task write is announced through `changed` after it has committed, queued on the UI thread
 // in the order of the writes, even for a receiver connected directly.

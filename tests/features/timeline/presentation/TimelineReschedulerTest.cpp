@@ -70,6 +70,10 @@ TEST_F(TimelineReschedulerTest, AFailedMoveSaysSoWithoutUndo) {
   EXPECT_FALSE(rescheduler.snackVisible());
   EXPECT_EQ(snack.count(), 2);
   EXPECT_EQ(repository.rescheduled.size(), 1u);
+
+  repository.diskFull = true;
+  rescheduler.reschedule(move(1));
+  EXPECT_EQ(rescheduler.snackText(), "The disk is full. Free up some space, then try again.");
 }
 
 TEST_F(TimelineReschedulerTest, AFailedUndoSaysSo) {

@@ -130,6 +130,17 @@ TEST_F(TodoEditorModelsTest, ASecondSaveWhileTheFirstRunsDoesNothingAndAFailureK
   EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.") << "the user's words, not the store's";
   EXPECT_EQ(editor->title(), "Call Anna");
   EXPECT_EQ(editor->status(), TodoEditorModel::SaveFailed);
+
+  // A full disk is the one failure the user can mend, so it is named.
+  repository.diskFull = true;
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->errorText(), "The disk is full. Free up some space, then try again.");
+  repository.diskFull = false;
+  repository.writeError = "Failed to create todo";
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.") << "a later failure says its own words";
 }
 
 TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelationsOnce) {

@@ -84,6 +84,23 @@ class TodoEditorScreenTest : public test::AppMainFixture {
   test::ScriptedTodoRepository scripted;
 };
 
+// A save that finds the disk full says so, as the one failure the user can mend, in the screen's language.
+TEST_F(TodoEditorScreenTest, ASaveOnAFullDiskSaysTheDiskIsFull) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  scripted.diskFull = true;
+  app->scope().overrideWith(todoUpdateNotifier, std::make_shared<TodoUpdateNotifier>(scripted));
+  ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
+
+  ASSERT_NE(openEditor("Buy groceries"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoEditorError") != nullptr; }));
+  EXPECT_EQ(shownText("todoEditorError"), "Диск заполнен. Освободите место и попробуйте ещё раз.");
+  EXPECT_EQ(fieldText("todoTitleField"), "Buy groceries") << "the form stays for another try";
+  shoot("todo-editor-disk-full-ru-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(switchLocale("en"));
+  EXPECT_EQ(shownText("todoEditorError"), "The disk is full. Free up some space, then try again.");
+}
+
 // Failures read in the screen's language, and follow a switch of it while they show.
 TEST_F(TodoEditorScreenTest, SaveLoadAndDeleteFailuresSpeakTheScreensLanguage) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
