@@ -53,8 +53,28 @@ std::optional<bool> darkTitleBarFor(std::optional<unsigned> colorScheme) {
   return *colorScheme == 1;
 }
 
-bool displayAvailable(const QString& qpaPlatform, const QString& x11Display, const QString& waylandDisplay) {
-  return !qpaPlatform.isEmpty() || !x11Display.isEmpty() || !waylandDisplay.isEmpty();
+PlatformChoice choosePlatform(const DisplayEnvironment& environment) {
+  if (!environment.qpaPlatform.isEmpty()) return {};
+  if (!environment.x11Display.isEmpty() && environment.x11Answers && environment.xcbPluginInstalled)
+    return {QStringLiteral("xcb"), {}};
+  if (!environment.waylandDisplay.isEmpty() && environment.waylandAnswers && environment.waylandPluginInstalled)
+    return {QStringLiteral("wayland"), {}};
+  if (environment.x11Display.isEmpty() && environment.waylandDisplay.isEmpty())
+    return {{}, QStringLiteral("no display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)")};
+  QStringList reasons;
+  if (!environment.x11Display.isEmpty()) {
+    reasons << (environment.x11Answers
+                    ? QStringLiteral("the X11 display %1 needs Qt's xcb platform plugin, which is not installed")
+                    : QStringLiteral("the X11 display %1 does not answer"))
+                   .arg(environment.x11Display);
+  }
+  if (!environment.waylandDisplay.isEmpty()) {
+    reasons << (environment.waylandAnswers
+                    ? QStringLiteral("the Wayland display %1 needs Qt's Wayland platform plugin (package qt6-wayland)")
+                    : QStringLiteral("the Wayland display %1 does not answer"))
+                   .arg(environment.waylandDisplay);
+  }
+  return {{}, reasons.join(QStringLiteral("; "))};
 }
 
 }  // namespace vellora::runner

@@ -80,11 +80,43 @@ TEST(RunnerRulesTest, TitleBarFollowsThePortalColorScheme) {
   EXPECT_EQ(darkTitleBarFor(std::nullopt), std::nullopt);
 }
 
-TEST(RunnerRulesTest, AWindowNeedsADisplayOrANamedPlatform) {
-  EXPECT_TRUE(displayAvailable("offscreen", "", ""));
-  EXPECT_TRUE(displayAvailable("", ":0", ""));
-  EXPECT_TRUE(displayAvailable("", "", "wayland-0"));
-  EXPECT_FALSE(displayAvailable("", "", ""));
+TEST(RunnerRulesTest, TheWindowOpensOnADisplayThatAnswersWithItsPluginOrSaysWhyNot) {
+  struct Case {
+    const char* name;
+    DisplayEnvironment environment;
+    const char* platform;
+    const char* error;
+  };
+  // Displays named, answering, plugins installed: {platform, DISPLAY, WAYLAND_DISPLAY, X11 answers, Wayland answers,
+  // xcb installed, wayland installed}.
+  const Case cases[] = {
+      {"a named platform is Qt's", {"offscreen", "", "", false, false, false, false}, "", ""},
+      {"X11", {"", ":0", "", true, false, true, false}, "xcb", ""},
+      {"Wayland alone", {"", "", "wayland-0", false, true, true, true}, "wayland", ""},
+      {"both: X11 first", {"", ":0", "wayland-0", true, true, true, true}, "xcb", ""},
+      {"X11 gone: Wayland", {"", ":9", "wayland-0", false, true, true, true}, "wayland", ""},
+      {"no display",
+       {"", "", "", false, false, true, true},
+       "",
+       "no display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)"},
+      {"Wayland without its plugin",
+       {"", "", "wayland-0", false, true, true, false},
+       "",
+       "the Wayland display wayland-0 needs Qt's Wayland platform plugin (package qt6-wayland)"},
+      {"neither answers",
+       {"", ":9", "wayland-9", false, false, true, true},
+       "",
+       "the X11 display :9 does not answer; the Wayland display wayland-9 does not answer"},
+      {"X11 without its plugin",
+       {"", ":0", "", true, false, false, true},
+       "",
+       "the X11 display :0 needs Qt's xcb platform plugin, which is not installed"},
+  };
+  for (const Case& c : cases) {
+    const PlatformChoice choice = choosePlatform(c.environment);
+    EXPECT_EQ(choice.platform, c.platform) << c.name;
+    EXPECT_EQ(choice.error, c.error) << c.name;
+  }
 }
 
 // Remembers the method it was asked for; "boom" throws instead of failing its future.
