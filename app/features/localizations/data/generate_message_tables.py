@@ -44,6 +44,7 @@ OPERATIONS = {
     "goalProgress": [("done", "int"), ("total", "int")],
     "id_number": [("id", "int64")],
     "mcpAddToFile": [("file", "text")],
+    "reminderMissed": [("when", "text")],
     "selected": [("count", "int")],
     "titleTooLong": [("max", "int")],
     "today_time": [("time", "text")],
