@@ -24,17 +24,17 @@ QDate otherDay() {
 }
 
 QString monthTitle(const QDate& day) {
-  return StringExtensions::capitalize(QLocale().toString(day, QStringLiteral("MMMM")));
+  return StringExtensions::capitalize(QLocale().standaloneMonthName(day.month()));
 }
 
 // The calendar page in the real shell over the real database: Home (active) with a task today and one on another
 // day of this month, Work with a task today.
 class HomeScreenTest : public test::AppMainFixture {
  public:
-  void openCalendar(int width, int height) {
+  void openCalendar(int width, int height, const QByteArray& locale = "en") {
     window.resize(width, height);
     ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
-    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, "en", [](RootContainer& container) {
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, locale, [](RootContainer& container) {
       TodoRepository& todos = *container.todoRepository;
       const QDate today = QDate::currentDate();
       const auto add = [&](const char* title, std::int64_t project, QDateTime start, QDateTime end) {
@@ -259,6 +259,42 @@ TEST_F(HomeScreenTest, MobileDayNumbersStandAlikeOnBusyAndFreeDays) {
   for (const auto& [busy, offsets] : offsetsByTasks)
     for (const double offset : offsets) EXPECT_NEAR(offset, free, 0.5) << (busy ? "busy" : "free");
   ASSERT_NO_FATAL_FAILURE(shoot("home-mobile-420x760.png"));
+}
+
+// A month named on its own is in its standalone form, which Russian writes differently from the month of a date
+// ("Декабрь", not "Декабря"): the calendar's heading on both layouts and the heat map's month alike.
+TEST_F(HomeScreenTest, AMonthStandingAloneIsNamedInItsStandaloneForm) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720, "ru"));
+  const QDate today = QDate::currentDate();
+  const char* const standalone[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+  const QString month = QString::fromUtf8(standalone[today.month() - 1]);
+  EXPECT_EQ(title(), month);
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
+  ASSERT_NE(waitFor("statisticsScreen"), nullptr);
+  // The heat map opens on the year's first months.
+  QQuickItem* january = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    january = findWhere([&](QQuickItem* item) {
+      return item->objectName() == "monthColumn" && item->property("month").toInt() == 1 &&
+             item->property("year").toInt() == today.year();
+    });
+    return january != nullptr;
+  }));
+  EXPECT_NE(findWhere([&](QQuickItem* item) {
+              return isInside(item, january) && item->property("text").toString() == QString::fromUtf8(standalone[0]);
+            }),
+            nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("statisticsClose"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
+
+  window.resize(420, 820);
+  ASSERT_NE(waitFor("homeScreenMobile"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* button = find("calendarMonthButton");
+    return button && button->property("text").toString() == month + ' ' + QString::number(today.year());
+  })) << find("calendarMonthButton")->property("text").toString().toStdString();
 }
 
 TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {

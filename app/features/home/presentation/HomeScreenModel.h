@@ -40,8 +40,8 @@ class HomeScreenModel : public vellora::ScopedModel {
   // The first day (00:00) of the month the pager shows, the moment of creation before any page change, or the
   // day the month picker gave when it lies in the month already shown.
   Q_PROPERTY(QDateTime currentMonth READ currentMonth NOTIFY currentMonthChanged)
-  // The current month's name ("MMMM") and name with year ("MMMM yyyy") in the formatting locale, first letter
-  // upper-cased, and its year ("yyyy").
+  // The current month's standalone name ("LLLL") and name with year ("LLLL yyyy") in the formatting locale, first
+  // letter upper-cased, and its year ("yyyy").
   Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY currentMonthChanged)
   Q_PROPERTY(QString monthYearTitle READ monthYearTitle NOTIFY currentMonthChanged)
   Q_PROPERTY(QString yearText READ yearText NOTIFY currentMonthChanged)

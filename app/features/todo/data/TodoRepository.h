@@ -44,8 +44,8 @@ class TodoRepository : public QObject {
   // TodoRepositoryError before anything runs; a query that would hold the database for long is stopped and
   // fails; every other database failure fails the future too, never reading as "no tasks".
   virtual QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) = 0;
-  // The project's tasks that start or end between 00:00:00 of `from`'s local day and 23:59:59 of `to`'s, both
-  // included. A task that spans the whole range without starting or ending in it is not among them.
+  // The project's tasks that start or end within the local days from `from`'s to `to`'s, both included (from the
+  // first instant of the first day up to the first instant after the last), or that start before and end after.
   virtual QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime& from, const QDateTime& to,
                                                        std::int64_t projectId) = 0;
   // Each existing task of `ids` once, in ascending id (not in the order of `ids`).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,9 @@
 #include "components/metro/MetroMapModel.h"
 #include "core/analytics/Analytics.h"
 #include "core/database/AppDatabase.h"
+#include "features/goals/presentation/GoalSummary.h"
 #include "features/goals/presentation/GoalsScreenModel.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/CreateTodoParams.h"
@@ -279,6 +282,34 @@ TEST_F(GoalsScreenTest, NoLineShowsThroughAStationsLabelOnTheNarrowPage) {
       EXPECT_EQ(coloured, 0) << name;
     }
   }
+}
+
+// The due dates of the cards and the dates of the shown goal's stations follow a switch of language at once,
+// while the same goal stays chosen.
+TEST_F(GoalsScreenTest, DatesFollowALanguageSwitchWhileTheGoalStaysShown) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+  const auto shownDates = [this] {
+    QStringList dates{card("Fly to Lisbon")->property("dueDate").toString()};
+    for (QQuickItem* station : itemsNamed("metroStation"))
+      if (station->property("label").toString() == "Fly to Lisbon") dates << station->property("sublabel").toString();
+    return dates;
+  };
+  const QString english = monthDayText(on(9, 10));
+  EXPECT_EQ(shownDates(), (QStringList{english, english}));
+
+  auto* changer = engine->singletonInstance<LocaleChanger*>(qmlTypeId("Vellora", 1, 0, "LocaleChanger"));
+  ASSERT_NE(changer, nullptr);
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("pt")));
+  const QString portuguese = monthDayText(on(9, 10));
+  ASSERT_NE(portuguese, english);
+  EXPECT_TRUE(test::waitUntil([&] {
+    return shownDates() == QStringList({portuguese, portuguese});
+  })) << shownDates().join(" | ").toStdString();
+  EXPECT_EQ(find("goalBodyTitle")->property("text").toString(), "Fly to Lisbon");
+  shoot("goals-wide-portuguese.png");
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("en")));
 }
 
 // A goal of 300 tasks, each following one of the eight before it (a map about 60 columns wide), and one task in

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QWheelEvent>
 
 #include "AppMainFixture.h"
 #include "Screenshots.h"
 #include "TestHelpers.h"
+#include "core/utils/DateFormats.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/timeline/presentation/TimelineScreenModel.h"
 #include "features/todo/data/TodoRepository.h"
 
@@ -204,6 +208,44 @@ TEST_F(TimelineScreenTest, ADraggedBarCastsASoftShadow) {
   settle(300);
   const int after = qGray(window.grabWindow().pixel(beside));
   EXPECT_LT(during, after - 8) << "5 px right of the dragged bar";
+}
+
+// The goal of Dentist and the report has no title: its lane is named as the goals page names it, after the task
+// that ends last (the report, tomorrow), at every zoom, also where only Dentist is in view. The axis labels put
+// the weekday first and follow a switch of language at once.
+TEST_F(TimelineScreenTest, GoalLanesKeepTheirNameAtEveryZoomAndLabelsFollowTheLanguage) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const auto goalLaneTitle = [this] {
+    QQuickItem* lane = findWhere([](QQuickItem* item) {
+      return item->objectName().startsWith("timelineLane-goal:") && item->objectName() != "timelineLane-goal:-";
+    });
+    return lane ? lane->property("title").toString() : QString();
+  };
+  for (const auto zoom : {TimelineScreenModel::Day, TimelineScreenModel::Week, TimelineScreenModel::Month}) {
+    page()->pickZoom(zoom);
+    EXPECT_TRUE(test::waitUntil([&] { return goalLaneTitle() == "Write the report"; }))
+        << "zoom " << zoom << ": " << goalLaneTitle().toStdString();
+  }
+
+  page()->pickZoom(TimelineScreenModel::Week);
+  const auto axisLabels = [this] {
+    QStringList labels;
+    for (QQuickItem* label : find("timelineAxis")->childItems()) labels << label->property("text").toString();
+    return labels;
+  };
+  const QDateTime today = QDate::currentDate().startOfDay();
+  const QString english = DateFormats::formatPattern(today, QStringLiteral("E d"));
+  ASSERT_TRUE(test::waitUntil([&] { return axisLabels().contains(english); })) << axisLabels().join(",").toStdString();
+  EXPECT_TRUE(english.startsWith(QLocale(QLocale::English).dayName(today.date().dayOfWeek(), QLocale::ShortFormat)))
+      << english.toStdString();
+  auto* changer = engine->singletonInstance<LocaleChanger*>(qmlTypeId("Vellora", 1, 0, "LocaleChanger"));
+  ASSERT_NE(changer, nullptr);
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("ru")));
+  const QString russian = DateFormats::formatPattern(today, QStringLiteral("E d"));
+  ASSERT_NE(russian, english);
+  EXPECT_TRUE(test::waitUntil([&] { return axisLabels().contains(russian) && !axisLabels().contains(english); }))
+      << axisLabels().join(",").toStdString();
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("en")));
 }
 
 // Screenshots for review. They assert nothing the tests above do not, so they run (and start the shell) only when

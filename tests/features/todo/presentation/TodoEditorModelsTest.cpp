@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "DebugLog.h"
 #include "EditorStoredTask.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
@@ -399,9 +400,13 @@ TEST_F(TodoEditorModelsTest, ThePickerSearchesItsOwnListAndKeepsTheOrderOfSelect
       {5, {qint64(1), qint64(3)}},
       {5, {qint64(1), qint64(3), qint64(5)}},
   };
-  for (const Step& step : steps) {
-    picker.toggle(step.toggled);
-    EXPECT_EQ(picker.selectedIds(), step.selection) << "after toggling " << step.toggled;
+  {
+    DebugLog log;
+    for (const Step& step : steps) {
+      picker.toggle(step.toggled);
+      EXPECT_EQ(picker.selectedIds(), step.selection) << "after toggling " << step.toggled;
+    }
+    EXPECT_EQ(DebugLog::lines(), QStringList()) << "a pick is no news for the log";
   }
 
   picker.setSearchText("pl ");
