@@ -165,6 +165,30 @@ TEST_F(GraphScreenTest, SettingsRecolourOnOkAndCancelChangesNothing) {
   shoot("graph-priority-dark.png");
 }
 
+// The four force sliders from the keyboard: Tab reaches each in turn, the arrows move it a step, End to its end.
+TEST_F(GraphScreenTest, TabReachesTheFourForceSlidersAndTheArrowsMoveThem) {
+  ASSERT_NO_FATAL_FAILURE(openGraph());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphSettingsButton"));
+  QQuickItem* screen = waitFor("graphSettingsScreen");
+  ASSERT_NE(screen, nullptr);
+  auto* settings = screen->property("model").value<QObject*>();
+  const auto positions = [&] { return settings->property("positions").value<QList<int>>(); };
+  const QList<int> before = positions();
+  for (int force = 0; force < 4; ++force) {
+    const QString name = "graphForceSlider_" + QString::number(force);
+    ASSERT_TRUE(tabTo(name)) << name.toStdString();
+    EXPECT_TRUE(find(name)->findChild<QQuickItem*>("focusRing")->isVisible());
+    const int at = positions()[force];
+    press(at < 100 ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_EQ(positions()[force], at < 100 ? at + 1 : at - 1) << name.toStdString();
+  }
+  if (before[0] == 0) shoot("graph-settings-slider-keyboard-light.png");
+  press(Qt::Key_End);
+  EXPECT_EQ(positions()[3], 100);
+  press(Qt::Key_Home);
+  EXPECT_EQ(positions()[3], 0);
+}
+
 // A pan or a zoom draws the settled graph again where it now lies: the layout neither steps nor warms up, and
 // the view asks for no frames of its own.
 TEST_F(GraphScreenTest, TheMouseAndTheKeysPanAndZoomWithoutSteppingTheLayout) {
