@@ -18,9 +18,9 @@ namespace {
 // statuses and three priorities, each after the first related to an earlier one, and a task of another project.
 class GraphScreenTest : public test::AppMainFixture {
  public:
-  void openGraph() {
-    window.resize(1280, 800);
-    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 1280; }));
+  void openGraph(int width = 1280, int height = 800) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
     ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, "en", [](RootContainer& container) {
       TodoRepository& todos = *container.todoRepository;
       const QDateTime start(QDate::currentDate(), QTime(9, 0), Qt::LocalTime);
@@ -165,12 +165,15 @@ TEST_F(GraphScreenTest, SettingsRecolourOnOkAndCancelChangesNothing) {
   shoot("graph-priority-dark.png");
 }
 
-// The four force sliders from the keyboard: Tab reaches each in turn, the arrows move it a step, End to its end.
+// The four force sliders from the keyboard, in the short sheet of a narrow window: Tab reaches each in turn and
+// scrolls it into view, the arrows move it a step, End and Home to its ends.
 TEST_F(GraphScreenTest, TabReachesTheFourForceSlidersAndTheArrowsMoveThem) {
-  ASSERT_NO_FATAL_FAILURE(openGraph());
+  ASSERT_NO_FATAL_FAILURE(openGraph(420, 760));
   ASSERT_NO_FATAL_FAILURE(tapNamed("graphSettingsButton"));
   QQuickItem* screen = waitFor("graphSettingsScreen");
   ASSERT_NE(screen, nullptr);
+  settle(400);
+  const QRectF shown = sceneRect(find("modalScroller")).intersected(QRectF(0, 0, 420, 760));
   auto* settings = screen->property("model").value<QObject*>();
   const auto positions = [&] { return settings->property("positions").value<QList<int>>(); };
   const QList<int> before = positions();
@@ -178,6 +181,7 @@ TEST_F(GraphScreenTest, TabReachesTheFourForceSlidersAndTheArrowsMoveThem) {
     const QString name = "graphForceSlider_" + QString::number(force);
     ASSERT_TRUE(tabTo(name)) << name.toStdString();
     EXPECT_TRUE(find(name)->findChild<QQuickItem*>("focusRing")->isVisible());
+    EXPECT_TRUE(shown.contains(sceneRect(find(name)))) << name.toStdString() << " is out of view";
     const int at = positions()[force];
     press(at < 100 ? Qt::Key_Right : Qt::Key_Left);
     EXPECT_EQ(positions()[force], at < 100 ? at + 1 : at - 1) << name.toStdString();
