@@ -399,6 +399,56 @@ TEST_F(HomeScreenModelTest, SelectionTodayAndCreate) {
   EXPECT_EQ(page.selectedDate(), QDate(2026, 12, 9)) << "Today keeps the selection";
 }
 
+// The keyboard's day in the month grid: where it starts, how it moves and pages, and that it stops at the first
+// and last pages rather than leaving the pager.
+TEST_F(HomeScreenModelTest, TheKeyDayStartsOnTheShownMonthMovesAcrossPagesAndStopsAtTheirEnds) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  struct Case {
+    const char* name;
+    QDate selected;  // invalid: none
+    QDate shown;     // a day of the month shown when the grid takes the focus
+    QDate expected;
+  } const starts[] = {
+      {"no selection, today's month: today", {}, {2026, 12, 1}, {2026, 12, 16}},
+      {"a selection in the month shown: it", {2026, 12, 3}, {2026, 12, 1}, {2026, 12, 3}},
+      {"a selection elsewhere, today's month: today", {2026, 11, 3}, {2026, 12, 1}, {2026, 12, 16}},
+      {"neither in the month shown: its 1st", {2026, 11, 3}, {2027, 2, 1}, {2027, 2, 1}},
+  };
+  for (const Case& c : starts) {
+    HomeScreenModel fresh;
+    fresh.setClock([] { return at(2026, 12, 16, 10); });
+    if (c.selected.isValid()) fresh.selectDate(c.selected);
+    fresh.showPage(MonthGeometry::pageIndexOf(c.shown));
+    fresh.focusMonth();
+    EXPECT_EQ(fresh.keyDay(), c.expected) << c.name;
+  }
+
+  page.focusMonth();
+  const auto cells = cellsOf(QDate(2026, 12, 1));
+  EXPECT_EQ(cells->keyRow(), int(cellOf(*cells, QDate(2026, 12, 16)).row()));
+  EXPECT_FALSE(page.moveKeyDay(7));
+  EXPECT_EQ(page.keyDay(), QDate(2026, 12, 23));
+  EXPECT_TRUE(page.moveKeyDay(14)) << "past the month's end the page follows";
+  EXPECT_EQ(page.keyDay(), QDate(2027, 1, 6));
+  EXPECT_EQ(page.page(), MonthGeometry::pageIndexOf(QDate(2027, 1, 1)));
+  EXPECT_EQ(cells->keyRow(), -1) << "December no longer shows the key day";
+  page.focusMonth();
+  EXPECT_EQ(page.keyDay(), QDate(2027, 1, 6)) << "a key day in the month shown stays";
+  EXPECT_EQ(page.selectedDate(), QDate()) << "moving selects nothing";
+  page.openKeyDay();
+  EXPECT_EQ(page.selectedDate(), QDate(2027, 1, 6));
+
+  page.showPage(0);
+  page.focusMonth();
+  EXPECT_EQ(page.keyDay(), QDate(2020, 1, 1));
+  EXPECT_FALSE(page.moveKeyDay(-1));
+  EXPECT_EQ(page.keyDay(), QDate(2020, 1, 1)) << "nothing before the first page";
+  page.showPage(page.pageCount() - 1);
+  page.focusMonth();
+  EXPECT_FALSE(page.moveKeyDay(31));
+  EXPECT_EQ(page.keyDay(), QDate(2036, 12, 1)) << "nothing after the last page";
+}
+
 TEST_F(HomeScreenModelTest, TheMonthPickerSelectsThePickedDayAndMovesThePage) {
   ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(page.pickerInitialDate(), at(2026, 12, 16, 10)) << "no selection: the current month";

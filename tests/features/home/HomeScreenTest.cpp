@@ -297,6 +297,51 @@ TEST_F(HomeScreenTest, AMonthStandingAloneIsNamedInItsStandaloneForm) {
   })) << find("calendarMonthButton")->property("text").toString().toStdString();
 }
 
+// The month grid from the keyboard alone: Tab reaches it on today, the arrows walk the days into the next month
+// and back (the pager follows and the grid keeps the focus), Enter and Space select the day.
+TEST_F(HomeScreenTest, TheKeyboardWalksTheMonthGridAcrossMonthsAndSelectsADay) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  const QDate today = QDate::currentDate();
+  // The day that shows the focus ring on the page shown, 0 for none.
+  const auto ringedDay = [&] {
+    QQuickItem* grid = focused();
+    if (grid == nullptr || grid->objectName() != "calendarGrid") return 0;
+    QQuickItem* cell = findWhere([&](QQuickItem* item) {
+      return item->objectName() == "dayCell" && isInside(item, grid) && ringShown(item->parentItem());
+    });
+    return cell ? cell->property("day").toInt() : 0;
+  };
+  const auto selected = [&](int day) { return cellOf(day) && cellOf(day)->property("isSelected").toBool(); };
+  ASSERT_TRUE(tabTo("calendarGrid"));
+  EXPECT_EQ(ringedDay(), today.day()) << "the keyboard starts on today";
+  shoot("home-calendar-keyboard-desktop-light.png");
+
+  struct Step {
+    Qt::Key key;
+    int presses;
+    QDate day;
+  };
+  const QDate later = today.addDays(35);
+  const std::vector<Step> steps{{Qt::Key_Down, 5, later},
+                                {Qt::Key_Left, 1, later.addDays(-1)},
+                                {Qt::Key_Right, 2, later.addDays(1)},
+                                {Qt::Key_Up, 5, later.addDays(-34)}};
+  for (const Step& step : steps) {
+    for (int i = 0; i < step.presses; ++i) press(step.key);
+    ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(step.day) && ringedDay() == step.day.day(); }))
+        << "after " << step.presses << " x key " << step.key << ": " << title().toStdString() << ", ring on "
+        << ringedDay() << ", focus on " << (focused() ? focused()->objectName().toStdString() : "nothing");
+  }
+  EXPECT_FALSE(selected(today.addDays(1).day())) << "the arrows move the keyboard, not the selection";
+  press(Qt::Key_Return);
+  EXPECT_TRUE(selected(today.addDays(1).day()));
+  press(Qt::Key_Left);
+  press(Qt::Key_Space);
+  EXPECT_TRUE(selected(today.day()));
+  EXPECT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList").contains("Dentist"); }))
+      << tileTitles("homeDayList").join(", ").toStdString();
+}
+
 TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {
   ASSERT_NO_FATAL_FAILURE(openCalendar(420, 820));
   const QDate today = QDate::currentDate();

@@ -229,6 +229,28 @@ void HomeScreenModel::selectDate(const QDate& day) {
   refreshDay();
 }
 
+void HomeScreenModel::focusMonth() {
+  const QDate month = MonthGeometry::monthOfPage(page_);
+  const auto shown = [&](const QDate& day) {
+    return day.isValid() && day.year() == month.year() && day.month() == month.month();
+  };
+  if (shown(keyDay_)) return;
+  keyDay_ = shown(selected_) ? selected_ : shown(today()) ? today() : month;
+  emit keyDayChanged();
+}
+
+bool HomeScreenModel::moveKeyDay(int days) {
+  if (!keyDay_.isValid()) focusMonth();
+  const QDate next = keyDay_.addDays(days);
+  const int page = MonthGeometry::pageIndexOf(next);
+  if (page < 0 || page >= pageCount_) return false;
+  keyDay_ = next;
+  emit keyDayChanged();
+  if (page == page_) return false;
+  showPage(page);
+  return true;
+}
+
 void HomeScreenModel::onMonthChanged(const QDateTime& month) {
   currentMonth_ = month;
   emit currentMonthChanged();

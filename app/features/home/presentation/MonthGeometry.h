@@ -6,8 +6,9 @@
 
 namespace vellora {
 
-// Where the days of a month stand in the home calendar: Monday-first rows of seven, the pager's page of a month,
-// and the colours of a day's task chips. Days are calendar dates, never seconds from a midnight, so a day that is
+// Where the days of a month stand in the home calendar: Monday-first rows of seven (the rule of every month
+// calendar of the application, kit::monthCells), the pager's page of a month, and the colours of a day's task
+// chips. Days are calendar dates, never seconds from a midnight, so a day that is
 // 23 or 25 hours long (a clock change) is one cell like any other.
 struct MonthGeometry {
   // The first month of the pager (page 0).

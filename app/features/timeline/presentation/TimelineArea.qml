@@ -31,6 +31,16 @@ Item {
             hoveredBar = null
         }
     }
+    // The task whose bar last had the keyboard focus. A bar is built anew when its place in the drawing order
+    // changes (a keyboard move past another bar): the new one takes the focus back when it fell to the page.
+    property real keyTaskId: 0
+    function takesFocusBack(taskId: real): bool {
+        if (taskId !== keyTaskId) return false
+        const focused = Window.activeFocusItem
+        for (let item = area; item !== null; item = item.parent)
+            if (item === focused) return true
+        return focused === null
+    }
     AppTooltipModel {
         id: tip
         objectName: "timelineTooltip"
@@ -220,6 +230,14 @@ Item {
             y: -area.page.scrollY
             width: lanes.width
             height: area.page.contentHeight
+            // The headers come first in the Tab order; they are drawn above the bars all the same (z).
+            Repeater {
+                model: area.page.headers
+                delegate: TimelineLaneHeader {
+                    width: content.width
+                    onToggled: key => area.page.toggleLane(key)
+                }
+            }
             Repeater {
                 model: area.page.bars
                 delegate: TimelineBar {
@@ -228,13 +246,8 @@ Item {
                     scaleArea: area
                     onTapped: taskId => area.taskTapped(taskId)
                     onHoverChanged: hovered => area.hoverBar(barDelegate, barDelegate.taskId, hovered)
-                }
-            }
-            Repeater {
-                model: area.page.headers
-                delegate: TimelineLaneHeader {
-                    width: content.width
-                    onToggled: key => area.page.toggleLane(key)
+                    onActiveFocusChanged: if (activeFocus) area.keyTaskId = taskId
+                    Component.onCompleted: if (area.takesFocusBack(taskId)) forceActiveFocus()
                 }
             }
         }

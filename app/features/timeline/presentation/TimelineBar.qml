@@ -4,7 +4,9 @@ import Vellora
 
 // One task's bar. A tap opens the task; a mouse drags it at once (the ends are handles), a finger after a long
 // press. The handles follow the pointer's kind, not the window's width. While a drag runs the bar shows the
-// snapped dates; the model writes them when it ends.
+// snapped dates; the model writes them when it ends. Tab reaches the bar: Enter or Space opens the task, and
+// Control with Left or Right moves it a drag step earlier or later, as Control with the arrows moves a card on
+// the board.
 Item {
     id: bar
     required property TimelineScreenModel page
@@ -31,6 +33,24 @@ Item {
     height: 28
     opacity: done && !dragging ? 0.5 : 1
     z: dragging ? 1 : 0
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true
+            bar.tapped(bar.taskId)
+        } else if ((event.modifiers & Qt.ControlModifier)
+                   && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
+            event.accepted = true
+            bar.page.stepBar(bar.taskId, event.key === Qt.Key_Left ? -1 : 1)
+        }
+    }
+    AppFocusRing {
+        shown: bar.activeFocus
+        cornerRadius: 8
+    }
 
     // While dragged, a soft shadow 4 px down (black at 20 %, blurred over about 10 px): rings that fade outwards,
     // as the kit's soft shadows are drawn. It fades in and out with the border; its rings exist only while shown.

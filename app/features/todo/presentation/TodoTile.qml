@@ -42,6 +42,8 @@ Item {
     Accessible.name: title
 
     activeFocusOnTab: true
+    // A card that Tab reaches below the fold scrolls into view, so Enter opens the card the user sees.
+    onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(tile)
     Keys.onReturnPressed: tile.tapped(tile.todoId)
     Keys.onEnterPressed: tile.tapped(tile.todoId)
     Keys.onSpacePressed: tile.tapped(tile.todoId)

@@ -312,6 +312,25 @@ TEST_F(GoalsScreenTest, DatesFollowALanguageSwitchWhileTheGoalStaysShown) {
   ASSERT_TRUE(changer->changeLocale(QStringLiteral("en")));
 }
 
+// The narrow goal page from the keyboard: its rename dialog takes typing at once, and Escape goes back.
+TEST_F(GoalsScreenTest, TheRenameFieldHasTheFocusAndEscapeLeavesTheNarrowGoalPage) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(420, 820));
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_NE(waitFor("goalScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameButton"));
+  ASSERT_NE(waitFor("goalRenameModal"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("goalNameField"); }));
+  press(Qt::Key_A, Qt::ControlModifier);
+  type("Trip");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* bar = find("goalTitleBar");
+    return find("goalRenameModal") == nullptr && bar && bar->property("title").toString() == "Trip";
+  }));
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("goalScreen") == nullptr && card("Trip") != nullptr; }));
+}
+
 // A goal of 300 tasks, each following one of the eight before it (a map about 60 columns wide), and one task in
 // no goal, written straight into the database.
 std::vector<std::int64_t> seedLargeGoal(RootContainer& container) {

@@ -273,6 +273,25 @@ TEST_F(KanbanScreenTest, AFocusedCardMovesBetweenColumnsAndWithinOneFromTheKeybo
   ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Call the plumber"; }));
 }
 
+// The keyboard moves are told where the keyboard is: a card that Tab reaches says which keys move it, and the
+// note goes when the focus moves on.
+TEST_F(KanbanScreenTest, ACardThatTabReachesSaysWhichKeysMoveIt) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  settle(600);
+  const auto bubbleText = [&] {
+    QQuickItem* bubble = find("tooltipBubble");
+    for (QQuickItem* child : bubble ? bubble->childItems() : QList<QQuickItem*>())
+      if (const QString text = child->property("text").toString(); !text.isEmpty()) return text;
+    return QString();
+  };
+  ASSERT_TRUE(tabTo("kanbanCard"));
+  ASSERT_TRUE(test::waitUntil([&] { return !bubbleText().isEmpty(); })) << "no tooltip on the focused card";
+  EXPECT_EQ(bubbleText(), "Ctrl+←/→ moves the card to another column, Ctrl+↑/↓ within its column");
+  shoot("kanban-card-keys-tooltip-desktop-light.png");
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(test::waitUntil([&] { return bubbleText().isEmpty(); }));
+}
+
 TEST_F(KanbanScreenTest, TapsOpenTheEditorAndAColumnsAddButtonPresetsItsStatus) {
   ASSERT_NO_FATAL_FAILURE(openBoard());
   ASSERT_NO_FATAL_FAILURE(tap(card("Plan the trip")));

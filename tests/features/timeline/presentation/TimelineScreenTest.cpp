@@ -124,6 +124,55 @@ TEST_F(TimelineScreenTest, TappingABarOpensTheTask) {
   ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Dentist"; }));
 }
 
+// From the keyboard alone: Tab reaches the lane headers (Space and Enter collapse and open a lane) and the bars
+// (Control with Left or Right moves one a drag step, written with its undo and keeping the focus; Enter opens it).
+TEST_F(TimelineScreenTest, TabReachesLaneHeadersAndBarsWhichTheKeysCollapseMoveAndOpen) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const QDate today = QDate::currentDate();
+  const auto tabUntil = [&](const std::function<bool(QQuickItem*)>& reached) {
+    for (int i = 0; i < 40 && !(focused() && reached(focused())); ++i) press(Qt::Key_Tab);
+    return focused() != nullptr && reached(focused());
+  };
+  ASSERT_TRUE(tabUntil([](QQuickItem* item) { return item->objectName().startsWith("timelineLane-"); }));
+  QQuickItem* header = focused();
+  EXPECT_TRUE(ringShown(header));
+  const QString lane = header->objectName();
+  press(Qt::Key_Space);
+  ASSERT_TRUE(test::waitUntil([&] { return find(lane) && find(lane)->property("collapsed").toBool(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn(lane); })) << "the header keeps the focus";
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return find(lane) && !find(lane)->property("collapsed").toBool(); }));
+
+  ASSERT_TRUE(tabUntil([&](QQuickItem* item) { return item->objectName() == barName(dentist); }));
+  EXPECT_TRUE(ringShown(focused()));
+  shoot("timeline-bar-keyboard-desktop-light.png");
+  // A week is in view: a step is an hour.
+  struct Step {
+    int direction;
+    int startHour;
+  };
+  for (const Step step : {Step{1, 10}, Step{-1, 9}, Step{-1, 8}}) {
+    press(step.direction > 0 ? Qt::Key_Right : Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, step.startHour); }))
+        << "to " << step.startHour << ":00; stored " << stored(dentist).startedAt.toString().toStdString();
+    EXPECT_EQ(stored(dentist).completedAt, on(today, step.startHour + 3));
+    EXPECT_TRUE(focusIn(barName(dentist))) << "the moved bar keeps the focus";
+  }
+  EXPECT_EQ(find("timelineSnackText")->property("text"), "Dates changed");
+  tapNamed("timelineUndo");
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, 9); }));
+  // A month in view: a step is a day, which moves the bar over the next one and so onto another row of the
+  // lane; the bar built there has the focus.
+  page()->pickZoom(TimelineScreenModel::Month);
+  ASSERT_TRUE(tabUntil([&](QQuickItem* item) { return item->objectName() == barName(dentist); }));
+  press(Qt::Key_Right, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today.addDays(1), 9); }));
+  EXPECT_TRUE(test::waitUntil([&] { return focusIn(barName(dentist)); }))
+      << "focus on " << (focused() ? focused()->objectName().toStdString() : "nothing");
+  press(Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Dentist"; }));
+}
+
 TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
   ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
   // By goal: the goal of the two related tasks, then the tasks of no goal.

@@ -211,6 +211,20 @@ TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
   EXPECT_TRUE(test::waitUntil([&] { return tile("Water the plants") != nullptr; }));
 }
 
+// The notice that the task was deleted elsewhere opens with the keyboard on its OK: Enter closes it with the
+// editor.
+TEST_F(TodoEditorScreenTest, TheDeletedElsewhereNoticeClosesWithEnter) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NE(openEditor("Call the plumber"), nullptr);
+  test::await(todos().deleteTodoById(idOf("Call the plumber")));
+  ASSERT_NE(waitFor("todoDeletedAlert"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("todoDeletedOkButton"); }));
+  EXPECT_TRUE(find("todoDeletedOkButton")->findChild<QQuickItem*>("focusRing")->isVisible());
+  press(Qt::Key_Return);
+  EXPECT_TRUE(
+      test::waitUntil([&] { return find("todoDeletedAlert") == nullptr && find("todoUpdateScreen") == nullptr; }));
+}
+
 // A task deleted elsewhere (an outside agent, through the same repository) while its editor is open: an alert
 // says so, and OK closes it with the editor. The app's own deletion closes the editor without one.
 TEST_F(TodoEditorScreenTest, AnEditorWhoseTaskIsDeletedElsewhereSaysSoBeforeItCloses) {
