@@ -255,7 +255,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 225);
+  ASSERT_EQ(kMessageKeyCount, 226);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -270,23 +270,23 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 225);
-  EXPECT_EQ(own["ru"], 225);
-  EXPECT_EQ(own["es"], 195);
-  EXPECT_EQ(own["kk"], 195);
-  EXPECT_EQ(own["pt"], 195);
+  EXPECT_EQ(own["en"], 226);
+  EXPECT_EQ(own["ru"], 226);
+  EXPECT_EQ(own["es"], 196);
+  EXPECT_EQ(own["kk"], 196);
+  EXPECT_EQ(own["pt"], 196);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 168);
+  EXPECT_EQ(own["ru_CAT"], 169);
 }
 
-TEST(FallbackTest, ThirteenFormattingKeysAndKeysFoundByName) {
+TEST(FallbackTest, FourteenFormattingKeysAndKeysFoundByName) {
   int formatting = 0;
   for (int i = 0; i < kMessageKeyCount; ++i) {
     const MessageKey key = MessageKey(i);
     formatting += AppLocalizations::isFormatting(key) ? 1 : 0;
     EXPECT_EQ(AppLocalizations::keyNamed(AppLocalizations::keyName(key)), key);
   }
-  EXPECT_EQ(formatting, 13);
+  EXPECT_EQ(formatting, 14);
   EXPECT_EQ(AppLocalizations::keyNamed(u"delete"), MessageKey::delete_);
   EXPECT_FALSE(AppLocalizations::keyNamed(u"Delete").has_value());
   EXPECT_FALSE(AppLocalizations::keyNamed(u"").has_value());

@@ -46,6 +46,7 @@ OPERATIONS = {
     "mcpAddToFile": [("file", "text")],
     "selected": [("count", "int")],
     "titleTooLong": [("max", "int")],
+    "todoChangedElsewhere": [("fields", "text")],
     "today_time": [("time", "text")],
     "tomorrow_time": [("time", "text")],
     "yesterday_time": [("time", "text")],

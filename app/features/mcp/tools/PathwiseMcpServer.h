@@ -38,11 +38,12 @@ class PathwiseMcpServer : public QObject {
   // How long stop() waits by default for the tool calls already under way and their answers.
   static constexpr std::chrono::milliseconds kStopBudget{500};
 
-  // The tools work on repositories of the endpoint's own over `database`; each task write is announced through
-  // `interfaceTodos` and reminded and logged through the two services, all on this object's thread, and all
-  // outlive the server. The start-up passes port 4433.
-  PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos, NotificationService& notifications,
-                    BaseAnalytics& analytics, int port, QObject* parent = nullptr);
+  // The tools work on repositories of the endpoint's own over `database`; each task and status write is
+  // announced through `interfaceTodos`, each project write through `interfaceProjects`, and tasks are reminded and
+  // logged through the two services, all on this object's thread, and all outlive the server. The start-up
+  // passes port 4433.
+  PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos, ProjectRepository& interfaceProjects,
+                    NotificationService& notifications, BaseAnalytics& analytics, int port, QObject* parent = nullptr);
   // The tools work on these two repositories, which outlive the server, on this object's thread.
   PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
                     QObject* parent = nullptr);
