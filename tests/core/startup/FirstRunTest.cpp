@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "TestHelpers.h"
 #include "core/di/RootContainer.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
@@ -79,6 +80,26 @@ TEST_F(FirstRunTest, OnboardingThenANewProjectOpensTheHomeShell) {
   shoot("first-run-home-shell.png");
   ASSERT_NO_FATAL_FAILURE(openSettings());
   EXPECT_EQ(activeProjectTitle(), "Garden");
+}
+
+// A project an agent makes while the chooser is open is listed at once, and can be chosen.
+TEST_F(FirstRunTest, TheChooserListsAProjectAnAgentMakesWhileItIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}));
+  ASSERT_NO_FATAL_FAILURE(openSettings());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("activeProjectTile"));
+  ASSERT_NE(waitFor("projectSelectionScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return findText("Work") != nullptr; }));
+  test::McpAgent agent(*app->started().container);
+  agent.callTool("create_project", {{"name", "Garden"}});
+  QQuickItem* garden = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (garden = findText("Garden")) != nullptr; }));
+  EXPECT_TRUE(find("projectCount")->property("text").toString().startsWith("3 "));
+  settle();
+  shoot("project-selection-agent-project.png");
+  ASSERT_NO_FATAL_FAILURE(tap(garden));
+  ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("homeShell") != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(openSettings());
+  EXPECT_TRUE(test::waitUntil([&] { return activeProjectTitle() == "Garden"; })) << activeProjectTitle().toStdString();
 }
 
 TEST_F(FirstRunTest, TheSettingsProjectRowChoosesAnotherProject) {

@@ -256,7 +256,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 229);
+  ASSERT_EQ(kMessageKeyCount, 230);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -271,11 +271,11 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 229);
-  EXPECT_EQ(own["ru"], 229);
-  EXPECT_EQ(own["es"], 199);
-  EXPECT_EQ(own["kk"], 199);
-  EXPECT_EQ(own["pt"], 199);
+  EXPECT_EQ(own["en"], 230);
+  EXPECT_EQ(own["ru"], 230);
+  EXPECT_EQ(own["es"], 200);
+  EXPECT_EQ(own["kk"], 200);
+  EXPECT_EQ(own["pt"], 200);
   EXPECT_EQ(own["pt_BR"], 40);
   EXPECT_EQ(own["ru_CAT"], 169);
 }

@@ -43,8 +43,10 @@ class ScriptedTodoRepository final : public TodoRepository {
     std::int64_t projectId = 0;
   };
   std::deque<RangeQuery> rangeQueries;
-  // What getTodoStatuses answers, for every project.
+  // What getTodoStatuses answers, for every project, how many times it was asked, and its failure while set.
   std::vector<TodoStatusData> statuses;
+  int statusReads = 0;
+  std::optional<std::string> statusReadError;
   // What getTodosRelations answers, and how many times it was asked.
   std::vector<TodoTodoTableData> relations;
   int relationReads = 0;
@@ -54,6 +56,8 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
   std::vector<UpdateTodoParams> updated;
+  // Beside `updated`: the fields each update writes (all of them for updateTodoById).
+  std::vector<TodoFields> updatedFields;
   // The board's moves, in order.
   struct Move {
     std::optional<std::int64_t> statusId;
@@ -116,6 +120,13 @@ class ScriptedTodoRepository final : public TodoRepository {
   }
   QFuture<void> updateTodoById(const UpdateTodoParams& params) override {
     updated.push_back(params);
+    updatedFields.push_back(TodoFields::fromInt(~0u));
+    return writeVoid();
+  }
+  // Recorded as updateTodoById is, with the fields it writes beside.
+  QFuture<void> updateTodoFields(const UpdateTodoParams& params, TodoFields fields) override {
+    updated.push_back(params);
+    updatedFields.push_back(fields);
     return writeVoid();
   }
 
@@ -133,7 +144,12 @@ class ScriptedTodoRepository final : public TodoRepository {
     return readyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
   }
 
-  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return readyFuture(statuses); }
+  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override {
+    ++statusReads;
+    if (statusReadError)
+      return failedFuture<std::vector<TodoStatusData>>(std::make_exception_ptr(TodoRepositoryError(*statusReadError)));
+    return readyFuture(statuses);
+  }
 
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override {
     ++relationReads;

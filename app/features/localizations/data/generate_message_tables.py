@@ -47,6 +47,7 @@ OPERATIONS = {
     "reminderMissed": [("when", "text")],
     "selected": [("count", "int")],
     "titleTooLong": [("max", "int")],
+    "todoChangedElsewhere": [("fields", "text")],
     "today_time": [("time", "text")],
     "tomorrow_time": [("time", "text")],
     "yesterday_time": [("time", "text")],

@@ -86,6 +86,11 @@ class TodoRepository : public QObject {
   // anything is written. Only a status other than the stored one is checked against the task's project, so
   // that a task that older data left in a foreign column can still be edited.
   virtual QFuture<void> updateTodoById(const UpdateTodoParams& params) = 0;
+  // Writes only `fields` of `params` over the task as it is stored when the write runs, so that a field someone
+  // else changed meanwhile (an agent) keeps that change unless it is among `fields`; the reminder keeps its lead
+  // before a moved start unless TodoField::reminder is given. The relations are replaced only with
+  // TodoField::relations. Fails as updateTodoById, the times checked as they end up.
+  virtual QFuture<void> updateTodoFields(const UpdateTodoParams& params, TodoFields fields) = 0;
   // Deletes the task, its relations in both directions and its goal memberships; an id without a task fails
   // with "Failed to delete todo".
   virtual QFuture<void> deleteTodoById(std::int64_t id) = 0;
@@ -101,7 +106,8 @@ class TodoRepository : public QObject {
   // belongs to another project than one of the tasks, fails as above and moves nothing.
   virtual QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) = 0;
 
-  // ---- Status writes; neither announces nor logs anything.
+  // ---- Status writes: each is announced through `statusesChanged` after it has committed, queued like `changed`;
+  // neither logs anything.
 
   // `color` is 32-bit ARGB. A project that does not exist fails with "Project <id> does not exist".
   virtual QFuture<void> addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) = 0;
@@ -111,6 +117,8 @@ class TodoRepository : public QObject {
  signals:
   // A task write committed. Carries the task as stored (for a removal, as it was just before).
   void changed(const vellora::TodoRepositoryEvent& event);
+  // A status of the project was added, renamed or recoloured.
+  void statusesChanged(qint64 projectId);
 };
 
 }  // namespace vellora

@@ -52,7 +52,9 @@ CreateTodoParams TodoEditorSave::createParams() const {
 UpdateTodoParams TodoEditorSave::updateParams(std::int64_t todoId) const { return fields_.updateParams(todoId); }
 
 void TodoEditorSave::write() {
-  QFuture<void> done = todoId_ == 0 ? create_->createTodo(createParams()) : update_->updateTodo(updateParams(todoId_));
+  // Only what the user changed: a field an agent changed meanwhile keeps the agent's value.
+  QFuture<void> done = todoId_ == 0 ? create_->createTodo(createParams())
+                                    : update_->updateTodoFields(updateParams(todoId_), fields_.changedFields());
   done.then(this, [this] { emit written(); })
       // The notifier has written the repository's words to the debug log.
       .onFailed(this, [this](const std::exception& error) { emit failed(isDiskFull(error)); });

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
 #include "components/metro/MetroLinesItem.h"
@@ -72,29 +73,14 @@ class GoalsScreenTest : public test::AppMainFixture {
     labels.sort();
     return labels;
   }
-  // Calls an MCP tool as an outside agent does, on an endpoint over the running module's database, made as the
-  // module makes its own (which listens on a port the test cannot learn).
+  // Calls an MCP tool as an outside agent does.
   json callTool(const char* name, const json& arguments) {
-    if (!agentServer) {
-      RootContainer& container = *app->started().container;
-      agentServer = std::make_unique<PathwiseMcpServer>(*container.database, *container.todoRepository,
-                                                        *container.notificationService, analytics(), 0);
-      agentPort = static_cast<quint16>(test::await(agentServer->start()));
-    }
-    test::RawHttpClient client{agentPort};
-    const QByteArray session = test::openMcpSession(client);
-    const json request = {{"jsonrpc", "2.0"},
-                          {"id", 3},
-                          {"method", "tools/call"},
-                          {"params", {{"name", name}, {"arguments", arguments}}}};
-    const auto response = client.roundTrip(
-        test::mcpPost(QByteArray::fromStdString(request.dump()), "Mcp-Session-Id: " + session + "\r\n"));
-    return response ? json::parse(response->body.toStdString()) : json();
+    if (!agent) agent = std::make_unique<test::McpAgent>(*app->started().container);
+    return agent->callTool(name, arguments);
   }
 
   std::int64_t book = 0, pack = 0, visa = 0, fly = 0, boxes = 0, van = 0;
-  std::unique_ptr<PathwiseMcpServer> agentServer;
-  quint16 agentPort = 0;
+  std::unique_ptr<test::McpAgent> agent;
 };
 
 TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelation) {

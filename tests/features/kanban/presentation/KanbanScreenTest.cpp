@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "features/todo/data/TodoRepository.h"
@@ -449,6 +450,28 @@ TEST_F(KanbanScreenTest, AnAgentsRenameReachesTheBuiltCardWhereverThePageIsScrol
   rename(middle, middle + " renamed");
   ASSERT_TRUE(test::waitUntil([&] { return card(middle + " renamed") != nullptr; })) << shown();
   EXPECT_EQ(cardsIn("Pending").size(), cards.size());
+}
+
+// An agent's new status becomes a column at once, and a task it files under that status, or moves there, shows in
+// it; a status the agent adds to another project makes no column here.
+TEST_F(KanbanScreenTest, AnAgentsNewStatusIsAColumnAtOnceWithTheTasksFiledOrMovedThere) {
+  ASSERT_NO_FATAL_FAILURE(openBoard(1900, 900));
+  test::McpAgent agent(*app->started().container);
+  agent.callTool("create_status", {{"project_id", 2}, {"name", "Work's review"}});
+  agent.callTool("create_status", {{"project_id", 1}, {"name", "Waiting for parts"}, {"color", 0xFF8E24AA}});
+  ASSERT_TRUE(test::waitUntil([&] { return column("Waiting for parts") != nullptr; })) << shown();
+  EXPECT_EQ(column("Work's review"), nullptr);
+  EXPECT_EQ(cardTitles("Waiting for parts"), QStringList{});
+
+  agent.callTool("create_task", {{"project_id", 1}, {"title", "Order the valve"}, {"status", "Waiting for parts"}});
+  const std::int64_t plumber = card("Call the plumber")->property("todoId").toLongLong();
+  agent.callTool("update_task", {{"id", plumber}, {"status", "Waiting for parts"}});
+  ASSERT_TRUE(test::waitUntil([&] { return cardTitles("Waiting for parts").size() == 2; })) << shown();
+  EXPECT_TRUE(cardTitles("Waiting for parts").contains("Order the valve")) << shown();
+  EXPECT_TRUE(cardTitles("Waiting for parts").contains("Call the plumber")) << shown();
+  EXPECT_EQ(cardTitles("Pending"), QStringList{"Write the quarterly report"});
+  settle();
+  shoot("kanban-agent-status-desktop-light.png");
 }
 
 }  // namespace

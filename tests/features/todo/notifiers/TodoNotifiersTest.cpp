@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <array>
 
@@ -8,6 +9,7 @@
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/todo/notifiers/TodoFromDayNotifier.h"
 #include "features/todo/notifiers/TodoListNotifier.h"
+#include "features/todo/notifiers/TodoStatusesNotifier.h"
 #include "features/todo/notifiers/TodoWriteNotifiers.h"
 
 namespace vellora::test {
@@ -539,6 +541,37 @@ TEST(TodoWriteNotifiersTest, ReportThroughStateAndFailTheirFutureWithTheError) {
   repository.writeError = "Failed to delete todo";
   EXPECT_EQ(errorOf(remove.deleteTodo(4)), "Failed to delete todo");
   EXPECT_TRUE(std::holds_alternative<TodoDeleteErrorState>(remove.state()));
+}
+
+// ---- Statuses.
+
+// A status someone else added (an agent) reaches the board's columns without a restart or a change of project: a
+// write announced for the notifier's project reloads it in place (never through Loading, so no column goes for a
+// moment), a burst costs one read, another project's write none, and a failed reload keeps the statuses shown.
+TEST(TodoStatusesNotifierTest, AnnouncedStatusWritesOfItsProjectReloadItInPlace) {
+  ScriptedTodoRepository repository;
+  repository.statuses = {{.id = 1, .name = "Pending", .color = 0, .projectId = 1}};
+  TodoStatusesNotifier notifier(repository);
+  await(notifier.loadStatuses(1));
+  ASSERT_EQ(repository.statusReads, 1);
+  std::vector<std::string> seen;
+  QObject::connect(&notifier, &TodoStatusesNotifier::stateChanged, [&] {
+    const auto* shown = std::get_if<TodoStatusesSuccessState>(&notifier.state());
+    seen.push_back(shown ? std::to_string(shown->statuses.size()) + " statuses" : "not shown");
+  });
+
+  repository.statuses.push_back({.id = 9, .name = "Blocked", .color = 0, .projectId = 1});
+  emit repository.statusesChanged(2);
+  for (int i = 0; i < 50; ++i) emit repository.statusesChanged(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.statusReads, 2);
+  EXPECT_EQ(seen, std::vector<std::string>{"2 statuses"});
+
+  repository.statusReadError = "database is locked";
+  emit repository.statusesChanged(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.statusReads, 3);
+  EXPECT_EQ(seen, std::vector<std::string>{"2 statuses"}) << "the last statuses stay";
 }
 
 }  // namespace

@@ -215,6 +215,57 @@ TEST_F(TodoEditorModelsTest, AMissingOrDeletedTaskIsNeverSaved) {
   }
 }
 
+// An agent's write of the task that is open: the fields the user left show it, the save writes only what the user
+// changed, and where both changed a field the line names it in the screen's language until the user's value is
+// the stored one again. A write that arrives while the task loads is read again once the load is in.
+TEST_F(TodoEditorModelsTest, AWriteElsewhereShowsInTheFormAndTheSaveWritesOnlyTheUsersFields) {
+  Todo task = storedTask(7, "Dentist");
+  task.description = "Bring the card";
+  repository.stored[7] = task;
+  const auto editor = open(7);
+  ASSERT_EQ(editor->status(), TodoEditorModel::Ready);
+  QSignalSpy lines(editor.get(), &TodoEditorModel::conflictTextChanged);
+
+  Todo agents = task;
+  agents.title = "Dentist at 8";
+  agents.description = "New address";
+  repository.stored[7] = agents;
+  repository.announce(TodoRepositoryUpdateEvent{agents});
+  EXPECT_EQ(editor->title(), "Dentist at 8");
+  EXPECT_EQ(editor->description(), "New address");
+  EXPECT_EQ(editor->conflictText(), "");
+  editor->setIsUrgent(true);
+  editor->setDescription("Old address");
+  agents.description = "Newer address";
+  agents.priority = TodoPriority::high;
+  repository.announce(TodoRepositoryUpdateEvent{agents});
+  EXPECT_EQ(editor->description(), "Old address");
+  EXPECT_EQ(editor->conflictText(), "Changed elsewhere meanwhile: Description. Saving keeps your version.");
+  EXPECT_EQ(lines.count(), 1);
+
+  editor->save();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.updatedFields.size(), 1u);
+  EXPECT_EQ(repository.updatedFields[0], TodoField::description | TodoField::isUrgent);
+  EXPECT_EQ(repository.updated[0].description, "Old address");
+
+  // Set back to the stored value, the field is in conflict no more.
+  editor->setDescription("Newer address");
+  EXPECT_EQ(editor->conflictText(), "");
+
+  // Written while the task loads: the form reads it again once the load is in.
+  repository.stored[7] = task;
+  auto loading = std::make_unique<TodoEditorModel>();
+  loading->setRepository(&repository);
+  loading->setTodoId(7);
+  loading->setScope(scope);
+  ASSERT_EQ(loading->status(), TodoEditorModel::Loading);
+  repository.stored[7] = agents;
+  repository.announce(TodoRepositoryUpdateEvent{agents});
+  ASSERT_TRUE(waitUntil([&] { return loading->title() == "Dentist at 8"; })) << loading->title().toStdString();
+  EXPECT_EQ(loading->description(), "Newer address");
+}
+
 // The task fills the form as soon as it is read; its relations come beside it. A save asked for before they are
 // in waits for them rather than replacing relations the user never saw. After a failed read the form is usable,
 // and its save reads them again: it fails while they stay unreadable and keeps them once they are read.

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "TestHelpers.h"
 #include "components/routes/Navigator.h"
 #include "core/database/AppDatabase.h"
@@ -15,6 +16,7 @@
 #include "features/todo/notifiers/TodoProviders.h"
 
 using namespace vellora;
+using nlohmann::json;
 
 namespace {
 
@@ -249,6 +251,44 @@ TEST_F(TodoEditorScreenTest, AnEditorWhoseTaskIsDeletedElsewhereSaysSoBeforeItCl
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
   settle();
   EXPECT_EQ(find("todoDeletedAlert"), nullptr);
+}
+
+// An agent's update_task while the task is open in the editor: the fields the user has not touched show it, and the
+// user's save (Urgent switched on) keeps it. Where both changed the description, a line says so, in the screen's
+// language, before the save replaces the agent's text.
+TEST_F(TodoEditorScreenTest, AnAgentsChangeToTheOpenTaskShowsStaysAndIsNamedWhereTheUserChangedItToo) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  const std::int64_t id = idOf("Call the plumber");
+  ASSERT_NE(openEditor("Call the plumber"), nullptr);
+  test::McpAgent agent(*app->started().container);
+  const json renamed = agent.callTool(
+      "update_task", {{"id", id}, {"title", "Call the plumber at 8"}, {"description", "About the leak"}});
+  ASSERT_FALSE(renamed.value("result", json::object()).value("isError", false)) << renamed.dump();
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Call the plumber at 8"; }))
+      << fieldText("todoTitleField").toStdString();
+  EXPECT_EQ(fieldText("todoDescriptionField"), "About the leak");
+  EXPECT_EQ(find("todoEditorConflict"), nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoUrgentSwitch"));
+  ASSERT_NO_FATAL_FAILURE(retype("todoDescriptionField", "About the boiler"));
+  agent.callTool("update_task", {{"id", id}, {"description", "About the kitchen leak"}, {"priority", "high"}});
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoEditorConflict") != nullptr; }));
+  EXPECT_EQ(shownText("todoEditorConflict"), "Changed elsewhere meanwhile: Description. Saving keeps your version.");
+  EXPECT_EQ(fieldText("todoDescriptionField"), "About the boiler");
+  shoot("todo-editor-changed-elsewhere-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
+  EXPECT_EQ(shownText("todoEditorConflict"),
+            "Изменено в другом месте: Описание. При сохранении останется ваш вариант.");
+  ASSERT_NO_FATAL_FAILURE(switchLocale("en"));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  const std::optional<Todo> stored = test::await(todos().getSingleTodo(id));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->title, "Call the plumber at 8") << "the agent's title stays";
+  EXPECT_EQ(stored->description, "About the boiler") << "the user's text replaces the agent's, after the line";
+  EXPECT_EQ(stored->priority, TodoPriority::high);
+  EXPECT_TRUE(stored->isUrgent);
 }
 
 }  // namespace

@@ -186,8 +186,8 @@ TEST_F(TodoScreenTest, AnAgentIsAnsweredWhileTheInterfaceIsBusyAndItsTaskIsListe
   RootContainer& container = *app->started().container;
   std::vector<std::string> journal;
   test::RecordingAnalytics agentAnalytics(journal);
-  PathwiseMcpServer server(*container.database, *container.todoRepository, *container.notificationService,
-                           agentAnalytics, 0);
+  PathwiseMcpServer server(*container.database, *container.todoRepository, *container.projectRepository,
+                           *container.notificationService, agentAnalytics, 0);
   const int port = test::await(server.start());
   std::atomic<bool> go{false};
   std::atomic<bool> answered{false};
