@@ -9,6 +9,7 @@
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
 #include "core/utils/StringExtensions.h"
+#include "features/home/presentation/HomeScreenModel.h"
 #include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
@@ -240,6 +241,32 @@ TEST_F(HomeScreenTest, ADayPickedInTheHeatMapIsSelectedAndGetsTheNewTask) {
       test::await(app->started().container->todoRepository->getAllTodos({.search = "Pick up the photos"}));
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created.front().startedAt, on(picked, 13));
+}
+
+// Tasks may lie in any year up to 9999: the pager goes on past ten years ahead to December 9999 and stops there,
+// its cells still on the grid so far out.
+TEST_F(HomeScreenTest, TheCalendarPagesToDecember9999) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  auto* home = find("homeScreenDesktop")->property("model").value<HomeScreenModel*>();
+  ASSERT_NE(home, nullptr);
+  home->showPage(home->pageCount() - 2);
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(QDate(9999, 11, 1)); })) << title().toStdString();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("calendarNextButton"));
+    settle(400);
+  }
+  EXPECT_EQ(title(), monthTitle(QDate(9999, 12, 1)));
+  EXPECT_EQ(find("calendarYearButton")->property("text").toString(), "9999");
+  // The page's read reaches past its month (into the year 10000) and still brings the month's tasks.
+  const QDateTime last(QDate(9999, 12, 15), QTime(9, 0), Qt::LocalTime);
+  test::await(app->started().container->todoRepository->createTodo(
+      {.title = "Far future", .startedAt = last, .completedAt = last.addSecs(3600), .projectId = 1}));
+  EXPECT_TRUE(test::waitUntil([&] { return chipsOf(15) == QStringList{"Far future"}; }));
+  // 1 December 9999 is a Wednesday: the third cell of the first row.
+  const QRectF pager = sceneRect(find("calendarPager"));
+  const QRectF first = sceneRect(cellOf(1));
+  EXPECT_NEAR(first.left() - pager.left(), 2 * pager.width() / 7, 0.5);
+  ASSERT_NO_FATAL_FAILURE(shoot("home-desktop-9999.png"));
 }
 
 // A busy day's bar stands under its number, which stays where a free day has it: the rows read evenly.

@@ -43,7 +43,7 @@ void TimelineRescheduler::reschedule(const TimelineMove& move) {
 
 void TimelineRescheduler::showSnack(Snack snack) {
   snack_ = std::move(snack);
-  expiry_.start();
+  if (!held_) expiry_.start();
   emit snackChanged();
 }
 
@@ -65,6 +65,15 @@ void TimelineRescheduler::undo() {
                    if (serial == serial_) showSnack({texts_()->todoSaveFailed(), std::nullopt});
                  }
                });
+}
+
+void TimelineRescheduler::holdSnack(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (held)
+    expiry_.stop();
+  else if (snack_)
+    expiry_.start();
 }
 
 void TimelineRescheduler::dismissSnack() {

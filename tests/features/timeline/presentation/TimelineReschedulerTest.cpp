@@ -97,6 +97,18 @@ TEST_F(TimelineReschedulerTest, TheSnackBarGoesByItself) {
   }
 }
 
+// Held (the pointer or the keyboard focus on it), the bar stays; released, it goes as it would have.
+TEST_F(TimelineReschedulerTest, AHeldSnackBarStaysUntilReleased) {
+  rescheduler.setSnackShownMs(0);
+  rescheduler.holdSnack(true);
+  rescheduler.reschedule(move(1));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(rescheduler.snackVisible());
+  rescheduler.holdSnack(false);
+  EXPECT_TRUE(waitUntil([&] { return !rescheduler.snackVisible(); }));
+}
+
 TEST_F(TimelineReschedulerTest, OnlyTheNewestAnswerShows) {
   repository.holdWrites = true;
   rescheduler.reschedule(move(1, 15));

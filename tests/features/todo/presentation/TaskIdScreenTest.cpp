@@ -62,6 +62,22 @@ TEST_F(TaskIdScreenTest, ATaskWithAnIdPastTwoToThe31OpensFromEveryView) {
     press(Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([&] { return find("todoTitleField") == nullptr; }));
   }
+
+  // The board's keyboard move carries the id too: Control+Right takes the card to the next column.
+  ASSERT_NO_FATAL_FAILURE(openShellPage("kanban"));
+  QQuickItem* card = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    card = findWhere([&](QQuickItem* item) {
+      return item->objectName() == "kanbanCard" && item->property("todoId").toLongLong() == id;
+    });
+    return card != nullptr;
+  }));
+  card->forceActiveFocus();
+  press(Qt::Key_Right, Qt::ControlModifier);
+  const auto statusOf = [&] {
+    return test::await(app->started().container->todoRepository->getSingleTodo(id))->statusId.value_or(0);
+  };
+  EXPECT_TRUE(test::waitUntil([&] { return statusOf() != 1; }));
 }
 
 }  // namespace
