@@ -44,6 +44,9 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::deque<RangeQuery> rangeQueries;
   // What getTodoStatuses answers, for every project.
   std::vector<TodoStatusData> statuses;
+  // While set, getTodoStatuses waits in `statusLoads` for the test's answer instead.
+  bool holdStatuses = false;
+  std::deque<Pending<std::vector<TodoStatusData>>> statusLoads;
   // What getTodosRelations answers, and how many times it was asked.
   std::vector<TodoTodoTableData> relations;
   int relationReads = 0;
@@ -130,7 +133,9 @@ class ScriptedTodoRepository final : public TodoRepository {
     return readyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
   }
 
-  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return readyFuture(statuses); }
+  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override {
+    return holdStatuses ? open(statusLoads) : readyFuture(statuses);
+  }
 
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override {
     ++relationReads;
