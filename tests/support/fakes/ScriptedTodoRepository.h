@@ -47,6 +47,9 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::vector<TodoStatusData> statuses;
   int statusReads = 0;
   std::optional<std::string> statusReadError;
+  // While set, getTodoStatuses waits in `statusLoads` for the test's answer instead.
+  bool holdStatuses = false;
+  std::deque<Pending<std::vector<TodoStatusData>>> statusLoads;
   // What getTodosRelations answers, and how many times it was asked.
   std::vector<TodoTodoTableData> relations;
   int relationReads = 0;
@@ -148,7 +151,7 @@ class ScriptedTodoRepository final : public TodoRepository {
     ++statusReads;
     if (statusReadError)
       return failedFuture<std::vector<TodoStatusData>>(std::make_exception_ptr(TodoRepositoryError(*statusReadError)));
-    return readyFuture(statuses);
+    return holdStatuses ? open(statusLoads) : readyFuture(statuses);
   }
 
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override {

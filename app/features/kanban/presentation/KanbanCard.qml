@@ -111,6 +111,8 @@ Item {
         padding: 0
         color: ThemeProvider.dark ? undefined : "white"
         opacity: tile.dragging ? 0.3 : 1
+        // Pressed, it sinks onto its shadow as the kit's cards do, until it is lifted or the press goes.
+        held: pointer.pressed && !tile.dragging
         KanbanCardContent {
             width: surface.width
             card: tile.card

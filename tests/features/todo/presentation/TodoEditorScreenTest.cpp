@@ -186,7 +186,7 @@ TEST_F(TodoEditorScreenTest, TheFormIsReadyWhileItsRelationsLoadAndAfterTheyFail
 }
 
 // A save is refused for a blank title or an end before the start, with the message under its field; nothing is
-// written, and the end's message goes once the times are in order.
+// written, the title's message goes once the title is edited and the end's once the times are in order.
 TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
   ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
@@ -208,6 +208,7 @@ TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
   start->setValue(end->value().toDateTime().addSecs(-3600));
   EXPECT_EQ(find("todoEndError"), nullptr);
   ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Water the plants"));
+  EXPECT_EQ(findText("Cannot be empty"), nullptr) << "the title's message goes as the title changes";
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
   EXPECT_TRUE(test::waitUntil([&] { return tile("Water the plants") != nullptr; }));
