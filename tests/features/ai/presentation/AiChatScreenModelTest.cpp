@@ -380,6 +380,67 @@ TEST_F(AiChatScreenModelTest, ReopeningShowsEachProposalAsItWasLeftAndCreationOu
   EXPECT_EQ(relations().size(), 1U);
 }
 
+// A run that fails part-way keeps each task it made: after reopening, those show as made (their tiles are the
+// tasks, and a tap cannot unselect them) and the next run makes only the rest.
+TEST_F(AiChatScreenModelTest, ARunThatFailsPartWayKeepsWhatItMadeAndTheNextRunMakesOnlyTheRest) {
+  {
+    const auto model = open();
+    // Status 4 does not exist yet: the second task fails.
+    ChatProposalModel* card = proposeTasks(*model, {task("Pack"), task("Move", 4), task("Unpack")}, false);
+    ASSERT_NE(card, nullptr);
+    QSignalSpy finished(card, &ChatProposalModel::createFinished);
+    card->create();
+    ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 1; }));
+    EXPECT_FALSE(finished[0][0].toBool());
+    EXPECT_EQ(taskTitles(), std::vector<std::string>{"Pack:1:1"});
+  }
+  settle();
+
+  const auto reopened = open();
+  ChatProposalModel* card = reopened->proposalAt(1);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->created());
+  ASSERT_EQ(card->record().createdIds.size(), 1U) << "the made task's id is stored as it is made";
+  const std::int64_t pack = card->record().createdIds.at(0);
+  EXPECT_EQ(card->tiles()->rows()[0].id, pack) << "the made task's tile is the task and opens it";
+  EXPECT_LT(card->tiles()->rows()[1].id, 0);
+  card->toggle(0);
+  EXPECT_EQ(card->selection(), (QList<int>{0, 1, 2})) << "a made task cannot be unselected";
+  EXPECT_EQ(card->pendingCount(), 2);
+
+  write(repo().addTodoStatus(0xFF00AA00, "Later", 1));
+  card->create();
+  ASSERT_TRUE(test::waitUntil([&] { return card->created(); }));
+  EXPECT_EQ(taskTitles(), (std::vector<std::string>{"Pack:1:1", "Move:4:1", "Unpack:1:1"}));
+  EXPECT_EQ(card->record().createdIds.at(0), pack);
+}
+
+// A made task deleted elsewhere (an agent, the task list) shows as gone on its card, which no longer opens it,
+// at once and when the chat is opened again.
+TEST_F(AiChatScreenModelTest, AMadeTaskDeletedElsewhereShowsAsGone) {
+  auto model = open();
+  ChatProposalModel* card = proposeTasks(*model, {task("Pack"), task("Move")}, false);
+  ASSERT_NE(card, nullptr);
+  card->create();
+  ASSERT_TRUE(test::waitUntil([&] { return card->created(); }));
+  const std::int64_t pack = card->record().createdIds.at(0);
+  const std::int64_t move = card->record().createdIds.at(1);
+  EXPECT_TRUE(card->gone().isEmpty());
+
+  write(repo().deleteTodoById(move));
+  ASSERT_TRUE(test::waitUntil([&] { return card->gone() == QList<int>{1}; }));
+  EXPECT_EQ(card->tiles()->rows()[0].id, pack);
+  EXPECT_LT(card->tiles()->rows()[1].id, 0) << "a gone task opens nothing";
+
+  model.reset();
+  const auto reopened = open();
+  ChatProposalModel* again = reopened->proposalAt(1);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return again->gone() == QList<int>{1}; }));
+  EXPECT_TRUE(again->created());
+  EXPECT_LT(again->tiles()->rows()[1].id, 0);
+}
+
 TEST_F(AiChatScreenModelTest, OnlyWebAndMailLinksOfARepliesOpen) {
   const auto model = open();
   QList<QUrl> opened;
