@@ -129,7 +129,7 @@ TEST_F(NestedScreenTest, APageTheStoredViewsLeaveOutIsNeverMadeAtStartUp) {
 }
 
 // A page that is left keeps what it built for a while, so that coming back soon is instant; then it gives it
-// back, and it is built again when shown. The chats page, where a reply may be under way, stays.
+// back, and it is built again when shown. The chats page is no exception: a reply under way lives apart from it.
 TEST_F(NestedScreenTest, APageLeftGivesBackWhatItBuiltAfterAWhileAndIsBuiltAgainWhenShown) {
   ASSERT_NO_FATAL_FAILURE(resizeTo(1280));
   ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", {}, R"("active_todo_views": "list,kanban,chat")"));
@@ -153,7 +153,8 @@ TEST_F(NestedScreenTest, APageLeftGivesBackWhatItBuiltAfterAWhileAndIsBuiltAgain
   EXPECT_EQ(existing("todoScreen"), 1) << "the list page left just now is kept";
   EXPECT_TRUE(test::waitUntil([&] { return existing("todoScreen") == 0; }))
       << "the list page kept what it built after it was left";
-  EXPECT_EQ(existing("aiChatsScreen"), 1) << "the chats page was released";
+  EXPECT_TRUE(test::waitUntil([&] { return existing("aiChatsScreen") == 0; }))
+      << "the chats page kept what it built after it was left";
 }
 
 }  // namespace
