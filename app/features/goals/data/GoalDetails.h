@@ -19,7 +19,7 @@ struct GoalDetails {
 
   // The member with the latest planned end; among equal ends the one that comes last in `todos`.
   [[nodiscard]] const Todo& finish() const;
-  // goalNameOf its goal and tasks.
+  // The name the goal is shown under: goalNameOf(goal, todos).
   [[nodiscard]] QString title() const;
 
   friend bool operator==(const GoalDetails&, const GoalDetails&) = default;

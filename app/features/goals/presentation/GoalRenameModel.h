@@ -20,7 +20,7 @@ class GoalRenameModel : public vellora::ScopedModel {
   Q_PROPERTY(qint64 goalId READ goalId WRITE setGoalId NOTIFY goalIdChanged)
   // A write is running; the button shows a spinner and takes no taps.
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-  // Why the last write failed, in the screen's language; empty after a success or before any.
+  // A short sentence in the screen's language when the last write failed; empty after a success or before any.
   Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
  public:

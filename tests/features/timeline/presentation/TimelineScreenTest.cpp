@@ -260,10 +260,16 @@ TEST_F(TimelineScreenTest, ADraggedBarCastsASoftShadow) {
 }
 
 // The goal of Dentist and the report has no title: its lane is named as the goals page names it, after the task
-// that ends last (the report, tomorrow), at every zoom, also where only Dentist is in view. The axis labels put
-// the weekday first and follow a switch of language at once.
+// that ends last (one two months ahead, far outside every window), at every zoom. The axis labels put the weekday
+// first and follow a switch of language at once.
 TEST_F(TimelineScreenTest, GoalLanesKeepTheirNameAtEveryZoomAndLabelsFollowTheLanguage) {
   ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const QDate later = QDate::currentDate().addDays(60);
+  test::await(app->started().container->todoRepository->createTodo({.title = "Celebrate",
+                                                                    .startedAt = on(later, 18),
+                                                                    .completedAt = on(later, 22),
+                                                                    .projectId = 1,
+                                                                    .relatedTodoIds = {dentist}}));
   const auto goalLaneTitle = [this] {
     QQuickItem* lane = findWhere([](QQuickItem* item) {
       return item->objectName().startsWith("timelineLane-goal:") && item->objectName() != "timelineLane-goal:-";
@@ -272,7 +278,7 @@ TEST_F(TimelineScreenTest, GoalLanesKeepTheirNameAtEveryZoomAndLabelsFollowTheLa
   };
   for (const auto zoom : {TimelineScreenModel::Day, TimelineScreenModel::Week, TimelineScreenModel::Month}) {
     page()->pickZoom(zoom);
-    EXPECT_TRUE(test::waitUntil([&] { return goalLaneTitle() == "Write the report"; }))
+    EXPECT_TRUE(test::waitUntil([&] { return goalLaneTitle() == "Celebrate"; }))
         << "zoom " << zoom << ": " << goalLaneTitle().toStdString();
   }
 
