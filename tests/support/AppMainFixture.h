@@ -199,6 +199,9 @@ class AppMainFixture : public ::testing::Test {
     if (window.width() >= 900) return tapNamed("rail-" + page);
     QQuickItem* pill = waitFor("pill-" + page);
     ASSERT_NE(pill, nullptr) << "no pill " << page.toStdString();
+    // A bar that has just appeared still brings the current page's pill into view once; scrolled before that,
+    // the row would be put back and the tap would miss.
+    settle();
     QQuickItem* row = pill->parentItem();
     while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();
     ASSERT_NE(row, nullptr);
