@@ -133,6 +133,41 @@ TEST(GraphPainterTest, ANodeIsDrawnWhileItsLabelReachesIntoTheView) {
   }
 }
 
+// A level or upright edge between two nodes outside the view on either side still crosses it.
+TEST(GraphPainterTest, AStraightEdgeAcrossTheViewIsDrawnThoughBothEndsLieOutsideIt) {
+  struct Case {
+    const char* name;
+    QPointF from, to;  // from the view's centre, in canvas pixels
+  };
+  const Case cases[] = {
+      {"level", {-500, 0}, {500, 0}},
+      {"upright", {0, -500}, {0, 500}},
+      {"slanting", {-500, -20}, {500, 20}},
+  };
+  for (const double zoom : {0.5, 1.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (zoom < 0.8 ? ", into pixels" : ", through QPainter"));
+      const int side = int(200 * zoom);
+      QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::white);
+      std::vector<GraphNodePtr> nodes{nodeAt(c.from.x(), c.from.y()), nodeAt(c.to.x(), c.to.y())};
+      std::vector<GraphEdge> edges{{nodes[0], nodes[1]}};
+      GraphPaintCache cache;
+      {
+        QPainter painter(&image);
+        painter.scale(zoom, zoom);
+        painter.translate(-2400, -2400);
+        GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::black, false, &cache}.paint(painter,
+                                                                                     QRectF(2400, 2400, 200, 200));
+      }
+      int ink = 0;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) ink += qGray(image.pixel(x, y)) < 250;
+      EXPECT_GT(ink, side / 2);
+    }
+  }
+}
+
 // The initials' shadow is soft, spread evenly around the glyphs: the disc darkens just above them as well as
 // just below, and less the further from them.
 TEST(GraphPainterTest, TheInitialsCastASoftShadowAllRound) {
