@@ -194,13 +194,12 @@ class AppMainFixture : public ::testing::Test {
     tap(item);
   }
   // Opens a page of the home shell through its rail entry on the desktop layout, or through its pill on mobile,
-  // the pill row scrolled to show it first (the row holds more than it shows).
+  // the pill row scrolled to show it first (the row holds more than it shows), once the bar has laid itself out
+  // and brought the current page's pill into view.
   void openShellPage(const QString& page) {
     if (window.width() >= 900) return tapNamed("rail-" + page);
     QQuickItem* pill = waitFor("pill-" + page);
     ASSERT_NE(pill, nullptr) << "no pill " << page.toStdString();
-    // A bar that has just appeared still brings the current page's pill into view once; scrolled before that,
-    // the row would be put back and the tap would miss.
     settle();
     QQuickItem* row = pill->parentItem();
     while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();

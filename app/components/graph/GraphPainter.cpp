@@ -103,8 +103,10 @@ void forEachVisibleEdge(const std::vector<GraphEdge>& edges, const QString& sele
   for (const GraphEdge& edge : edges) {
     const std::optional<QLineF> line = GraphPainter::edgeLine(edge);
     if (!line) continue;
-    const QRectF box = QRectF(line->p1(), line->p2()).normalized();
-    if (!box.intersects(reach) && !reach.contains(line->p1())) continue;
+    // As wide as the widest stroke: the box of a level or upright line has no area, and an empty box meets
+    // nothing, so such a line crossing the view from outside it would not be drawn.
+    const QRectF box = QRectF(line->p1(), line->p2()).normalized().adjusted(-1.5, -1.5, 1.5, 1.5);
+    if (!box.intersects(reach)) continue;
     const bool highlighted = !selectedId.isEmpty() && (edge.source->id == selectedId || edge.target->id == selectedId);
     visit(*line, GraphPainter::edgeAlpha(edge), highlighted);
   }

@@ -92,6 +92,22 @@ TEST(GraphPainterTest, OnlyAFullyShownNodeCarriesItsInitials) {
 
 // A node whose label reaches into the view is drawn, though its centre and its disc lie outside it, at every
 // edge and through both ways of drawing; a node whose drawing cannot reach the view is not even laid out.
+// A square view of `side` canvas pixels around the canvas centre, painted at `zoom` over `background`: through
+// the pixels below a zoom of 0.8, through QPainter above.
+QImage paintView(const std::vector<GraphNodePtr>& nodes, const std::vector<GraphEdge>& edges, double zoom,
+                 GraphPaintCache& cache, double side = 200, bool labels = false, QColor background = Qt::white) {
+  const int pixels = int(std::ceil(side * zoom));
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(background);
+  QPainter painter(&image);
+  painter.scale(zoom, zoom);
+  const double corner = GraphPainter::kCanvasCentre - side / 2;
+  painter.translate(-corner, -corner);
+  GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::black, labels, &cache}.paint(painter,
+                                                                                QRectF(corner, corner, side, side));
+  return image;
+}
+
 TEST(GraphPainterTest, ANodeIsDrawnWhileItsLabelReachesIntoTheView) {
   struct Case {
     const char* name;
@@ -108,21 +124,10 @@ TEST(GraphPainterTest, ANodeIsDrawnWhileItsLabelReachesIntoTheView) {
   for (const double zoom : {0.5, 1.0}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (zoom < 0.8 ? ", into pixels" : ", through QPainter"));
-      const int side = int(200 * zoom);
-      QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::white);
       std::vector<GraphNodePtr> nodes{nodeAt(c.offset.x(), c.offset.y(), 1, QString(40, QLatin1Char('M'))),
                                       nodeAt(600, 600, 1, "Far away")};
-      nodes[0]->id = "near";
-      std::vector<GraphEdge> edges;
       GraphPaintCache cache;
-      {
-        QPainter painter(&image);
-        painter.scale(zoom, zoom);
-        painter.translate(-2400, -2400);
-        GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::gray, true, &cache}.paint(painter,
-                                                                                   QRectF(2400, 2400, 200, 200));
-      }
+      const QImage image = paintView(nodes, {}, zoom, cache, 200, true);
       int ink = 0;
       const QRect strip(c.strip.topLeft() * zoom, c.strip.size() * zoom);
       for (int y = strip.top(); y <= strip.bottom(); ++y)
@@ -133,24 +138,41 @@ TEST(GraphPainterTest, ANodeIsDrawnWhileItsLabelReachesIntoTheView) {
   }
 }
 
+// A level or upright edge between two nodes outside the view on either side still crosses it.
+TEST(GraphPainterTest, AStraightEdgeAcrossTheViewIsDrawnThoughBothEndsLieOutsideIt) {
+  struct Case {
+    const char* name;
+    QPointF from, to;  // from the view's centre, in canvas pixels
+  };
+  const Case cases[] = {
+      {"level", {-500, 0}, {500, 0}},
+      {"upright", {0, -500}, {0, 500}},
+      {"slanting", {-500, -20}, {500, 20}},
+  };
+  for (const double zoom : {0.5, 1.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (zoom < 0.8 ? ", into pixels" : ", through QPainter"));
+      std::vector<GraphNodePtr> nodes{nodeAt(c.from.x(), c.from.y()), nodeAt(c.to.x(), c.to.y())};
+      GraphPaintCache cache;
+      const QImage image = paintView(nodes, {{nodes[0], nodes[1]}}, zoom, cache);
+      int ink = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 250;
+      EXPECT_GT(ink, image.width() / 2);
+    }
+  }
+}
+
 // The initials' shadow is soft, spread evenly around the glyphs: the disc darkens just above them as well as
 // just below, and less the further from them.
 TEST(GraphPainterTest, TheInitialsCastASoftShadowAllRound) {
   for (const double zoom : {0.6, 2.0}) {
     SCOPED_TRACE(zoom < 0.8 ? "into pixels" : "through QPainter");
-    const int side = int(std::ceil(80 * zoom));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
     std::vector<GraphNodePtr> nodes{nodeAt(0, 0, 1, "II")};
     nodes[0]->color = 0xFFE0A000;
-    std::vector<GraphEdge> edges;
     GraphPaintCache cache;
-    {
-      QPainter painter(&image);
-      painter.scale(zoom, zoom);
-      painter.translate(-2460, -2460);
-      GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::gray, false, &cache}.paint(painter, QRectF(2460, 2460, 80, 80));
-    }
+    const QImage image = paintView(nodes, {}, zoom, cache, 80, false, Qt::black);
+    const int side = image.width();
     // The glyphs are white; the disc and the page have no blue of their own.
     const auto ink = [&](int x, int y) { return qBlue(image.pixel(x, y)) > 180; };
     int top = side, bottom = -1;
