@@ -19,14 +19,20 @@ inline xcb_atom_t atom(xcb_connection_t* c, const char* name) {
   return value;
 }
 
-inline std::string windowName(xcb_connection_t* c, xcb_window_t window) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+inline std::string textProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
   if (reply == nullptr) return {};
-  std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
+  std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
                    std::size_t(xcb_get_property_value_length(reply)));
   std::free(reply);
-  return name;
+  return text;
+}
+
+// The window's title as UTF-8: _NET_WM_NAME, which Qt sets beside WM_NAME (Latin-1 or compound text there).
+inline std::string windowName(xcb_connection_t* c, xcb_window_t window) {
+  std::string name = textProperty(c, window, atom(c, "_NET_WM_NAME"));
+  return name.empty() ? textProperty(c, window, XCB_ATOM_WM_NAME) : name;
 }
 
 }  // namespace detail

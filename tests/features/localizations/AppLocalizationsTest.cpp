@@ -229,6 +229,9 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "mcpTools",
                                     "mcpToolsList",
                                     "priorityHeader",
+                                    "startupDataFolderIsFile",
+                                    "startupDiskFull",
+                                    "startupFailedTitle",
                                     "timeline",
                                     "timelineAll",
                                     "timelineDay",
@@ -255,7 +258,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 225);
+  ASSERT_EQ(kMessageKeyCount, 230);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -270,23 +273,23 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 225);
-  EXPECT_EQ(own["ru"], 225);
-  EXPECT_EQ(own["es"], 195);
-  EXPECT_EQ(own["kk"], 195);
-  EXPECT_EQ(own["pt"], 195);
+  EXPECT_EQ(own["en"], 230);
+  EXPECT_EQ(own["ru"], 230);
+  EXPECT_EQ(own["es"], 200);
+  EXPECT_EQ(own["kk"], 200);
+  EXPECT_EQ(own["pt"], 200);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 168);
+  EXPECT_EQ(own["ru_CAT"], 170);
 }
 
-TEST(FallbackTest, ThirteenFormattingKeysAndKeysFoundByName) {
+TEST(FallbackTest, SixteenFormattingKeysAndKeysFoundByName) {
   int formatting = 0;
   for (int i = 0; i < kMessageKeyCount; ++i) {
     const MessageKey key = MessageKey(i);
     formatting += AppLocalizations::isFormatting(key) ? 1 : 0;
     EXPECT_EQ(AppLocalizations::keyNamed(AppLocalizations::keyName(key)), key);
   }
-  EXPECT_EQ(formatting, 13);
+  EXPECT_EQ(formatting, 16);
   EXPECT_EQ(AppLocalizations::keyNamed(u"delete"), MessageKey::delete_);
   EXPECT_FALSE(AppLocalizations::keyNamed(u"Delete").has_value());
   EXPECT_FALSE(AppLocalizations::keyNamed(u"").has_value());

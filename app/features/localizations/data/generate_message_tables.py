@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 212
+PLAIN_KEY_COUNT = 214
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -45,6 +45,9 @@ OPERATIONS = {
     "id_number": [("id", "int64")],
     "mcpAddToFile": [("file", "text")],
     "selected": [("count", "int")],
+    "startupDataFolderIsFile": [("path", "text")],
+    "startupDiskFull": [("path", "text")],
+    "startupFailedLog": [("path", "text")],
     "titleTooLong": [("max", "int")],
     "today_time": [("time", "text")],
     "tomorrow_time": [("time", "text")],
@@ -83,9 +86,9 @@ CAT_FROM_RUSSIAN = {
     "clearDataHold", "clearDataHoldHint", "copied", "copy", "dangerZone", "goalDue", "goalNameHint", "goalNext",
     "goalProgress", "goalReached", "goalRename", "goals", "goalsEmpty", "id_number", "mcp", "mcpAddToFile",
     "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
-    "mcpToolsList", "priorityHeader", "timeline", "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth",
-    "timelineMoved", "timelineNoGoal", "timelineNone", "timelineNoStatus", "timelineProjects", "timelineStatuses",
-    "timelineUndo", "timelineWeek", "version",
+    "mcpToolsList", "priorityHeader", "startupDataFolderIsFile", "startupDiskFull", "startupFailedTitle", "timeline",
+    "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth", "timelineMoved", "timelineNoGoal", "timelineNone",
+    "timelineNoStatus", "timelineProjects", "timelineStatuses", "timelineUndo", "timelineWeek", "version",
 }
 
 # Cat-speak turns every Russian word into one of these sounds; the assistant's texts, `manualTab` and `support`
