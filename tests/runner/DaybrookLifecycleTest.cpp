@@ -261,10 +261,19 @@ TEST_F(DaybrookLifecycleTest, ALogoutAfterATourOfEveryPageExitsZero) {
     while (test::stackingPosition(runner::kWindowTitle) < 0 && !shown.hasExpired()) QThread::msleep(20);
     // The rail's buttons, top to bottom: every page is built and kept while the next one opens.
     QThread::msleep(kPageSettleMs);
+    const auto windowPixels = [] {
+      return test::screenPixels(runner::kWindowOrigin.x(), runner::kWindowOrigin.y(), runner::kWindowSize.width(),
+                                runner::kWindowSize.height());
+    };
+    const std::string firstPage = windowPixels();
     for (int page = 0; page < kShellPages; ++page) {
       ASSERT_TRUE(clickScreenAt(runner::kWindowOrigin + QPoint(kRailX, kRailFirstY + page * kRailStep)));
       QThread::msleep(kPageSettleMs);
     }
+    // The last page, settings, is not the first: the clicks reached the rail.
+    const std::string lastPage = windowPixels();
+    EXPECT_FALSE(lastPage.empty());
+    EXPECT_NE(lastPage, firstPage) << "the tour never left the first page";
     c.end(*pid);
     const std::optional<int> exitCode = test::waitForExit(*pid, 30000);
     const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));

@@ -63,6 +63,28 @@ inline int stackingPosition(const char* title) {
   return position;
 }
 
+// The pixels of the screen's rectangle at (x, y) of `width` by `height`, as the X server shows them; empty when
+// they cannot be read.
+inline std::string screenPixels(int x, int y, int width, int height) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  std::string pixels;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, std::int16_t(x), std::int16_t(y),
+                                          std::uint16_t(width), std::uint16_t(height), ~0u),
+                            nullptr);
+    if (image != nullptr) {
+      pixels.assign(reinterpret_cast<const char*>(xcb_get_image_data(image)),
+                    std::size_t(xcb_get_image_data_length(image)));
+    }
+    std::free(image);
+  }
+  xcb_disconnect(c);
+  return pixels;
+}
+
 // A plain window of the test's own over the whole screen, on top of the others while it lives.
 class CoveringWindow {
  public:
