@@ -69,9 +69,13 @@ bool platformPluginInstalled(const QString& prefix) {
 
 }  // namespace
 
-DisplayEnvironment probeDisplays() {
+DisplayEnvironment probeDisplays(int argc, const char* const* argv) {
   DisplayEnvironment environment;
   environment.qpaPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      environment.qpaPlatform = QString::fromLocal8Bit(argv[i + 1]);
+  }
   environment.x11Display = qEnvironmentVariable("DISPLAY");
   environment.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
   if (!environment.qpaPlatform.isEmpty()) return environment;
