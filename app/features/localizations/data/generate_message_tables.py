@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 216
+PLAIN_KEY_COUNT = 218
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -46,6 +46,9 @@ OPERATIONS = {
     "mcpAddToFile": [("file", "text")],
     "reminderMissed": [("when", "text")],
     "selected": [("count", "int")],
+    "startupDataFolderIsFile": [("path", "text")],
+    "startupDiskFull": [("path", "text")],
+    "startupFailedLog": [("path", "text")],
     "titleTooLong": [("max", "int")],
     "todoChangedElsewhere": [("fields", "text")],
     "today_time": [("time", "text")],
@@ -86,9 +89,9 @@ CAT_FROM_RUSSIAN = {
     "goalProgress", "goalReached", "goalRename", "goalRenameFailed", "goals", "goalsEmpty", "id_number", "mcp",
     "mcpAddToFile",
     "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
-    "mcpToolsList", "priorityHeader", "timeline", "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth",
-    "timelineMoved", "timelineNoGoal", "timelineNone", "timelineNoStatus", "timelineProjects", "timelineStatuses",
-    "timelineUndo", "timelineWeek", "version",
+    "mcpToolsList", "priorityHeader", "startupDataFolderIsFile", "startupDiskFull", "startupFailedTitle", "timeline",
+    "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth", "timelineMoved", "timelineNoGoal", "timelineNone",
+    "timelineNoStatus", "timelineProjects", "timelineStatuses", "timelineUndo", "timelineWeek", "version",
 }
 
 # Cat-speak turns every Russian word into one of these sounds; the assistant's texts, `manualTab` and `support`
