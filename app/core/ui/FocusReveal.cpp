@@ -39,8 +39,11 @@ void show(QQuickItem* item, QQuickItem* view, double margin) {
 
 void FocusReveal::reveal(QQuickItem* item, double margin) {
   if (item == nullptr) return;
-  for (QQuickItem* view = item->parentItem(); view != nullptr; view = view->parentItem())
-    if (view->inherits("QQuickFlickable")) show(item, view, margin);
+  for (QQuickItem* view = item->parentItem(); view != nullptr; view = view->parentItem()) {
+    // A wheel keeps its current row in its highlight range itself; moving it would change the row picked.
+    if (view->inherits("QQuickFlickable") && view->property("highlightRangeMode").toInt() == 0)
+      show(item, view, margin);
+  }
 }
 
 void FocusReveal::revealIn(QQuickItem* item, QQuickItem* view, double margin) {

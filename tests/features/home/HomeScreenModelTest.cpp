@@ -51,13 +51,13 @@ TEST(MonthGeometryTest, RowsAndEmptyCellsOfAMonth) {
   }
 }
 
-TEST(MonthGeometryTest, PagesStartInJanuary2020AndEndTenYearsAhead) {
+TEST(MonthGeometryTest, PagesStartInJanuary2020AndEndWithTheLastYearATaskMayHave) {
   EXPECT_EQ(MonthGeometry::monthOfPage(0), QDate(2020, 1, 1));
   EXPECT_EQ(MonthGeometry::monthOfPage(12), QDate(2021, 1, 1));
   EXPECT_EQ(MonthGeometry::monthOfPage(83), QDate(2026, 12, 1));
   EXPECT_EQ(MonthGeometry::pageIndexOf(QDate(2021, 1, 31)), 12);
   EXPECT_EQ(MonthGeometry::pageIndexOf(QDate(2019, 12, 31)), -1);
-  EXPECT_EQ(MonthGeometry::monthOfPage(MonthGeometry::pageCount(QDate(2026, 12, 16)) - 1), QDate(2036, 12, 1));
+  EXPECT_EQ(MonthGeometry::monthOfPage(MonthGeometry::pageCount() - 1), QDate(9999, 12, 1));
 }
 
 TEST(MonthGeometryTest, MobileMonthAreaIsSquareRowsInItsPadding) {
@@ -272,6 +272,13 @@ TEST_F(HomeScreenModelTest, PagingFetchesAroundTheNewMonthAndKeepsTheSelectedDay
   EXPECT_GE(lastQuery().to.date(), QDate(2026, 12, 2));
   EXPECT_EQ(lastQuery().from, at(2026, 8, 1).addSecs(-62 * 86400));
 
+  // Paging goes on past ten years ahead, up to December 9999, the last month a task may lie in.
+  page.showPage(page.page() + 12 * 11);
+  EXPECT_EQ(page.currentMonth(), at(2037, 8, 1));
+  page.showPage(page.pageCount() + 5);
+  EXPECT_EQ(page.currentMonth(), at(9999, 12, 1));
+  EXPECT_EQ(page.page(), page.pageCount() - 1);
+
   // The page shown, and a page before January 2020, change nothing.
   const std::size_t reads = repository.rangeQueries.size();
   page.showPage(page.page());
@@ -439,7 +446,7 @@ TEST_F(HomeScreenModelTest, TheKeyDayStartsOnTheShownMonthMovesAcrossPagesAndSto
   page.showPage(page.pageCount() - 1);
   page.focusMonth();
   EXPECT_FALSE(page.moveKeyDay(31));
-  EXPECT_EQ(page.keyDay(), QDate(2036, 12, 1)) << "nothing after the last page";
+  EXPECT_EQ(page.keyDay(), QDate(MonthGeometry::kLastYear, 12, 1)) << "nothing after the last page";
 }
 
 TEST_F(HomeScreenModelTest, TheMonthPickerSelectsThePickedDayAndMovesThePage) {

@@ -7,6 +7,7 @@
 #include "core/di/ProviderScope.h"
 #include "core/theme/ColorMath.h"
 #include "core/utils/DateExtensions.h"
+#include "core/utils/DateFormats.h"
 #include "core/utils/StringExtensions.h"
 #include "features/home/presentation/MonthGeometry.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -35,7 +36,7 @@ void HomeScreenModel::setClock(std::function<QDateTime()> now) {
   now_ = std::move(now);
   currentMonth_ = now_();
   page_ = MonthGeometry::pageIndexOf(currentMonth_.date());
-  pageCount_ = MonthGeometry::pageCount(currentMonth_.date());
+  pageCount_ = MonthGeometry::pageCount();
 }
 
 void HomeScreenModel::bind(ProviderScope& scope) {
@@ -287,12 +288,14 @@ QVariantMap HomeScreenModel::createArguments() const {
   return {{QStringLiteral("selectedDate"), QDateTime(selected_, QTime(13, 0), Qt::LocalTime)}};
 }
 
+// A heading names the month on its own: the standalone form ("LLLL"), which in Russian, Kazakh and others is not
+// the form a date uses ("декабрь", not "декабря").
 QString HomeScreenModel::monthTitle() const {
-  return StringExtensions::capitalize(QLocale().toString(currentMonth_.date(), QStringLiteral("MMMM")));
+  return StringExtensions::capitalize(DateFormats::formatPattern(currentMonth_, QStringLiteral("LLLL")));
 }
 
 QString HomeScreenModel::monthYearTitle() const {
-  return StringExtensions::capitalize(QLocale().toString(currentMonth_.date(), QStringLiteral("MMMM yyyy")));
+  return StringExtensions::capitalize(DateFormats::formatPattern(currentMonth_, QStringLiteral("LLLL yyyy")));
 }
 
 QString HomeScreenModel::yearText() const { return QLocale().toString(currentMonth_.date(), QStringLiteral("yyyy")); }

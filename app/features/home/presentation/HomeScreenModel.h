@@ -42,8 +42,8 @@ class HomeScreenModel : public vellora::ScopedModel {
   // The first day (00:00) of the month the pager shows, the moment of creation before any page change, or the
   // day the month picker gave when it lies in the month already shown.
   Q_PROPERTY(QDateTime currentMonth READ currentMonth NOTIFY currentMonthChanged)
-  // The current month's name ("MMMM") and name with year ("MMMM yyyy") in the formatting locale, first letter
-  // upper-cased, and its year ("yyyy").
+  // The current month's standalone name ("LLLL") and name with year ("LLLL yyyy") in the formatting locale, first
+  // letter upper-cased, and its year ("yyyy").
   Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY currentMonthChanged)
   Q_PROPERTY(QString monthYearTitle READ monthYearTitle NOTIFY currentMonthChanged)
   Q_PROPERTY(QString yearText READ yearText NOTIFY currentMonthChanged)
@@ -51,7 +51,7 @@ class HomeScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(int currentWeeks READ currentWeeks NOTIFY currentMonthChanged)
   // The pager's page: (year − 2020) × 12 + month − 1.
   Q_PROPERTY(int page READ page NOTIFY pageChanged)
-  // Pages from January 2020 to December ten years after the current one.
+  // Pages from January 2020 to December 9999, the last month a task may lie in.
   Q_PROPERTY(int pageCount READ pageCount CONSTANT)
   // The day list: Loading until a window has been loaded for the active project, then Loaded, or Error.
   Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY dayChanged)

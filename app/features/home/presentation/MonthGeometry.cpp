@@ -12,7 +12,7 @@ int MonthGeometry::pageIndexOf(const QDate& day) { return (day.year() - kFirstYe
 
 QDate MonthGeometry::monthOfPage(int page) { return {kFirstYear + page / 12, page % 12 + 1, 1}; }
 
-int MonthGeometry::pageCount(const QDate& today) { return pageIndexOf(QDate(today.year() + kYearsAhead, 12, 1)) + 1; }
+int MonthGeometry::pageCount() { return pageIndexOf(QDate(kLastYear, 12, 1)) + 1; }
 
 double MonthGeometry::monthAreaHeight(const QDate& day, double width) {
   return (width - 2 * kMobileSidePadding) / 7 * weeksInMonth(day) + 2 * kMobileVerticalPadding;

@@ -23,10 +23,10 @@ Item {
     // A card made for this task id takes the keyboard focus: the task just moved by key and came back here.
     property var focusTodoId: 0
 
-    signal tapped(int todoId)
+    signal tapped(real todoId)
     signal dragMoved(point pointer)
     signal dragEnded()
-    signal keyMoveRequested(int todoId, int columnStep, int rowStep)
+    signal keyMoveRequested(real todoId, int columnStep, int rowStep)
     // The card took the focus that `focusTodoId` asked for.
     signal focusTaken()
 
@@ -111,6 +111,8 @@ Item {
         padding: 0
         color: ThemeProvider.dark ? undefined : "white"
         opacity: tile.dragging ? 0.3 : 1
+        // Pressed, it sinks onto its shadow as the kit's cards do, until it is lifted or the press goes.
+        held: pointer.pressed && !tile.dragging
         KanbanCardContent {
             width: surface.width
             card: tile.card

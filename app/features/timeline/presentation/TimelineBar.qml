@@ -12,7 +12,8 @@ Item {
     required property TimelineScreenModel page
     required property Item scaleArea
     required property string key
-    required property int taskId
+    // A number, not an int: ids go past 2^31.
+    required property real taskId
     required property string text
     required property real rowY
     required property real startMs
@@ -21,7 +22,7 @@ Item {
     required property bool urgent
     required property bool done
     required property bool dragging
-    signal tapped(int taskId)
+    signal tapped(real taskId)
     signal hoverChanged(bool hovered)
 
     readonly property real leftEdge: (startMs - page.startMs) / 86400000 * page.pixelsPerDay
@@ -51,14 +52,31 @@ Item {
         cornerRadius: 8
     }
 
-    Rectangle {
+    // While dragged, a soft shadow 4 px down (black at 20 %, blurred over about 10 px): rings that fade outwards,
+    // as the kit's soft shadows are drawn. It fades in and out with the border; its rings exist only while shown.
+    Item {
         id: shadow
-        visible: bar.dragging
+        objectName: "timelineBarShadow"
         anchors.fill: parent
         anchors.topMargin: 4
         anchors.bottomMargin: -4
-        radius: 8
-        color: "#33000000"
+        opacity: bar.dragging ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 120 } }
+        Repeater {
+            model: shadow.visible ? 8 : 0
+            Rectangle {
+                required property int index
+                // From 4 px inside the bar's outline to 10 px outside it; eight layers of 2.75 % make 20 %.
+                readonly property real grow: 2 * index - 4
+                x: -grow
+                y: -grow
+                width: shadow.width + 2 * grow
+                height: shadow.height + 2 * grow
+                radius: 8 + Math.max(0, grow)
+                color: Qt.rgba(0, 0, 0, 0.0275)
+            }
+        }
     }
     Rectangle {
         id: body
@@ -70,6 +88,7 @@ Item {
                                  : Qt.rgba(bar.barColor.r, bar.barColor.g, bar.barColor.b, bar.dragging ? 1.0 : 0.6)
         border.width: bar.dragging || bar.urgent ? 1.5 : 1
         Behavior on color { ColorAnimation { duration: 120 } }
+        Behavior on border.width { NumberAnimation { duration: 120 } }
         Behavior on border.color { ColorAnimation { duration: 120 } }
     }
     AppText {

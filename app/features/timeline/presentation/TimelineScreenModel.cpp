@@ -503,4 +503,6 @@ void TimelineScreenModel::undo() { rescheduler_.undo(); }
 
 void TimelineScreenModel::dismissSnack() { rescheduler_.dismissSnack(); }
 
+void TimelineScreenModel::holdSnack(bool held) { rescheduler_.holdSnack(held); }
+
 }  // namespace vellora

@@ -201,6 +201,8 @@ class TimelineScreenModel : public vellora::ScopedModel {
   // The snack bar's action: writes the times the task had before the last reschedule.
   Q_INVOKABLE void undo();
   Q_INVOKABLE void dismissSnack();
+  // The pointer or the keyboard focus is on the snack bar (it then stays until released).
+  Q_INVOKABLE void holdSnack(bool held);
 
   // A delivery of the read model: the deliveries of one turn of the event loop become one update, with the last.
   void receive(TimelineData data);

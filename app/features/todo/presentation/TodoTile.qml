@@ -31,11 +31,11 @@ Item {
     readonly property alias menu: made.menu
 
     // The card was tapped.
-    signal tapped(int todoId)
+    signal tapped(real todoId)
     // The menu's Edit entry was chosen.
-    signal editRequested(int todoId)
+    signal editRequested(real todoId)
     // The menu's Delete entry was chosen.
-    signal deleteRequested(int todoId)
+    signal deleteRequested(real todoId)
 
     implicitHeight: card.implicitHeight
     Accessible.role: Accessible.Button
