@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <mutex>
@@ -22,6 +24,14 @@ namespace {
 
 // A guard against a process that never ends; the goal is a fraction of it.
 constexpr int kExitBoundMs = 2000;
+// The desktop shell's rail, in window coordinates: the centre of its first page button, and the distance from one
+// button to the next. Eight pages with every view enabled.
+constexpr int kRailX = 40;
+constexpr int kRailFirstY = 94;
+constexpr int kRailStep = 56;
+constexpr int kShellPages = 8;
+// Long enough for a page to load its tasks and draw them.
+constexpr int kPageSettleMs = 800;
 
 // Four agents creating tasks as fast as the endpoint answers, until it goes away, while two more poll the
 // project's list (answers written off the interface's thread may be under way at quit); the four keep the ids
@@ -75,13 +85,20 @@ class CreateTaskLoad {
   std::vector<std::thread> clients_;
 };
 
-// The ids of every task stored in the database file.
-std::set<std::int64_t> storedTaskIds(const QString& path) {
+// A click of the first mouse button at `point` of the screen, as the user's pointer makes it.
+bool clickScreenAt(QPoint point) {
+  return QProcess::execute(VELLORA_XDOTOOL,
+                           {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"}) == 0;
+}
+
+// The ids of every task of the project stored in the database file.
+std::set<std::int64_t> storedTaskIds(const QString& path, std::int64_t projectId) {
   std::set<std::int64_t> ids;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT id FROM todos", -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT id FROM todos WHERE project_id = ?", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int64(statement, 1, projectId);
       while (sqlite3_step(statement) == SQLITE_ROW) ids.insert(sqlite3_column_int64(statement, 0));
     }
     sqlite3_finalize(statement);
@@ -175,7 +192,8 @@ TEST_F(DaybrookLifecycleTest, ClosingOrTerminatingUnderLoadExitsZeroAtOnceAndKee
       const auto project = client->callTool("create_project", R"({"name":"Load"})");
       ASSERT_TRUE(project);
 
-      CreateTaskLoad load(port, project->toObject().value("id").toInteger());
+      const std::int64_t projectId = project->toObject().value("id").toInteger();
+      CreateTaskLoad load(port, projectId);
       QDeadlineTimer warmUp(5000);
       while (load.acknowledgedCount() < 40 && !warmUp.hasExpired()) QThread::msleep(5);
       ASSERT_GE(load.acknowledgedCount(), 40u);
@@ -190,12 +208,77 @@ TEST_F(DaybrookLifecycleTest, ClosingOrTerminatingUnderLoadExitsZeroAtOnceAndKee
       ASSERT_TRUE(exitCode) << "still running after 30 s";
       EXPECT_EQ(*exitCode, 0) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
       EXPECT_LT(elapsed, kExitBoundMs);
-      const std::set<std::int64_t> stored = storedTaskIds(databasePath());
+      // Stored exactly when acknowledged: a task stored while its client heard nothing would be made twice by
+      // a client that tries again.
+      const std::set<std::int64_t> stored = storedTaskIds(databasePath(), projectId);
       std::vector<std::int64_t> lost;
       std::set_difference(acknowledged.begin(), acknowledged.end(), stored.begin(), stored.end(),
                           std::back_inserter(lost));
       EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acknowledged.size() << " acknowledged tasks lost";
+      std::vector<std::int64_t> unanswered;
+      std::set_difference(stored.begin(), stored.end(), acknowledged.begin(), acknowledged.end(),
+                          std::back_inserter(unanswered));
+      EXPECT_TRUE(unanswered.empty()) << unanswered.size() << " tasks stored without an answer";
     }
+  }
+}
+
+TEST_F(DaybrookLifecycleTest, ALogoutAfterATourOfEveryPageExitsZero) {
+  // A first run makes a project with tasks around now, so that every page has something to show.
+  auto pid = start("first.txt");
+  ASSERT_TRUE(pid);
+  {
+    auto client = connect();
+    ASSERT_TRUE(client) << test::fileContents(dir.filePath("first.txt")).toStdString();
+    const auto project = client->callTool("create_project", R"({"name":"Home"})");
+    ASSERT_TRUE(project);
+    std::string tasks;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 30; ++i) {
+      tasks += (i == 0 ? "" : ",") + std::string(R"({"title":"Task )") + std::to_string(i) +
+               R"( with a title long enough to be cut","duration_minutes":120,"started_at":")" +
+               now.addSecs((i * 7 - 48) * 3600).toString(Qt::ISODate).toStdString() + R"("})";
+    }
+    ASSERT_TRUE(client->callTool("create_tasks", R"({"project_id":)" +
+                                                     std::to_string(project->toObject().value("id").toInteger()) +
+                                                     R"(,"tasks":[)" + tasks + "]}"));
+  }
+  kill(*pid, SIGTERM);
+  ASSERT_EQ(test::waitForExit(*pid, 10000), std::optional<int>(0));
+  QFile preferences(preferencesPath());
+  ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  preferences.write(R"({"onboarding_completed": true, "locale": "en", "active_project_id": )" +
+                    projectIdOf(databasePath(), "Home") + "}");
+  preferences.close();
+
+  struct Case {
+    const char* name;
+    std::function<void(pid_t)> end;
+  };
+  const Case cases[] = {
+      {"SIGTERM", [](pid_t program) { kill(program, SIGTERM); }},
+      {"SIGINT", [](pid_t program) { kill(program, SIGINT); }},
+      {"window closed", [](pid_t) { EXPECT_GE(test::closeWindowsNamed(runner::kWindowTitle), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid = start("stderr.txt");
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(connect()) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
+    QDeadlineTimer shown(10000);
+    while (test::stackingPosition(runner::kWindowTitle) < 0 && !shown.hasExpired()) QThread::msleep(20);
+    // The rail's buttons, top to bottom: every page is built and kept while the next one opens.
+    QThread::msleep(kPageSettleMs);
+    for (int page = 0; page < kShellPages; ++page) {
+      ASSERT_TRUE(clickScreenAt(runner::kWindowOrigin + QPoint(kRailX, kRailFirstY + page * kRailStep)));
+      QThread::msleep(kPageSettleMs);
+    }
+    c.end(*pid);
+    const std::optional<int> exitCode = test::waitForExit(*pid, 30000);
+    const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
+    ASSERT_TRUE(exitCode) << "still running after 30 s";
+    EXPECT_EQ(*exitCode, 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("QGuiApplication")) << errors.toStdString();
   }
 }
 

@@ -217,6 +217,25 @@ class AppMainFixture : public ::testing::Test {
     QTest::keyClick(&window, key, modifiers);
     QCoreApplication::processEvents();
   }
+  // The item that has the keyboard focus.
+  [[nodiscard]] QQuickItem* focused() const { return window.activeFocusItem(); }
+  // Whether the focused item is the item named `name` or lies inside it.
+  [[nodiscard]] bool focusIn(const QString& name) const {
+    QQuickItem* item = focused();
+    return item != nullptr && (item->objectName() == name || isInside(item, name));
+  }
+  // Presses Tab (or Shift+Tab) until the focus is in the item named `name`; false after `limit` presses.
+  bool tabTo(const QString& name, bool forward = true, int limit = 40) {
+    for (int i = 0; i < limit && !focusIn(name); ++i) press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    return focusIn(name);
+  }
+  // Whether the focus ring drawn inside `item` (its own, not a child control's) shows.
+  [[nodiscard]] static bool ringShown(QQuickItem* item) {
+    if (item == nullptr) return false;
+    for (QQuickItem* child : item->childItems())
+      if (child->objectName() == "focusRing") return child->isVisible();
+    return false;
+  }
   // Lets animations and queued work settle.
   void settle(int ms = 300) { QTest::qWait(ms); }
 

@@ -19,10 +19,19 @@ class DatabaseError : public std::runtime_error {
     const int primary = code_ & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
   }
+  // The disk had no room for what the statement wrote: the statement stored nothing, and a transaction that met
+  // it was rolled back.
+  [[nodiscard]] bool isDiskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 
  private:
   int code_;
 };
+
+// Whether `error` is a DatabaseError of a full disk: what a screen that shows a failed write tells apart.
+inline bool isDiskFull(const std::exception& error) {
+  const auto* database = dynamic_cast<const DatabaseError*>(&error);
+  return database != nullptr && database->isDiskFull();
+}
 
 // A partial row failed validation before an insert or update; nothing was sent to the database.
 class InvalidDataError : public std::runtime_error {

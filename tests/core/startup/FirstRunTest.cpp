@@ -247,6 +247,24 @@ TEST_F(FirstRunTest, FormsTakeTheKeyboard) {
   press(Qt::Key_Return);
   EXPECT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("homeShell") != nullptr; }))
       << currentRoute().toStdString();
+  // Created with Enter, the project leaves no complaint of the focus handling in the log.
+  EXPECT_FALSE(log.join('\n').contains("activeFocusOnTab")) << log.join('\n').toStdString();
+}
+
+// Enter on the form's own button creates the project; the button, busy while it saves, keeps the focus it holds
+// instead of complaining in the log that it cannot give up Tab.
+TEST_F(FirstRunTest, EnterOnTheCreateButtonCreatesTheProjectWithACleanLog) {
+  ASSERT_NO_FATAL_FAILURE(startOn(R"({"onboarding_completed": true, "locale": "en"})"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("createProjectButton"));
+  ASSERT_NE(waitFor("projectNameField"), nullptr);
+  settle();
+  type("Garden");
+  for (int i = 0; i < 4 && window.activeFocusItem()->objectName() != "createProjectSubmit"; ++i) press(Qt::Key_Tab);
+  ASSERT_EQ(window.activeFocusItem()->objectName(), "createProjectSubmit");
+  press(Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("homeShell") != nullptr; }))
+      << currentRoute().toStdString();
+  EXPECT_FALSE(log.join('\n').contains("activeFocusOnTab")) << log.join('\n').toStdString();
 }
 
 TEST_F(FirstRunTest, EscapeClosesEveryDialogAndIconButtonsHaveNames) {

@@ -215,6 +215,7 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "goalProgress",
                                     "goalReached",
                                     "goalRename",
+                                    "goalRenameFailed",
                                     "goals",
                                     "goalsEmpty",
                                     "id_number",
@@ -255,7 +256,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 226);
+  ASSERT_EQ(kMessageKeyCount, 230);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -270,11 +271,11 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 226);
-  EXPECT_EQ(own["ru"], 226);
-  EXPECT_EQ(own["es"], 196);
-  EXPECT_EQ(own["kk"], 196);
-  EXPECT_EQ(own["pt"], 196);
+  EXPECT_EQ(own["en"], 230);
+  EXPECT_EQ(own["ru"], 230);
+  EXPECT_EQ(own["es"], 200);
+  EXPECT_EQ(own["kk"], 200);
+  EXPECT_EQ(own["pt"], 200);
   EXPECT_EQ(own["pt_BR"], 40);
   EXPECT_EQ(own["ru_CAT"], 169);
 }

@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 212
+PLAIN_KEY_COUNT = 213
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -44,6 +44,7 @@ OPERATIONS = {
     "goalProgress": [("done", "int"), ("total", "int")],
     "id_number": [("id", "int64")],
     "mcpAddToFile": [("file", "text")],
+    "reminderMissed": [("when", "text")],
     "selected": [("count", "int")],
     "titleTooLong": [("max", "int")],
     "todoChangedElsewhere": [("fields", "text")],
@@ -82,7 +83,8 @@ CAT_FROM_RUSSIAN = {
     "aiChatLinked", "aiChatNew", "aiChatProposedTasks", "aiChatRename", "aiChatsEmpty", "aiChatTaskMode",
     "aiChatTasksCreated", "aiFilterAll", "aiSmartness", "appearance", "clearData", "clearDataDescription",
     "clearDataHold", "clearDataHoldHint", "copied", "copy", "dangerZone", "goalDue", "goalNameHint", "goalNext",
-    "goalProgress", "goalReached", "goalRename", "goals", "goalsEmpty", "id_number", "mcp", "mcpAddToFile",
+    "goalProgress", "goalReached", "goalRename", "goalRenameFailed", "goals", "goalsEmpty", "id_number", "mcp",
+    "mcpAddToFile",
     "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
     "mcpToolsList", "priorityHeader", "timeline", "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth",
     "timelineMoved", "timelineNoGoal", "timelineNone", "timelineNoStatus", "timelineProjects", "timelineStatuses",

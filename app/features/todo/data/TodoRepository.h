@@ -25,7 +25,8 @@ class TodoRepositoryError : public std::runtime_error {
 
 // The one reader and writer of tasks, task relations and statuses. Every future resolves on the UI thread.
 // Writes fail with TodoRepositoryError, with InvalidDataError for a title or name outside its length, or with
-// the DatabaseError that stopped them; a failed write has written nothing and announces nothing.
+// the DatabaseError that stopped them (isDiskFull tells a full disk, which the user can mend, from the rest); a
+// failed write has written nothing and announces nothing.
 //
 // Every successful task write is announced through `changed` after it has committed, queued on the UI thread
 // in the order of the writes, even for a receiver connected directly.
@@ -43,8 +44,8 @@ class TodoRepository : public QObject {
   // TodoRepositoryError before anything runs; a query that would hold the database for long is stopped and
   // fails; every other database failure fails the future too, never reading as "no tasks".
   virtual QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) = 0;
-  // The project's tasks that start or end between 00:00:00 of `from`'s local day and 23:59:59 of `to`'s, both
-  // included. A task that spans the whole range without starting or ending in it is not among them.
+  // The project's tasks that start or end within the local days from `from`'s to `to`'s, both included (from the
+  // first instant of the first day up to the first instant after the last), or that start before and end after.
   virtual QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime& from, const QDateTime& to,
                                                        std::int64_t projectId) = 0;
   // Each existing task of `ids` once, in ascending id (not in the order of `ids`).

@@ -248,12 +248,12 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime& from, const QDateTime& to,
                                                                  std::int64_t projectId) {
   const QDateTime start = startOfLocalDay(from.toLocalTime().date());
-  const QDateTime end = lastSecondOfLocalDay(to.toLocalTime().date());
+  const QDateTime end = endOfLocalDay(to.toLocalTime().date());
   return database_.run([start, end, projectId](DbSession& db) {
     // A task that starts before the range and ends after it covers every day of it.
-    return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" <= ?) OR "
-                                        "(\"completed_at\" >= ? AND \"completed_at\" <= ?) OR "
-                                        "(\"started_at\" < ? AND \"completed_at\" > ?)) AND \"project_id\" = ?",
+    return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" < ?) OR "
+                                        "(\"completed_at\" >= ? AND \"completed_at\" < ?) OR "
+                                        "(\"started_at\" < ? AND \"completed_at\" >= ?)) AND \"project_id\" = ?",
                                .params = {start, end, start, end, start, end, projectId},
                                .orderBy = "\"id\""});
   });

@@ -50,7 +50,8 @@ TodoEditorModel::TodoEditorModel(QObject* parent) : ScopedModel(parent) {
     if (status_ == Saving) setStatus(Ready);
     emit saved();
   });
-  connect(&save_, &TodoEditorSave::failed, this, [this] {
+  connect(&save_, &TodoEditorSave::failed, this, [this](bool diskFull) {
+    saveFailedOnFullDisk_ = diskFull;
     if (status_ == Saving) setStatus(SaveFailed);
   });
 }
@@ -198,7 +199,7 @@ std::shared_ptr<const AppLocalizations> TodoEditorModel::texts() const { return 
 QString TodoEditorModel::errorText() const {
   switch (status_) {
     case SaveFailed:
-      return texts()->todoSaveFailed();
+      return saveFailedOnFullDisk_ ? texts()->diskFull() : texts()->todoSaveFailed();
     case LoadFailed:
       return texts()->todoLoadFailed();
     default:

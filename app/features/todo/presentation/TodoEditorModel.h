@@ -71,8 +71,8 @@ class TodoEditorModel : public vellora::ScopedModel {
   Q_PROPERTY(Status status READ status NOTIFY statusChanged)
   // The related tasks are still being read: the picker waits, and a save waits for them.
   Q_PROPERTY(bool relationsLoading READ relationsLoading NOTIFY relationsLoadingChanged)
-  // That the task did not load (LoadFailed) or the last save failed (SaveFailed), in the screen's language;
-  // empty otherwise.
+  // That the task did not load (LoadFailed) or the last save failed (SaveFailed; a full disk said as such), in
+  // the screen's language; empty otherwise.
   Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
   // Which fields the user changed that were changed elsewhere too, in the screen's language; empty when none.
   Q_PROPERTY(QString conflictText READ conflictText NOTIFY conflictTextChanged)
@@ -209,6 +209,8 @@ class TodoEditorModel : public vellora::ScopedModel {
   TodoEditorSave save_{fields_, loader_};
   ActiveStatuses statuses_;
   Status status_ = Ready;
+  // The last save failed for want of room on the disk.
+  bool saveFailedOnFullDisk_ = false;
   bool confirmingDeletion_ = false;
   QString conflictText_;
   // A write of the edited task came while it loaded.

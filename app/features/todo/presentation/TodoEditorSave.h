@@ -45,7 +45,8 @@ class TodoEditorSave : public QObject {
 
  signals:
   void written();
-  void failed();
+  // `diskFull`: the write found no room on the disk, which the user can mend.
+  void failed(bool diskFull);
 
  private:
   void relationsSettled();

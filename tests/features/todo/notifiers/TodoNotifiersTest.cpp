@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <array>
 
+#include "ScopedTimeZone.h"
 #include "TestHelpers.h"
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/todo/notifiers/TodoFromDayNotifier.h"
@@ -319,6 +321,55 @@ TEST(TodoFromDayDayTest, TouchesTheDaysItStartsEndsOrSpans) {
        QDate(2025, 10, 26), false},
   };
   for (const Case& c : cases) EXPECT_EQ(TodoFromDayNotifier::touchesDay(c.start, c.end, c.day), c.touches) << c.name;
+}
+
+// Days whose midnight does not exist start at their first instant: a task of an earlier day never shows on them.
+TEST(TodoFromDayDayTest, TouchesItsOwnDaysInZonesWhoseMidnightIsSkipped) {
+  const auto local = [](const std::array<int, 5>& t) {
+    return QDateTime(QDate(t[0], t[1], t[2]), QTime(t[3], t[4]), Qt::LocalTime);
+  };
+  struct Row {
+    const char* name;
+    const char* zone;
+    std::array<int, 5> start;  // y, m, d, h, min
+    std::array<int, 5> end;
+    QDate day;
+    bool touches;
+  } const rows[] = {
+      {"a task of August", "America/Santiago", {2026, 8, 20, 10, 0}, {2026, 8, 20, 11, 0}, {2026, 9, 6}, false},
+      {"the day before", "America/Santiago", {2026, 9, 5, 10, 0}, {2026, 9, 5, 11, 0}, {2026, 9, 6}, false},
+      {"at the first instant", "America/Santiago", {2026, 9, 6, 1, 0}, {2026, 9, 6, 2, 0}, {2026, 9, 6}, true},
+      {"across the gap: the first day",
+       "America/Santiago",
+       {2026, 9, 5, 23, 30},
+       {2026, 9, 6, 1, 30},
+       {2026, 9, 5},
+       true},
+      {"across the gap: the second day",
+       "America/Santiago",
+       {2026, 9, 5, 23, 30},
+       {2026, 9, 6, 1, 30},
+       {2026, 9, 6},
+       true},
+      {"before a skipped day", "Pacific/Apia", {2011, 12, 29, 10, 0}, {2011, 12, 29, 11, 0}, {2011, 12, 30}, false},
+      {"after a skipped day", "Pacific/Apia", {2011, 12, 31, 10, 0}, {2011, 12, 31, 11, 0}, {2011, 12, 30}, false},
+      {"the day before", "Asia/Beirut", {2026, 3, 28, 10, 0}, {2026, 3, 28, 11, 0}, {2026, 3, 29}, false},
+      {"at the first instant", "Asia/Beirut", {2026, 3, 29, 1, 0}, {2026, 3, 29, 2, 0}, {2026, 3, 29}, true},
+      {"across the gap", "Europe/Berlin", {2026, 3, 29, 1, 30}, {2026, 3, 29, 3, 30}, {2026, 3, 29}, true},
+      {"across the gap: not the next day",
+       "Europe/Berlin",
+       {2026, 3, 29, 1, 30},
+       {2026, 3, 29, 3, 30},
+       {2026, 3, 30},
+       false},
+      {"just after midnight", "Australia/Lord_Howe", {2026, 10, 4, 23, 45}, {2026, 10, 5, 0, 15}, {2026, 10, 5}, true},
+      {"the day before", "Australia/Lord_Howe", {2026, 10, 4, 10, 0}, {2026, 10, 4, 11, 0}, {2026, 10, 5}, false},
+  };
+  for (const Row& r : rows) {
+    const ScopedTimeZone zone(r.zone);
+    EXPECT_EQ(TodoFromDayNotifier::touchesDay(local(r.start), local(r.end), r.day), r.touches)
+        << r.zone << ": " << r.name;
+  }
 }
 
 Todo timed(std::int64_t id, const QDateTime& start, const QDateTime& end, std::optional<std::int64_t> project = 1) {

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "DebugLog.h"
 #include "EditorStoredTask.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
@@ -130,6 +131,17 @@ TEST_F(TodoEditorModelsTest, ASecondSaveWhileTheFirstRunsDoesNothingAndAFailureK
   EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.") << "the user's words, not the store's";
   EXPECT_EQ(editor->title(), "Call Anna");
   EXPECT_EQ(editor->status(), TodoEditorModel::SaveFailed);
+
+  // A full disk is the one failure the user can mend, so it is named.
+  repository.diskFull = true;
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->errorText(), "The disk is full. Free up some space, then try again.");
+  repository.diskFull = false;
+  repository.writeError = "Failed to create todo";
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.") << "a later failure says its own words";
 }
 
 TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelationsOnce) {
@@ -441,9 +453,13 @@ TEST_F(TodoEditorModelsTest, ThePickerSearchesItsOwnListAndKeepsTheOrderOfSelect
       {5, {qint64(1), qint64(3)}},
       {5, {qint64(1), qint64(3), qint64(5)}},
   };
-  for (const Step& step : steps) {
-    picker.toggle(step.toggled);
-    EXPECT_EQ(picker.selectedIds(), step.selection) << "after toggling " << step.toggled;
+  {
+    DebugLog log;
+    for (const Step& step : steps) {
+      picker.toggle(step.toggled);
+      EXPECT_EQ(picker.selectedIds(), step.selection) << "after toggling " << step.toggled;
+    }
+    EXPECT_EQ(DebugLog::lines(), QStringList()) << "a pick is no news for the log";
   }
 
   picker.setSearchText("pl ");

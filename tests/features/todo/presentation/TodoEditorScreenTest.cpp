@@ -86,6 +86,23 @@ class TodoEditorScreenTest : public test::AppMainFixture {
   test::ScriptedTodoRepository scripted;
 };
 
+// A save that finds the disk full says so, as the one failure the user can mend, in the screen's language.
+TEST_F(TodoEditorScreenTest, ASaveOnAFullDiskSaysTheDiskIsFull) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  scripted.diskFull = true;
+  app->scope().overrideWith(todoUpdateNotifier, std::make_shared<TodoUpdateNotifier>(scripted));
+  ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
+
+  ASSERT_NE(openEditor("Buy groceries"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoEditorError") != nullptr; }));
+  EXPECT_EQ(shownText("todoEditorError"), "Диск заполнен. Освободите место и попробуйте ещё раз.");
+  EXPECT_EQ(fieldText("todoTitleField"), "Buy groceries") << "the form stays for another try";
+  shoot("todo-editor-disk-full-ru-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(switchLocale("en"));
+  EXPECT_EQ(shownText("todoEditorError"), "The disk is full. Free up some space, then try again.");
+}
+
 // Failures read in the screen's language, and follow a switch of it while they show.
 TEST_F(TodoEditorScreenTest, SaveLoadAndDeleteFailuresSpeakTheScreensLanguage) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
@@ -169,7 +186,7 @@ TEST_F(TodoEditorScreenTest, TheFormIsReadyWhileItsRelationsLoadAndAfterTheyFail
 }
 
 // A save is refused for a blank title or an end before the start, with the message under its field; nothing is
-// written, and the end's message goes once the times are in order.
+// written, the title's message goes once the title is edited and the end's once the times are in order.
 TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
   ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
@@ -191,9 +208,24 @@ TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
   start->setValue(end->value().toDateTime().addSecs(-3600));
   EXPECT_EQ(find("todoEndError"), nullptr);
   ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Water the plants"));
+  EXPECT_EQ(findText("Cannot be empty"), nullptr) << "the title's message goes as the title changes";
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
   EXPECT_TRUE(test::waitUntil([&] { return tile("Water the plants") != nullptr; }));
+}
+
+// The notice that the task was deleted elsewhere opens with the keyboard on its OK: Enter closes it with the
+// editor.
+TEST_F(TodoEditorScreenTest, TheDeletedElsewhereNoticeClosesWithEnter) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NE(openEditor("Call the plumber"), nullptr);
+  test::await(todos().deleteTodoById(idOf("Call the plumber")));
+  ASSERT_NE(waitFor("todoDeletedAlert"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("todoDeletedOkButton"); }));
+  EXPECT_TRUE(find("todoDeletedOkButton")->findChild<QQuickItem*>("focusRing")->isVisible());
+  press(Qt::Key_Return);
+  EXPECT_TRUE(
+      test::waitUntil([&] { return find("todoDeletedAlert") == nullptr && find("todoUpdateScreen") == nullptr; }));
 }
 
 // A task deleted elsewhere (an outside agent, through the same repository) while its editor is open: an alert
