@@ -202,10 +202,18 @@ class AppMainFixture : public ::testing::Test {
     QQuickItem* row = pill->parentItem();
     while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();
     ASSERT_NE(row, nullptr);
-    const double x = pill->mapToItem(row->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).x();
-    const double end = row->property("contentWidth").toDouble() - row->width();
-    row->setProperty("contentX", std::clamp(x - 16, 0.0, std::max(end, 0.0)));
-    settle();
+    // The bar brings the current page's pill back into view when its pills change width (fonts, a language):
+    // scroll again until the pill stays in sight.
+    const auto inSight = [&] {
+      const QRectF shown = pill->mapRectToItem(row, QRectF(0, 0, pill->width(), pill->height()));
+      return shown.left() >= 0 && shown.right() <= row->width();
+    };
+    for (int attempt = 0; attempt < 5 && (attempt == 0 || !inSight()); ++attempt) {
+      const double x = pill->mapToItem(row->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).x();
+      const double end = row->property("contentWidth").toDouble() - row->width();
+      row->setProperty("contentX", std::clamp(x - 16, 0.0, std::max(end, 0.0)));
+      settle();
+    }
     tap(pill);
   }
   // Types ASCII text into the focused item.

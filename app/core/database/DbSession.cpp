@@ -261,9 +261,9 @@ void DbSession::begin(WriteLock lock) {
 void DbSession::commit() {
   execute("COMMIT");
   // The index follows the tasks in a transaction of its own, once they are stored. In one transaction with them
-  // it would not commit with them: in write-ahead mode each attached file commits by itself, so a full disk
-  // under the index failed the COMMIT of tasks that were stored all the same. A failure of the index's part
-  // now only marks it for a rebuild, and the write stands.
+  // it would not commit with them: in write-ahead mode each attached file commits by itself, so a failure of the
+  // index's part (a full disk) could fail the COMMIT of tasks that were stored all the same. Here it only marks
+  // the index for a rebuild, and the write stands.
   if (searchIndex_) searchIndex_->flush();
 }
 

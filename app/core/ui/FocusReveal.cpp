@@ -18,6 +18,8 @@ void FocusReveal::reveal(QQuickItem* item, double margin) {
   if (item == nullptr) return;
   for (QQuickItem* view = item->parentItem(); view != nullptr; view = view->parentItem()) {
     if (!view->inherits("QQuickFlickable")) continue;
+    // A wheel keeps its current row in its highlight range itself; moving it would change the row picked.
+    if (view->property("highlightRangeMode").toInt() != 0) continue;
     const QRectF shown = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
     const auto axis = [&](const char* offsetName, double start, double end, double extent, const char* originName,
                           const char* sizeName, const char* beforeName, const char* afterName) {

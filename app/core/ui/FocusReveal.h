@@ -9,9 +9,9 @@ class QQuickItem;
 namespace vellora {
 
 // Brings a control that took the keyboard focus into view: each Flickable around it (a list, a page that scrolls
-// its content, the inner one first) scrolls the least that shows the item whole with `margin` px to spare, never
-// past its content's ends. A focus that Tab moved to a card below the fold then lands on a card the user sees, so
-// Enter never opens what is out of sight.
+// its content, the inner one first; not a view with a highlight range, which places its current item itself) scrolls
+// the least that shows the item whole with `margin` px to spare, never past its content's ends. A focus that Tab moved
+// to a card below the fold then lands on a card the user sees, so Enter never opens what is out of sight.
 //
 //   Item { activeFocusOnTab: true; onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(this) }
 class FocusReveal : public QObject {

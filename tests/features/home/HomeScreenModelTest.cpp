@@ -446,7 +446,7 @@ TEST_F(HomeScreenModelTest, TheKeyDayStartsOnTheShownMonthMovesAcrossPagesAndSto
   page.showPage(page.pageCount() - 1);
   page.focusMonth();
   EXPECT_FALSE(page.moveKeyDay(31));
-  EXPECT_EQ(page.keyDay(), QDate(2036, 12, 1)) << "nothing after the last page";
+  EXPECT_EQ(page.keyDay(), QDate(9999, 12, 1)) << "nothing after the last page";
 }
 
 TEST_F(HomeScreenModelTest, TheMonthPickerSelectsThePickedDayAndMovesThePage) {

@@ -256,7 +256,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 230);
+  ASSERT_EQ(kMessageKeyCount, 231);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -271,23 +271,23 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 230);
-  EXPECT_EQ(own["ru"], 230);
-  EXPECT_EQ(own["es"], 200);
-  EXPECT_EQ(own["kk"], 200);
-  EXPECT_EQ(own["pt"], 200);
+  EXPECT_EQ(own["en"], 231);
+  EXPECT_EQ(own["ru"], 231);
+  EXPECT_EQ(own["es"], 201);
+  EXPECT_EQ(own["kk"], 201);
+  EXPECT_EQ(own["pt"], 201);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 169);
+  EXPECT_EQ(own["ru_CAT"], 173);
 }
 
-TEST(FallbackTest, FourteenFormattingKeysAndKeysFoundByName) {
+TEST(FallbackTest, FifteenFormattingKeysAndKeysFoundByName) {
   int formatting = 0;
   for (int i = 0; i < kMessageKeyCount; ++i) {
     const MessageKey key = MessageKey(i);
     formatting += AppLocalizations::isFormatting(key) ? 1 : 0;
     EXPECT_EQ(AppLocalizations::keyNamed(AppLocalizations::keyName(key)), key);
   }
-  EXPECT_EQ(formatting, 14);
+  EXPECT_EQ(formatting, 15);
   EXPECT_EQ(AppLocalizations::keyNamed(u"delete"), MessageKey::delete_);
   EXPECT_FALSE(AppLocalizations::keyNamed(u"Delete").has_value());
   EXPECT_FALSE(AppLocalizations::keyNamed(u"").has_value());

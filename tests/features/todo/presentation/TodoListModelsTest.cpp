@@ -535,9 +535,16 @@ TEST_F(TodoModelsTest, TheDeleteDialogClosesOnItsOwnSuccessAndShowsAFailure) {
   EXPECT_EQ(deleted.count(), 0);
 
   repository.writeError.reset();
+  repository.diskFull = true;
+  dialog.confirm();
+  ASSERT_TRUE(waitUntil([&] { return dialog.errorText().contains("disk"); }));
+  EXPECT_EQ(dialog.errorText(), "The disk is full. Free up some space, then try again.");
+  repository.diskFull = false;
+
+  repository.writeError.reset();
   dialog.confirm();
   ASSERT_TRUE(waitUntil([&] { return deleted.count() == 1; }));
-  EXPECT_EQ(repository.deleted, (std::vector<std::int64_t>{4, 4}));
+  EXPECT_EQ(repository.deleted, (std::vector<std::int64_t>{4, 4, 4}));
   EXPECT_EQ(dialog.errorText(), "");
 }
 
