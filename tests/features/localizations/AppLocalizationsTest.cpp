@@ -255,7 +255,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 225);
+  ASSERT_EQ(kMessageKeyCount, 228);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -270,13 +270,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 225);
-  EXPECT_EQ(own["ru"], 225);
-  EXPECT_EQ(own["es"], 195);
-  EXPECT_EQ(own["kk"], 195);
-  EXPECT_EQ(own["pt"], 195);
+  EXPECT_EQ(own["en"], 228);
+  EXPECT_EQ(own["ru"], 228);
+  EXPECT_EQ(own["es"], 198);
+  EXPECT_EQ(own["kk"], 198);
+  EXPECT_EQ(own["pt"], 198);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 168);
+  EXPECT_EQ(own["ru_CAT"], 171);
 }
 
 TEST(FallbackTest, ThirteenFormattingKeysAndKeysFoundByName) {

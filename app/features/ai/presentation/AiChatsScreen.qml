@@ -17,6 +17,18 @@ Item {
     AiChatsScreenModel {
         id: page
         onOpenRequested: (chatId, title) => screen.openPage(chatId, title)
+        onPendingDeleteChanged: {
+            if (pendingDeleteId !== 0) undoBar.show(screen.texts.aiChatDeleted)
+            else undoBar.hide()
+        }
+    }
+    // "Chat deleted" with "Undo" for as long as the deletion waits.
+    AppSnackBar {
+        id: undoBar
+        objectName: "chatUndoBar"
+        duration: page.undoMs
+        actionText: screen.texts.aiChatUndo
+        onActionClicked: page.undoDelete()
     }
 
     function openPage(chatId: real, title: string): void {

@@ -187,15 +187,31 @@ TEST_P(AiChatsScreenTest, StartsEmptyThenChatsStreamsAndAsksForTasksOverTheModel
       << listedTitles().join(", ").toStdString();
   ASSERT_NO_FATAL_FAILURE(shootBoth("list"));
 
-  // A swipe towards the start deletes the chat with its messages, without asking.
-  settle(500);
-  QQuickItem* card = find("chatCard");
-  const QRectF rect = sceneRect(card);
-  // From just before the actions button to the card's start edge, inside the window.
-  dragOnWindow(QPoint(int(rect.right() - 60), int(rect.center().y())),
-               QPoint(int(rect.left() + 4), int(rect.center().y())));
+  // A swipe towards the start takes the chat away without asking, with an Undo for a few seconds: the Undo
+  // brings it back with its messages; let pass, it deletes the chat with them.
+  const auto swipe = [&] {
+    settle(500);
+    const QRectF rect = sceneRect(find("chatCard"));
+    // From just before the actions button to the card's start edge, inside the window.
+    dragOnWindow(QPoint(int(rect.right() - 60), int(rect.center().y())),
+                 QPoint(int(rect.left() + 4), int(rect.center().y())));
+  };
+  const std::size_t kept = test::await(chats().messages(chatId)).size();
+  swipe();
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
-  EXPECT_TRUE(test::await(chats().messages(chatId)).empty());
+  ASSERT_NE(waitFor("snackBarAction"), nullptr);
+  EXPECT_EQ(find("snackBarText")->property("text").toString(), "Chat deleted");
+  shoot(QString("ai-chats-undo-%1-light.png").arg(layout()));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("snackBarAction"));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }));
+  EXPECT_EQ(find("snackBarAction"), nullptr);
+  EXPECT_EQ(test::await(chats().messages(chatId)).size(), kept) << "nothing of it was deleted";
+
+  swipe();
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).empty(); }, 10000));
+  EXPECT_TRUE(test::waitUntil([&] { return find("snackBarAction") == nullptr; }));
+  EXPECT_TRUE(listedTitles().isEmpty());
   if (!mobile()) {
     EXPECT_NE(waitFor("noChat"), nullptr);
   }
