@@ -4,7 +4,7 @@ import Vellora
 
 // A short notice at the bottom of the window, over the page and its modals, for `duration` ms; a new message
 // replaces the one shown. With an `actionText` it carries one button (an "Undo"), whose press emits
-// `actionClicked` and hides the notice.
+// `actionClicked` and hides the notice; while the button has the focus or the pointer the notice stays (`held`).
 //
 //   AppSnackBar { id: snackBar }
 //   snackBar.show(texts.aiTranscribeFailed)
@@ -16,6 +16,12 @@ Item {
     property int duration: 4000
     readonly property Item overlayLayer: ModalPresenter.host || (Window.window ? Window.contentItem : null)
     signal actionClicked()
+    // The button has the keyboard focus or the pointer: the notice does not time out meanwhile.
+    readonly property bool held: shown && (action.activeFocus || action.hovered)
+    onHeldChanged: {
+        if (held) hideTimer.stop()
+        else if (shown) hideTimer.restart()
+    }
 
     function show(text: string): void {
         message = text

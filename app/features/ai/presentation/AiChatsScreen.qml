@@ -29,6 +29,7 @@ Item {
         duration: page.undoMs
         actionText: screen.texts.aiChatUndo
         onActionClicked: page.undoDelete()
+        onHeldChanged: page.holdUndo(held)
     }
 
     function openPage(chatId: real, title: string): void {

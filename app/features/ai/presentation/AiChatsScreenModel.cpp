@@ -119,6 +119,15 @@ void AiChatsScreenModel::undoDelete() {
   emit pendingDeleteChanged();
 }
 
+void AiChatsScreenModel::holdUndo(bool held) {
+  if (pendingDelete_ == 0) return;
+  if (held) {
+    undoTimer_.stop();
+  } else {
+    undoTimer_.start();
+  }
+}
+
 void AiChatsScreenModel::finishDelete() {
   if (pendingDelete_ == 0) return;
   undoTimer_.stop();

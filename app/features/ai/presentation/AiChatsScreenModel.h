@@ -73,6 +73,9 @@ class AiChatsScreenModel : public vellora::ScopedModel {
   Q_INVOKABLE void deleteChat(qint64 chatId);
   // Brings back the chat whose deletion waits, as it was (and in the pane again if it was there).
   Q_INVOKABLE void undoDelete();
+  // While held (the undo has the focus or the pointer) the waiting deletion's time stands still; let go, it
+  // starts again.
+  Q_INVOKABLE void holdUndo(bool held);
 
   // The date text of a creation time in `locale`.
   [[nodiscard]] static QString dateText(const QDateTime& createdAt, const QLocale& locale);

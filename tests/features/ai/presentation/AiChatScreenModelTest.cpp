@@ -485,6 +485,10 @@ TEST_F(AiChatScreenModelTest, ADeletedChatCanBeBroughtBackUntilItsUndoPasses) {
   page->passUndoTime();
   page->undoDelete();
   page->deleteChat(other);
+  page->holdUndo(true);
+  settle();
+  EXPECT_TRUE(chatExists(other)) << "a held undo does not pass";
+  page->holdUndo(false);
   ASSERT_TRUE(test::waitUntil([&] { return !chatExists(other); }));
   settle();
   EXPECT_TRUE(listed().empty());

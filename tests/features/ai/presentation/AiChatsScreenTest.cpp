@@ -207,6 +207,16 @@ TEST_P(AiChatsScreenTest, StartsEmptyThenChatsStreamsAndAsksForTasksOverTheModel
   EXPECT_EQ(find("snackBarAction"), nullptr);
   EXPECT_EQ(test::await(chats().messages(chatId)).size(), kept) << "nothing of it was deleted";
 
+  // The Undo is on the Tab chain, and Space presses it.
+  swipe();
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
+  QQuickItem* undo = waitFor("snackBarAction");
+  ASSERT_NE(undo, nullptr);
+  for (int i = 0; i < 40 && !undo->hasActiveFocus(); ++i) press(Qt::Key_Tab);
+  ASSERT_TRUE(undo->hasActiveFocus()) << "the Undo is on the Tab chain";
+  press(Qt::Key_Space);
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }));
+
   swipe();
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
   ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).empty(); }, 10000));
