@@ -18,6 +18,7 @@
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/ChatMessagesModel.h"
+#include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
 
@@ -295,6 +296,18 @@ TEST_P(AiChatsScreenTest, AStoredReplyShowsSafeMarkdownAndItsProposalCreatesLink
   EXPECT_EQ(find("todoUpdateScreen"), nullptr);
   ASSERT_NO_FATAL_FAILURE(tap(tile("Book the van", "proposalCard")));
   ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+
+  // A made task deleted elsewhere (an agent, the task list) shows as gone on the card and opens nothing.
+  EXPECT_EQ(find("proposalTaskGone"), nullptr);
+  test::await(app->started().container->todoRepository->deleteTodoById(todos[1].id));
+  ASSERT_NE(waitFor("proposalTaskGone"), nullptr);
+  EXPECT_EQ(find("proposalTaskGone")->property("text").toString(), "This task has been deleted.");
+  ASSERT_NO_FATAL_FAILURE(shootBoth("proposal-gone"));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Move", "proposalCard")));
+  settle();
+  EXPECT_EQ(find("todoUpdateScreen"), nullptr) << "a gone task opens no editor";
 }
 
 TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheInputTakesWhatTheModelReads) {
