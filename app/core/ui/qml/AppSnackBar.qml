@@ -28,6 +28,10 @@ Item {
         shown = true
         hideTimer.restart()
     }
+    // Gives the button the keyboard focus (which holds the notice until the focus moves on).
+    function focusAction(): void {
+        if (shown && actionText !== "") action.forceActiveFocus(Qt.TabFocusReason)
+    }
     function hide(): void {
         shown = false
         hideTimer.stop()

@@ -44,7 +44,11 @@ Item {
         if (!route) return
         route.closed.connect(result => {
             if (result === "rename") Navigator.showModal("/chats/rename", { chatId: chatId, chatTitle: title })
-            else if (result === "delete") page.deleteChat(chatId)
+            else if (result === "delete") {
+                page.deleteChat(chatId)
+                // The menu's button went with its row: the focus goes to the Undo, once the menu has let it go.
+                Qt.callLater(undoBar.focusAction)
+            }
         })
     }
 

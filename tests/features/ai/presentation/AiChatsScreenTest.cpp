@@ -218,6 +218,15 @@ TEST_P(AiChatsScreenTest, StartsEmptyThenChatsStreamsAndAsksForTasksOverTheModel
   press(Qt::Key_Space);
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }));
 
+  // Deleted from its menu, whose button goes with the row, the chat's Undo takes the focus; Enter presses it.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatActionsButton"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("deleteChatButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
+  undo = waitFor("snackBarAction");
+  ASSERT_TRUE(test::waitUntil([&] { return undo->hasActiveFocus(); })) << "the Undo took the focus";
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }));
+
   swipe();
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
   ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).empty(); }, 10000));
