@@ -259,7 +259,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 236);
+  ASSERT_EQ(kMessageKeyCount, 238);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -274,13 +274,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 236);
-  EXPECT_EQ(own["ru"], 236);
-  EXPECT_EQ(own["es"], 206);
-  EXPECT_EQ(own["kk"], 206);
-  EXPECT_EQ(own["pt"], 206);
+  EXPECT_EQ(own["en"], 238);
+  EXPECT_EQ(own["ru"], 238);
+  EXPECT_EQ(own["es"], 208);
+  EXPECT_EQ(own["kk"], 208);
+  EXPECT_EQ(own["pt"], 208);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 175);
+  EXPECT_EQ(own["ru_CAT"], 177);
 }
 
 TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {
