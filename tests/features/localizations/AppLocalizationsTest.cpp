@@ -146,8 +146,10 @@ const QSet<QString> kRussianInEsKkPt{"aiChatActions",
                                      "mcpToolsList"};
 
 const QSet<QString> kBrazilianOwn{"aiCreatingTask",
+                                  "aiDeleteFailed",
                                   "aiDescribeTaskHint",
                                   "aiDownload",
+                                  "aiDownloadDamaged",
                                   "aiDownloadFailed",
                                   "aiDownloadSize",
                                   "aiInUseStatus",
@@ -256,7 +258,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 231);
+  ASSERT_EQ(kMessageKeyCount, 233);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -271,13 +273,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 231);
-  EXPECT_EQ(own["ru"], 231);
-  EXPECT_EQ(own["es"], 201);
-  EXPECT_EQ(own["kk"], 201);
-  EXPECT_EQ(own["pt"], 201);
-  EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 173);
+  EXPECT_EQ(own["en"], 233);
+  EXPECT_EQ(own["ru"], 233);
+  EXPECT_EQ(own["es"], 203);
+  EXPECT_EQ(own["kk"], 203);
+  EXPECT_EQ(own["pt"], 203);
+  EXPECT_EQ(own["pt_BR"], 42);
+  EXPECT_EQ(own["ru_CAT"], 175);
 }
 
 TEST(FallbackTest, FifteenFormattingKeysAndKeysFoundByName) {
