@@ -151,6 +151,7 @@ const QSet<QString> kBrazilianOwn{"aiCreatingTask",
                                   "aiDownload",
                                   "aiDownloadDamaged",
                                   "aiDownloadFailed",
+                                  "aiDownloadNotFound",
                                   "aiDownloadSize",
                                   "aiInUseStatus",
                                   "aiLanguagesNotPublished",
@@ -258,7 +259,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 233);
+  ASSERT_EQ(kMessageKeyCount, 234);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -273,13 +274,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 233);
-  EXPECT_EQ(own["ru"], 233);
-  EXPECT_EQ(own["es"], 203);
-  EXPECT_EQ(own["kk"], 203);
-  EXPECT_EQ(own["pt"], 203);
-  EXPECT_EQ(own["pt_BR"], 42);
-  EXPECT_EQ(own["ru_CAT"], 175);
+  EXPECT_EQ(own["en"], 234);
+  EXPECT_EQ(own["ru"], 234);
+  EXPECT_EQ(own["es"], 204);
+  EXPECT_EQ(own["kk"], 204);
+  EXPECT_EQ(own["pt"], 204);
+  EXPECT_EQ(own["pt_BR"], 43);
+  EXPECT_EQ(own["ru_CAT"], 176);
 }
 
 TEST(FallbackTest, FifteenFormattingKeysAndKeysFoundByName) {

@@ -41,6 +41,8 @@ QString failureSentence(ModelDownloadFailure failure, const AppLocalizations& te
       return texts.aiDownloadStalled();
     case ModelDownloadFailure::server:
       return texts.aiDownloadServerError();
+    case ModelDownloadFailure::notFound:
+      return texts.aiDownloadNotFound();
     case ModelDownloadFailure::verification:
       return texts.aiDownloadDamaged();
     case ModelDownloadFailure::diskFull:

@@ -180,6 +180,7 @@ TEST(AiModelCardTest, AFailedDownloadSaysWhyInTheInterfaceLanguage) {
       {ModelDownloadFailure::network, "Couldn't download the model. Check your connection and try again."},
       {ModelDownloadFailure::stalled, "The server stopped sending the model. Try again later."},
       {ModelDownloadFailure::server, "The model server answered with an error. Try again later."},
+      {ModelDownloadFailure::notFound, "The model file isn't on the server, so it can't be downloaded."},
       {ModelDownloadFailure::verification, "The downloaded file was damaged and has been removed. Try again."},
       {ModelDownloadFailure::diskFull, "There isn't enough free disk space for this model."},
       {ModelDownloadFailure::cacheUnwritable, "The model folder can't be written to. Check its permissions."},
@@ -214,7 +215,8 @@ TEST(AiModelCardTest, AFailedActionSaysWhatFailedInTheInterfaceLanguageNeverTheR
            Case{"en", Action::Download, raw, "The model folder can't be written to. Check its permissions."},
            Case{"en", Action::Download, full, "There isn't enough free disk space for this model."},
        }) {
-    const std::unique_ptr<AppLocalizations> texts = lookupAppLocalizations(AppLocale::parse(QString::fromUtf8(c.locale)));
+    const std::unique_ptr<AppLocalizations> texts =
+        lookupAppLocalizations(AppLocale::parse(QString::fromUtf8(c.locale)));
     EXPECT_EQ(AiSettingsScreenModel::failureText(c.action, c.error, *texts), c.text) << c.locale << int(c.action);
   }
 }
