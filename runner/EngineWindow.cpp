@@ -48,7 +48,11 @@ void EngineWindow::deleteReleasedDelegates(const QObjectList& heldBefore) {
 bool EngineWindow::create(const QString& title, QPoint origin, QSize size) {
   setTitle(title);
   setIcon(windowIcon());
-  const QRect device = scaledWindowRect(origin, size, services_.screenDpi->dpiNear(origin));
+  // A large font or scale setting can make the window bigger than the screen: it then shrinks to fit, keeping
+  // the origin's distance from the screen's edges.
+  const double dpi = services_.screenDpi->dpiNear(origin);
+  const QRect scaled = scaledWindowRect(origin, size, dpi);
+  const QRect device = fittedWindowRect(scaled, services_.screenDpi->availableNear(origin), scaled.x());
   const double ratio = devicePixelRatio();
   setGeometry(int(std::lround(device.x() / ratio)), int(std::lround(device.y() / ratio)),
               int(std::lround(device.width() / ratio)), int(std::lround(device.height() / ratio)));

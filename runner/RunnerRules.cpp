@@ -1,6 +1,7 @@
 #include "RunnerRules.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 namespace vellora::runner {
@@ -30,6 +31,21 @@ QRect scaledWindowRect(QPoint origin, QSize size, double dpi) {
   const double scale = dpi / kBaseDpi;
   const auto scaled = [scale](int value) { return int(std::trunc(value * scale)); };
   return {scaled(origin.x()), scaled(origin.y()), scaled(size.width()), scaled(size.height())};
+}
+
+QRect fittedWindowRect(QRect window, QRect available, int margin) {
+  if (!available.isValid()) return window;
+  const auto room = [margin](int length) { return length > 2 * margin ? length - 2 * margin : length; };
+  const QSize size(std::min(window.width(), room(available.width())),
+                   std::min(window.height(), room(available.height())));
+  // Along one axis: the window's own place when it lies inside the margins, else the nearest place that does
+  // (the margin shrinks where the window leaves less room).
+  const auto place = [margin](int at, int length, int start, int span) {
+    const int inset = std::min(margin, (span - length) / 2);
+    return std::clamp(at, start + inset, start + span - length - inset);
+  };
+  return {place(window.x(), size.width(), available.x(), available.width()),
+          place(window.y(), size.height(), available.y(), available.height()), size.width(), size.height()};
 }
 
 std::optional<bool> darkTitleBarFor(std::optional<unsigned> colorScheme) {

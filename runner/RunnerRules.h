@@ -32,6 +32,12 @@ enum class ExitCode : int { Closed = 0, StartFailed = 1 };
 // The window's rectangle in device pixels: origin and size times DPI / 96, each coordinate truncated towards zero.
 [[nodiscard]] QRect scaledWindowRect(QPoint origin, QSize size, double dpi);
 
+// `window` (device pixels) made to fit `available`, the screen's area free of panels (device pixels): where it
+// is too big it shrinks to the area less `margin` on each side (or to the whole area when that leaves nothing),
+// then it moves inside the area, keeping `margin` from the edges where there is room. An invalid `available`
+// (no screen known) leaves the window as it is.
+[[nodiscard]] QRect fittedWindowRect(QRect window, QRect available, int margin);
+
 // Whether the title bar should be dark for the desktop portal's "color-scheme" value (0 no preference, 1 prefer
 // dark, 2 prefer light). No readable value leaves the title bar as it is.
 [[nodiscard]] std::optional<bool> darkTitleBarFor(std::optional<unsigned> colorScheme);

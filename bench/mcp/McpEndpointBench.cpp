@@ -1,12 +1,16 @@
 // Cost of answering one request inside the endpoint (no sockets): the MCP transport and protocol around the
 // in-memory task tools, and around the real tools over a task database of 1,000 tasks, for comparison with
-// what the load program sees over TCP.
+// what the load program sees over TCP. And the cost of finding who owns the other end of a new connection,
+// each way the kernel tells it.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "InMemoryTaskToolHandlers.h"
 #include "TaskDatabase.h"
+#include "core/network/PeerOwnerLookup.h"
 #include "core/platform/HeapRetention.h"
 #include "features/mcp/protocol/StreamableHttpEndpoint.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
@@ -96,6 +100,30 @@ void createTaskDatabase(benchmark::State& state) {
       true);
 }
 
+// One loopback connection, looked up over and over from its server side.
+void peerOwner(benchmark::State& state, bool procNet) {
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  if (!server.waitForNewConnection(5000) || !client.waitForConnected(5000)) {
+    state.SkipWithError("no loopback connection");
+    return;
+  }
+  const std::unique_ptr<QTcpSocket> accepted(server.nextPendingConnection());
+  KernelPeerOwnerLookup lookup;
+  for (auto _ : state) {
+    const PeerOwner owner = procNet ? KernelPeerOwnerLookup::viaProcNet(accepted->socketDescriptor())
+                                    : lookup.viaNetlink(accepted->socketDescriptor());
+    if (!owner.uid) state.SkipWithError("the owner was not found");
+    benchmark::DoNotOptimize(owner.uid);
+  }
+}
+void peerOwnerNetlink(benchmark::State& state) { peerOwner(state, false); }
+void peerOwnerProcNet(benchmark::State& state) { peerOwner(state, true); }
+
+BENCHMARK(peerOwnerNetlink)->Unit(benchmark::kMicrosecond);
+BENCHMARK(peerOwnerProcNet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(listTasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(getTask)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ping)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,9 @@
 // Then the mixed loads: 4 connections of list_tasks while 1 connection runs create_task in another project,
 // with the lists' p99 against their p99 alone; and 1 connection creating tasks in the project that 4 connections
 // search as a user types (each write makes the searches read again), with the creates against creates alone.
+// Then the cost of a new connection: initialize on a connection of its own each time, against two endpoints of
+// the same in-memory tools, one that checks each connection's owner with the kernel and one that does not, in
+// alternating rounds.
 // With --large it then measures how long pings wait while another session lists a project whose answer is about
 // 95 MB (2,000 tasks with long descriptions).
 // With --peer SCRIPT (node bench/mcp/mcp_peer_server.mjs) it first measures ours side by side with a reference
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -41,7 +45,9 @@
 #include "core/network/LoopbackHttpServer.h"
 #include "core/platform/HeapRetention.h"
 #include "core/utils/Futures.h"
+#include "features/mcp/protocol/StreamableHttpEndpoint.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
+#include "features/mcp/tools/PathwiseMcpTools.h"
 
 namespace {
 
@@ -52,6 +58,8 @@ using namespace vellora::bench;
 constexpr const char* kMixed = "mixed list_tasks + create_task";
 // list_tasks at 4 connections against the bare floor serving the same bytes.
 constexpr const char* kFloor = "list_tasks vs floor";
+// initialize on a new connection each time, with and without the check of the connection's owner.
+constexpr const char* kPerConnection = "initialize, a connection each";
 // Rounds of ours and its floor, alternating; their medians are printed.
 constexpr int kFloorRounds = 3;
 // A user typing "Task 9" and on: in a project of 1,000 tasks, every search finds 1 to 111 of them.
@@ -67,6 +75,8 @@ struct Scenario {
   bool mcp;  // opens a session first
   // Each connection starts at its own place in `bodies`, so that connections send different requests at once.
   bool staggered = false;
+  // Each request on a new connection, closed after its answer.
+  bool connectionEach = false;
 };
 
 struct Measured {
@@ -105,8 +115,14 @@ std::vector<Measured> run(const std::vector<Group>& groups, int requests) {
     threads.emplace_back([&] {
       const Group& group = *connection.group;
       try {
-        BlockingClient client(group.scenario->port);
-        const std::string session = group.scenario->mcp ? openSession(client) : "";
+        std::optional<BlockingClient> kept;
+        if (!group.scenario->connectionEach) kept.emplace(group.scenario->port);
+        const auto exchange = [&](const std::string& request) {
+          if (kept) return kept->exchange(request);
+          BlockingClient fresh(group.scenario->port);
+          return fresh.exchange(request);
+        };
+        const std::string session = group.scenario->mcp ? openSession(*kept) : "";
         std::vector<std::string> sequence;
         for (const std::string& body : group.scenario->bodies)
           sequence.push_back(post(group.scenario->path, body, session));
@@ -118,11 +134,11 @@ std::vector<Measured> run(const std::vector<Group>& groups, int requests) {
           return sequence[(first + static_cast<std::size_t>(n)) % sequence.size()];
         };
         const int warmUp = group.background ? 0 : requests / 10;
-        for (; connection.sent < warmUp; ++connection.sent) client.exchange(request(connection.sent));
+        for (; connection.sent < warmUp; ++connection.sent) exchange(request(connection.sent));
         connection.latencies.reserve(static_cast<std::size_t>(requests));
         for (int i = 0; group.background ? foreground > 0 : i < requests; ++i, ++connection.sent) {
           const auto begin = Clock::now();
-          const std::string response = client.exchange(request(connection.sent));
+          const std::string response = exchange(request(connection.sent));
           connection.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
           if (response.compare(0, 12, "HTTP/1.1 200") != 0) throw std::runtime_error(response.substr(0, 200));
         }
@@ -384,6 +400,19 @@ int main(int argc, char** argv) {
   });
   const int stackFloorPort = stackFloor.listen(QHostAddress::LocalHost, 0);
 
+  // Two endpoints of the same tools on this thread, one checking each connection's owner and one not.
+  const auto inMemoryTools = std::make_shared<vellora::bench::InMemoryTaskToolHandlers>(1000);
+  const auto inMemoryServer = [inMemoryTools] {
+    auto made = std::make_unique<vellora::McpProtocolServer>(vellora::McpImplementation{"vellora", "1.0.0"});
+    for (const auto& tool : vellora::PathwiseMcpTools::build(inMemoryTools)) made->registerTool(tool);
+    return made;
+  };
+  vellora::StreamableHttpEndpoint checked("127.0.0.1", 0, "/mcp", inMemoryServer);
+  vellora::StreamableHttpEndpoint unchecked("127.0.0.1", 0, "/mcp", inMemoryServer);
+  unchecked.setOwnerCheck(nullptr);
+  const int checkedPort = checked.start().result();
+  const int uncheckedPort = unchecked.start().result();
+
   const std::string getTask = toolCall("get_task", R"({"id":500})");
   const std::vector<Scenario> scenarios = {
       {"bare HTTP echo", echoPort, "/echo", {getTask}, false},
@@ -461,6 +490,29 @@ int main(int argc, char** argv) {
         print("  floor: our HTTP layer, same bytes", 4, median(stacks));
         std::printf("list_tasks vs floor (4 connections): x%.2f requests/s (goal >= 0.50), p99 %.3f ms (goal < 2.00)\n",
                     m.requestsPerSecond / f.requestsPerSecond, m.p99Ms);
+      }
+      if (std::string(kPerConnection).find(only) != std::string::npos) {
+        const std::string initialize =
+            R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25",)"
+            R"("capabilities":{},"clientInfo":{"name":"load","version":"1"}}})";
+        const Scenario withCheck{"initialize, owner checked", checkedPort, "/mcp", {initialize}, false, false, true};
+        const Scenario withoutCheck{"initialize, unchecked", uncheckedPort, "/mcp", {initialize}, false, false, true};
+        std::printf("initialize on a new connection each time, median of %d alternating rounds:\n", kFloorRounds);
+        for (const int connections : {1, 4}) {
+          std::vector<Measured> on;
+          std::vector<Measured> off;
+          for (int round = 0; round < kFloorRounds; ++round) {
+            on.push_back(run(withCheck, connections, requests));
+            off.push_back(run(withoutCheck, connections, requests));
+          }
+          const Measured m = median(on);
+          const Measured u = median(off);
+          print("  owner checked", connections, m);
+          print("  unchecked", connections, u);
+          std::printf("  the check, %d connection(s): %+.1f us p50, %+.1f us p99, x%.3f connections/s\n", connections,
+                      (m.p50Ms - u.p50Ms) * 1000, (m.p99Ms - u.p99Ms) * 1000,
+                      m.requestsPerSecond / u.requestsPerSecond);
+        }
       }
       if (std::string(kMixed).find(only) != std::string::npos) {
         // The writes go to another project, so the lists stay kept: what they wait for is the writes' work.

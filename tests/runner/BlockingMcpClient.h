@@ -51,16 +51,23 @@ class BlockingMcpClient {
 
   // The text of a tools/call answer parsed as JSON, or none when the call got no successful answer.
   std::optional<QJsonValue> callTool(const std::string& name, const std::string& arguments) {
-    const auto answer = exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + name +
-                                 R"(","arguments":)" + arguments + "}}");
+    const auto answer = callToolResult(name, arguments);
     if (!answer) return std::nullopt;
-    const QJsonObject result = answer->value("result").toObject();
+    const QJsonObject& result = *answer;
     if (result.value("isError").toBool()) return std::nullopt;
     const QString text = result.value("content").toArray().at(0).toObject().value("text").toString();
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) return QJsonValue(text);
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+  }
+
+  // The CallToolResult of a tools/call, failed or not; none when the call got no answer.
+  std::optional<QJsonObject> callToolResult(const std::string& name, const std::string& arguments) {
+    const auto answer = exchange(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + name +
+                                 R"(","arguments":)" + arguments + "}}");
+    if (!answer) return std::nullopt;
+    return answer->value("result").toObject();
   }
 
  private:

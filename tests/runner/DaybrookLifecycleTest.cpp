@@ -91,13 +91,14 @@ bool clickScreenAt(QPoint point) {
                            {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"}) == 0;
 }
 
-// The ids of every task stored in the database file.
-std::set<std::int64_t> storedTaskIds(const QString& path) {
+// The ids of every task of the project stored in the database file.
+std::set<std::int64_t> storedTaskIds(const QString& path, std::int64_t projectId) {
   std::set<std::int64_t> ids;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT id FROM todos", -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT id FROM todos WHERE project_id = ?", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int64(statement, 1, projectId);
       while (sqlite3_step(statement) == SQLITE_ROW) ids.insert(sqlite3_column_int64(statement, 0));
     }
     sqlite3_finalize(statement);
@@ -191,7 +192,8 @@ TEST_F(DaybrookLifecycleTest, ClosingOrTerminatingUnderLoadExitsZeroAtOnceAndKee
       const auto project = client->callTool("create_project", R"({"name":"Load"})");
       ASSERT_TRUE(project);
 
-      CreateTaskLoad load(port, project->toObject().value("id").toInteger());
+      const std::int64_t projectId = project->toObject().value("id").toInteger();
+      CreateTaskLoad load(port, projectId);
       QDeadlineTimer warmUp(5000);
       while (load.acknowledgedCount() < 40 && !warmUp.hasExpired()) QThread::msleep(5);
       ASSERT_GE(load.acknowledgedCount(), 40u);
@@ -206,11 +208,17 @@ TEST_F(DaybrookLifecycleTest, ClosingOrTerminatingUnderLoadExitsZeroAtOnceAndKee
       ASSERT_TRUE(exitCode) << "still running after 30 s";
       EXPECT_EQ(*exitCode, 0) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
       EXPECT_LT(elapsed, kExitBoundMs);
-      const std::set<std::int64_t> stored = storedTaskIds(databasePath());
+      // Stored exactly when acknowledged: a task stored while its client heard nothing would be made twice by
+      // a client that tries again.
+      const std::set<std::int64_t> stored = storedTaskIds(databasePath(), projectId);
       std::vector<std::int64_t> lost;
       std::set_difference(acknowledged.begin(), acknowledged.end(), stored.begin(), stored.end(),
                           std::back_inserter(lost));
       EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acknowledged.size() << " acknowledged tasks lost";
+      std::vector<std::int64_t> unanswered;
+      std::set_difference(stored.begin(), stored.end(), acknowledged.begin(), acknowledged.end(),
+                          std::back_inserter(unanswered));
+      EXPECT_TRUE(unanswered.empty()) << unanswered.size() << " tasks stored without an answer";
     }
   }
 }

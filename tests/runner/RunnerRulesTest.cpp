@@ -29,6 +29,30 @@ TEST(RunnerRulesTest, WindowRectangleIsScaledByDpiAndTruncated) {
   }
 }
 
+TEST(RunnerRulesTest, AWindowBiggerThanTheScreensFreeAreaShrinksAndMovesIntoIt) {
+  struct Case {
+    const char* name;
+    QRect window;
+    QRect available;
+    int margin;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"fits: unchanged", {10, 10, 1280, 720}, {0, 0, 1600, 900}, 10, {10, 10, 1280, 720}},
+      {"no screen known: unchanged", {20, 20, 2560, 1440}, {}, 20, {20, 20, 2560, 1440}},
+      // Twice the size (a font DPI of 192) on a 1600 x 900 screen: the margin on every side.
+      {"too big both ways", {20, 20, 2560, 1440}, {0, 0, 1600, 900}, 20, {20, 20, 1560, 860}},
+      {"too wide only", {20, 20, 2560, 720}, {0, 0, 1600, 900}, 20, {20, 20, 1560, 720}},
+      {"under a top panel", {20, 20, 2560, 1440}, {0, 54, 1600, 846}, 20, {20, 74, 1560, 806}},
+      {"on a second screen to the right", {1620, 20, 1280, 720}, {1600, 0, 1024, 768}, 20, {1620, 20, 984, 720}},
+      {"fits but starts past the far edge", {900, 20, 800, 600}, {0, 0, 1600, 900}, 20, {780, 20, 800, 600}},
+      {"an area smaller than the margins", {20, 20, 1280, 720}, {0, 0, 30, 30}, 20, {0, 0, 30, 30}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fittedWindowRect(c.window, c.available, c.margin), c.expected) << c.name;
+  }
+}
+
 TEST(RunnerRulesTest, ArgumentsAfterTheProgramKeepTheirOrderAndBadOnesBecomeEmpty) {
   const char* argv[] = {"daybrook", "first", "\xff\xfe", "", "zw\xc3\xb6lf", "\xe2\x82", "last"};
   const auto arguments = moduleArguments(7, argv);

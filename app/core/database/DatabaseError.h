@@ -17,9 +17,9 @@ class DatabaseError : public std::runtime_error {
       : std::runtime_error(message), code_(code), systemErrno_(systemErrno) {}
   [[nodiscard]] int code() const { return code_; }
   [[nodiscard]] int systemErrno() const { return systemErrno_; }
-  // The disk (or the user's quota) has no room left: SQLite says so, the shared-memory file beside the database
+  // The disk (or the user's quota) had no room left: SQLite says so, the shared-memory file beside the database
   // could not grow (SQLite keeps no errno for that, and a full disk is what stops it), or another read or write
-  // failed for want of space.
+  // failed for want of space. The statement stored nothing, and a transaction that met it was rolled back.
   [[nodiscard]] bool isDiskFull() const {
     if ((code_ & 0xff) == SQLITE_FULL || code_ == SQLITE_IOERR_SHMSIZE) return true;
     return (code_ & 0xff) == SQLITE_IOERR && (systemErrno_ == ENOSPC || systemErrno_ == EDQUOT);
@@ -35,6 +35,12 @@ class DatabaseError : public std::runtime_error {
   int code_;
   int systemErrno_;
 };
+
+// Whether `error` is a DatabaseError of a full disk: what a screen that shows a failed write tells apart.
+inline bool isDiskFull(const std::exception& error) {
+  const auto* database = dynamic_cast<const DatabaseError*>(&error);
+  return database != nullptr && database->isDiskFull();
+}
 
 // A partial row failed validation before an insert or update; nothing was sent to the database.
 class InvalidDataError : public std::runtime_error {

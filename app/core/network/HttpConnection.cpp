@@ -161,6 +161,7 @@ void HttpConnection::processBuffered() {
 
 void HttpConnection::handle(HttpRequest request) {
   busy_ = true;
+  withHandler_ = true;
   timer_.stop();
   timerMode_ = TimerMode::None;
   const bool keepAlive = request.keepAlive();
@@ -176,6 +177,7 @@ void HttpConnection::handle(HttpRequest request) {
     answer = readyFuture(HttpResponse::text(500, "Internal server error"));
   }
   whenFinished(this, std::move(answer), [this, keepAlive, headRequest](QFuture<HttpResponse> done) {
+    withHandler_ = false;
     HttpResponse response;
     try {
       response = finishedValue(std::move(done));

@@ -50,6 +50,9 @@ class HttpConnection : public QObject {
   [[nodiscard]] bool idleKeptAlive() const { return evictable() && servedOne_ && !receiving(); }
   // Whether part of a request has arrived (a slow or stalled client), as opposed to none.
   [[nodiscard]] bool receiving() const { return parser_.hasPartialRequest(); }
+  // Whether a request is with the handler and its answer has not come yet: the request may be changing data,
+  // so dropping the connection would leave its client without word of what was done.
+  [[nodiscard]] bool awaitingAnswer() const { return withHandler_; }
   // When the connection last finished something: its accept, or its last answer.
   [[nodiscard]] qint64 idleSinceMs() const { return idleSince_; }
 
@@ -94,7 +97,8 @@ class HttpConnection : public QObject {
   QTimer timer_;
   TimerMode timerMode_ = TimerMode::None;
   QTimer stallTimer_;              // runs while an answer waits to be written; renewed as the reader drains it
-  bool busy_ = false;              // a request is with the handler
+  bool busy_ = false;              // a request is with the handler, or its answer is being written
+  bool withHandler_ = false;       // a request is with the handler and its answer has not come yet
   bool processing_ = false;        // processBuffered() is on the stack
   bool closing_ = false;           // no more requests
   bool draining_ = false;          // the server is stopping: the answer in hand is the last

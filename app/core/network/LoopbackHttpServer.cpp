@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTcpSocket>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -56,9 +57,23 @@ LoopbackHttpServer::LoopbackHttpServer(HttpHandler handler, HttpLimits limits, Q
   });
   stopBudget_.setSingleShot(true);
   connect(&stopBudget_, &QTimer::timeout, this, [this] {
+    // Once the budget is spent, the connections have nothing to lose but an idle wait or the end of an answer
+    // nobody reads; those whose request is with the handler keep their wait for its answer.
+    const bool last = std::exchange(budgetSpent_, true);
     const auto connections = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
-    for (HttpConnection* connection : connections) connection->abort();
-    finishStop();
+    bool awaiting = false;
+    for (HttpConnection* connection : connections) {
+      if (!last && connection->awaitingAnswer()) {
+        awaiting = true;
+      } else {
+        connection->abort();
+      }
+    }
+    if (awaiting) {
+      stopBudget_.start(answersAfterBudget_);
+    } else {
+      finishStop();
+    }
   });
 }
 
@@ -76,8 +91,10 @@ quint16 LoopbackHttpServer::listen(const QHostAddress& address, quint16 port) {
   return tcp_.serverPort();
 }
 
-QFuture<void> LoopbackHttpServer::stopGracefully(std::chrono::milliseconds budget) {
+QFuture<void> LoopbackHttpServer::stopGracefully(std::chrono::milliseconds budget,
+                                                 std::chrono::milliseconds answersLimit) {
   if (stopped_ != nullptr) return stoppedFuture_;
+  answersAfterBudget_ = std::max(answersLimit - budget, std::chrono::milliseconds(0));
   stopped_ = std::make_unique<QPromise<void>>();
   stoppedFuture_ = stopped_->future();
   stopped_->start();
@@ -129,14 +146,17 @@ void LoopbackHttpServer::makeRoom() {
 
 void LoopbackHttpServer::acceptPending() {
   while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
-    if (serving_ >= limits_.maxConnections) makeRoom();
+    // Before anything else, so that another user's connections never take the place of ours.
+    std::optional<HttpResponse> refusal =
+        ownerCheck_ != nullptr ? ownerCheck_->refusalFor(socket->socketDescriptor()) : std::nullopt;
+    if (!refusal && serving_ >= limits_.maxConnections) makeRoom();
     auto* connection = new HttpConnection(socket, limits_, &handler_, this);
-    if (serving_ < limits_.maxConnections) {
+    if (!refusal && serving_ < limits_.maxConnections) {
       track(connection, true);
       connection->serve();
     } else if (finishing_ < limits_.maxLingering) {
       track(connection, false);
-      connection->refuse(tooManyConnections());
+      connection->refuse(refusal.value_or(tooManyConnections()));
     } else {
       connection->abort();  // too many on their way out already: no room even to answer
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/network/ConnectionOwnerCheck.h"
 #include "core/network/HttpConnection.h"
 #include "core/network/HttpLimits.h"
 
@@ -23,7 +24,9 @@ class HttpListenError : public std::runtime_error {
 
 // A small HTTP/1.1 server that listens on a loopback address only and serves on the event loop of the thread
 // it lives on (it may be moved to another thread before listen()). Everything it does, its stops included,
-// happens on that thread; call it from there only.
+// happens on that thread; call it from there only. It serves only the connections of the user it runs as
+// (ConnectionOwnerCheck); any other is answered 403 at its accept, takes no place from a connection of ours
+// and never reaches the handler.
 //
 // A stop for the application's quit runs in this order:
 //   1. stopGracefully(): the listener closes at once, and no request reaches the handler any more;
@@ -44,12 +47,17 @@ class LoopbackHttpServer : public QObject {
   // Stops listening and lets the connections finish: kept-alive ones between requests close at once, a
   // request with the handler is answered with Connection: close, and a new connection or one whose request has
   // partly arrived is answered 503 (see HttpConnection::closeWhenAnswered). The future finishes (on
-  // this thread) once every connection is closed, or after `budget`, when the rest are dropped. A second call
-  // gives the same future.
-  QFuture<void> stopGracefully(std::chrono::milliseconds budget);
+  // this thread) once every connection is closed. After `budget` the rest are dropped, but for those whose
+  // request is still with the handler: that request may be changing data, so its client hears how it went,
+  // for as long as `answersLimit` (counted from the call; no shorter than `budget`). A second call gives the
+  // same future.
+  QFuture<void> stopGracefully(std::chrono::milliseconds budget,
+                               std::chrono::milliseconds answersLimit = std::chrono::milliseconds(0));
   // Stops listening and drops every connection, answered or not; requests already with the handler finish
   // unheard.
   void close();
+  // Replaces the check of each new connection's owner; none serves every local user (for measurements).
+  void setOwnerCheck(std::unique_ptr<ConnectionOwnerCheck> check) { ownerCheck_ = std::move(check); }
   [[nodiscard]] quint16 port() const { return tcp_.serverPort(); }
   // Connections that may still bring requests (not those finishing a last answer).
   [[nodiscard]] int connectionCount() const { return serving_; }
@@ -65,6 +73,7 @@ class LoopbackHttpServer : public QObject {
 
   HttpHandler handler_;
   HttpLimits limits_;
+  std::unique_ptr<ConnectionOwnerCheck> ownerCheck_ = std::make_unique<ConnectionOwnerCheck>();
   QTcpServer tcp_{this};         // members with this as parent, so that they move threads with it
   int serving_ = 0;              // connections that take requests
   int finishing_ = 0;            // connections finishing a last answer, refused ones included
@@ -73,6 +82,8 @@ class LoopbackHttpServer : public QObject {
   std::unique_ptr<QPromise<void>> stopped_;
   QFuture<void> stoppedFuture_;
   QTimer stopBudget_{this};
+  std::chrono::milliseconds answersAfterBudget_{0};  // left for the answers once the budget has run out
+  bool budgetSpent_ = false;
 };
 
 }  // namespace vellora

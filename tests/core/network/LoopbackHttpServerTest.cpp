@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPromise>
 #include <QThread>
 #include <atomic>
@@ -276,14 +277,35 @@ TEST_F(LoopbackHttpServerTest, AGracefulStopAnswersTheRequestsInFlightAndClosesT
   EXPECT_EQ(calls, 4);  // the half-sent request never reached the handler
 }
 
-TEST_F(LoopbackHttpServerTest, AGracefulStopDropsWhatIsNotAnsweredWithinItsBudget) {
+TEST_F(LoopbackHttpServerTest, AGracefulStopAnswersARequestWithTheHandlerPastItsBudgetWithinTheAnswersLimit) {
+  start({});
+  holdRequests = true;
+  RawHttpClient slow(port);
+  slow.send(kGet);
+  RawHttpClient idle(port);
+  ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+
+  auto stopped = server->stopGracefully(std::chrono::milliseconds(50), std::chrono::milliseconds(5'000));
+  EXPECT_TRUE(idle.waitClosed());
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(waitUntil([&] { return clock.elapsed() > 200; }));
+  EXPECT_FALSE(stopped.isFinished());
+  releaseHeld();
+  const auto answered = slow.read();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->body, "released");
+  EXPECT_TRUE(waitUntil([&] { return stopped.isFinished(); }));
+}
+
+TEST_F(LoopbackHttpServerTest, AGracefulStopDropsWhatIsNotAnsweredWithinItsLimit) {
   start({});
   holdRequests = true;
   RawHttpClient stuck(port);
   stuck.send(kGet);
   ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
 
-  auto stopped = server->stopGracefully(std::chrono::milliseconds(200));
+  auto stopped = server->stopGracefully(std::chrono::milliseconds(100), std::chrono::milliseconds(200));
   EXPECT_TRUE(waitUntil([&] { return stopped.isFinished(); }));
   EXPECT_TRUE(stuck.waitClosed());
   EXPECT_EQ(server->connectionCount(), 0);

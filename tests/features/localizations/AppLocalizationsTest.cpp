@@ -215,6 +215,7 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "goalProgress",
                                     "goalReached",
                                     "goalRename",
+                                    "goalRenameFailed",
                                     "goals",
                                     "goalsEmpty",
                                     "id_number",
@@ -258,7 +259,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 230);
+  ASSERT_EQ(kMessageKeyCount, 236);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -273,23 +274,23 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 230);
-  EXPECT_EQ(own["ru"], 230);
-  EXPECT_EQ(own["es"], 200);
-  EXPECT_EQ(own["kk"], 200);
-  EXPECT_EQ(own["pt"], 200);
+  EXPECT_EQ(own["en"], 236);
+  EXPECT_EQ(own["ru"], 236);
+  EXPECT_EQ(own["es"], 206);
+  EXPECT_EQ(own["kk"], 206);
+  EXPECT_EQ(own["pt"], 206);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 170);
+  EXPECT_EQ(own["ru_CAT"], 175);
 }
 
-TEST(FallbackTest, SixteenFormattingKeysAndKeysFoundByName) {
+TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {
   int formatting = 0;
   for (int i = 0; i < kMessageKeyCount; ++i) {
     const MessageKey key = MessageKey(i);
     formatting += AppLocalizations::isFormatting(key) ? 1 : 0;
     EXPECT_EQ(AppLocalizations::keyNamed(AppLocalizations::keyName(key)), key);
   }
-  EXPECT_EQ(formatting, 16);
+  EXPECT_EQ(formatting, 18);
   EXPECT_EQ(AppLocalizations::keyNamed(u"delete"), MessageKey::delete_);
   EXPECT_FALSE(AppLocalizations::keyNamed(u"Delete").has_value());
   EXPECT_FALSE(AppLocalizations::keyNamed(u"").has_value());

@@ -32,6 +32,15 @@ FocusScope {
     Keys.onEscapePressed: route.dismiss()
     // Tab stays inside the modal; once it closes the keyboard goes back to what opened it.
     FocusTrap { target: frame; restoresFocus: true }
+    // A control that Tab reaches below the panel's fold (a short sheet) scrolls into view.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: {
+        for (let item = focusedItem; item !== null; item = item.parent) {
+            if (item !== scroller.contentItem) continue
+            FocusReveal.reveal(focusedItem)
+            return
+        }
+    }
 
     AppModalBarrier {
         anchors.fill: parent

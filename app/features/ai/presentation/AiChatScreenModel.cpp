@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTimer>
+#include <utility>
 
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
@@ -22,7 +23,6 @@ namespace vellora {
 
 namespace {
 
-const QString kWarning = QStringLiteral("\u26A0\uFE0F ");
 // A chat whose text passes this many characters is large enough that closing it should return its memory.
 constexpr qsizetype kLargeChat = 256 * 1024;
 
@@ -40,9 +40,6 @@ AiChatScreenModel::AiChatScreenModel(QObject* parent)
 }
 
 AiChatScreenModel::~AiChatScreenModel() {
-  // The reply stops with the screen; what came of it is neither shown nor stored.
-  ++turn_;
-  if (streaming_) reply_.cancel();
   // A long chat's text goes with the screen and its views, but the allocator keeps the freed pages unless asked
   // to give them back: once the screen is gone, it is asked.
   if (messages_.characterCount() > kLargeChat) QTimer::singleShot(0, qApp, &HeapRetention::returnFreedMemory);
@@ -78,6 +75,23 @@ void AiChatScreenModel::bind(ProviderScope& scope) {
   if (AppDatabase* database = findDatabase(scope)) repo_.emplace(*database);
   activeProject_ = scope.readShared(activeProjectProvider);
   statuses_.bind(scope);
+  if (repo_) {
+    replies_ = scope.readShared(chatReplyNotifier);
+    connect(replies_.get(), &ChatReplyNotifier::pieceArrived, this, [this](qint64 chatId, const QString& piece) {
+      if (chatId != chatId_ || !streaming_) return;
+      messages_.appendPiece(piece);
+      emit scrollToEndRequested();
+    });
+    connect(replies_.get(), &ChatReplyNotifier::replyEnded, this, [this](qint64 chatId, const QString& text) {
+      if (chatId != chatId_) return;
+      if (!loaded_) readAgain_ = true;
+      endReply(text);
+    });
+    connect(replies_.get(), &ChatReplyNotifier::replyStored, this,
+            [this](qint64 chatId, qint64, const std::optional<ChatProposal>& proposal) {
+              if (chatId == chatId_) replyStored(proposal);
+            });
+  }
   emit inputLimitChanged();
   load();
 }
@@ -102,20 +116,32 @@ void AiChatScreenModel::load() {
                   qCDebug(lcAi).noquote() << "Chat message" << row.id << "has an unreadable proposal:" << error.what();
                 }
               }
+              if (std::exchange(readAgain_, false)) return load();
               loaded_ = true;
+              takeUpReply();
               emit stateChanged();
               emit scrollToEndRequested();
             })
       .onFailed(this, [this] {
         qCDebug(lcAi).noquote() << "Loading chat" << chatId_ << "failed:" << currentFailureText();
         loaded_ = true;
+        takeUpReply();
         emit stateChanged();
       });
 }
 
+void AiChatScreenModel::takeUpReply() {
+  const ChatReplyNotifier::Reply* reply = replies_ ? replies_->reply(chatId_) : nullptr;
+  if (reply == nullptr) return;
+  messages_.beginReply();
+  if (!reply->text.isEmpty()) messages_.appendPiece(reply->text);
+  busy_ = true;
+  streaming_ = reply->streaming;
+}
+
 void AiChatScreenModel::send(const QString& input) {
   const QString text = input.trimmed();
-  if (text.isEmpty() || busy_ || !loaded_ || !repo_ || text.size() > inputLimit()) return;
+  if (text.isEmpty() || busy_ || !loaded_ || !repo_ || text.size() > inputLimit() || replies_->reply(chatId_)) return;
   const auto models = scope()->readShared(aiModelsNotifier);
   const std::optional<AiModel> model = models->state().ready(AiModelKind::task);
   if (!model) {
@@ -125,18 +151,12 @@ void AiChatScreenModel::send(const QString& input) {
   emit sent();
   messages_.append({true, text});
   messages_.beginReply();
-  const quint64 turn = ++turn_;
   setBusy(true, !taskMode_);
   emit scrollToEndRequested();
-  repo_->addMessage(chatId_, text, true).onFailed(this, [this] {
-    qCDebug(lcAi).noquote() << "Storing a message of chat" << chatId_ << "failed:" << currentFailureText();
-    return std::int64_t(0);
-  });
 
   // Tokens cover at most a few characters each, so older messages than the whole context could hold are never
   // read: they are left out before they are copied and tokenized (a pasted megabyte would cost seconds each turn).
-  AiService& service = models->service();
-  const qsizetype readable = qsizetype(service.contextLength()) * chatCapacity::kCharactersPerToken;
+  const qsizetype readable = qsizetype(models->service().contextLength()) * chatCapacity::kCharactersPerToken;
   int first = messages_.messageCount();
   for (qsizetype total = 0; first > 0 && total + messages_.message(first - 1).text.size() <= readable; --first) {
     total += messages_.message(first - 1).text.size();
@@ -147,46 +167,11 @@ void AiChatScreenModel::send(const QString& input) {
     const ChatMessagesModel::Message& message = messages_.message(index);
     history.push_back({message.isUser ? AiMessageRole::user : AiMessageRole::assistant, message.text});
   }
-  const ChatAssistant assistant =
-      assistant_.value_or(ChatAssistant{.turn =
-                                            [&service](const std::vector<AiMessage>& conversation, AiModel chosen,
-                                                       const std::vector<TodoStatusData>& statuses) {
-                                              return service.chatTurn(conversation, chosen, statuses);
-                                            },
-                                        .chat =
-                                            [&service](const std::vector<AiMessage>& conversation, AiModel chosen,
-                                                       QObject* context, std::function<void(const QString&)> onPiece) {
-                                              return service.chat(conversation, chosen, context, std::move(onPiece));
-                                            }});
-  if (taskMode_) {
-    assistant.turn(history, *model, statuses_.statuses())
-        .then(this,
-              [this, turn](const ChatTurn& answer) {
-                const std::vector<TodoStatusData>& statuses = statuses_.statuses();
-                const std::optional<std::int64_t> firstStatus =
-                    statuses.empty() ? std::nullopt : std::optional<std::int64_t>(statuses.front().id);
-                std::vector<TaskDraft> tasks;
-                tasks.reserve(answer.tasks.size());
-                for (const TaskDraft& task : answer.tasks) tasks.push_back(task.withDefaultStatus(firstStatus));
-                finish(turn, answer.reply, std::move(tasks), answer.linked);
-              })
-        .onFailed(this, [this, turn] { finish(turn, kWarning + currentFailureText()); });
-    return;
-  }
-  reply_ = assistant.chat(history, *model, this, [this, turn](const QString& piece) {
-    if (turn != turn_ || !streaming_) return;
-    messages_.appendPiece(piece);
-    emit scrollToEndRequested();
-  });
-  reply_.then(this, [this, turn] { finish(turn, messages_.replyText()); }).onFailed(this, [this, turn] {
-    finish(turn, messages_.replyText() + QStringLiteral("\n\n") + kWarning + currentFailureText());
-  });
+  replies_->send(chatId_, text, std::move(history), *model, taskMode_, statuses_.statuses());
 }
 
 void AiChatScreenModel::stop() {
-  if (!streaming_) return;
-  reply_.cancel();
-  finish(turn_, messages_.replyText());
+  if (streaming_) replies_->stop(chatId_);
 }
 
 bool AiChatScreenModel::openLink(const QString& link) {
@@ -198,27 +183,17 @@ bool AiChatScreenModel::openLink(const QString& link) {
   return openLink_ && openLink_(url);
 }
 
-void AiChatScreenModel::finish(quint64 turn, const QString& text, std::vector<TaskDraft> tasks, bool linked) {
-  if (turn != turn_ || !busy_) return;
-  reply_ = {};
-  const QString reply = text.trimmed();
-  messages_.endReply(reply);
+void AiChatScreenModel::endReply(const QString& text) {
+  if (!busy_) return;
+  messages_.endReply(text);
+  storingRow_ = text.isEmpty() ? -1 : messages_.messageCount() - 1;
   setBusy(false, false);
   emit scrollToEndRequested();
-  if (!reply.isEmpty()) saveReply(messages_.messageCount() - 1, reply, std::move(tasks), linked);
 }
 
-void AiChatScreenModel::saveReply(int index, const QString& text, std::vector<TaskDraft> tasks, bool linked) {
-  std::optional<QString> stored;
-  if (!tasks.empty()) stored = ChatProposal(0, tasks, linked).toJson();
-  repo_->addMessage(chatId_, text, false, stored)
-      .then(this,
-            [this, index, tasks = std::move(tasks), linked](std::int64_t messageId) {
-              if (!tasks.empty()) showProposal(index, ChatProposal(messageId, tasks, linked));
-            })
-      .onFailed(this, [this] {
-        qCDebug(lcAi).noquote() << "Storing a reply of chat" << chatId_ << "failed:" << currentFailureText();
-      });
+void AiChatScreenModel::replyStored(const std::optional<ChatProposal>& proposal) {
+  const int row = std::exchange(storingRow_, -1);
+  if (proposal && row >= 0 && row < messages_.messageCount()) showProposal(row, *proposal);
 }
 
 void AiChatScreenModel::showProposal(int index, ChatProposal proposal) {

@@ -14,6 +14,7 @@
 #include "features/ai/data/AiModel.h"
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/data/ChatTurn.h"
+#include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/ChatMessagesModel.h"
 #include "features/todo/presentation/ActiveStatuses.h"
 
@@ -22,23 +23,12 @@ namespace vellora {
 class ActiveProjectNotifier;
 class TaskDraft;
 
-// What a chat asks of the assistant, for the model chosen when a message is sent: a structured turn, or a free
-// answer streamed to `onPiece` (cancelling its future stops it). The ready model's AiService unless a test gives
-// its own.
-struct ChatAssistant {
-  std::function<QFuture<ChatTurn>(const std::vector<AiMessage>& history, AiModel model,
-                                  const std::vector<TodoStatusData>& statuses)>
-      turn;
-  std::function<QFuture<void>(const std::vector<AiMessage>& history, AiModel model, QObject* context,
-                              std::function<void(const QString&)> onPiece)>
-      chat;
-};
-
 // One chat with the on-device assistant: the conversation, the reply being written and the task proposals under
 // the replies that made some. A message goes to the ready task model as free chat, streamed piece by piece, or,
 // in task mode, as one structured turn whose tasks become a proposal card once the reply is stored. The user's
-// message is stored at once; the reply when it is complete (or stopped). Closing the screen stops a streaming
-// reply and stores nothing more of it.
+// message is stored at once; the reply when it is complete (or stopped). The reply belongs to ChatReplyNotifier,
+// not to the screen: it goes on when the screen closes, and a screen opened on the chat meanwhile shows it
+// growing.
 class AiChatScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -89,8 +79,6 @@ class AiChatScreenModel : public vellora::ScopedModel {
   // Where links open: the desktop's handler unless a test gives its own.
   using LinkOpener = std::function<bool(const QUrl&)>;
   void setLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
-  // Replaces the assistant that answers (tests script the answers this way).
-  void setAssistant(ChatAssistant assistant) { assistant_ = std::move(assistant); }
 
  signals:
   void chatIdChanged();
@@ -109,8 +97,10 @@ class AiChatScreenModel : public vellora::ScopedModel {
 
  private:
   void load();
-  void finish(quint64 turn, const QString& text, std::vector<TaskDraft> tasks = {}, bool linked = false);
-  void saveReply(int index, const QString& text, std::vector<TaskDraft> tasks, bool linked);
+  // Shows the chat's reply under way, if any, after the stored messages.
+  void takeUpReply();
+  void endReply(const QString& text);
+  void replyStored(const std::optional<ChatProposal>& proposal);
   void showProposal(int index, ChatProposal proposal);
   void setBusy(bool busy, bool streaming);
 
@@ -124,11 +114,12 @@ class AiChatScreenModel : public vellora::ScopedModel {
   bool busy_ = false;
   bool streaming_ = false;
   bool taskMode_ = false;
-  // Counts the exchanges, so that an answer of one that was stopped or replaced is dropped.
-  quint64 turn_ = 0;
-  QFuture<void> reply_;
+  std::shared_ptr<ChatReplyNotifier> replies_;
+  // A reply ended while the messages were being read: the reading may have missed it, so it is read again.
+  bool readAgain_ = false;
+  // The row of the ended reply whose proposal card comes once it is stored; -1 for none.
+  int storingRow_ = -1;
   LinkOpener openLink_;
-  std::optional<ChatAssistant> assistant_;
 };
 
 }  // namespace vellora

@@ -6,8 +6,7 @@
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "features/ai/AiLogging.h"
-#include "features/ai/data/AiService.h"
-#include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/AiUiLocale.h"
 #include "features/ai/presentation/ChatFailure.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
@@ -88,8 +87,8 @@ void AiChatsScreenModel::select(qint64 chatId) { setSelected(chatId); }
 void AiChatsScreenModel::deleteChat(qint64 chatId) {
   if (!repo_) return;
   if (selectedId_ == chatId) setSelected(0);
-  // A reply may outlive its page; nobody will read it once its chat is gone.
-  if (scope()) scope()->readShared(aiModelsNotifier)->service().stopChatReplies(chatId);
+  // A reply outlives its screen; nobody will read it once its chat is gone.
+  if (scope()) scope()->readShared(chatReplyNotifier)->discard(chatId);
   repo_->deleteChat(chatId).onFailed(
       this, [] { qCDebug(lcAi).noquote() << "Deleting a chat failed:" << currentFailureText(); });
 }

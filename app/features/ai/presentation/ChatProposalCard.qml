@@ -5,8 +5,9 @@ import Vellora
 // The tasks the assistant proposed under its reply: a header ("Suggested tasks", or "✓ Tasks created" once they
 // are, with "Linked in order" for a chain), one task card per proposed task, and until creation the create button
 // with the number of selected tasks and the dismiss button. Before creation a tap selects or unselects a task
-// (an unselected one is dimmed); after it a created task opens in the editor and the others do nothing. The tiles
-// and the buttons enter once per proposal in the run of the application.
+// (an unselected one is dimmed); a task already made (by a run that failed part-way, or after creation) opens in
+// the editor, and one deleted since is dimmed, says so and opens nothing. The tiles and the buttons enter once per
+// proposal in the run of the application.
 AppCard {
     id: card
     objectName: "proposalCard"
@@ -15,12 +16,13 @@ AppCard {
     property ActiveStatuses statuses: null
     readonly property bool created: proposal !== null && proposal.created
     readonly property int selectedCount: proposal !== null ? proposal.selectedCount : 0
+    readonly property int pendingCount: proposal !== null ? proposal.pendingCount : 0
     readonly property bool creating: proposal !== null && proposal.creating
     readonly property string keyPrefix: "proposal-" + (proposal !== null ? proposal.messageId : 0) + "-"
     readonly property var texts: LocaleChanger.localizations
     // A created task was tapped, or its menu asked to edit it.
-    signal taskOpened(int todoId)
-    signal taskDeleteRequested(int todoId)
+    signal taskOpened(real todoId)
+    signal taskDeleteRequested(real todoId)
 
     padding: 12
 
@@ -65,10 +67,12 @@ AppCard {
                 required property string statusName
                 required property color statusColor
                 required property bool isUrgent
-                readonly property bool isCreated: card.created && tileEntry.todoId > 0
+                // A made task that is still there: its tile carries its real id.
+                readonly property bool isCreated: tileEntry.todoId > 0
+                readonly property bool isGone: card.proposal !== null && card.proposal.gone.indexOf(tileEntry.index) >= 0
                 width: card.width - 2 * card.padding
-                height: entering.height
-                opacity: card.proposal !== null && card.proposal.selection.indexOf(tileEntry.index) >= 0 ? 1 : 0.4
+                height: entering.height + (isGone ? goneNote.height : 0)
+                opacity: !isGone && card.proposal !== null && card.proposal.selection.indexOf(tileEntry.index) >= 0 ? 1 : 0.4
                 Behavior on opacity { NumberAnimation { duration: 150 } }
                 AppStaggeredIn {
                     id: entering
@@ -88,12 +92,22 @@ AppCard {
                         isUrgent: tileEntry.isUrgent
                         disableMenu: !tileEntry.isCreated
                         onTapped: todoId => {
-                            if (!card.created) card.proposal.toggle(tileEntry.index)
-                            else if (tileEntry.isCreated) card.taskOpened(todoId)
+                            if (tileEntry.isCreated) card.taskOpened(todoId)
+                            else if (!card.created && !tileEntry.isGone) card.proposal.toggle(tileEntry.index)
                         }
                         onEditRequested: todoId => card.taskOpened(todoId)
                         onDeleteRequested: todoId => card.taskDeleteRequested(todoId)
                     }
+                }
+                AppText {
+                    id: goneNote
+                    objectName: "proposalTaskGone"
+                    visible: tileEntry.isGone
+                    y: entering.height
+                    x: 12
+                    role: TextRole.Caption
+                    tone: TextTone.Secondary
+                    text: card.texts.aiChatTaskGone
                 }
             }
         }
@@ -110,7 +124,7 @@ AppCard {
                 AppButton {
                     objectName: "createTasksButton"
                     width: parent.width - dismiss.width - 8
-                    text: card.texts.aiChatCreateTasks + " (" + card.selectedCount + ")"
+                    text: card.texts.aiChatCreateTasks + " (" + card.pendingCount + ")"
                     enabled: card.selectedCount > 0 && !card.creating
                     isLoading: card.creating
                     onClicked: card.proposal.create()

@@ -1,6 +1,7 @@
 #include "features/ai/presentation/ChatProposalModel.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "features/ai/AiLogging.h"
 #include "features/todo/data/TodoRepository.h"
@@ -34,6 +35,8 @@ class ChatProposalModel::CreationRun : public std::enable_shared_from_this<Creat
         .then(services_.todos,
               [self, index](const Todo& todo) {
                 self->record_->createdIds[index] = todo.id;
+                // Stored at once: should a later task fail, or the process end, this one is not made twice.
+                self->services_.chats.setTasks(self->record_->messageId, self->record_->toJson());
                 if (self->card_) self->card_->showTiles();
                 self->next();
               })
@@ -60,6 +63,45 @@ class ChatProposalModel::CreationRun : public std::enable_shared_from_this<Creat
 ChatProposalModel::ChatProposalModel(ChatProposal proposal, Services services, QObject* parent)
     : QObject(parent), record_(std::make_shared<ChatProposal>(std::move(proposal))), services_(std::move(services)) {
   showTiles();
+  followTasks();
+}
+
+void ChatProposalModel::followTasks() {
+  if (services_.todos == nullptr) return;
+  connect(services_.todos, &TodoRepository::changed, this, [this](const TodoRepositoryEvent& event) {
+    if (event.as<TodoRepositoryRemoveEvent>() != nullptr) markGone({event.todo().id});
+  });
+  std::vector<std::int64_t> made;
+  for (const auto& [index, id] : record_->createdIds) made.push_back(id);
+  if (made.empty()) return;
+  services_.todos->getTodosByIds(made)
+      .then(this,
+            [this, made](const std::vector<Todo>& present) {
+              std::vector<std::int64_t> missing;
+              for (const std::int64_t id : made) {
+                if (std::none_of(present.begin(), present.end(), [id](const Todo& todo) { return todo.id == id; }))
+                  missing.push_back(id);
+              }
+              markGone(missing);
+            })
+      .onFailed(this, [](const std::exception& error) {
+        qCDebug(lcAi).noquote() << "Reading a proposal's tasks failed:" << error.what();
+      });
+}
+
+void ChatProposalModel::markGone(const std::vector<std::int64_t>& ids) {
+  bool changedAny = false;
+  for (const auto& [index, id] : record_->createdIds) {
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) changedAny |= gone_.insert(index).second;
+  }
+  if (!changedAny) return;
+  showTiles();
+  emit changed();
+}
+
+int ChatProposalModel::pendingCount() const {
+  return int(std::count_if(record_->selected.begin(), record_->selected.end(),
+                           [this](int index) { return !record_->createdIds.contains(index); }));
 }
 
 ChatProposalModel::~ChatProposalModel() = default;
@@ -76,7 +118,8 @@ void ChatProposalModel::setStatuses(std::vector<TodoStatusData> statuses) {
 }
 
 void ChatProposalModel::toggle(int index) {
-  if (record_->created || index < 0 || index >= int(record_->tasks.size())) return;
+  if (record_->created || index < 0 || index >= int(record_->tasks.size()) || record_->createdIds.contains(index))
+    return;
   if (!record_->selected.erase(index)) record_->selected.insert(index);
   emit changed();
   persist();
@@ -124,8 +167,10 @@ void ChatProposalModel::showTiles() {
   std::vector<Todo> todos;
   todos.reserve(record_->tasks.size());
   for (int index = 0; index < int(record_->tasks.size()); ++index) {
+    // A made task's tile is the task (it opens); a gone one opens nothing, like one not made.
     const auto created = record_->createdIds.find(index);
-    const std::int64_t id = created != record_->createdIds.end() ? created->second : -1 - index;
+    const bool opens = created != record_->createdIds.end() && !gone_.contains(index);
+    const std::int64_t id = opens ? created->second : -1 - index;
     todos.push_back(previewTodo(record_->tasks[std::size_t(index)], id, shownAt_));
   }
   tiles_.showTodos(std::move(todos));

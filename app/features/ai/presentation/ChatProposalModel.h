@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "core/database/rows/TodoStatusData.h"
 #include "features/ai/data/ChatProposal.h"
@@ -20,7 +21,8 @@ class TodoRepository;
 // One card of proposed tasks under an assistant reply: its task tiles and what the user does with them. Every
 // change is stored again with the reply (the toggle and the dismissal without waiting). A creation run belongs
 // to the run itself, not to the card: it goes on to its end, and stores the outcome, when the chat is closed
-// meanwhile.
+// meanwhile; each task's id is stored as the task is made, so a run that fails part-way leaves the made tasks
+// made. The card follows the task store: a made task deleted since shows as gone.
 class ChatProposalModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -37,6 +39,10 @@ class ChatProposalModel : public QObject {
   // Indexes of the selected tasks, ascending.
   Q_PROPERTY(QList<int> selection READ selection NOTIFY changed)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
+  // The selected tasks that a run would still make (those an earlier, failed run made are left out).
+  Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
+  // Indexes of the made tasks that have been deleted since, ascending: their tiles open nothing.
+  Q_PROPERTY(QList<int> gone READ gone NOTIFY changed)
   // One card per task in order: a created task under its real id, the others under -1 - index.
   Q_PROPERTY(vellora::KeyedRowsModelBase* tiles READ tiles CONSTANT)
 
@@ -59,13 +65,15 @@ class ChatProposalModel : public QObject {
   [[nodiscard]] bool creating() const { return creating_; }
   [[nodiscard]] QList<int> selection() const;
   [[nodiscard]] int selectedCount() const { return int(record_->selected.size()); }
+  [[nodiscard]] int pendingCount() const;
+  [[nodiscard]] QList<int> gone() const { return QList<int>(gone_.begin(), gone_.end()); }
   [[nodiscard]] TodoRowsModel* tiles() { return &tiles_; }
   [[nodiscard]] const ChatProposal& record() const { return *record_; }
 
   // The badges of the tiles.
   void setStatuses(std::vector<TodoStatusData> statuses);
 
-  // A tap on a task that is not created yet: it leaves the selection when it is in it, else joins it.
+  // A tap on a task that is not made yet: it leaves the selection when it is in it, else joins it.
   Q_INVOKABLE void toggle(int index);
   // The card goes for good.
   Q_INVOKABLE void dismiss();
@@ -88,6 +96,9 @@ class ChatProposalModel : public QObject {
   void showTiles();
   void persist() const;
   void runEnded(bool ok);
+  // Follows the deletions of the made tasks, and asks the store which of them are gone already.
+  void followTasks();
+  void markGone(const std::vector<std::int64_t>& ids);
 
   std::shared_ptr<ChatProposal> record_;
   Services services_;
@@ -95,6 +106,7 @@ class ChatProposalModel : public QObject {
   // The tiles' creation time: the card's, so that redrawing them changes nothing else.
   QDateTime shownAt_ = QDateTime::currentDateTime();
   bool creating_ = false;
+  std::set<int> gone_;
 };
 
 }  // namespace vellora

@@ -41,7 +41,7 @@ Item {
                     if (current) {
                         built = true
                         release.stop()
-                    } else if (built && !model.keptWhenLeft) {
+                    } else if (built) {
                         release.interval = shell.leftPageKeptMs
                         release.restart()
                     }

@@ -47,7 +47,6 @@ NestedScreenModel::NestedScreenModel(BaseAnalytics& analytics, QObject* parent)
           {"screen", [](const NestedPageRow& row) { return QVariant(row.page.screen); }},
           {"source", [](const NestedPageRow& row) { return QVariant(row.source); }},
           {"properties", [](const NestedPageRow& row) { return QVariant(row.properties); }},
-          {"keptWhenLeft", [](const NestedPageRow& row) { return QVariant(row.page.id == kChatPageId); }},
       }) {
   tidyTimer_.setSingleShot(true);
   tidyTimer_.setInterval(kTidyAfterSwitchMs);

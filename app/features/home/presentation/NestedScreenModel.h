@@ -56,8 +56,7 @@ class NestedScreenModel : public QObject, public QQmlParserStatus {
   // properties: the screen's component, or the placeholder page that names it while the module has none.
   Q_PROPERTY(QVariantList pages READ pages NOTIFY enabledViewsChanged)
   // The same pages as a list model whose rows are patched on a change of the views, so that the pages that stay
-  // (and whatever they opened) keep their state: the same roles, and keptWhenLeft: the page is never released
-  // when left (the chats page, whose reply being written lives with it).
+  // (and whatever they opened) keep their state: the same roles.
   Q_PROPERTY(vellora::KeyedRowsModelBase* pageModel READ pageModel CONSTANT)
   // Index into `pages` of the page shown.
   Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)

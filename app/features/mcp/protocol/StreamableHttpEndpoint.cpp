@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <tuple>
 
 #include "core/network/DnsRebindingGuard.h"
 #include "core/utils/Futures.h"
@@ -72,10 +73,11 @@ void StreamableHttpEndpoint::stop() {
   sessions_.clear();
 }
 
-QFuture<void> StreamableHttpEndpoint::stopGracefully(std::chrono::milliseconds budget) {
+QFuture<void> StreamableHttpEndpoint::stopGracefully(std::chrono::milliseconds budget,
+                                                     std::chrono::milliseconds answersLimit) {
   // A call in flight does not need its session (McpProtocolServer::handle), and no new one will start.
   sessions_.clear();
-  return http_.stopGracefully(budget);
+  return http_.stopGracefully(budget, answersLimit);
 }
 
 QFuture<HttpResponse> StreamableHttpEndpoint::handle(const HttpRequest& request) {
@@ -116,9 +118,11 @@ QFuture<HttpResponse> StreamableHttpEndpoint::post(const HttpRequest& request) {
 
   auto session = sessionFor(request);
   if (auto* refusal = std::get_if<HttpResponse>(&session)) return readyFuture(std::move(*refusal));
+  Session& live = *std::get<std::shared_ptr<Session>>(session);
+  if (message.kind != JsonRpc::Kind::Notification || message.method != "notifications/initialized") live.used = true;
   if (message.kind != JsonRpc::Kind::Request) return readyFuture(HttpResponse::empty(202));
 
-  const auto& server = std::get<std::shared_ptr<Session>>(session)->server;
+  const auto& server = live.server;
   auto answer = server->handle(message.id, message.method, message.params);
   const auto toHttp = [](const QByteArray& response) { return HttpResponse::json(200, response); };
   if (answer.isFinished()) return readyFuture(toHttp(answer.result()));  // most calls: no continuation to set up
@@ -157,15 +161,22 @@ std::variant<std::shared_ptr<StreamableHttpEndpoint::Session>, HttpResponse> Str
 
 std::optional<HttpResponse> StreamableHttpEndpoint::refusalForNewSession() {
   if (sessions_.size() < kMaxSessions) return std::nullopt;
-  const auto oldest = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
-    return a.second->lastUseMs < b.second->lastUseMs;
+  const auto bare = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
+    return std::tuple(a.second->used, a.second->opening) < std::tuple(b.second->used, b.second->opening);
   });
-  const qint64 idleMs = clock_() - oldest->second->lastUseMs;
-  if (idleMs >= sessionIdleAge_.count()) {
-    sessions_.erase(oldest);
+  if (!bare->second->used) {
+    sessions_.erase(bare);
     return std::nullopt;
   }
-  // The wait until the oldest session may make way, in whole seconds.
+  const auto idlest = std::min_element(sessions_.begin(), sessions_.end(), [](const auto& a, const auto& b) {
+    return std::tuple(a.second->lastUseMs, a.second->opening) < std::tuple(b.second->lastUseMs, b.second->opening);
+  });
+  const qint64 idleMs = clock_() - idlest->second->lastUseMs;
+  if (idleMs >= sessionIdleAge_.count()) {
+    sessions_.erase(idlest);
+    return std::nullopt;
+  }
+  // The wait until the session unused longest may make way, in whole seconds.
   const qint64 waitSeconds = (sessionIdleAge_.count() - idleMs + 999) / 1000;
   HttpResponse refusal = jsonRpcRefusal(503, JsonRpc::kServerError, "Service Unavailable: too many open sessions");
   refusal.headers.emplace_back("Retry-After", QByteArray::number(waitSeconds));
@@ -179,6 +190,7 @@ HttpResponse StreamableHttpEndpoint::openSession(std::unique_ptr<McpProtocolServ
   auto session = std::make_shared<Session>();
   session->server = std::move(server);
   session->lastUseMs = clock_();
+  session->opening = ++openings_;
   sessions_.emplace(id, std::move(session));
 
   HttpResponse answer = HttpResponse::json(200, response);

@@ -32,11 +32,14 @@ class StreamableHttpEndpoint : public QObject {
   // Monotonic time in milliseconds; tests pass their own.
   using Clock = std::function<qint64()>;
 
-  // At most this many sessions at once. A new one takes the place of the one unused longest, if that has been
-  // unused for the session idle age; while every session is more recent, initialize is answered 503 with
-  // Retry-After. A live agent's session is never ended for a newcomer.
+  // At most this many sessions at once. When the table is full, a new one takes the place of the oldest
+  // session that has sent nothing since its handshake (initialize and its initialized notification): a
+  // client gone without DELETE, or one of a flood of initialize calls. Failing that, of the session unused
+  // longest, if it has been unused for the session idle age. Only while every session has been used within
+  // that age is initialize answered 503, with a Retry-After of the seconds until the first of them may make
+  // way. So a flood never locks out a new agent, and never ends the session of an agent at work.
   static constexpr std::size_t kMaxSessions = 256;
-  static constexpr std::chrono::milliseconds kSessionIdleAge = std::chrono::minutes(30);
+  static constexpr std::chrono::milliseconds kSessionIdleAge = std::chrono::minutes(1);
 
   StreamableHttpEndpoint(QString host, quint16 port, QString path, ServerFactory factory, HttpLimits limits = {},
                          QObject* parent = nullptr);
@@ -47,13 +50,17 @@ class StreamableHttpEndpoint : public QObject {
   void stop();
   // The stop for the application's quit (see LoopbackHttpServer for the order it must follow): stops
   // listening, ends every session, answers the requests already with a protocol server and refuses the rest
-  // with 503. The future finishes, on this thread, when every connection is closed or `budget` has passed.
-  QFuture<void> stopGracefully(std::chrono::milliseconds budget = std::chrono::seconds(2));
+  // with 503. The future finishes, on this thread, when every connection is closed, or when `budget` has
+  // passed for those not waiting for an answer and `answersLimit` for those that are.
+  QFuture<void> stopGracefully(std::chrono::milliseconds budget = std::chrono::seconds(2),
+                               std::chrono::milliseconds answersLimit = std::chrono::milliseconds(0));
 
   // The time source of session ages; a monotonic clock by default.
   void setClock(Clock clock) { clock_ = std::move(clock); }
   // Called on this thread at the start of every request (for an idle timer).
   void setActivityObserver(std::function<void()> observer) { activity_ = std::move(observer); }
+  // Replaces the check that a connection is this user's own (see LoopbackHttpServer); none serves every user.
+  void setOwnerCheck(std::unique_ptr<ConnectionOwnerCheck> check) { http_.setOwnerCheck(std::move(check)); }
   // How long a session must go unused before a newcomer may take its place; kSessionIdleAge by default.
   void setSessionIdleAge(std::chrono::milliseconds age) { sessionIdleAge_ = age; }
 
@@ -67,6 +74,8 @@ class StreamableHttpEndpoint : public QObject {
   struct Session {
     std::unique_ptr<McpProtocolServer> server;
     qint64 lastUseMs = 0;
+    quint64 opening = 0;  // the order sessions were opened in: the oldest among those of the same time
+    bool used = false;    // it sent something beyond its handshake
   };
 
   QFuture<HttpResponse> post(const HttpRequest& request);
@@ -74,7 +83,7 @@ class StreamableHttpEndpoint : public QObject {
   // The live session a request names, or the refusal to send (400 without an id, 404 for an unknown one,
   // 400 for an unsupported protocol version header).
   std::variant<std::shared_ptr<Session>, HttpResponse> sessionFor(const HttpRequest& request);
-  // Makes room for a new session; otherwise the 503 to answer.
+  // Makes room for a new session (see kMaxSessions); otherwise the 503 to answer.
   std::optional<HttpResponse> refusalForNewSession();
   HttpResponse openSession(std::unique_ptr<McpProtocolServer> server, const QByteArray& response);
   std::string newSessionId() const;
@@ -85,6 +94,7 @@ class StreamableHttpEndpoint : public QObject {
   ServerFactory factory_;
   LoopbackHttpServer http_;
   std::unordered_map<std::string, std::shared_ptr<Session>> sessions_;
+  quint64 openings_ = 0;
   Clock clock_;
   std::function<void()> activity_;
   std::chrono::milliseconds sessionIdleAge_ = kSessionIdleAge;

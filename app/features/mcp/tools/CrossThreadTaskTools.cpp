@@ -55,10 +55,14 @@ QFuture<McpToolResult> CrossThreadTaskTools::call(Body body, const json& argumen
       shared_->bodies,
       [shared = shared_, body, arguments, promise, running = std::move(running)]() mutable {
         QFuture<McpToolResult> done;
-        try {
-          done = (shared->handlers.get()->*body)(arguments);
-        } catch (...) {
-          done = failedFuture<McpToolResult>(std::current_exception());
+        if (shared->refusing) {
+          done = readyFuture(McpToolResult::failed(kClosingReason));
+        } else {
+          try {
+            done = (shared->handlers.get()->*body)(arguments);
+          } catch (...) {
+            done = failedFuture<McpToolResult>(std::current_exception());
+          }
         }
         whenFinished(shared->bodies, std::move(done),
                      [shared, promise, running = std::move(running)](QFuture<McpToolResult> finished) mutable {

@@ -36,6 +36,13 @@ class CrossThreadTaskTools final : public McpTaskToolHandlers {
 
   // Calls handed over whose bodies have not finished yet (or not even started); readable on any thread.
   [[nodiscard]] int running() const { return shared_->running; }
+  // From now on a call whose body has not started yet is answered as refused, with kClosingReason, and its body
+  // never runs: an application that is quitting writes nothing it might not get to answer. Bodies already
+  // running finish as before. Callable on any thread.
+  void refuseCallsNotStarted() { shared_->refusing = true; }
+
+  static constexpr const char* kClosingReason =
+      "Vellora is closing, so the call was not carried out; try again once it runs again";
 
  private:
   using Body = QFuture<McpToolResult> (McpTaskToolHandlers::*)(const nlohmann::ordered_json&);
@@ -47,6 +54,7 @@ class CrossThreadTaskTools final : public McpTaskToolHandlers {
     // Read on the thread of `bodies` only, where `replies` is deleted too.
     QPointer<QObject> replies;
     std::atomic<int> running{0};
+    std::atomic<bool> refusing{false};
   };
 
   QFuture<McpToolResult> call(Body body, const nlohmann::ordered_json& arguments);

@@ -9,6 +9,7 @@
 
 #include "core/platform/HeapRetention.h"
 #include "core/utils/Futures.h"
+#include "features/mcp/McpLogging.h"
 #include "features/mcp/tools/CrossThreadTaskTools.h"
 #include "features/mcp/tools/EndpointRepositories.h"
 #include "features/mcp/tools/PathwiseMcpTaskTools.h"
@@ -17,12 +18,13 @@
 namespace vellora {
 
 PathwiseMcpServer::PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos,
-                                     NotificationService& notifications, BaseAnalytics& analytics, int port,
-                                     QObject* parent)
+                                     ProjectRepository& interfaceProjects, NotificationService& notifications,
+                                     BaseAnalytics& analytics, int port, QObject* parent)
     : QObject(parent), port_(port), endpointContext_(std::make_unique<QObject>()) {
   thread_.setObjectName(QStringLiteral("MCP endpoint"));
   endpointContext_->moveToThread(&thread_);
-  repositories_ = std::make_unique<EndpointRepositories>(database, interfaceTodos, notifications, analytics);
+  repositories_ =
+      std::make_unique<EndpointRepositories>(database, interfaceTodos, interfaceProjects, notifications, analytics);
   repositories_->serveOn(thread_);
   auto tools = std::make_shared<PathwiseMcpTaskTools>(repositories_->todos(), repositories_->projects());
   tools->moveToThread(thread_);
@@ -41,7 +43,7 @@ PathwiseMcpServer::PathwiseMcpServer(std::shared_ptr<McpTaskToolHandlers> handle
   handlers_ = std::make_shared<CrossThreadTaskTools>(std::move(handlers), this, endpointContext_.get());
 }
 
-PathwiseMcpServer::~PathwiseMcpServer() { stop(std::chrono::milliseconds(0)); }
+PathwiseMcpServer::~PathwiseMcpServer() { stop(std::chrono::milliseconds(0), std::chrono::milliseconds(0)); }
 
 QFuture<int> PathwiseMcpServer::start() {
   if (port_ < 0 || port_ > 65535) {
@@ -69,28 +71,37 @@ QFuture<int> PathwiseMcpServer::start() {
   return bound;
 }
 
-void PathwiseMcpServer::stop(std::chrono::milliseconds budget) {
+void PathwiseMcpServer::stop(std::chrono::milliseconds budget, std::chrono::milliseconds callsLimit) {
   if (!thread_.isRunning()) return;
+  // Before the endpoint hears of the stop: a body queued behind it must not write what nobody will answer.
+  handlers_->refuseCallsNotStarted();
   std::vector<QFuture<void>> closed;
   _onEndpointThread([&] {
-    for (const auto& endpoint : endpoints_) closed.push_back(endpoint->stopGracefully(budget));
+    for (const auto& endpoint : endpoints_) closed.push_back(endpoint->stopGracefully(budget, callsLimit));
   });
   // The bodies of calls already under way wait for the database, which delivers through this thread's posted
-  // events; the endpoint meanwhile writes their answers on its own thread and closes the connections.
+  // events; the endpoint meanwhile writes their answers on its own thread and closes the connections. The
+  // endpoints finish once every request they had read is answered.
   const auto underWay = [&] {
     return handlers_->running() > 0 ||
            !std::all_of(closed.begin(), closed.end(), [](const QFuture<void>& f) { return f.isFinished(); });
   };
-  const QDeadlineTimer deadline(budget);
+  const QDeadlineTimer deadline(std::max(budget, callsLimit));
   while (underWay() && !deadline.hasExpired()) {
     QCoreApplication::sendPostedEvents();
     if (underWay()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (handlers_->running() > 0) {
+    qCWarning(lcMcp) << "Stopped the MCP endpoint with" << handlers_->running()
+                     << "tool calls still running: their clients get no answer";
   }
   // The endpoints go on the thread they live on; answers still on their way there are dropped with them.
   _onEndpointThread([this] { endpoints_.clear(); });
   thread_.quit();
   thread_.wait();
 }
+
+int PathwiseMcpServer::callsUnderWay() const { return handlers_->running(); }
 
 void PathwiseMcpServer::returnThreadHeap() {
   if (!thread_.isRunning()) return;

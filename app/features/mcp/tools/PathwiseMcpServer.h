@@ -35,14 +35,18 @@ class PathwiseMcpServer : public QObject {
   Q_OBJECT
 
  public:
-  // How long stop() waits by default for the tool calls already under way and their answers.
+  // How long stop() gives by default to connections that are not waiting for a tool call's answer.
   static constexpr std::chrono::milliseconds kStopBudget{500};
+  // How long stop() waits by default for the tool calls already running and their answers: longer than any
+  // write waits for the database's lock, so that a call ends with its own answer, whatever it is.
+  static constexpr std::chrono::milliseconds kCallsUnderWayLimit{10'000};
 
-  // The tools work on repositories of the endpoint's own over `database`; each task write is announced through
-  // `interfaceTodos` and reminded and logged through the two services, all on this object's thread, and all
-  // outlive the server. The start-up passes port 4433.
-  PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos, NotificationService& notifications,
-                    BaseAnalytics& analytics, int port, QObject* parent = nullptr);
+  // The tools work on repositories of the endpoint's own over `database`; each task and status write is
+  // announced through `interfaceTodos`, each project write through `interfaceProjects`, and tasks are reminded and
+  // logged through the two services, all on this object's thread, and all outlive the server. The start-up
+  // passes port 4433.
+  PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos, ProjectRepository& interfaceProjects,
+                    NotificationService& notifications, BaseAnalytics& analytics, int port, QObject* parent = nullptr);
   // The tools work on these two repositories, which outlive the server, on this object's thread.
   PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
                     QObject* parent = nullptr);
@@ -55,14 +59,18 @@ class PathwiseMcpServer : public QObject {
   // port is taken. Each call makes a new endpoint. The future finishes on the endpoint's thread: attach a
   // context to continue on another.
   QFuture<int> start();
-  // Stops accepting requests: the listeners close, idle connections close, and requests already read are
-  // answered (with "Connection: close"). For at most `budget` it delivers this thread's posted events while
-  // the tool calls under way finish (over given repositories, their database work answers here) and their
-  // answers are written; what is left then is dropped, and the endpoint's thread ends. The application's quit
-  // calls it before the database finishes its queue.
-  void stop(std::chrono::milliseconds budget = kStopBudget);
+  // Stops accepting requests: the listeners close, idle connections close, and every request already read is
+  // answered (with "Connection: close"): a tool call whose body has not started yet is refused before it
+  // writes anything (CrossThreadTaskTools::kClosingReason), one whose body runs is answered when it ends. It
+  // delivers this thread's posted events meanwhile (over given repositories, their database work answers
+  // here). Other connections get `budget` to finish; calls running get `callsLimit`, after which what is left
+  // is dropped (and logged), and the endpoint's thread ends. The application's quit calls it before the
+  // database finishes its queue.
+  void stop(std::chrono::milliseconds budget = kStopBudget, std::chrono::milliseconds callsLimit = kCallsUnderWayLimit);
 
   [[nodiscard]] int port() const { return port_; }
+  // Tool calls handed to their bodies whose answers have not come back yet; readable on any thread.
+  [[nodiscard]] int callsUnderWay() const;
   // Bounds and timeouts of the endpoints made by later start() calls.
   void setHttpLimits(const HttpLimits& limits) { limits_ = limits; }
   // Called on the endpoint's thread at the start of every request to the endpoints made by later start() calls.

@@ -265,10 +265,11 @@ std::string invalidDataReason(const InvalidDataError& error) {
   return reason;
 }
 
-// Why the call failed, when the caller caused it (an argument that does not read, a value the table refuses,
-// a write the repository refuses); none for any other failure, which is answered generically. A DatabaseError
-// stays ours even when a caller's value set it off: its message may name the file or quote the statement.
-std::optional<std::string> callersFault(const std::exception_ptr& error) {
+// Why the call failed, when the caller can act on it: it caused it (an argument that does not read, a value the
+// table refuses, a write the repository refuses), or the disk is full (the write stored nothing, and may succeed
+// once there is room); none for any other failure, which is answered generically. Any other DatabaseError stays
+// ours even when a caller's value set it off: its message may name the file or quote the statement.
+std::optional<std::string> refusalReason(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const McpToolRefusal& refused) {
@@ -279,6 +280,9 @@ std::optional<std::string> callersFault(const std::exception_ptr& error) {
     return refused.what();
   } catch (const InvalidDataError& refused) {
     return invalidDataReason(refused);
+  } catch (const DatabaseError& failed) {
+    if (failed.isDiskFull()) return "the disk is full";
+    return std::nullopt;
   } catch (...) {
     return std::nullopt;
   }
@@ -286,7 +290,7 @@ std::optional<std::string> callersFault(const std::exception_ptr& error) {
 
 // A failure the caller caused as a refusal that tells it why; any other failure as it is.
 std::exception_ptr asRefusal(std::exception_ptr error) {
-  const std::optional<std::string> reason = callersFault(error);
+  const std::optional<std::string> reason = refusalReason(error);
   return reason ? std::make_exception_ptr(McpToolRefusal(*reason)) : error;
 }
 
@@ -310,7 +314,7 @@ auto forItem(std::size_t index, Step&& step) {
   try {
     return step();
   } catch (...) {
-    const std::optional<std::string> reason = callersFault(std::current_exception());
+    const std::optional<std::string> reason = refusalReason(std::current_exception());
     if (!reason) throw;
     throw McpToolRefusal("tasks[" + std::to_string(index) + "]: " + *reason);
   }

@@ -1,5 +1,8 @@
 #include "features/todo/presentation/TodoEditorModel.h"
 
+#include <QStringList>
+#include <utility>
+
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
@@ -28,14 +31,26 @@ TodoEditorModel::TodoEditorModel(QObject* parent) : ScopedModel(parent) {
   connect(&validation_, &TodoEditorValidation::titleErrorChanged, this, &TodoEditorModel::titleErrorChanged);
   connect(&validation_, &TodoEditorValidation::endErrorChanged, this, &TodoEditorModel::endErrorChanged);
   connect(&loader_, &TodoEditorLoader::relationsLoadingChanged, this, &TodoEditorModel::relationsLoadingChanged);
-  connect(&loader_, &TodoEditorLoader::taskLoaded, this, [this] { setStatus(Ready); });
+  connect(&loader_, &TodoEditorLoader::taskLoaded, this, [this] {
+    setStatus(Ready);
+    rereadAfterLoad();
+  });
+  // The line follows every field: a field the user sets back to the stored value is no longer in conflict.
+  for (auto changed :
+       {&TodoEditorFields::titleChanged, &TodoEditorFields::descriptionChanged, &TodoEditorFields::isUrgentChanged,
+        &TodoEditorFields::relatedIdsChanged, &TodoEditorFields::conflictsChanged})
+    connect(&fields_, changed, this, &TodoEditorModel::refreshConflictText);
+  for (ObservableValue* value :
+       {fields_.startedAt(), fields_.completedAt(), fields_.priority(), fields_.statusId(), fields_.notifyBefore()})
+    connect(value, &ObservableValue::valueChanged, this, &TodoEditorModel::refreshConflictText);
   connect(&loader_, &TodoEditorLoader::taskFailed, this, [this] { setStatus(LoadFailed); });
   connect(&save_, &TodoEditorSave::written, this, [this] {
     // A task deleted meanwhile keeps its form unavailable.
     if (status_ == Saving) setStatus(Ready);
     emit saved();
   });
-  connect(&save_, &TodoEditorSave::failed, this, [this] {
+  connect(&save_, &TodoEditorSave::failed, this, [this](bool diskFull) {
+    saveFailedOnFullDisk_ = diskFull;
     if (status_ == Saving) setStatus(SaveFailed);
   });
 }
@@ -85,6 +100,43 @@ void TodoEditorModel::taskRemoved(std::int64_t id) {
     emit deletedElsewhere();
 }
 
+void TodoEditorModel::taskUpdated(const Todo& row) {
+  if (todoId_ == 0 || row.id != todoId_ || status_ == Unavailable) return;
+  if (status_ == Loading) {
+    updatedWhileLoading_ = true;
+    return;
+  }
+  fields_.follow(row);
+}
+
+void TodoEditorModel::rereadAfterLoad() {
+  if (!std::exchange(updatedWhileLoading_, false) || !repository_) return;
+  repository_->getSingleTodo(todoId_).then(this, [this](const std::optional<Todo>& row) {
+    if (row) taskUpdated(*row);
+  });
+}
+
+void TodoEditorModel::refreshConflictText() {
+  const TodoFields conflicts = fields_.conflicts();
+  QString text;
+  if (conflicts) {
+    const std::shared_ptr<const AppLocalizations> t = texts();
+    const std::pair<TodoField, QString> labels[] = {
+        {TodoField::title, t->title()},           {TodoField::description, t->description()},
+        {TodoField::startedAt, t->startedAt()},   {TodoField::completedAt, t->completedAt()},
+        {TodoField::reminder, t->notification()}, {TodoField::priority, t->priorityLabel()},
+        {TodoField::status, t->status()},         {TodoField::isUrgent, t->urgent()},
+        {TodoField::relations, t->relatedTodos()}};
+    QStringList names;
+    for (const auto& [field, label] : labels)
+      if (conflicts & field) names << label;
+    text = t->todoChangedElsewhere(names.join(QStringLiteral(", ")));
+  }
+  if (text == conflictText_) return;
+  conflictText_ = text;
+  emit conflictTextChanged();
+}
+
 void TodoEditorModel::bind(ProviderScope& scope) {
   save_.bind(scope);
   if (LocaleChanger* changer = LocaleChanger::of(this))
@@ -93,7 +145,10 @@ void TodoEditorModel::bind(ProviderScope& scope) {
   if (!repository_) repository_ = findTodoRepository(scope);
   if (repository_) {
     connect(repository_, &TodoRepository::changed, this, [this](const TodoRepositoryEvent& event) {
-      if (event.as<TodoRepositoryRemoveEvent>()) taskRemoved(event.todo().id);
+      if (event.as<TodoRepositoryRemoveEvent>())
+        taskRemoved(event.todo().id);
+      else if (event.as<TodoRepositoryUpdateEvent>())
+        taskUpdated(event.todo());
     });
   }
   if (todoId_ == 0) {
@@ -127,7 +182,7 @@ std::shared_ptr<const AppLocalizations> TodoEditorModel::texts() const { return 
 QString TodoEditorModel::errorText() const {
   switch (status_) {
     case SaveFailed:
-      return texts()->todoSaveFailed();
+      return saveFailedOnFullDisk_ ? texts()->diskFull() : texts()->todoSaveFailed();
     case LoadFailed:
       return texts()->todoLoadFailed();
     default:
@@ -136,6 +191,7 @@ QString TodoEditorModel::errorText() const {
 }
 
 void TodoEditorModel::retranslate() {
+  refreshConflictText();
   emit errorTextChanged();
   emit titleErrorChanged();
   emit endErrorChanged();

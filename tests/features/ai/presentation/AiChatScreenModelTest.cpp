@@ -18,6 +18,7 @@
 #include "features/ai/data/ChatCapacity.h"
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/AiChatScreenModel.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 #include "features/project/notifiers/ProjectProviders.h"
@@ -46,21 +47,8 @@ class AiChatScreenModelTest : public test::TodoRepositoryFixture {
     notifier = std::make_shared<AiModelsNotifier>(service);
     test::await(notifier->loaded());
     scope.overrideWith(aiModelsNotifier, notifier);
-    scope.overrideWith(dependProvider,
-                       std::make_shared<RootContainer>(RootContainer{
-                           .database = std::shared_ptr<AppDatabase>(std::shared_ptr<void>(), &db()),
-                           .todoRepository = std::shared_ptr<TodoRepository>(std::shared_ptr<void>(), &repo())}));
-    const Project home = projects.add("Home");
-    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
-    scope.overrideWith(activeProjectProvider, activeProject);
-    test::await(activeProject->setActiveProject(home));
-  }
-
-  // A chat screen model on the chat, loaded, answering through the script below.
-  std::unique_ptr<AiChatScreenModel> open() {
-    auto model = std::make_unique<AiChatScreenModel>();
-    model->setChatId(chatId);
-    model->setAssistant(
+    replies = std::make_shared<ChatReplyNotifier>(db(), notifier);
+    replies->setAssistant(
         ChatAssistant{.turn =
                           [this](const std::vector<AiMessage>& history, AiModel, const std::vector<TodoStatusData>&) {
                             histories.push_back(history);
@@ -77,7 +65,23 @@ class AiChatScreenModelTest : public test::TodoRepositoryFixture {
                             piece = std::move(onPiece);
                             return stream->future();
                           }});
+    scope.overrideWith(chatReplyNotifier, replies);
+    scope.overrideWith(dependProvider,
+                       std::make_shared<RootContainer>(RootContainer{
+                           .database = std::shared_ptr<AppDatabase>(std::shared_ptr<void>(), &db()),
+                           .todoRepository = std::shared_ptr<TodoRepository>(std::shared_ptr<void>(), &repo())}));
+    const Project home = projects.add("Home");
+    activeProject = std::make_shared<ActiveProjectNotifier>(projects, storage);
+    scope.overrideWith(activeProjectProvider, activeProject);
+    test::await(activeProject->setActiveProject(home));
+  }
+
+  // A chat screen model on the chat, answering through the script of SetUp; loaded unless told not to wait.
+  std::unique_ptr<AiChatScreenModel> open(bool waitForLoad = true) {
+    auto model = std::make_unique<AiChatScreenModel>();
+    model->setChatId(chatId);
     model->setScope(scope);
+    if (!waitForLoad) return model;
     EXPECT_TRUE(test::waitUntil([&] { return model->loaded(); }));
     EXPECT_TRUE(test::waitUntil([&] { return model->statuses()->rowCount() == 3; }));
     return model;
@@ -126,6 +130,7 @@ class AiChatScreenModelTest : public test::TodoRepositoryFixture {
       std::make_shared<PreferenceStore>(QDir(dir_.path()).filePath("ai-preferences.json")));
   AiService service{aiStorage, models.options()};
   std::shared_ptr<AiModelsNotifier> notifier;
+  std::shared_ptr<ChatReplyNotifier> replies;
   test::FakeProjectRepository projects;
   test::FakeLocaleStorage storage;
   std::shared_ptr<ActiveProjectNotifier> activeProject;
@@ -206,13 +211,82 @@ TEST_F(AiChatScreenModelTest, StoppingKeepsExactlyTheReceivedTextAndBeforeTheFir
   EXPECT_EQ(shown(*model).last(), QString("assistant: Part\n\n\u26A0\uFE0F engine failed"));
 }
 
-TEST_F(AiChatScreenModelTest, ClosingTheScreenWhileAReplyStreamsStopsItAndStoresNothingOfIt) {
+// The reply belongs to the chat, not to its screen: closing the screen (or the whole chats page) lets it go on,
+// a screen opened meanwhile shows it growing, and it is stored when it ends however many screens came and went.
+TEST_F(AiChatScreenModelTest, AReplyOutlivesItsScreenAndShowsInTheNextOne) {
   auto model = open();
   model->send("Write a long essay");
   piece("The beginning");
-  const QFuture<void> reply = stream->future();
   model.reset();
-  EXPECT_TRUE(reply.isCanceled());
+  EXPECT_FALSE(stream->future().isCanceled()) << "the model goes on writing";
+  piece(", the middle");
+
+  auto reopened = open();
+  EXPECT_TRUE(reopened->busy());
+  EXPECT_TRUE(reopened->streaming());
+  EXPECT_TRUE(reopened->messages()->replying());
+  EXPECT_EQ(reopened->messages()->replyText(), "The beginning, the middle");
+  reopened->send("Another one");
+  EXPECT_EQ(histories.size(), 1U) << "the reply under way refuses a second message";
+  piece(" and the end");
+  EXPECT_EQ(reopened->messages()->replyText(), "The beginning, the middle and the end");
+  reopened.reset();
+  endStream();
+  ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 2; }));
+  EXPECT_EQ(stored(), (QStringList{"user: Write a long essay", "assistant: The beginning, the middle and the end"}));
+  EXPECT_EQ(shown(*open()), stored()) << "a screen opened after the end reads it stored";
+
+  // Stopped from the next screen, it keeps what came; a piece after the stop is dropped.
+  model = open();
+  model->send("Tell me more");
+  piece("More");
+  model.reset();
+  model = open();
+  model->stop();
+  EXPECT_TRUE(stream->future().isCanceled());
+  EXPECT_FALSE(model->busy());
+  piece(" and more");
+  ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 4; }));
+  EXPECT_EQ(stored().last(), "assistant: More");
+
+  // A reply that ends while a new screen is reading the chat is not lost between the reading and the reply.
+  model->send("Once more");
+  piece("Late");
+  model.reset();
+  model = open(false);
+  endStream();
+  ASSERT_TRUE(test::waitUntil([&] { return model->loaded(); }));
+  settle();
+  EXPECT_FALSE(model->busy());
+  EXPECT_EQ(shown(*model).last(), "assistant: Late");
+  EXPECT_EQ(stored().last(), "assistant: Late");
+}
+
+// A task-mode turn goes on without its screen too; its proposal card is on the reply when the chat opens again.
+TEST_F(AiChatScreenModelTest, ATaskTurnOutlivesItsScreenWithItsProposal) {
+  auto model = open();
+  model->setTaskMode(true);
+  model->send("Plan the move");
+  model.reset();
+  answer({.reply = "Here is a plan", .tasks = {task("Pack"), task("Move")}, .linked = true});
+  ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 2; }));
+  model = open();
+  ChatProposalModel* card = model->proposalAt(1);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->record().tasks.size(), 2U);
+  EXPECT_EQ(card->record().tasks[0].statusId(), 1) << "the project's first status, as with the screen open";
+}
+
+// Deleting the chat stops its reply at once, with or without a screen, and nothing of it is stored.
+TEST_F(AiChatScreenModelTest, ADiscardedChatStopsItsReplyAndStoresNothingOfIt) {
+  auto model = open();
+  model->send("Write a long essay");
+  piece("The beginning");
+  model.reset();
+  replies->discard(chatId);
+  EXPECT_TRUE(stream->future().isCanceled()) << "the model is told to stop";
+  EXPECT_EQ(replies->reply(chatId), nullptr);
+  piece("More");
   endStream();
   settle();
   EXPECT_EQ(stored(), QStringList{"user: Write a long essay"});
@@ -304,6 +378,67 @@ TEST_F(AiChatScreenModelTest, ReopeningShowsEachProposalAsItWasLeftAndCreationOu
   EXPECT_TRUE(created->created());
   EXPECT_EQ(created->record().createdIds.size(), 2U);
   EXPECT_EQ(relations().size(), 1U);
+}
+
+// A run that fails part-way keeps each task it made: after reopening, those show as made (their tiles are the
+// tasks, and a tap cannot unselect them) and the next run makes only the rest.
+TEST_F(AiChatScreenModelTest, ARunThatFailsPartWayKeepsWhatItMadeAndTheNextRunMakesOnlyTheRest) {
+  {
+    const auto model = open();
+    // Status 4 does not exist yet: the second task fails.
+    ChatProposalModel* card = proposeTasks(*model, {task("Pack"), task("Move", 4), task("Unpack")}, false);
+    ASSERT_NE(card, nullptr);
+    QSignalSpy finished(card, &ChatProposalModel::createFinished);
+    card->create();
+    ASSERT_TRUE(test::waitUntil([&] { return finished.count() == 1; }));
+    EXPECT_FALSE(finished[0][0].toBool());
+    EXPECT_EQ(taskTitles(), std::vector<std::string>{"Pack:1:1"});
+  }
+  settle();
+
+  const auto reopened = open();
+  ChatProposalModel* card = reopened->proposalAt(1);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->created());
+  ASSERT_EQ(card->record().createdIds.size(), 1U) << "the made task's id is stored as it is made";
+  const std::int64_t pack = card->record().createdIds.at(0);
+  EXPECT_EQ(card->tiles()->rows()[0].id, pack) << "the made task's tile is the task and opens it";
+  EXPECT_LT(card->tiles()->rows()[1].id, 0);
+  card->toggle(0);
+  EXPECT_EQ(card->selection(), (QList<int>{0, 1, 2})) << "a made task cannot be unselected";
+  EXPECT_EQ(card->pendingCount(), 2);
+
+  write(repo().addTodoStatus(0xFF00AA00, "Later", 1));
+  card->create();
+  ASSERT_TRUE(test::waitUntil([&] { return card->created(); }));
+  EXPECT_EQ(taskTitles(), (std::vector<std::string>{"Pack:1:1", "Move:4:1", "Unpack:1:1"}));
+  EXPECT_EQ(card->record().createdIds.at(0), pack);
+}
+
+// A made task deleted elsewhere (an agent, the task list) shows as gone on its card, which no longer opens it,
+// at once and when the chat is opened again.
+TEST_F(AiChatScreenModelTest, AMadeTaskDeletedElsewhereShowsAsGone) {
+  auto model = open();
+  ChatProposalModel* card = proposeTasks(*model, {task("Pack"), task("Move")}, false);
+  ASSERT_NE(card, nullptr);
+  card->create();
+  ASSERT_TRUE(test::waitUntil([&] { return card->created(); }));
+  const std::int64_t pack = card->record().createdIds.at(0);
+  const std::int64_t move = card->record().createdIds.at(1);
+  EXPECT_TRUE(card->gone().isEmpty());
+
+  write(repo().deleteTodoById(move));
+  ASSERT_TRUE(test::waitUntil([&] { return card->gone() == QList<int>{1}; }));
+  EXPECT_EQ(card->tiles()->rows()[0].id, pack);
+  EXPECT_LT(card->tiles()->rows()[1].id, 0) << "a gone task opens nothing";
+
+  model.reset();
+  const auto reopened = open();
+  ChatProposalModel* again = reopened->proposalAt(1);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return again->gone() == QList<int>{1}; }));
+  EXPECT_TRUE(again->created());
+  EXPECT_LT(again->tiles()->rows()[1].id, 0);
 }
 
 TEST_F(AiChatScreenModelTest, OnlyWebAndMailLinksOfARepliesOpen) {

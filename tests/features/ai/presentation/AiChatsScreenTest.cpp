@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QPromise>
 #include <QQuickItem>
 
 #include "AiTestModels.h"
@@ -14,6 +16,7 @@
 #include "features/ai/data/ChatProposal.h"
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/ChatMessagesModel.h"
 
 using namespace vellora;
@@ -60,9 +63,28 @@ class AiChatsScreenTest : public test::AppMainFixture, public ::testing::WithPar
         std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(dir.filePath("ai-preferences.json"))),
         models->options());
     test::await(service->setSelectedModel(AiModelKind::task, AiModel::qwen06b));
-    auto notifier = std::make_shared<AiModelsNotifier>(*service);
+    notifier = std::make_shared<AiModelsNotifier>(*service);
     app->scope().overrideWith(aiModelsNotifier, notifier);
     test::await(notifier->loaded());
+  }
+  // The replies come from the test, piece by piece, over the ready test model: a reply stays under way as long
+  // as the test wants.
+  void scriptReplies() {
+    auto replies = std::make_shared<ChatReplyNotifier>(*app->started().container->database, notifier);
+    replies->setAssistant(
+        {.turn = {},
+         .chat = [this](const std::vector<AiMessage>&, AiModel, QObject*, std::function<void(const QString&)> onPiece) {
+           stream = std::make_shared<QPromise<void>>();
+           stream->start();
+           piece = std::move(onPiece);
+           return stream->future();
+         }});
+    app->scope().overrideWith(chatReplyNotifier, replies);
+  }
+  [[nodiscard]] QString assistantTexts() const {
+    QString all;
+    for (QQuickItem* text : itemsNamed("assistantText")) all += text->property("text").toString();
+    return all;
   }
   [[nodiscard]] ChatRepository chats() const { return ChatRepository(*app->started().container->database); }
   [[nodiscard]] QObject* chatModel() const {
@@ -109,6 +131,9 @@ class AiChatsScreenTest : public test::AppMainFixture, public ::testing::WithPar
 
   std::unique_ptr<test::AiTestModels> models;
   std::unique_ptr<AiService> service;
+  std::shared_ptr<AiModelsNotifier> notifier;
+  std::shared_ptr<QPromise<void>> stream;
+  std::function<void(const QString&)> piece;
 };
 
 TEST_P(AiChatsScreenTest, StartsEmptyThenChatsStreamsAndAsksForTasksOverTheModel) {
@@ -307,6 +332,51 @@ TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheIn
   press(Qt::Key_Backspace);
   settle();
   EXPECT_EQ(find("chatInputLimit"), nullptr) << "below the limit the sentence goes";
+}
+
+// A user leaves the chats page while the reply is being written: the page gives back what it built, the reply
+// goes on, and opening the chat again shows it still growing, then stored.
+TEST_P(AiChatsScreenTest, AReplyGoesOnWhenThePageIsLeftAndShowsWhenTheChatOpensAgain) {
+  std::int64_t chatId = 0;
+  ASSERT_NO_FATAL_FAILURE(openChats(
+      [&](RootContainer& container) { chatId = test::await(ChatRepository(*container.database).createChat(1)).id; }));
+  scriptReplies();
+  find("homeShell")->property("model").value<QObject*>()->setProperty("leftPageKeptMs", 200);
+  ASSERT_NO_FATAL_FAILURE(openChatCard());
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel()->property("loaded").toBool(); }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+  type("Write a long essay");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return stream != nullptr && chatModel()->property("streaming").toBool(); }));
+  piece("The beginning");
+  ASSERT_TRUE(test::waitUntil([&] { return assistantTexts().contains("The beginning"); }));
+
+  const QPointer<QObject> left = chatModel();
+  if (mobile()) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("chatBack"));
+    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/"; }));
+  }
+  ASSERT_NO_FATAL_FAILURE(openShellPage("todo"));
+  ASSERT_TRUE(test::waitUntil([&] { return left.isNull() && find("aiChatsScreen") == nullptr; }))
+      << "the chat screen was not released";
+  piece(" and the middle");
+  settle();
+  EXPECT_FALSE(stream->future().isCanceled()) << "the reply stopped with its page";
+
+  ASSERT_NO_FATAL_FAILURE(openShellPage("chat"));
+  ASSERT_NE(waitFor("aiChatsScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(openChatCard());
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel()->property("loaded").toBool(); }));
+  EXPECT_TRUE(chatModel()->property("streaming").toBool()) << "the reply under way shows, with its stop button";
+  EXPECT_EQ(find("sendButton")->property("icon").toString(), "stop");
+  ASSERT_TRUE(test::waitUntil([&] { return assistantTexts().contains("The beginning and the middle"); }));
+  ASSERT_NO_FATAL_FAILURE(shootBoth("reply-taken-up"));
+  piece(", then the end.");
+  stream->finish();
+  ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).size() == 2; }));
+  EXPECT_EQ(test::await(chats().messages(chatId)).back().content, "The beginning and the middle, then the end.");
+  EXPECT_TRUE(assistantTexts().contains("The beginning and the middle, then the end."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AiChatsScreenTest, ::testing::Values(1280, 420),

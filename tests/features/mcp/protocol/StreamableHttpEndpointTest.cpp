@@ -268,33 +268,61 @@ class StreamableHttpSessionTableTest : public ::testing::Test {
   qint64 nowMs = 1'000'000;
 };
 
-TEST_F(StreamableHttpSessionTableTest, AFloodOfInitializesNeverEndsALiveSession) {
-  constexpr qint64 kMinute = 60'000;
+const QByteArray kInitialized = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
+
+TEST_F(StreamableHttpSessionTableTest, AFloodOfBareInitializesNeitherLocksOutANewAgentNorEndsAWorkingOne) {
   const QByteArray agent = open();
-  for (std::size_t i = 1; i < StreamableHttpEndpoint::kMaxSessions; ++i) ASSERT_FALSE(open().isEmpty());
-  ASSERT_EQ(endpoint.sessionCount(), StreamableHttpEndpoint::kMaxSessions);
+  ASSERT_EQ(post(kInitialized, agent).status, 202);
+  ASSERT_EQ(post(kPing, agent).body, kPong);
+  // A client that finished its handshake and left without DELETE holds no agent's work.
+  const QByteArray leftBehind = open();
+  ASSERT_EQ(post(kInitialized, leftBehind).status, 202);
 
-  nowMs += 10 * kMinute;
-  const HttpResponse refused = initialize();
-  EXPECT_EQ(refused.status, 503);
-  EXPECT_EQ(
-      refused.body,
-      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32000,"message":"Service Unavailable: too many open sessions"}})");
-  EXPECT_EQ(refused.headers.back(), (std::pair<QByteArray, QByteArray>("Retry-After", "1200")));
+  nowMs += 1'000;
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(initialize().status, 200) << "flood call " << i;
   EXPECT_EQ(endpoint.sessionCount(), StreamableHttpEndpoint::kMaxSessions);
-  EXPECT_EQ(post(kPing, agent).body, kPong);
 
-  // Half an hour after the flood its sessions make way, one for each newcomer; the agent used its own since.
-  nowMs += 20 * kMinute;
   const QByteArray newcomer = open();
   ASSERT_FALSE(newcomer.isEmpty());
-  EXPECT_EQ(endpoint.sessionCount(), StreamableHttpEndpoint::kMaxSessions);
-  EXPECT_EQ(post(kPing, agent).body, kPong);
   EXPECT_EQ(post(kPing, newcomer).body, kPong);
-  // Every other flood session makes way in turn; the agent's, used since, stays.
-  for (std::size_t i = 2; i < StreamableHttpEndpoint::kMaxSessions; ++i) ASSERT_FALSE(open().isEmpty());
   EXPECT_EQ(post(kPing, agent).body, kPong);
-  EXPECT_EQ(initialize().status, 503);
+  EXPECT_EQ(post(kPing, leftBehind).status, 404);
+}
+
+TEST_F(StreamableHttpSessionTableTest, WhileEverySessionIsActiveANewcomerWaitsForTheFirstToTurnAMinuteIdle) {
+  // Every session makes a call, one every 100 ms; the first call is at 0.
+  const qint64 start = nowMs;
+  std::vector<QByteArray> agents;
+  for (std::size_t i = 0; i < StreamableHttpEndpoint::kMaxSessions; ++i) {
+    agents.push_back(open());
+    ASSERT_EQ(post(kPing, agents.back()).body, kPong);
+    nowMs += 100;
+  }
+  struct Moment {
+    qint64 sinceFirstCallMs;
+    QByteArray retryAfter;  // none: served
+  };
+  const std::vector<Moment> moments = {{25'600, "35"}, {59'001, "1"}, {59'999, "1"}, {60'000, {}}};
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(moment.sinceFirstCallMs);
+    nowMs = start + moment.sinceFirstCallMs;
+    const HttpResponse response = initialize();
+    if (moment.retryAfter.isEmpty()) {
+      EXPECT_EQ(response.status, 200);
+      continue;
+    }
+    EXPECT_EQ(response.status, 503);
+    EXPECT_EQ(
+        response.body,
+        R"({"jsonrpc":"2.0","id":null,"error":{"code":-32000,"message":"Service Unavailable: too many open sessions"}})");
+    EXPECT_EQ(response.headers.back(), (std::pair<QByteArray, QByteArray>("Retry-After", moment.retryAfter)));
+    EXPECT_EQ(endpoint.sessionCount(), StreamableHttpEndpoint::kMaxSessions);
+  }
+  // The newcomer took the place of the session idle longest; a bare one goes before one idle over a minute.
+  nowMs = start + 70'000;
+  EXPECT_EQ(initialize().status, 200);
+  EXPECT_EQ(post(kPing, agents[0]).status, 404);
+  EXPECT_EQ(post(kPing, agents[1]).body, kPong);
 }
 
 TEST_F(StreamableHttpSessionTableTest, EveryRequestTellsTheActivityObserverRefusedOnesIncluded) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QPromise>
 #include <QTcpServer>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include "TestHelpers.h"
 #include "TodoRepositoryFixture.h"
 #include "features/mcp/protocol/JsonRpc.h"
+#include "features/mcp/tools/CrossThreadTaskTools.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 
@@ -186,8 +189,29 @@ class PathwiseMcpServerStopTest : public ::testing::Test {
     });
     ASSERT_TRUE(waitUntil([&] { return !handlers->calls.empty(); }));
   }
+  // Every body answers "created" once a database thread has taken `delay` to write it, through this thread's
+  // posted events.
+  void answerFromTheDatabaseAfter(std::chrono::milliseconds delay) {
+    handlers->answer = [this, delay] {
+      auto promise = std::make_shared<QPromise<McpToolResult>>();
+      promise->start();
+      database = std::thread([this, delay, promise] {
+        std::this_thread::sleep_for(delay);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, promise] {
+              written = true;
+              promise->addResult(McpToolResult::ok("created"));
+              promise->finish();
+            },
+            Qt::QueuedConnection);
+      });
+      return promise->future();
+    };
+  }
   void TearDown() override {
     if (agent.joinable()) agent.join();
+    if (database.joinable()) database.join();
   }
 
   std::shared_ptr<RecordingToolHandlers> handlers = std::make_shared<RecordingToolHandlers>();
@@ -196,27 +220,12 @@ class PathwiseMcpServerStopTest : public ::testing::Test {
   std::thread agent;
   std::atomic<bool> agentDone{false};
   std::optional<QJsonValue> answered;
+  std::thread database;
+  std::atomic<bool> written{false};
 };
 
 TEST_F(PathwiseMcpServerStopTest, StoppingLetsACallUnderWayFinishItsWorkWithinTheBudget) {
-  std::atomic<bool> written{false};
-  std::thread database;
-  handlers->answer = [&] {
-    auto promise = std::make_shared<QPromise<McpToolResult>>();
-    promise->start();
-    database = std::thread([&written, promise] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [&written, promise] {
-            written = true;
-            promise->addResult(McpToolResult::ok("created"));
-            promise->finish();
-          },
-          Qt::QueuedConnection);
-    });
-    return promise->future();
-  };
+  answerFromTheDatabaseAfter(std::chrono::milliseconds(50));
   ASSERT_NO_FATAL_FAILURE(callUnderWay());
   QElapsedTimer clock;
   clock.start();
@@ -228,15 +237,58 @@ TEST_F(PathwiseMcpServerStopTest, StoppingLetsACallUnderWayFinishItsWorkWithinTh
   EXPECT_FALSE(BlockingMcpClient(port, 1000).initialize());
 }
 
-TEST_F(PathwiseMcpServerStopTest, StoppingGivesUpOnACallThatNeverEndsAfterTheBudget) {
+TEST_F(PathwiseMcpServerStopTest, ACallStillWritingWhenTheBudgetEndsIsAnsweredBeforeItsConnectionCloses) {
+  // A loaded machine: the database takes longer than the stop's budget for idle connections.
+  answerFromTheDatabaseAfter(std::chrono::milliseconds(400));
+  ASSERT_NO_FATAL_FAILURE(callUnderWay());
+  server->stop(std::chrono::milliseconds(50));
+  database.join();
+  ASSERT_TRUE(waitUntil([&] { return agentDone.load(); }));
+  EXPECT_TRUE(written);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->toString(), "\"created\"");
+}
+
+TEST_F(PathwiseMcpServerStopTest, CallsWhoseBodiesHaveNotStartedAreRefusedAndWriteNothing) {
+  // This thread turns no events until the stop, so each body waits behind it, as one does behind a busy
+  // database: the endpoint has read every request and handed each call over.
+  constexpr int kAgents = 3;
+  std::vector<std::optional<QJsonObject>> results(kAgents);
+  std::vector<std::thread> agents;
+  for (int i = 0; i < kAgents; ++i) {
+    agents.emplace_back([this, &results, i] {
+      BlockingMcpClient client(port, 5000);
+      if (client.initialize()) results[i] = client.callToolResult("create_task", R"({"project_id":1,"title":"a"})");
+    });
+  }
+  const QDeadlineTimer deadline(5000);
+  while (server->callsUnderWay() < kAgents && !deadline.hasExpired()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(server->callsUnderWay(), kAgents);
+  server->stop(std::chrono::milliseconds(50));
+  for (std::thread& agent : agents) agent.join();
+
+  EXPECT_TRUE(handlers->calls.empty());
+  for (const auto& result : results) {
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->value("isError").toBool());
+    const QJsonArray content = result->value("content").toArray();
+    ASSERT_EQ(content.size(), 2);
+    EXPECT_EQ(content.at(0).toObject().value("text").toString(), McpToolResult::kFailedText);
+    EXPECT_EQ(content.at(1).toObject().value("text").toString(), CrossThreadTaskTools::kClosingReason);
+  }
+}
+
+TEST_F(PathwiseMcpServerStopTest, StoppingGivesUpOnACallThatNeverEndsAfterItsLimit) {
   auto promise = std::make_shared<QPromise<McpToolResult>>();
   promise->start();
   handlers->answer = [promise] { return promise->future(); };
   ASSERT_NO_FATAL_FAILURE(callUnderWay());
   QElapsedTimer clock;
   clock.start();
-  server->stop(std::chrono::milliseconds(200));
-  EXPECT_GE(clock.elapsed(), 200);
+  server->stop(std::chrono::milliseconds(100), std::chrono::milliseconds(300));
+  EXPECT_GE(clock.elapsed(), 300);
   EXPECT_LT(clock.elapsed(), 2000);
   // The agent's connection went with the endpoint; the body's late answer and the server's end harm nothing.
   ASSERT_TRUE(waitUntil([&] { return agentDone.load(); }));

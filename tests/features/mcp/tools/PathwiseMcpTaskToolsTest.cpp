@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FullDiskVfs.h"
 #include "TodoRepositoryFixture.h"
 #include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/protocol/McpProtocolServer.h"
@@ -435,6 +436,41 @@ TEST_F(PathwiseMcpTaskToolsTest, AFailureOfOursIsNotAnsweredWithItsReason) {
   EXPECT_TRUE(result.isError);
   EXPECT_TRUE(result.text.starts_with("internal: ")) << result.text;
   EXPECT_TRUE(result.reason.empty());
+}
+
+// The tools over a disk that is full under the tasks' file (see FullDiskVfs).
+class PathwiseMcpTaskToolsFullDiskTest : public PathwiseMcpTaskToolsTest {
+ protected:
+  void SetUp() override {
+    disk = &FullDiskVfs::installed();
+    PathwiseMcpTaskToolsTest::SetUp();
+  }
+  void TearDown() override { disk->freeSpace(); }
+
+  FullDiskVfs* disk = nullptr;
+};
+
+TEST_F(PathwiseMcpTaskToolsFullDiskTest, EveryWriteOnAFullDiskIsRefusedWithItsReasonAndStoresNothing) {
+  createTask({{"project_id", 1}, {"title", "kept"}});
+  const struct {
+    const char* tool;
+    Body body;
+    json arguments;
+  } writes[] = {
+      {"create_task", &PathwiseMcpTaskTools::createTask, {{"project_id", 1}, {"title", "new"}}},
+      {"create_tasks",
+       &PathwiseMcpTaskTools::createTasks,
+       {{"project_id", 1}, {"tasks", {{{"title", "first"}}, {{"title", "second"}}}}}},
+      {"update_task", &PathwiseMcpTaskTools::updateTask, {{"id", 1}, {"title", "changed"}}},
+      {"delete_tasks", &PathwiseMcpTaskTools::deleteTasks, {{"ids", {1}}}},
+  };
+  const std::vector<std::string> before = rows("SELECT id || ' ' || title FROM todos ORDER BY id");
+  for (const auto& write : writes) {
+    disk->fillUp(path());
+    EXPECT_EQ(refusal(write.body, write.arguments), "the disk is full") << write.tool;
+    disk->freeSpace();
+    EXPECT_EQ(rows("SELECT id || ' ' || title FROM todos ORDER BY id"), before) << write.tool;
+  }
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, CreateTasksStoresEveryItemInOrderOrNone) {
