@@ -17,7 +17,7 @@ class DatabaseError : public std::runtime_error {
       : std::runtime_error(message), code_(code), systemErrno_(systemErrno) {}
   [[nodiscard]] int code() const { return code_; }
   [[nodiscard]] int systemErrno() const { return systemErrno_; }
-  // The disk (or the user's quota) has no room left: SQLite says so, the shared-memory file beside the database
+  // The disk (or the user's quota) had no room left: SQLite says so, the shared-memory file beside the database
   // could not grow (SQLite keeps no errno for that, and a full disk is what stops it), or another read or write
   // failed for want of space. The statement stored nothing, and a transaction that met it was rolled back.
   [[nodiscard]] bool isDiskFull() const {

@@ -10,8 +10,7 @@ namespace vellora {
 StartupFailure::Cause StartupFailure::causeOf(const std::exception* error, const QString& dataFolder) {
   const QFileInfo folder(dataFolder);
   if (folder.exists() && !folder.isDir()) return Cause::dataFolderIsFile;
-  const auto* database = dynamic_cast<const DatabaseError*>(error);
-  if (database != nullptr && database->isDiskFull()) return Cause::diskFull;
+  if (error != nullptr && isDiskFull(*error)) return Cause::diskFull;
   return Cause::other;
 }
 

@@ -87,9 +87,9 @@ CAT_FROM_RUSSIAN = {
     "aiChatTasksCreated", "aiFilterAll", "aiSmartness", "appearance", "clearData", "clearDataDescription",
     "clearDataHold", "clearDataHoldHint", "copied", "copy", "dangerZone", "goalDue", "goalNameHint", "goalNext",
     "goalProgress", "goalReached", "goalRename", "goalRenameFailed", "goals", "goalsEmpty", "id_number", "mcp",
-    "mcpAddToFile",
-    "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
-    "mcpToolsList", "priorityHeader", "startupDataFolderIsFile", "startupDiskFull", "startupFailedTitle", "timeline",
+    "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal",
+    "mcpTools", "mcpToolsList", "priorityHeader", "startupDataFolderIsFile", "startupDiskFull", "startupFailedTitle",
+    "timeline",
     "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth", "timelineMoved", "timelineNoGoal", "timelineNone",
     "timelineNoStatus", "timelineProjects", "timelineStatuses", "timelineUndo", "timelineWeek", "version",
 }
