@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <algorithm>
 #include <cmath>
 
 #include "RunnerRules.h"
@@ -24,15 +25,34 @@ EngineWindow::EngineWindow(EngineProject project, WindowServices services)
 
 EngineWindow::~EngineWindow() {
   // The module's items belong to the engine's contexts: they go before the engine does.
+  const QObjectList heldBefore = QCoreApplication::instance()->children();
   const auto items = contentItem()->childItems();
   for (QQuickItem* item : items) delete item;
+  deleteReleasedDelegates(heldBefore);
   engine_.reset();
+}
+
+void EngineWindow::deleteReleasedDelegates(const QObjectList& heldBefore) {
+  // A view (a Repeater) taken out of the scene while the application quits does not delete its delegates: it
+  // hands them to the application object and deletes them later. Past the event loop "later" would be the
+  // application object's destructor, after the fonts and the platform have gone, where a binding that measures
+  // text aborts the program. Each pass deletes one level of nested views, whose own delegates go over in turn.
+  const auto handedOver = [&heldBefore] {
+    const QObjectList held = QCoreApplication::instance()->children();
+    return std::any_of(held.begin(), held.end(), [&](QObject* o) { return !heldBefore.contains(o); });
+  };
+  for (int pass = 0; pass < kMaxDelegateNesting && handedOver(); ++pass)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool EngineWindow::create(const QString& title, QPoint origin, QSize size) {
   setTitle(title);
   setIcon(windowIcon());
-  const QRect device = scaledWindowRect(origin, size, services_.screenDpi->dpiNear(origin));
+  // A large font or scale setting can make the window bigger than the screen: it then shrinks to fit, keeping
+  // the origin's distance from the screen's edges.
+  const double dpi = services_.screenDpi->dpiNear(origin);
+  const QRect scaled = scaledWindowRect(origin, size, dpi);
+  const QRect device = fittedWindowRect(scaled, services_.screenDpi->availableNear(origin), scaled.x());
   const double ratio = devicePixelRatio();
   setGeometry(int(std::lround(device.x() / ratio)), int(std::lround(device.y() / ratio)),
               int(std::lround(device.width() / ratio)), int(std::lround(device.height() / ratio)));

@@ -44,8 +44,9 @@ class EngineWindow final : public QQuickWindow {
   ~EngineWindow() override;
 
   // Creates the hidden native window at origin and size (logical pixels) scaled by the DPI of the screen
-  // nearest the origin, then starts the engine and the module. Returns false, with `error()` set, when the
-  // window, the engine or the module cannot be created; the window is then never shown.
+  // nearest the origin and fitted into that screen's free area (fittedWindowRect), then starts the engine and the
+  // module. Returns false, with `error()` set, when the window, the engine or the module cannot be created; the window
+  // is then never shown.
   bool create(const QString& title, QPoint origin, QSize size);
 
   [[nodiscard]] const QString& error() const { return error_; }
@@ -58,6 +59,10 @@ class EngineWindow final : public QQuickWindow {
 
  private:
   bool startEngine();
+  // Deletes, while the engine and the fonts are still there, the views' delegates that were handed to the
+  // application object after `heldBefore` was taken, as deeply as views nest.
+  static void deleteReleasedDelegates(const QObjectList& heldBefore);
+  static constexpr int kMaxDelegateNesting = 64;
   void showWhenReady();
   void revealOnce(bool timedOut);
   void applyTitleBarTheme();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DisplayProbe.h"
 #include "EngineWindow.h"
 #include "RunnerRules.h"
 #include "SingleInstance.h"
@@ -20,9 +21,10 @@ int runDaybrook(int argc, char** argv) {
   // Taken before the application object, which removes the arguments that Qt itself understands.
   std::vector<std::string> arguments = moduleArguments(argc, argv);
 
-  if (!displayAvailable(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
-                        qEnvironmentVariable("WAYLAND_DISPLAY"))) {
-    std::fputs("Cannot open the main window: no display (set DISPLAY, or QT_QPA_PLATFORM=offscreen)\n", stderr);
+  // Qt would abort with its own message on a display it cannot use; this says what is missing instead.
+  const PlatformChoice platform = choosePlatform(probeDisplays(argc, argv));
+  if (!platform.error.isEmpty()) {
+    std::fprintf(stderr, "Cannot open the main window: %s\n", qPrintable(platform.error));
     return int(ExitCode::StartFailed);
   }
 
@@ -31,7 +33,10 @@ int runDaybrook(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
   // Lets the desktop match the window to its entry and icon (the Wayland app id; X11 uses WM_CLASS "Vellora").
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+  if (!platform.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform.platform.toUtf8());
   QGuiApplication application(argc, argv);
+  // The programs it starts (a browser for a link) choose their own platform.
+  if (!platform.platform.isEmpty()) qunsetenv("QT_QPA_PLATFORM");
 
   // One program per user data folder: a second start hands over to the running one and ends here, before it
   // could open the database or rewrite the preferences.

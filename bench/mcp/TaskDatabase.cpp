@@ -17,7 +17,7 @@ QString chosenPath(const QString& path, std::unique_ptr<QTemporaryDir>& folder) 
 }  // namespace
 
 std::unique_ptr<PathwiseMcpServer> TaskDatabase::endpoint(int port) {
-  return std::make_unique<PathwiseMcpServer>(database_, todos_, notifications_, analytics_, port);
+  return std::make_unique<PathwiseMcpServer>(database_, todos_, projects_, notifications_, analytics_, port);
 }
 
 TaskDatabase::TaskDatabase(const QString& path)

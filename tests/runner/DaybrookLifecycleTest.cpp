@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <mutex>
@@ -22,6 +24,14 @@ namespace {
 
 // A guard against a process that never ends; the goal is a fraction of it.
 constexpr int kExitBoundMs = 2000;
+// The desktop shell's rail, in window coordinates: the centre of its first page button, and the distance from one
+// button to the next. Eight pages with every view enabled.
+constexpr int kRailX = 40;
+constexpr int kRailFirstY = 94;
+constexpr int kRailStep = 56;
+constexpr int kShellPages = 8;
+// Long enough for a page to load its tasks and draw them.
+constexpr int kPageSettleMs = 800;
 
 // Four agents creating tasks as fast as the endpoint answers, until it goes away, while two more poll the
 // project's list (answers written off the interface's thread may be under way at quit); the four keep the ids
@@ -74,6 +84,12 @@ class CreateTaskLoad {
   std::set<std::int64_t> acknowledged_;
   std::vector<std::thread> clients_;
 };
+
+// A click of the first mouse button at `point` of the screen, as the user's pointer makes it.
+bool clickScreenAt(QPoint point) {
+  return QProcess::execute(VELLORA_XDOTOOL,
+                           {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"}) == 0;
+}
 
 // The ids of every task of the project stored in the database file.
 std::set<std::int64_t> storedTaskIds(const QString& path, std::int64_t projectId) {
@@ -207,6 +223,74 @@ TEST_F(DaybrookLifecycleTest, ClosingOrTerminatingUnderLoadExitsZeroAtOnceAndKee
   }
 }
 
+TEST_F(DaybrookLifecycleTest, ALogoutAfterATourOfEveryPageExitsZero) {
+  // A first run makes a project with tasks around now, so that every page has something to show.
+  auto pid = start("first.txt");
+  ASSERT_TRUE(pid);
+  {
+    auto client = connect();
+    ASSERT_TRUE(client) << test::fileContents(dir.filePath("first.txt")).toStdString();
+    const auto project = client->callTool("create_project", R"({"name":"Home"})");
+    ASSERT_TRUE(project);
+    std::string tasks;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 30; ++i) {
+      tasks += (i == 0 ? "" : ",") + std::string(R"({"title":"Task )") + std::to_string(i) +
+               R"( with a title long enough to be cut","duration_minutes":120,"started_at":")" +
+               now.addSecs((i * 7 - 48) * 3600).toString(Qt::ISODate).toStdString() + R"("})";
+    }
+    ASSERT_TRUE(client->callTool("create_tasks", R"({"project_id":)" +
+                                                     std::to_string(project->toObject().value("id").toInteger()) +
+                                                     R"(,"tasks":[)" + tasks + "]}"));
+  }
+  kill(*pid, SIGTERM);
+  ASSERT_EQ(test::waitForExit(*pid, 10000), std::optional<int>(0));
+  QFile preferences(preferencesPath());
+  ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  preferences.write(R"({"onboarding_completed": true, "locale": "en", "active_project_id": )" +
+                    projectIdOf(databasePath(), "Home") + "}");
+  preferences.close();
+
+  struct Case {
+    const char* name;
+    std::function<void(pid_t)> end;
+  };
+  const Case cases[] = {
+      {"SIGTERM", [](pid_t program) { kill(program, SIGTERM); }},
+      {"SIGINT", [](pid_t program) { kill(program, SIGINT); }},
+      {"window closed", [](pid_t) { EXPECT_GE(test::closeWindowsNamed(runner::kWindowTitle), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid = start("stderr.txt");
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(connect()) << test::fileContents(dir.filePath("stderr.txt")).toStdString();
+    QDeadlineTimer shown(10000);
+    while (test::stackingPosition(runner::kWindowTitle) < 0 && !shown.hasExpired()) QThread::msleep(20);
+    // The rail's buttons, top to bottom: every page is built and kept while the next one opens.
+    QThread::msleep(kPageSettleMs);
+    const auto windowPixels = [] {
+      return test::screenPixels(runner::kWindowOrigin.x(), runner::kWindowOrigin.y(), runner::kWindowSize.width(),
+                                runner::kWindowSize.height());
+    };
+    const std::string firstPage = windowPixels();
+    for (int page = 0; page < kShellPages; ++page) {
+      ASSERT_TRUE(clickScreenAt(runner::kWindowOrigin + QPoint(kRailX, kRailFirstY + page * kRailStep)));
+      QThread::msleep(kPageSettleMs);
+    }
+    // The last page, settings, is not the first: the clicks reached the rail.
+    const std::string lastPage = windowPixels();
+    EXPECT_FALSE(lastPage.empty());
+    EXPECT_NE(lastPage, firstPage) << "the tour never left the first page";
+    c.end(*pid);
+    const std::optional<int> exitCode = test::waitForExit(*pid, 30000);
+    const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
+    ASSERT_TRUE(exitCode) << "still running after 30 s";
+    EXPECT_EQ(*exitCode, 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("QGuiApplication")) << errors.toStdString();
+  }
+}
+
 TEST_F(DaybrookLifecycleTest, ASecondStartOnTheSameHomeBringsTheFirstWindowForwardAndExitsZero) {
   const auto first = start("first.txt");
   ASSERT_TRUE(first);
@@ -238,22 +322,43 @@ TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneO
     const char* name;
     QString brokenFile;  // where the broken file goes, in the home folder
     QByteArray contents;
+    QByteArray preferences;  // none when empty
     const char* reason;
+    const char* title;  // in the stored language, or the start language
+    bool logged;        // the log can exist
   };
   const Case cases[] = {
-      {"unreadable preferences", "config/com.orvane/Vellora/preferences.json", "{not json",
-       "Vellora could not start: Preferences file "},
+      {"unreadable preferences",
+       "config/com.orvane/Vellora/preferences.json",
+       "{not json",
+       {},
+       "Vellora could not start: Preferences file ",
+       "Não foi possível iniciar o Vellora",
+       true},
       {"a database of other bytes", "data/com.orvane/Vellora/database3.sqlite", QByteArray(8192, 'x'),
-       "Vellora could not start: Cannot open the database file "},
+       R"({"locale": "ru"})", "Vellora could not start: Cannot open the database file ", "Не удалось запустить Vellora",
+       true},
+      {"a file where the data folder goes", "data/com.orvane/Vellora", "not a folder", R"({"locale": "en"})",
+       "Vellora could not start: The data folder ", "Vellora could not start", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString broken = home.filePath(c.brokenFile);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(broken).path()));
+    // What the runs before made there goes first.
+    if (QFileInfo(broken).isDir()) {
+      ASSERT_TRUE(QDir(broken).removeRecursively());
+    }
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(c.contents);
     file.close();
+    if (!c.preferences.isEmpty()) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(preferencesPath()).path()));
+      QFile preferences(preferencesPath());
+      ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      preferences.write(c.preferences);
+    }
 
     const auto pid = start("stderr.txt");
     ASSERT_TRUE(pid);
@@ -263,19 +368,23 @@ TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneO
     bool sawWindow = false;
     std::optional<int> exitCode;
     while (!exitCode && !deadline.hasExpired()) {
-      if (test::closeWindowsNamed("Vellora could not start") > 0) sawWindow = true;
+      if (test::closeWindowsNamed(c.title) > 0) sawWindow = true;
       exitCode = test::waitForExit(*pid, sawWindow ? 200 : 50, /*killOnTimeout=*/false);
     }
     if (!exitCode) exitCode = test::waitForExit(*pid, 0);
-    EXPECT_TRUE(sawWindow) << "no failure window";
+    EXPECT_TRUE(sawWindow) << "no failure window titled " << c.title;
     EXPECT_EQ(exitCode, std::optional<int>(1));
     const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
     EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
+    EXPECT_EQ(errors.count("Vellora could not start:"), 1) << errors.toStdString();
     // The log that the window names holds the reason too.
-    EXPECT_TRUE(test::fileContents(home.filePath("data/com.orvane/Vellora/vellora.log")).contains(c.reason));
+    if (c.logged) {
+      EXPECT_TRUE(test::fileContents(home.filePath("data/com.orvane/Vellora/vellora.log")).contains(c.reason));
+    }
     // The broken file is left as it was for the user to inspect.
     EXPECT_EQ(test::fileContents(broken), c.contents);
     ASSERT_TRUE(QFile::remove(broken));
+    QFile::remove(preferencesPath());
   }
 }
 

@@ -79,6 +79,13 @@ TEST_F(DaybrookProcessTest, HandsArgumentsToTheModuleAndExitsZeroWhenTheWindowCl
   }
 }
 
+TEST_F(DaybrookProcessTest, APlatformNamedOnTheCommandLineNeedsNoDisplay) {
+  installFakeModule();
+  const Outcome run = launch({"-platform", "offscreen"}, {"VELLORA_FAKE_MODULE_MODE=report"},
+                             {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+}
+
 TEST_F(DaybrookProcessTest, ExitsOneWhenTheWindowOrTheModuleCannotBeCreated) {
   struct Case {
     const char* name;
@@ -91,6 +98,16 @@ TEST_F(DaybrookProcessTest, ExitsOneWhenTheWindowOrTheModuleCannotBeCreated) {
       {"no module", false, {}, {}, "Cannot load the application module"},
       {"module fails", true, {"VELLORA_FAKE_MODULE_MODE=fail"}, {}, "The application module did not start"},
       {"no display", true, {}, {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}, "Cannot open the main window"},
+      {"an X11 display that does not answer",
+       true,
+       {"DISPLAY=:987"},
+       {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"},
+       "Cannot open the main window: the X11 display :987 does not answer"},
+      {"a Wayland display that does not answer",
+       true,
+       {"WAYLAND_DISPLAY=vellora-no-compositor"},
+       {"DISPLAY", "QT_QPA_PLATFORM"},
+       "Cannot open the main window: the Wayland display vellora-no-compositor does not answer"},
   };
   for (const Case& c : cases) {
     QFile::remove(dir.filePath("data/libapp.so"));
@@ -98,6 +115,9 @@ TEST_F(DaybrookProcessTest, ExitsOneWhenTheWindowOrTheModuleCannotBeCreated) {
     const Outcome run = launch({}, c.extra, c.drop);
     EXPECT_EQ(run.exitCode, 1) << c.name;
     EXPECT_TRUE(run.errors.contains(c.error)) << c.name << ": " << run.errors.toStdString();
+    // Said once, in the program's words, never as Qt's abort on a platform it could not start.
+    EXPECT_EQ(run.errors.count(c.error), 1) << c.name;
+    EXPECT_FALSE(run.errors.contains("qt.qpa")) << c.name << ": " << run.errors.toStdString();
   }
 }
 

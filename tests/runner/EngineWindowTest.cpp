@@ -17,11 +17,13 @@ namespace {
 
 class FixedDpi final : public ScreenDpi {
  public:
-  explicit FixedDpi(double dpi) : dpi_(dpi) {}
+  explicit FixedDpi(double dpi, QRect available = {}) : dpi_(dpi), available_(available) {}
   [[nodiscard]] double dpiNear(QPoint) const override { return dpi_; }
+  [[nodiscard]] QRect availableNear(QPoint) const override { return available_; }
 
  private:
   double dpi_;
+  QRect available_;
 };
 
 class SettableColorScheme final : public SystemColorScheme {
@@ -41,10 +43,10 @@ struct Window {
 
 // A window over the fake module in `mode`, at a fixed DPI, with no plugins touching the desktop.
 Window makeWindow(const char* mode, double dpi = kBaseDpi, int timeoutMs = kFirstFrameTimeoutMs,
-                  const QString& module = QStringLiteral(VELLORA_FAKE_MODULE)) {
+                  const QString& module = QStringLiteral(VELLORA_FAKE_MODULE), QRect available = {}) {
   qputenv("VELLORA_FAKE_MODULE_MODE", mode);
   WindowServices services;
-  services.screenDpi = std::make_unique<FixedDpi>(dpi);
+  services.screenDpi = std::make_unique<FixedDpi>(dpi, available);
   auto scheme = std::make_unique<SettableColorScheme>();
   Window made{nullptr, scheme.get()};
   services.colorScheme = std::move(scheme);
@@ -66,6 +68,14 @@ TEST(EngineWindowTest, NativeRectangleFollowsTheScreenDpi) {
     EXPECT_EQ(test::nativeGeometry(*made.window), scaledWindowRect(kWindowOrigin, kWindowSize, dpi)) << dpi;
     EXPECT_EQ(made.window->title(), "Vellora");
   }
+}
+
+// A font DPI of 192 doubles the window, which then would not fit a 1600 x 900 screen.
+TEST(EngineWindowTest, TheFirstWindowFitsTheScreensFreeArea) {
+  auto made = makeWindow("content", 192, kFirstFrameTimeoutMs, QStringLiteral(VELLORA_FAKE_MODULE), {0, 0, 1600, 900});
+  ASSERT_TRUE(made.window->create(kWindowTitle, kWindowOrigin, kWindowSize)) << made.window->error().toStdString();
+  ASSERT_TRUE(waitForFirstFrame(*made.window));
+  EXPECT_EQ(test::nativeGeometry(*made.window), QRect(20, 20, 1560, 860));
 }
 
 TEST(EngineWindowTest, CarriesTheVelloraIconToTheDesktop) {

@@ -194,18 +194,28 @@ class AppMainFixture : public ::testing::Test {
     tap(item);
   }
   // Opens a page of the home shell through its rail entry on the desktop layout, or through its pill on mobile,
-  // the pill row scrolled to show it first (the row holds more than it shows).
+  // the pill row scrolled to show it first (the row holds more than it shows), once the bar has laid itself out
+  // and brought the current page's pill into view.
   void openShellPage(const QString& page) {
     if (window.width() >= 900) return tapNamed("rail-" + page);
     QQuickItem* pill = waitFor("pill-" + page);
     ASSERT_NE(pill, nullptr) << "no pill " << page.toStdString();
+    settle();
     QQuickItem* row = pill->parentItem();
     while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();
     ASSERT_NE(row, nullptr);
-    const double x = pill->mapToItem(row->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).x();
-    const double end = row->property("contentWidth").toDouble() - row->width();
-    row->setProperty("contentX", std::clamp(x - 16, 0.0, std::max(end, 0.0)));
-    settle();
+    // The bar brings the current page's pill back into view when its pills change width (fonts, a language):
+    // scroll again until the pill stays in sight.
+    const auto inSight = [&] {
+      const QRectF shown = pill->mapRectToItem(row, QRectF(0, 0, pill->width(), pill->height()));
+      return shown.left() >= 0 && shown.right() <= row->width();
+    };
+    for (int attempt = 0; attempt < 5 && (attempt == 0 || !inSight()); ++attempt) {
+      const double x = pill->mapToItem(row->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).x();
+      const double end = row->property("contentWidth").toDouble() - row->width();
+      row->setProperty("contentX", std::clamp(x - 16, 0.0, std::max(end, 0.0)));
+      settle();
+    }
     tap(pill);
   }
   // Types ASCII text into the focused item.
@@ -216,6 +226,25 @@ class AppMainFixture : public ::testing::Test {
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(&window, key, modifiers);
     QCoreApplication::processEvents();
+  }
+  // The item that has the keyboard focus.
+  [[nodiscard]] QQuickItem* focused() const { return window.activeFocusItem(); }
+  // Whether the focused item is the item named `name` or lies inside it.
+  [[nodiscard]] bool focusIn(const QString& name) const {
+    QQuickItem* item = focused();
+    return item != nullptr && (item->objectName() == name || isInside(item, name));
+  }
+  // Presses Tab (or Shift+Tab) until the focus is in the item named `name`; false after `limit` presses.
+  bool tabTo(const QString& name, bool forward = true, int limit = 40) {
+    for (int i = 0; i < limit && !focusIn(name); ++i) press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    return focusIn(name);
+  }
+  // Whether the focus ring drawn inside `item` (its own, not a child control's) shows.
+  [[nodiscard]] static bool ringShown(QQuickItem* item) {
+    if (item == nullptr) return false;
+    for (QQuickItem* child : item->childItems())
+      if (child->objectName() == "focusRing") return child->isVisible();
+    return false;
   }
   // Lets animations and queued work settle.
   void settle(int ms = 300) { QTest::qWait(ms); }

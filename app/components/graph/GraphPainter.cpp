@@ -58,8 +58,10 @@ QStaticText laidOut(const QString& text, const QFont& font) {
   return staticText;
 }
 
-// One node's disc, rim and initials centred on `at`, in the painter's canvas coordinates.
-void drawNode(QPainter& painter, QPointF at, double radius, QRgb color, const QPen& rim, const QStaticText* initials) {
+// One node's disc, rim and initials (with their shadow, when given) centred on `at`, in the painter's canvas
+// coordinates.
+void drawNode(QPainter& painter, QPointF at, double radius, QRgb color, const QPen& rim, const QStaticText* initials,
+              const GraphTextShadow* shadow) {
   // A disc at alpha 80 under one at alpha 220 of the same colour is one disc at 1 − (175/255)(35/255).
   QColor fill = QColor::fromRgba(color);
   fill.setAlpha(231);
@@ -70,14 +72,29 @@ void drawNode(QPainter& painter, QPointF at, double radius, QRgb color, const QP
   const QFont font = initialsFont();
   const QSizeF size = initials->size();
   const QPointF corner(at.x() - size.width() / 2, at.y() - size.height() / 2);
+  if (shadow) painter.drawImage(corner + shadow->offset, shadow->image);
   painter.setFont(font);
-  painter.setPen(QColor(0, 0, 0, 0x42));
-  painter.drawStaticText(corner + QPointF(0, 1), *initials);
   painter.setPen(Qt::white);
   painter.drawStaticText(corner, *initials);
 }
 
 QPen plainRim() { return QPen(QColor(255, 255, 255, 180), 2); }
+
+// The device pixels to the canvas pixel of what `painter` draws.
+double deviceScale(const QPainter& painter) {
+  const QTransform transform = painter.deviceTransform();
+  return std::hypot(transform.m11(), transform.m12());
+}
+
+// Where the centre of a node that reaches `reach` from it (left, up, right, down) lies while any of it shows in
+// `visible`: a label that hangs below its node shows for a node above the view.
+QRectF centresShowingIn(const QRectF& visible, const QMarginsF& reach) {
+  return visible.adjusted(-reach.right(), -reach.bottom(), reach.left(), reach.top());
+}
+
+// The quarter octave of a zoom, at or above it, and back.
+int quarterOctave(double scale) { return int(std::ceil(std::log2(std::clamp(scale, 1.0 / 64, 64.0)) * 4 - 1e-9)); }
+double scaleOfQuarterOctave(int step) { return std::exp2(step / 4.0); }
 
 // Calls `visit(line, alpha, highlighted)` for each edge line that may show within `reach`.
 template <typename Visit>
@@ -86,8 +103,10 @@ void forEachVisibleEdge(const std::vector<GraphEdge>& edges, const QString& sele
   for (const GraphEdge& edge : edges) {
     const std::optional<QLineF> line = GraphPainter::edgeLine(edge);
     if (!line) continue;
-    const QRectF box = QRectF(line->p1(), line->p2()).normalized();
-    if (!box.intersects(reach) && !reach.contains(line->p1())) continue;
+    // As wide as the widest stroke: the box of a level or upright line has no area, and an empty box meets
+    // nothing, so such a line crossing the view from outside it would not be drawn.
+    const QRectF box = QRectF(line->p1(), line->p2()).normalized().adjusted(-1.5, -1.5, 1.5, 1.5);
+    if (!box.intersects(reach)) continue;
     const bool highlighted = !selectedId.isEmpty() && (edge.source->id == selectedId || edge.target->id == selectedId);
     visit(*line, GraphPainter::edgeAlpha(edge), highlighted);
   }
@@ -117,6 +136,15 @@ const QStaticText& GraphPaintCache::label(const QString& label) {
       label, [&label] { return laidOut(GraphPainter::elidedLabel(label, GraphPainter::kLabelWidth), labelFont()); });
 }
 
+const GraphTextShadow& GraphPaintCache::initialsShadow(const QString& label, double scale) {
+  const QStaticText& text = initials(label);
+  const int step = quarterOctave(scale);
+  return shadows_.get(QPair<QString, int>(text.text(), step), [&text, step] {
+    return GraphTextShadow::make(text, initialsFont(), QColor::fromRgba(GraphPainter::kInitialsShadow),
+                                 GraphPainter::kInitialsShadowBlur, scaleOfQuarterOctave(step));
+  });
+}
+
 const QImage* GraphPaintCache::sprite(QRgb color, const QString& label, double scale) {
   if (std::abs(scale - spriteScale_) > spriteScale_ * kSpriteScaleTolerance) {
     sprites_.clear();
@@ -128,14 +156,15 @@ const QImage* GraphPaintCache::sprite(QRgb color, const QString& label, double s
   if (const auto found = sprites_.constFind(key); found != sprites_.cend()) return &*found;
   if (spriteBytes_ >= kSpriteBudget) return nullptr;
   const int size = spriteSide(scale);
+  const GraphTextShadow& shadow = initialsShadow(label, scale);
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.translate(size / 2.0, size / 2.0);
     painter.scale(scale, scale);
-    drawNode(painter, QPointF(0, 0), GraphSimulation::kNodeRadius, color, plainRim(), &text);
+    drawNode(painter, QPointF(0, 0), GraphSimulation::kNodeRadius, color, plainRim(), &text, &shadow);
   }
   spriteBytes_ += image.sizeInBytes();
   return &*sprites_.insert(key, std::move(image));
@@ -149,6 +178,7 @@ int GraphPaintCache::spriteSide(double scale) {
 void GraphPaintCache::clear() {
   initials_.clear();
   labels_.clear();
+  shadows_.clear();
   sprites_.clear();
   spriteBytes_ = 0;
 }
@@ -198,11 +228,32 @@ void GraphPainter::paintHighlightedEdges(QPainter& painter, const std::vector<QL
   painter.drawLines(highlighted.data(), int(highlighted.size()));
 }
 
-void GraphPainter::paintNode(QPainter& painter, const GraphNode& node, QPointF at) const {
+QMarginsF GraphPainter::nodeReach(bool labels) {
+  static const double disc = [] {
+    double peak = 1;
+    for (int i = 0; i <= 1000; ++i) peak = std::max(peak, easeOutBack().valueForProgress(i / 1000.0));
+    // The selected rim is 3 px wide, half of it outside the disc.
+    return GraphSimulation::kNodeRadius * peak * 1.15 + 1.5;
+  }();
+  if (!labels) return {disc, disc, disc, disc};
+  // The label's box: 6 px either side of a text at most kLabelWidth wide, from 29 px below the centre to 4 px
+  // below the text; a pixel more each way for the text's rounding.
+  static const double side = kLabelWidth / 2 + 6 + 1;
+  static const double below = 29 + QFontMetricsF(labelFont()).height() + 4 + 1;
+  return {std::max(disc, side), disc, std::max(disc, side), std::max(disc, below)};
+}
+
+void GraphPainter::paintNode(QPainter& painter, const GraphNode& node, QPointF at, double scale) const {
   const double r = nodeRadius(node, isHovered(node));
   if (r <= 0) return;
-  drawNode(painter, at, r, node.color, isSelected(node) ? QPen(primaryColor, 3) : plainRim(),
-           showsText(node) && cache ? &cache->initials(node.label) : nullptr);
+  const GraphTextShadow* shadow = nullptr;
+  const QStaticText* initials = nullptr;
+  if (showsText(node) && cache) {
+    // In this order: the shadow lays the initials out, and asking for them again then makes nothing.
+    shadow = &cache->initialsShadow(node.label, scale);
+    initials = &cache->initials(node.label);
+  }
+  drawNode(painter, at, r, node.color, isSelected(node) ? QPen(primaryColor, 3) : plainRim(), initials, shadow);
 }
 
 void GraphPainter::paintLabel(QPainter& painter, const GraphNode& node, QPointF at) const {
@@ -220,11 +271,12 @@ void GraphPainter::paintLabel(QPainter& painter, const GraphNode& node, QPointF 
 }
 
 void GraphPainter::paint(QPainter& painter, const QRectF& visible) const {
-  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
   if (cache != nullptr) cache->keepTextsFor(qsizetype(nodes.size()));
   if (paintIntoPixels(painter, visible)) return;
   // Anything within a node's reach of the visible rectangle may show.
-  const QRectF reach = visible.adjusted(-40, -40, 40, 60);
+  const QRectF reach = centresShowingIn(visible, nodeReach(showLabels));
+  const double scale = deviceScale(painter);
   // Edges that fade in share a pen per alpha; the highlighted ones are drawn over them.
   std::map<int, std::vector<QLineF>> faint;
   std::vector<QLineF> highlighted;
@@ -241,7 +293,7 @@ void GraphPainter::paint(QPainter& painter, const QRectF& visible) const {
   for (const GraphNodePtr& node : nodes) {
     const QPointF p = canvasPoint(node->position);
     if (!reach.contains(p)) continue;
-    paintNode(painter, *node, p);
+    paintNode(painter, *node, p, scale);
     paintLabel(painter, *node, p);
   }
 }
@@ -259,7 +311,7 @@ bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) con
     return false;
 
   GraphRaster raster(image, image.rect(), cache->rasterScratch());
-  const QRectF reach = visible.adjusted(-40, -40, 40, 60);
+  const QRectF reach = centresShowingIn(visible, nodeReach(showLabels));
   std::vector<QLineF> highlighted;
   // A line 1.5 canvas pixels wide covers that much of a device pixel.
   const double width = 1.5 * scale;
@@ -300,7 +352,7 @@ bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) con
     if (sprite) {
       raster.blit(*sprite, cornerAt(p));
     } else {
-      paintNode(painter, *node, p);
+      paintNode(painter, *node, p, scale);
     }
     paintLabel(painter, *node, p);
   }

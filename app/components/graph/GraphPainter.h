@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLineF>
+#include <QMarginsF>
 #include <QPair>
 #include <QStaticText>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "components/graph/GraphNode.h"
 #include "components/graph/GraphRaster.h"
+#include "components/graph/GraphTextShadow.h"
 
 class QPainter;
 
@@ -65,6 +67,9 @@ class GraphPaintCache {
   void keepTextsFor(qsizetype nodes);
   [[nodiscard]] const QStaticText& initials(const QString& label);
   [[nodiscard]] const QStaticText& label(const QString& label);
+  // The soft shadow of a node's initials, for `label`, drawn `scale` device pixels to the canvas pixel: made at
+  // the nearest quarter octave at or above that scale, and kept for the initials and zooms in use.
+  [[nodiscard]] const GraphTextShadow& initialsShadow(const QString& label, double scale);
   // The laid-out texts kept, initials and labels.
   [[nodiscard]] qsizetype textCount() const { return initials_.size() + labels_.size(); }
   // The picture of a fully shown, unmarked node of `color` and `label` drawn `scale` device pixels to the canvas
@@ -81,6 +86,8 @@ class GraphPaintCache {
  private:
   RecentValues<QString, QStaticText> initials_{kFewestTextsKept};
   RecentValues<QString, QStaticText> labels_{kFewestTextsKept};
+  // By initials and quarter octave of zoom; few show at once at any zoom where they are drawn one by one.
+  RecentValues<QPair<QString, int>, GraphTextShadow> shadows_{256};
   QHash<QPair<QRgb, QString>, QImage> sprites_;
   double spriteScale_ = 0;
   qsizetype spriteBytes_ = 0;
@@ -88,8 +95,9 @@ class GraphPaintCache {
 };
 
 // The drawing of one frame of a graph in canvas coordinates (the simulation origin at (2500, 2500)): edges
-// trimmed at the node rims, then nodes in list order, so later nodes lie on top. Only what lies in the visible
-// rectangle is drawn.
+// trimmed at the node rims, then nodes in list order, so later nodes lie on top. Only what reaches the visible
+// rectangle is drawn: a node is drawn while any of its disc or its label shows, so that nothing pops in or out
+// at the edges while the view pans.
 struct GraphPainter {
   static constexpr double kCanvasCentre = 2500;
   static constexpr double kLabelWidth = 100;
@@ -120,13 +128,19 @@ struct GraphPainter {
   [[nodiscard]] static QString elidedLabel(const QString& label, double width);
   // Whether the node carries text: only once it has fully appeared.
   [[nodiscard]] static bool showsText(const GraphNode& node) { return node.reveal >= 1; }
+  // How far a node's drawing may reach from its centre each way, in canvas pixels: its disc at the peak of its
+  // overshoot, swollen under the mouse, with the selected rim; and with `labels` the box of the widest label.
+  [[nodiscard]] static QMarginsF nodeReach(bool labels);
+  // The initials' shadow: black at alpha 0x42, blurred by 2 px, under the glyphs.
+  static constexpr QRgb kInitialsShadow = 0x42000000;
+  static constexpr double kInitialsShadowBlur = 2;
 
  private:
   [[nodiscard]] bool isHovered(const GraphNode& node) const { return !hoveredId.isEmpty() && node.id == hoveredId; }
   [[nodiscard]] bool isSelected(const GraphNode& node) const { return !selectedId.isEmpty() && node.id == selectedId; }
   void paintHighlightedEdges(QPainter& painter, const std::vector<QLineF>& highlighted) const;
-  // One node through QPainter, in canvas coordinates.
-  void paintNode(QPainter& painter, const GraphNode& node, QPointF at) const;
+  // One node through QPainter, in canvas coordinates, `scale` device pixels to the canvas pixel.
+  void paintNode(QPainter& painter, const GraphNode& node, QPointF at, double scale) const;
   void paintLabel(QPainter& painter, const GraphNode& node, QPointF at) const;
   [[nodiscard]] bool paintIntoPixels(QPainter& painter, const QRectF& visible) const;
 };

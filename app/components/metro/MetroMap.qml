@@ -3,7 +3,7 @@ import QtQuick
 import Vellora
 
 // A metro line plan of dated, linked items: stations on rows that lead to one finish station, curved lines
-// between linked stations, a label and a sublabel under each. It knows nothing of what the items are: they come
+// between linked stations, a label and a sublabel under each, on a plate that the lines pass under. It knows nothing of what the items are: they come
 // as a list model with the roles "itemId", "date", "label", "sublabel", "color" and "done", the links as pairs
 // of item ids. Horizontal, it is as wide as its rows need (put it in a horizontal scroller); vertical, it spreads
 // each row over the width its parent gives it. The owner tells it which part of it is on screen
@@ -114,6 +114,18 @@ Item {
             Component.onCompleted: if (wanted) forceActiveFocus()
             onActiveFocusChanged: if (activeFocus) root.revealRequested(centreX, centreY)
 
+            // A plate in the page's colour behind the label and sublabel: the lines pass under the words, never
+            // through them (a station's own lines leave downwards or sideways through its label).
+            Rectangle {
+                objectName: "metroLabelPlate"
+                readonly property real textWidth: Math.max(labelText.paintedWidth, sublabelText.paintedWidth)
+                x: (parent.width - width) / 2
+                y: labelText.y - 1
+                width: Math.min(parent.width, textWidth + 8)
+                height: sublabelText.y + sublabelText.height + 2 - y
+                radius: 4
+                color: root.backgroundColor
+            }
             Column {
                 id: column
                 width: parent.width
@@ -133,6 +145,7 @@ Item {
                     }
                 }
                 AppText {
+                    id: labelText
                     objectName: "metroLabel"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -147,6 +160,8 @@ Item {
                     text: station.label
                 }
                 AppText {
+                    id: sublabelText
+                    objectName: "metroSublabel"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight

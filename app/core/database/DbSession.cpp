@@ -83,8 +83,9 @@ void DbSession::open() {
                         (writer ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+      const int systemErrno = handle ? sqlite3_system_errno(handle) : 0;
       sqlite3_close_v2(handle);
-      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + reason, rc);
+      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + reason, rc, systemErrno);
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, static_cast<int>(connection_.busyTimeout().count()));
@@ -102,7 +103,8 @@ void DbSession::open() {
     } catch (const DatabaseError& e) {
       if (e.isBusy()) throw;
       // Typically "file is not a database": the file is left exactly as it is.
-      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + e.what(), e.code());
+      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + e.what(), e.code(),
+                          e.systemErrno());
     }
     if (version == 0) {
       createSchema();
@@ -255,12 +257,16 @@ void DbSession::begin(WriteLock lock) {
   // wait for another program's write lock: it fails at once. Taking the lock at the start waits the busy timeout
   // here instead, and the reads then see that program's commit.
   execute(lock == WriteLock::atStart ? "BEGIN IMMEDIATE" : "BEGIN");
+  if (searchIndex_) notedBeforeTransaction_ = searchIndex_->notedWrites();
 }
 
 void DbSession::commit() {
-  // The index's part of the transaction, so that it commits (or rolls back) with the tasks it follows.
-  if (searchIndex_) searchIndex_->flush();
   execute("COMMIT");
+  // The index follows the tasks in a transaction of its own, once they are stored. In one transaction with them
+  // it would not commit with them: in write-ahead mode each attached file commits by itself, so a failure of the
+  // index's part (a full disk) could fail the COMMIT of tasks that were stored all the same. Here it only marks
+  // the index for a rebuild, and the write stands.
+  if (searchIndex_) searchIndex_->flush();
 }
 
 void DbSession::startJob() {
@@ -304,6 +310,8 @@ void DbSession::searchIndexFailed() {
 void DbSession::rollbackAfterFailure() {
   // A failed COMMIT or an error SQLite already rolled back for leaves no transaction to end.
   if (handle_ && !sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The tasks it wrote are as they were: the index need not write them again (on a full disk, it could not).
+  if (searchIndex_) searchIndex_->forgetWritesSince(notedBeforeTransaction_);
 }
 
 TableSet DbSession::takeWrittenTables() { return std::exchange(written_, TableSet()); }

@@ -250,6 +250,8 @@ class DbSession {
   bool acceptsReaders_ = false;
   TableSet written_;
   TaskProjects writtenTaskProjects_;
+  // How many task writes the search index had noted when the current transaction began.
+  std::size_t notedBeforeTransaction_ = 0;
   struct TimeLimit {
     std::chrono::steady_clock::time_point deadline;
     bool expired = false;

@@ -138,12 +138,12 @@ void SearchIndex::replaceFile() {
     session_.execute("DETACH search_index");
   }
   removeFiles(state_->path);
+  // Readers that have the old file attached must let it go, whether or not a new one takes its place.
+  ++state_->generation;
   ensureOwnerOnlyFile(state_->path);
   session_.execute("ATTACH ? AS search_index", {state_->path});
   attached_ = true;
   prepareFile();
-  // Readers that have the old file attached must let it go.
-  ++state_->generation;
 }
 
 void SearchIndex::startJob() {
@@ -185,7 +185,7 @@ void SearchIndex::flush() {
     session_.execute("SAVEPOINT search_index_sync");
     try {
       if (ids.size() > kMostTasksPerWrite) {
-        // Before the commit that makes it untrue.
+        // Before this job ends, and with it the wait of the reads placed after it.
         startCheck();
         session_.execute("INSERT INTO search_index.todo_text(todo_text) VALUES ('delete-all')");
         session_.execute("DELETE FROM search_index.todo_text_rows");
@@ -194,7 +194,7 @@ void SearchIndex::flush() {
       }
       session_.execute("RELEASE search_index_sync");
     } catch (...) {
-      // The task write stays; only the index's part of it goes.
+      // The tasks are stored already; only the index's part goes.
       if (!sqlite3_get_autocommit(session_.connection())) {
         sqlite3_exec(session_.connection(), "ROLLBACK TO search_index_sync; RELEASE search_index_sync", nullptr,
                      nullptr, nullptr);
@@ -341,6 +341,9 @@ void SearchIndex::rebuild() {
 
 void SearchIndex::disable() {
   state_->ready = false;
+  // Readers let go of the file too: while any connection holds it, its space stays taken, which on a full disk
+  // may be all the room there is.
+  ++state_->generation;
   verifyFrom_.reset();
   if (!attached_) return;
   attached_ = false;
@@ -359,6 +362,15 @@ void SearchIndex::fail(const char* what, const std::exception& error) {
 
 bool SearchIndex::startRead() {
   readerReady_ = false;
+  // A file the writer has replaced or given up goes at once, ready or not (see disable).
+  if (attachedGeneration_ != 0 && attachedGeneration_ != state_->generation) {
+    attachedGeneration_ = 0;
+    try {
+      session_.execute("DETACH search_index");
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
   if (!state_->ready) return false;
   // Read after `ready`, which the writer sets only once the file in place is complete.
   const std::uint64_t generation = state_->generation;

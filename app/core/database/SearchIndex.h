@@ -18,8 +18,10 @@ class DbSession;
 // (searches then read every task, as they do until the index is ready).
 //
 // The writer keeps it current: triggers of its own connection note every task whose title or description a
-// statement wrote, and the index takes those tasks' texts from the database before the transaction commits (or
-// at the end of the job, for writes outside one), so the two change together. Whenever the index may not match
+// statement wrote, and once the tasks' transaction has committed (or at the end of the job, for writes outside
+// one) the index takes those tasks' texts from the database in a transaction of its own, before the job's
+// answer goes out and before any read placed after the job starts. The tasks' file alone decides whether a
+// write was stored; an index that failed to follow is built anew. Whenever the index may not match
 // the database — a new or damaged file, each time the database opens (another program, or a crash between the
 // two files' commits, may have changed either), a write of another program seen while open — it is checked
 // against the database and repaired in small steps while the writer has nothing else to do, and searches read
@@ -40,8 +42,16 @@ class SearchIndex {
   void openForWriting();
   // Before each job, outside any transaction.
   void startJob();
-  // Brings the index up to the tasks written since the last call; before a COMMIT and after each job.
+  // Brings the index up to the tasks written since the last call, in a transaction of its own: after each
+  // COMMIT of the tasks and after each job, never inside their transaction. Never throws: a failure marks the
+  // index for a rebuild.
   void flush();
+  // The task writes noted so far and not yet flushed; forgetWritesSince(count) drops the ones after the first
+  // `count`, for a transaction that rolled back.
+  [[nodiscard]] std::size_t notedWrites() const { return written_.size(); }
+  void forgetWritesSince(std::size_t count) {
+    if (count < written_.size()) written_.resize(count);
+  }
   [[nodiscard]] bool hasBackgroundWork() const {
     return attached_ && (damaged_ || verifyFrom_.has_value() || merging_);
   }

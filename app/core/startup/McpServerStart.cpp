@@ -11,8 +11,9 @@ namespace vellora {
 
 QFuture<std::shared_ptr<PathwiseMcpServer>> startMcpServer(RootContainer& container, int port, QObject* owner,
                                                            std::function<void()> activity) {
-  auto server = std::make_shared<PathwiseMcpServer>(*container.database, *container.todoRepository,
-                                                    *container.notificationService, analytics(), port);
+  auto server =
+      std::make_shared<PathwiseMcpServer>(*container.database, *container.todoRepository, *container.projectRepository,
+                                          *container.notificationService, analytics(), port);
   server->setActivityObserver(std::move(activity));
   return server->start().then(owner, [server](int) { return server; });
 }

@@ -8,8 +8,10 @@
 #include "core/startup/TimeZoneSetup.h"
 #include "core/storage/LocaleStorage.h"
 #include "core/utils/Futures.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/MissedReminderText.h"
 #include "features/onboarding/data/OnboardingService.h"
 
 namespace vellora {
@@ -85,7 +87,16 @@ QFuture<StartedApp> StartupSequence::run() {
                                           std::chrono::steady_clock::now() + options_.databaseLockWait);
             })
       .unwrap()
-      .then(this, [started] { return started->container->notificationService->initialize(); })
+      .then(this,
+            [started] {
+              // No screen shows texts yet: the stored locale's table words the reminders missed while closed.
+              RootContainer& container = *started->container;
+              const std::shared_ptr<const AppLocalizations> texts =
+                  lookupAppLocalizations(LocaleChanger::storedLocale(*container.localeStorage));
+              return container.notificationService->initialize([texts](const QDateTime& at, const QString& body) {
+                return missedReminderBody(*texts, at, QDateTime::currentDateTime(), body);
+              });
+            })
       .unwrap()
       .then(this, [this, started] { return startMcp(*started->container); })
       .unwrap()

@@ -21,6 +21,22 @@ ProgressLayout progressLayout(double value, int colorCount, double availableWidt
   return {width, filled, colorCount > 0 ? filled / colorCount : 0.0};
 }
 
+int weeksInMonth(const QDate& day) {
+  const QDate first(day.year(), day.month(), 1);
+  // Weekdays count 1 = Monday to 7 = Sunday.
+  return (first.dayOfWeek() - 1 + first.daysInMonth() + 6) / 7;
+}
+
+std::vector<QDate> monthCells(const QDate& day) {
+  const QDate first(day.year(), day.month(), 1);
+  const int count = weeksInMonth(first) * 7;
+  std::vector<QDate> cells(std::size_t(first.dayOfWeek() - 1));
+  cells.reserve(std::size_t(count));
+  for (int d = 1; d <= first.daysInMonth(); ++d) cells.emplace_back(first.year(), first.month(), d);
+  cells.resize(std::size_t(count));
+  return cells;
+}
+
 QString sliderBadgeText(double value) { return QString::number(static_cast<long long>(std::llround(value))); }
 
 QRectF fullWidthTrackRect(const QRectF& box, double trackHeight) {
@@ -68,6 +84,14 @@ bool StaggeredEntranceRegistry::claim(const QString& key) {
 QVariantMap KitRules::progressLayout(double value, int colorCount, double availableWidth) const {
   const auto layout = kit::progressLayout(value, colorCount, availableWidth);
   return {{"width", layout.width}, {"filled", layout.filled}, {"segment", layout.segment}};
+}
+
+QVariantList KitRules::monthDays(int year, int month) const {
+  const QDate first(year, month, 1);
+  if (!first.isValid()) return {};
+  QVariantList days;
+  for (const QDate& cell : kit::monthCells(first)) days.append(cell.isValid() ? cell.day() : 0);
+  return days;
 }
 
 QVariantMap KitRules::staggerFrame(double progress) const {

@@ -3,11 +3,14 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
+#include <QDate>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
+#include <vector>
 
 namespace vellora {
 
@@ -39,6 +42,12 @@ struct ProgressLayout {
 [[nodiscard]] double sliderThumbCenter(double value, double min, double max, double trackWidth);
 // AppSlider: the value for a pointer position along the track, snapped to `divisions` steps.
 [[nodiscard]] double sliderValueAt(double x, double min, double max, int divisions, double trackWidth);
+
+// Every month calendar of the application (the home calendar, the date picker): rows of seven days, Monday
+// first. The rows the month of `day` takes (4, 5 or 6), and its cells in reading order, weeks x 7 of them: an
+// invalid date for each empty cell before the 1st and after the last day, else the day.
+[[nodiscard]] int weeksInMonth(const QDate& day);
+[[nodiscard]] std::vector<QDate> monthCells(const QDate& day);
 
 // AppStaggeredIn: wait before the entrance, clamp(index, 0, 8) x 90 ms.
 [[nodiscard]] int staggerDelayMs(int index);
@@ -90,6 +99,8 @@ class KitRules : public QObject {
   Q_INVOKABLE double sliderValueAt(double x, double min, double max, int divisions, double trackWidth) const {
     return kit::sliderValueAt(x, min, max, divisions, trackWidth);
   }
+  // The day numbers of the cells of `month` (1 to 12) of `year` (see monthCells), 0 for an empty cell.
+  Q_INVOKABLE QVariantList monthDays(int year, int month) const;
   Q_INVOKABLE int staggerDelayMs(int index) const { return kit::staggerDelayMs(index); }
   // {opacity, offsetY, scale}
   Q_INVOKABLE QVariantMap staggerFrame(double progress) const;

@@ -17,12 +17,17 @@ class DateExtensions {
   [[nodiscard]] static bool isYesterday(const QDateTime& value, const QDateTime& now = QDateTime::currentDateTime());
 };
 
-// 00:00:00 and 23:59:59 of a local calendar day: the bounds every whole-day test compares with.
+// The first instant of a local calendar day: usually 00:00, but 01:00 where a daylight-saving change skips the
+// midnight (America/Santiago, Asia/Beirut). A day the zone skipped altogether (Pacific/Apia's 30 December 2011)
+// has no instant of its own: it starts where the next day starts, so it is empty. Every whole-day bound is taken
+// from here; a local 00:00 that does not exist is an invalid QDateTime, which orders before every valid one.
 [[nodiscard]] QDateTime startOfLocalDay(const QDate& day);
-[[nodiscard]] QDateTime lastSecondOfLocalDay(const QDate& day);
+// The first instant after a local calendar day: the start of the next day. A day holds the instants from its
+// start up to, not including, this.
+[[nodiscard]] QDateTime endOfLocalDay(const QDate& day);
 
-// False when `value` lies before 00:00:00 of `start`'s local calendar day or after 23:59:59 of `end`'s; true
-// otherwise (both ends included).
-[[nodiscard]] bool dateTimeInRange(const QDateTime& value, const QDateTime& start, const QDateTime& end);
+// Whether `value` lies within the local calendar days from `firstDay` to `lastDay`, both included: from the first
+// instant of the first day up to the first instant after the last one.
+[[nodiscard]] bool dateTimeInRange(const QDateTime& value, const QDate& firstDay, const QDate& lastDay);
 
 }  // namespace vellora

@@ -90,6 +90,119 @@ TEST(GraphPainterTest, OnlyAFullyShownNodeCarriesItsInitials) {
   EXPECT_EQ(whiteInTheMiddle(nodeAt(0, 0, 1, "")), 0);
 }
 
+// A node whose label reaches into the view is drawn, though its centre and its disc lie outside it, at every
+// edge and through both ways of drawing; a node whose drawing cannot reach the view is not even laid out.
+// A square view of `side` canvas pixels around the canvas centre, painted at `zoom` over `background`: through
+// the pixels below a zoom of 0.8, through QPainter above.
+QImage paintView(const std::vector<GraphNodePtr>& nodes, const std::vector<GraphEdge>& edges, double zoom,
+                 GraphPaintCache& cache, double side = 200, bool labels = false, QColor background = Qt::white) {
+  const int pixels = int(std::ceil(side * zoom));
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(background);
+  QPainter painter(&image);
+  painter.scale(zoom, zoom);
+  const double corner = GraphPainter::kCanvasCentre - side / 2;
+  painter.translate(-corner, -corner);
+  GraphPainter{nodes, edges, {}, {}, Qt::blue, Qt::black, labels, &cache}.paint(painter,
+                                                                                QRectF(corner, corner, side, side));
+  return image;
+}
+
+TEST(GraphPainterTest, ANodeIsDrawnWhileItsLabelReachesIntoTheView) {
+  struct Case {
+    const char* name;
+    QPointF offset;  // from the view's centre, in canvas pixels
+    QRect strip;     // the part of the 200 x 200 view the label reaches
+  };
+  // The view is 200 canvas pixels wide; its centre is the canvas centre. A label is at most 112 px wide, boxed,
+  // and hangs 29 to about 45 px below its node.
+  const Case cases[] = {
+      {"left of the view", {-150, 0}, QRect(0, 0, 4, 200)},
+      {"right of the view", {150, 0}, QRect(196, 0, 4, 200)},
+      {"above the view", {0, -142}, QRect(0, 0, 200, 2)},
+  };
+  for (const double zoom : {0.5, 1.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (zoom < 0.8 ? ", into pixels" : ", through QPainter"));
+      std::vector<GraphNodePtr> nodes{nodeAt(c.offset.x(), c.offset.y(), 1, QString(40, QLatin1Char('M'))),
+                                      nodeAt(600, 600, 1, "Far away")};
+      GraphPaintCache cache;
+      const QImage image = paintView(nodes, {}, zoom, cache, 200, true);
+      int ink = 0;
+      const QRect strip(c.strip.topLeft() * zoom, c.strip.size() * zoom);
+      for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x) ink += qGray(image.pixel(x, y)) < 128;
+      EXPECT_GT(ink, 0) << "the label's box shows at the edge";
+      EXPECT_EQ(cache.textCount(), 2) << "the near node's initials and label, nothing of the far one";
+    }
+  }
+}
+
+// A level or upright edge between two nodes outside the view on either side still crosses it.
+TEST(GraphPainterTest, AStraightEdgeAcrossTheViewIsDrawnThoughBothEndsLieOutsideIt) {
+  struct Case {
+    const char* name;
+    QPointF from, to;  // from the view's centre, in canvas pixels
+  };
+  const Case cases[] = {
+      {"level", {-500, 0}, {500, 0}},
+      {"upright", {0, -500}, {0, 500}},
+      {"slanting", {-500, -20}, {500, 20}},
+  };
+  for (const double zoom : {0.5, 1.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (zoom < 0.8 ? ", into pixels" : ", through QPainter"));
+      std::vector<GraphNodePtr> nodes{nodeAt(c.from.x(), c.from.y()), nodeAt(c.to.x(), c.to.y())};
+      GraphPaintCache cache;
+      const QImage image = paintView(nodes, {{nodes[0], nodes[1]}}, zoom, cache);
+      int ink = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 250;
+      EXPECT_GT(ink, image.width() / 2);
+    }
+  }
+}
+
+// The initials' shadow is soft, spread evenly around the glyphs: the disc darkens just above them as well as
+// just below, and less the further from them.
+TEST(GraphPainterTest, TheInitialsCastASoftShadowAllRound) {
+  for (const double zoom : {0.6, 2.0}) {
+    SCOPED_TRACE(zoom < 0.8 ? "into pixels" : "through QPainter");
+    std::vector<GraphNodePtr> nodes{nodeAt(0, 0, 1, "II")};
+    nodes[0]->color = 0xFFE0A000;
+    GraphPaintCache cache;
+    const QImage image = paintView(nodes, {}, zoom, cache, 80, false, Qt::black);
+    const int side = image.width();
+    // The glyphs are white; the disc and the page have no blue of their own.
+    const auto ink = [&](int x, int y) { return qBlue(image.pixel(x, y)) > 180; };
+    int top = side, bottom = -1;
+    std::vector<int> columns;
+    for (int y = 0; y < side; ++y)
+      for (int x = int(side * 0.3); x < int(side * 0.7); ++x)
+        if (ink(x, y)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_LT(top, bottom);
+    for (int x = 0; x < side; ++x)
+      if (ink(x, top + 1) && ink(x, bottom - 1)) columns.push_back(x);
+    ASSERT_FALSE(columns.empty());
+    // How much darker than the bare disc (its red, well away from the glyphs) a row is over the glyphs' columns.
+    const int disc = qRed(image.pixel(side / 2, int(side / 2 + 19 * zoom)));
+    const auto darkening = [&](double canvasPixels, bool above) {
+      const int y = int(std::lround(above ? top - canvasPixels * zoom : bottom + canvasPixels * zoom));
+      double sum = 0;
+      for (int x : columns) sum += disc - qRed(image.pixel(x, y));
+      return sum / double(columns.size());
+    };
+    const double above = darkening(1.5, true), below = darkening(1.5, false);
+    EXPECT_GT(above, 6) << "darker just above the glyphs";
+    EXPECT_GT(below, 6) << "and just below";
+    EXPECT_LT(std::max(above, below) / std::min(above, below), 2.5) << above << " above, " << below << " below";
+    EXPECT_LT(darkening(4, true), above) << "fading with the distance";
+  }
+}
+
 }  // namespace
 
 namespace {

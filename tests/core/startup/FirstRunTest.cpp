@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "TestHelpers.h"
 #include "core/di/RootContainer.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
@@ -79,6 +80,26 @@ TEST_F(FirstRunTest, OnboardingThenANewProjectOpensTheHomeShell) {
   shoot("first-run-home-shell.png");
   ASSERT_NO_FATAL_FAILURE(openSettings());
   EXPECT_EQ(activeProjectTitle(), "Garden");
+}
+
+// A project an agent makes while the chooser is open is listed at once, and can be chosen.
+TEST_F(FirstRunTest, TheChooserListsAProjectAnAgentMakesWhileItIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}));
+  ASSERT_NO_FATAL_FAILURE(openSettings());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("activeProjectTile"));
+  ASSERT_NE(waitFor("projectSelectionScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return findText("Work") != nullptr; }));
+  test::McpAgent agent(*app->started().container);
+  agent.callTool("create_project", {{"name", "Garden"}});
+  QQuickItem* garden = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] { return (garden = findText("Garden")) != nullptr; }));
+  EXPECT_TRUE(find("projectCount")->property("text").toString().startsWith("3 "));
+  settle();
+  shoot("project-selection-agent-project.png");
+  ASSERT_NO_FATAL_FAILURE(tap(garden));
+  ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("homeShell") != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(openSettings());
+  EXPECT_TRUE(test::waitUntil([&] { return activeProjectTitle() == "Garden"; })) << activeProjectTitle().toStdString();
 }
 
 TEST_F(FirstRunTest, TheSettingsProjectRowChoosesAnotherProject) {
@@ -226,6 +247,24 @@ TEST_F(FirstRunTest, FormsTakeTheKeyboard) {
   press(Qt::Key_Return);
   EXPECT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("homeShell") != nullptr; }))
       << currentRoute().toStdString();
+  // Created with Enter, the project leaves no complaint of the focus handling in the log.
+  EXPECT_FALSE(log.join('\n').contains("activeFocusOnTab")) << log.join('\n').toStdString();
+}
+
+// Enter on the form's own button creates the project; the button, busy while it saves, keeps the focus it holds
+// instead of complaining in the log that it cannot give up Tab.
+TEST_F(FirstRunTest, EnterOnTheCreateButtonCreatesTheProjectWithACleanLog) {
+  ASSERT_NO_FATAL_FAILURE(startOn(R"({"onboarding_completed": true, "locale": "en"})"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("createProjectButton"));
+  ASSERT_NE(waitFor("projectNameField"), nullptr);
+  settle();
+  type("Garden");
+  for (int i = 0; i < 4 && window.activeFocusItem()->objectName() != "createProjectSubmit"; ++i) press(Qt::Key_Tab);
+  ASSERT_EQ(window.activeFocusItem()->objectName(), "createProjectSubmit");
+  press(Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("homeShell") != nullptr; }))
+      << currentRoute().toStdString();
+  EXPECT_FALSE(log.join('\n').contains("activeFocusOnTab")) << log.join('\n').toStdString();
 }
 
 TEST_F(FirstRunTest, EscapeClosesEveryDialogAndIconButtonsHaveNames) {

@@ -44,7 +44,12 @@ TEST_F(PreviewMenuBlurTest, TheBackdropIsSmoothWithoutBlocksOrSpecks) {
   const QRectF tiles = sceneRect(tile("Write the quarterly report")).united(sceneRect(last));
 
   ASSERT_NO_FATAL_FAILURE(longPress(last));
-  settle(500);  // the blur grows over 300 ms
+  // The blur grows over 300 ms of animation, which a loaded machine's slow frames can stretch out.
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* blur = find("previewMenuBlur");
+    return blur != nullptr && blur->property("currentSigma").toDouble() >= blur->property("sigma").toDouble();
+  }));
+  settle(200);
   const QImage shot = window.grabWindow().convertToFormat(QImage::Format_RGB32);
   shoot("preview-menu-blur.png");
   const qreal ratio = shot.devicePixelRatio();

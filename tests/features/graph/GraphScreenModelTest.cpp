@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
 
 #include "TestHelpers.h"
 #include "fakes/TaskStatesScope.h"
 #include "features/graph/presentation/GraphScreenModel.h"
 #include "features/graph/presentation/GraphSettingsModel.h"
+#include "features/todo/notifiers/TodoStatusesProvider.h"
 
 namespace vellora::test {
 namespace {
@@ -202,6 +204,46 @@ TEST_F(GraphScreenModelTest, ChangesDuringARelationReadAskForOneMoreReadAfterIt)
   drain();
   EXPECT_EQ(repository.relationReads - readsBefore, 2);
   EXPECT_EQ(graph().simulation().edges.size(), 2u);
+}
+
+// While the statuses are read again, and after that read failed, the nodes keep the colours of the statuses
+// last read: an edit or a new task is coloured by them too, and only statuses read anew change the colours.
+TEST_F(GraphScreenModelTest, NodesKeepTheLastStatusColoursWhileTheStatusesReloadOrFail) {
+  open({task(1, 1), task(2, 2)});
+  ASSERT_EQ(graph().node("2")->color, 0xFF445566u);
+  TodoStatusesNotifier& statuses = scope.read(todoStatusesNotifierProvider);
+  repository.holdStatuses = true;
+  statuses.loadStatuses(home.id);
+  drain();
+  ASSERT_EQ(repository.statusLoads.size(), 1u);
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"a rename while they are read", [&] { repository.announce(TodoRepositoryUpdateEvent{task(1, 1)}); }},
+      {"a new task while they are read", [&] { repository.announce(TodoRepositoryAddEvent{task(3, 2)}); }},
+      {"the read fails", [&] { repository.statusLoads.back().fail("disk I/O error"); }},
+      {"an edit after the failure", [&] { repository.announce(TodoRepositoryUpdateEvent{task(2, 2)}); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    drain();
+    EXPECT_EQ(graph().node("1")->color, 0xFF112233u);
+    EXPECT_EQ(graph().node("2")->color, 0xFF445566u);
+    if (const GraphNodePtr added = graph().node("3")) {
+      EXPECT_EQ(added->color, 0xFF445566u);
+    }
+  }
+
+  repository.holdStatuses = false;
+  repository.statuses = {{.id = 2, .name = "Done", .color = 0xFF00AA00, .projectId = 1}};
+  statuses.loadStatuses(home.id);
+  drain();
+  EXPECT_EQ(graph().node("1")->color, GraphScreenModel::kNoStatusColor) << "its status is gone";
+  EXPECT_EQ(graph().node("3")->color, 0xFF00AA00u);
 }
 
 TEST_F(GraphScreenModelTest, SettingsApplyTheForcesThenRecolourByPriority) {

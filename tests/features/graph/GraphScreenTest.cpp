@@ -18,9 +18,9 @@ namespace {
 // statuses and three priorities, each after the first related to an earlier one, and a task of another project.
 class GraphScreenTest : public test::AppMainFixture {
  public:
-  void openGraph() {
-    window.resize(1280, 800);
-    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 1280; }));
+  void openGraph(int width = 1280, int height = 800) {
+    window.resize(width, height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
     ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, "en", [](RootContainer& container) {
       TodoRepository& todos = *container.todoRepository;
       const QDateTime start(QDate::currentDate(), QTime(9, 0), Qt::LocalTime);
@@ -163,6 +163,34 @@ TEST_F(GraphScreenTest, SettingsRecolourOnOkAndCancelChangesNothing) {
   shoot("graph-priority-light.png");
   setDark(true);
   shoot("graph-priority-dark.png");
+}
+
+// The four force sliders from the keyboard, in the short sheet of a narrow window: Tab reaches each in turn and
+// scrolls it into view, the arrows move it a step, End and Home to its ends.
+TEST_F(GraphScreenTest, TabReachesTheFourForceSlidersAndTheArrowsMoveThem) {
+  ASSERT_NO_FATAL_FAILURE(openGraph(420, 760));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("graphSettingsButton"));
+  QQuickItem* screen = waitFor("graphSettingsScreen");
+  ASSERT_NE(screen, nullptr);
+  settle(400);
+  const QRectF shown = sceneRect(find("modalScroller")).intersected(QRectF(0, 0, 420, 760));
+  auto* settings = screen->property("model").value<QObject*>();
+  const auto positions = [&] { return settings->property("positions").value<QList<int>>(); };
+  const QList<int> before = positions();
+  for (int force = 0; force < 4; ++force) {
+    const QString name = "graphForceSlider_" + QString::number(force);
+    ASSERT_TRUE(tabTo(name)) << name.toStdString();
+    EXPECT_TRUE(find(name)->findChild<QQuickItem*>("focusRing")->isVisible());
+    EXPECT_TRUE(shown.contains(sceneRect(find(name)))) << name.toStdString() << " is out of view";
+    const int at = positions()[force];
+    press(at < 100 ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_EQ(positions()[force], at < 100 ? at + 1 : at - 1) << name.toStdString();
+  }
+  if (before[0] == 0) shoot("graph-settings-slider-keyboard-light.png");
+  press(Qt::Key_End);
+  EXPECT_EQ(positions()[3], 100);
+  press(Qt::Key_Home);
+  EXPECT_EQ(positions()[3], 0);
 }
 
 // A pan or a zoom draws the settled graph again where it now lies: the layout neither steps nor warms up, and

@@ -51,13 +51,13 @@ TEST(MonthGeometryTest, RowsAndEmptyCellsOfAMonth) {
   }
 }
 
-TEST(MonthGeometryTest, PagesStartInJanuary2020AndEndTenYearsAhead) {
+TEST(MonthGeometryTest, PagesStartInJanuary2020AndEndWithTheLastYearATaskMayHave) {
   EXPECT_EQ(MonthGeometry::monthOfPage(0), QDate(2020, 1, 1));
   EXPECT_EQ(MonthGeometry::monthOfPage(12), QDate(2021, 1, 1));
   EXPECT_EQ(MonthGeometry::monthOfPage(83), QDate(2026, 12, 1));
   EXPECT_EQ(MonthGeometry::pageIndexOf(QDate(2021, 1, 31)), 12);
   EXPECT_EQ(MonthGeometry::pageIndexOf(QDate(2019, 12, 31)), -1);
-  EXPECT_EQ(MonthGeometry::monthOfPage(MonthGeometry::pageCount(QDate(2026, 12, 16)) - 1), QDate(2036, 12, 1));
+  EXPECT_EQ(MonthGeometry::monthOfPage(MonthGeometry::pageCount() - 1), QDate(9999, 12, 1));
 }
 
 TEST(MonthGeometryTest, MobileMonthAreaIsSquareRowsInItsPadding) {
@@ -272,6 +272,13 @@ TEST_F(HomeScreenModelTest, PagingFetchesAroundTheNewMonthAndKeepsTheSelectedDay
   EXPECT_GE(lastQuery().to.date(), QDate(2026, 12, 2));
   EXPECT_EQ(lastQuery().from, at(2026, 8, 1).addSecs(-62 * 86400));
 
+  // Paging goes on past ten years ahead, up to December 9999, the last month a task may lie in.
+  page.showPage(page.page() + 12 * 11);
+  EXPECT_EQ(page.currentMonth(), at(2037, 8, 1));
+  page.showPage(page.pageCount() + 5);
+  EXPECT_EQ(page.currentMonth(), at(9999, 12, 1));
+  EXPECT_EQ(page.page(), page.pageCount() - 1);
+
   // The page shown, and a page before January 2020, change nothing.
   const std::size_t reads = repository.rangeQueries.size();
   page.showPage(page.page());
@@ -390,6 +397,56 @@ TEST_F(HomeScreenModelTest, SelectionTodayAndCreate) {
   EXPECT_EQ(page.page(), MonthGeometry::pageIndexOf(QDate(2026, 12, 16)));
   EXPECT_EQ(page.currentMonth(), at(2026, 12, 1));
   EXPECT_EQ(page.selectedDate(), QDate(2026, 12, 9)) << "Today keeps the selection";
+}
+
+// The keyboard's day in the month grid: where it starts, how it moves and pages, and that it stops at the first
+// and last pages rather than leaving the pager.
+TEST_F(HomeScreenModelTest, TheKeyDayStartsOnTheShownMonthMovesAcrossPagesAndStopsAtTheirEnds) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  struct Case {
+    const char* name;
+    QDate selected;  // invalid: none
+    QDate shown;     // a day of the month shown when the grid takes the focus
+    QDate expected;
+  } const starts[] = {
+      {"no selection, today's month: today", {}, {2026, 12, 1}, {2026, 12, 16}},
+      {"a selection in the month shown: it", {2026, 12, 3}, {2026, 12, 1}, {2026, 12, 3}},
+      {"a selection elsewhere, today's month: today", {2026, 11, 3}, {2026, 12, 1}, {2026, 12, 16}},
+      {"neither in the month shown: its 1st", {2026, 11, 3}, {2027, 2, 1}, {2027, 2, 1}},
+  };
+  for (const Case& c : starts) {
+    HomeScreenModel fresh;
+    fresh.setClock([] { return at(2026, 12, 16, 10); });
+    if (c.selected.isValid()) fresh.selectDate(c.selected);
+    fresh.showPage(MonthGeometry::pageIndexOf(c.shown));
+    fresh.focusMonth();
+    EXPECT_EQ(fresh.keyDay(), c.expected) << c.name;
+  }
+
+  page.focusMonth();
+  const auto cells = cellsOf(QDate(2026, 12, 1));
+  EXPECT_EQ(cells->keyRow(), int(cellOf(*cells, QDate(2026, 12, 16)).row()));
+  EXPECT_FALSE(page.moveKeyDay(7));
+  EXPECT_EQ(page.keyDay(), QDate(2026, 12, 23));
+  EXPECT_TRUE(page.moveKeyDay(14)) << "past the month's end the page follows";
+  EXPECT_EQ(page.keyDay(), QDate(2027, 1, 6));
+  EXPECT_EQ(page.page(), MonthGeometry::pageIndexOf(QDate(2027, 1, 1)));
+  EXPECT_EQ(cells->keyRow(), -1) << "December no longer shows the key day";
+  page.focusMonth();
+  EXPECT_EQ(page.keyDay(), QDate(2027, 1, 6)) << "a key day in the month shown stays";
+  EXPECT_EQ(page.selectedDate(), QDate()) << "moving selects nothing";
+  page.openKeyDay();
+  EXPECT_EQ(page.selectedDate(), QDate(2027, 1, 6));
+
+  page.showPage(0);
+  page.focusMonth();
+  EXPECT_EQ(page.keyDay(), QDate(2020, 1, 1));
+  EXPECT_FALSE(page.moveKeyDay(-1));
+  EXPECT_EQ(page.keyDay(), QDate(2020, 1, 1)) << "nothing before the first page";
+  page.showPage(page.pageCount() - 1);
+  page.focusMonth();
+  EXPECT_FALSE(page.moveKeyDay(31));
+  EXPECT_EQ(page.keyDay(), QDate(MonthGeometry::kLastYear, 12, 1)) << "nothing after the last page";
 }
 
 TEST_F(HomeScreenModelTest, TheMonthPickerSelectsThePickedDayAndMovesThePage) {

@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <algorithm>
+#include <map>
 
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
 #include "core/utils/StringExtensions.h"
+#include "features/home/presentation/HomeScreenModel.h"
 #include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
@@ -23,17 +25,17 @@ QDate otherDay() {
 }
 
 QString monthTitle(const QDate& day) {
-  return StringExtensions::capitalize(QLocale().toString(day, QStringLiteral("MMMM")));
+  return StringExtensions::capitalize(QLocale().standaloneMonthName(day.month()));
 }
 
 // The calendar page in the real shell over the real database: Home (active) with a task today and one on another
 // day of this month, Work with a task today.
 class HomeScreenTest : public test::AppMainFixture {
  public:
-  void openCalendar(int width, int height) {
+  void openCalendar(int width, int height, const QByteArray& locale = "en") {
     window.resize(width, height);
     ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
-    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, "en", [](RootContainer& container) {
+    ASSERT_NO_FATAL_FAILURE(startOnShell({"Home", "Work"}, locale, [](RootContainer& container) {
       TodoRepository& todos = *container.todoRepository;
       const QDate today = QDate::currentDate();
       const auto add = [&](const char* title, std::int64_t project, QDateTime start, QDateTime end) {
@@ -239,6 +241,132 @@ TEST_F(HomeScreenTest, ADayPickedInTheHeatMapIsSelectedAndGetsTheNewTask) {
       test::await(app->started().container->todoRepository->getAllTodos({.search = "Pick up the photos"}));
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created.front().startedAt, on(picked, 13));
+}
+
+// Tasks may lie in any year up to 9999: the pager goes on past ten years ahead to December 9999 and stops there,
+// its cells still on the grid so far out.
+TEST_F(HomeScreenTest, TheCalendarPagesToDecember9999) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  auto* home = find("homeScreenDesktop")->property("model").value<HomeScreenModel*>();
+  ASSERT_NE(home, nullptr);
+  home->showPage(home->pageCount() - 2);
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(QDate(9999, 11, 1)); })) << title().toStdString();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("calendarNextButton"));
+    settle(400);
+  }
+  EXPECT_EQ(title(), monthTitle(QDate(9999, 12, 1)));
+  EXPECT_EQ(find("calendarYearButton")->property("text").toString(), "9999");
+  // The page's read reaches past its month (into the year 10000) and still brings the month's tasks.
+  const QDateTime last(QDate(9999, 12, 15), QTime(9, 0), Qt::LocalTime);
+  test::await(app->started().container->todoRepository->createTodo(
+      {.title = "Far future", .startedAt = last, .completedAt = last.addSecs(3600), .projectId = 1}));
+  EXPECT_TRUE(test::waitUntil([&] { return chipsOf(15) == QStringList{"Far future"}; }));
+  // 1 December 9999 is a Wednesday: the third cell of the first row.
+  const QRectF pager = sceneRect(find("calendarPager"));
+  const QRectF first = sceneRect(cellOf(1));
+  EXPECT_NEAR(first.left() - pager.left(), 2 * pager.width() / 7, 0.5);
+  ASSERT_NO_FATAL_FAILURE(shoot("home-desktop-9999.png"));
+}
+
+// A busy day's bar stands under its number, which stays where a free day has it: the rows read evenly.
+TEST_F(HomeScreenTest, MobileDayNumbersStandAlikeOnBusyAndFreeDays) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(420, 760));
+  settle(400);
+  std::map<int, std::vector<double>> offsetsByTasks;  // 0 or 1 bar: the number's top within its cell
+  for (QQuickItem* cell : itemsNamed("dayCell", "calendarPager")) {
+    if (cellOf(cell->property("day").toInt()) != cell) continue;
+    QQuickItem* number = cell->findChild<QQuickItem*>("dayCellNumber");
+    const bool busy =
+        findWhere([&](QQuickItem* item) { return item->objectName() == "dayTodoBar" && isInside(item, cell); });
+    offsetsByTasks[busy].push_back(number->mapToItem(cell, QPointF(0, 0)).y());
+  }
+  ASSERT_EQ(offsetsByTasks.size(), 2u) << "busy and free days in view";
+  const double free = offsetsByTasks[0].front();
+  for (const auto& [busy, offsets] : offsetsByTasks)
+    for (const double offset : offsets) EXPECT_NEAR(offset, free, 0.5) << (busy ? "busy" : "free");
+  ASSERT_NO_FATAL_FAILURE(shoot("home-mobile-420x760.png"));
+}
+
+// A month named on its own is in its standalone form, which Russian writes differently from the month of a date
+// ("Декабрь", not "Декабря"): the calendar's heading on both layouts and the heat map's month alike.
+TEST_F(HomeScreenTest, AMonthStandingAloneIsNamedInItsStandaloneForm) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720, "ru"));
+  const QDate today = QDate::currentDate();
+  const char* const standalone[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+  const QString month = QString::fromUtf8(standalone[today.month() - 1]);
+  EXPECT_EQ(title(), month);
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
+  ASSERT_NE(waitFor("statisticsScreen"), nullptr);
+  // The heat map opens on the year's first months.
+  QQuickItem* january = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    january = findWhere([&](QQuickItem* item) {
+      return item->objectName() == "monthColumn" && item->property("month").toInt() == 1 &&
+             item->property("year").toInt() == today.year();
+    });
+    return january != nullptr;
+  }));
+  EXPECT_NE(findWhere([&](QQuickItem* item) {
+              return isInside(item, january) && item->property("text").toString() == QString::fromUtf8(standalone[0]);
+            }),
+            nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("statisticsClose"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
+
+  window.resize(420, 820);
+  ASSERT_NE(waitFor("homeScreenMobile"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* button = find("calendarMonthButton");
+    return button && button->property("text").toString() == month + ' ' + QString::number(today.year());
+  })) << find("calendarMonthButton")->property("text").toString().toStdString();
+}
+
+// The month grid from the keyboard alone: Tab reaches it on today, the arrows walk the days into the next month
+// and back (the pager follows and the grid keeps the focus), Enter and Space select the day.
+TEST_F(HomeScreenTest, TheKeyboardWalksTheMonthGridAcrossMonthsAndSelectsADay) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  const QDate today = QDate::currentDate();
+  // The day that shows the focus ring on the page shown, 0 for none.
+  const auto ringedDay = [&] {
+    QQuickItem* grid = focused();
+    if (grid == nullptr || grid->objectName() != "calendarGrid") return 0;
+    QQuickItem* cell = findWhere([&](QQuickItem* item) {
+      return item->objectName() == "dayCell" && isInside(item, grid) && ringShown(item->parentItem());
+    });
+    return cell ? cell->property("day").toInt() : 0;
+  };
+  const auto selected = [&](int day) { return cellOf(day) && cellOf(day)->property("isSelected").toBool(); };
+  ASSERT_TRUE(tabTo("calendarGrid"));
+  EXPECT_EQ(ringedDay(), today.day()) << "the keyboard starts on today";
+  shoot("home-calendar-keyboard-desktop-light.png");
+
+  struct Step {
+    Qt::Key key;
+    int presses;
+    QDate day;
+  };
+  const QDate later = today.addDays(35);
+  const std::vector<Step> steps{{Qt::Key_Down, 5, later},
+                                {Qt::Key_Left, 1, later.addDays(-1)},
+                                {Qt::Key_Right, 2, later.addDays(1)},
+                                {Qt::Key_Up, 5, later.addDays(-34)}};
+  for (const Step& step : steps) {
+    for (int i = 0; i < step.presses; ++i) press(step.key);
+    ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(step.day) && ringedDay() == step.day.day(); }))
+        << "after " << step.presses << " x key " << step.key << ": " << title().toStdString() << ", ring on "
+        << ringedDay() << ", focus on " << (focused() ? focused()->objectName().toStdString() : "nothing");
+  }
+  EXPECT_FALSE(selected(today.addDays(1).day())) << "the arrows move the keyboard, not the selection";
+  press(Qt::Key_Return);
+  EXPECT_TRUE(selected(today.addDays(1).day()));
+  press(Qt::Key_Left);
+  press(Qt::Key_Space);
+  EXPECT_TRUE(selected(today.day()));
+  EXPECT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList").contains("Dentist"); }))
+      << tileTitles("homeDayList").join(", ").toStdString();
 }
 
 TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {

@@ -87,6 +87,34 @@ TEST_F(NestedScreenTest, OnlyTheLayoutInUseIsBuiltAndAResizeAcrossTheBreakpointK
   EXPECT_GE(sceneRect(page).left(), sceneRect(find("rail")).right()) << "the page sits right of the rail again";
 }
 
+// The pill of the page the user is on shows whole in the narrow bar, clear of the fades at its ends: when the
+// bar appears on a window narrowed on any page, and as the window narrows further.
+TEST_F(NestedScreenTest, TheNarrowBarShowsThePillOfThePageTheUserIsOn) {
+  ASSERT_NO_FATAL_FAILURE(resizeTo(1280));
+  ASSERT_NO_FATAL_FAILURE(startOnShell());
+  for (const QString pageId : {"settings", "timeline", "chat", "todo"}) {
+    SCOPED_TRACE(pageId.toStdString());
+    ASSERT_NO_FATAL_FAILURE(resizeTo(1280));
+    ASSERT_NO_FATAL_FAILURE(tapNamed("rail-" + pageId));
+    for (const int narrow : {420, 360}) {
+      ASSERT_NO_FATAL_FAILURE(resizeTo(narrow));
+      QQuickItem* pill = waitFor("pill-" + pageId);
+      ASSERT_NE(pill, nullptr);
+      ASSERT_TRUE(pill->property("selected").toBool());
+      QQuickItem* row = pill->parentItem();
+      while (row != nullptr && !row->inherits("QQuickFlickable")) row = row->parentItem();
+      ASSERT_NE(row, nullptr);
+      const QRectF shown = sceneRect(row);
+      const QRectF at = sceneRect(pill);
+      const QQuickItem* fadeStart = find("pillFadeStart");
+      const QQuickItem* fadeEnd = find("pillFadeEnd");
+      EXPECT_GE(at.left(), shown.left() + (fadeStart ? fadeStart->width() : 0) - 0.5) << narrow;
+      EXPECT_LE(at.right(), shown.right() - (fadeEnd ? fadeEnd->width() : 0) + 0.5) << narrow;
+    }
+  }
+  shoot("shell-mobile-current-pill.png");
+}
+
 // A user who switched the calendar off starts on the task list, and the calendar page, which the default views
 // would put first, is never made for the moment before the stored views are read.
 TEST_F(NestedScreenTest, APageTheStoredViewsLeaveOutIsNeverMadeAtStartUp) {

@@ -215,6 +215,7 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "goalProgress",
                                     "goalReached",
                                     "goalRename",
+                                    "goalRenameFailed",
                                     "goals",
                                     "goalsEmpty",
                                     "id_number",
@@ -229,6 +230,9 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "mcpTools",
                                     "mcpToolsList",
                                     "priorityHeader",
+                                    "startupDataFolderIsFile",
+                                    "startupDiskFull",
+                                    "startupFailedTitle",
                                     "timeline",
                                     "timelineAll",
                                     "timelineDay",
@@ -255,7 +259,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 228);
+  ASSERT_EQ(kMessageKeyCount, 238);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -270,23 +274,23 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 228);
-  EXPECT_EQ(own["ru"], 228);
-  EXPECT_EQ(own["es"], 198);
-  EXPECT_EQ(own["kk"], 198);
-  EXPECT_EQ(own["pt"], 198);
+  EXPECT_EQ(own["en"], 238);
+  EXPECT_EQ(own["ru"], 238);
+  EXPECT_EQ(own["es"], 208);
+  EXPECT_EQ(own["kk"], 208);
+  EXPECT_EQ(own["pt"], 208);
   EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 171);
+  EXPECT_EQ(own["ru_CAT"], 177);
 }
 
-TEST(FallbackTest, ThirteenFormattingKeysAndKeysFoundByName) {
+TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {
   int formatting = 0;
   for (int i = 0; i < kMessageKeyCount; ++i) {
     const MessageKey key = MessageKey(i);
     formatting += AppLocalizations::isFormatting(key) ? 1 : 0;
     EXPECT_EQ(AppLocalizations::keyNamed(AppLocalizations::keyName(key)), key);
   }
-  EXPECT_EQ(formatting, 13);
+  EXPECT_EQ(formatting, 18);
   EXPECT_EQ(AppLocalizations::keyNamed(u"delete"), MessageKey::delete_);
   EXPECT_FALSE(AppLocalizations::keyNamed(u"Delete").has_value());
   EXPECT_FALSE(AppLocalizations::keyNamed(u"").has_value());

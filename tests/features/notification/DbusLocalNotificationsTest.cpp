@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 
 #include "FakeNotificationServer.h"
 #include "PrivateSessionBus.h"
@@ -72,12 +74,13 @@ class DbusLocalNotificationsTest : public ::testing::Test {
   [[nodiscard]] QDateTime in(qint64 ms) const { return QDateTime::fromMSecsSinceEpoch(now() + ms); }
 
   // A started back end (as after a launch of the application) and the service over it.
-  NotificationService& start(int maxStepMs = 20) {
+  NotificationService& start(int maxStepMs = 20,
+                             std::function<QString(const QDateTime&, const QString&)> missedBody = {}) {
     service.reset();
     platform = std::make_shared<DbusLocalNotifications>(DbusLocalNotifications::Options{
         .scheduleFile = scheduleFile(), .bus = clientBus, .clock = [this] { return now(); }, .maxStepMs = maxStepMs});
     service = std::make_unique<NotificationService>(platform);
-    await(service->initialize());
+    await(service->initialize(std::move(missedBody)));
     return *service;
   }
   // Moves the clock on and lets the scheduler notice.
@@ -173,24 +176,55 @@ TEST_F(DbusLocalNotificationsTest, ReminderInThePastIsRefusedAndNotShown) {
   EXPECT_TRUE(platform->pendingIds().empty());
 }
 
-TEST_F(DbusLocalNotificationsTest, ScheduleSurvivesARestartAndMissedRemindersAreDropped) {
+// A reminder whose time passed while the application was closed is shown once at the next start, marked with its
+// time, when it came due within the last day; an older one is dropped, and a future one waits for its time.
+TEST_F(DbusLocalNotificationsTest, ScheduleSurvivesARestartAndRecentMissedRemindersShowOnce) {
   NotificationService& before = start();
-  await(before.scheduleNotification(7, "Tomorrow's call", "10:00 - 11:00", in(86'400'000)));
-  await(before.scheduleNotification(8, "Missed while closed", "", in(60'000)));
+  struct Case {
+    std::int64_t id;
+    const char* title;
+    qint64 dueInMs;  // from the moment the application closes
+  } const cases[] = {
+      {7, "Tomorrow's call", 86'400'000},
+      {8, "An hour ago", -3'600'000},
+      {9, "Almost a day ago", -86'340'000},
+      {10, "Two days ago", -2 * 86'400'000},
+  };
+  // Scheduled a week before, then the application closed for all of that week.
+  std::map<std::int64_t, QDateTime> due;
+  for (const Case& c : cases) {
+    due[c.id] = in(7 * 86'400'000LL + c.dueInMs);
+    await(before.scheduleNotification(c.id, c.title, "10:00 - 11:00", due[c.id]));
+  }
   platform.reset();
   service.reset();
+  advance(7 * 86'400'000LL);
 
-  advance(3'600'000);  // the application was closed for an hour
+  const auto marked = [](const QDateTime& at, const QString& body) {
+    return QStringLiteral("Missed at %1 | %2").arg(at.toString(QStringLiteral("dd HH:mm")), body);
+  };
   {
     LogCapture log;
-    start();
-    EXPECT_TRUE(log.contains("missed"));
+    start(20, marked);
+    ASSERT_TRUE(shownCount(2));
+    EXPECT_TRUE(log.contains("was missed and is dropped"));
   }
+  std::vector<std::pair<QString, QString>> shown;
+  for (const auto& notification : server.shown) shown.emplace_back(notification.summary, notification.body);
+  std::sort(shown.begin(), shown.end());
+  const auto dueText = [&](std::int64_t id) { return marked(due[id], QStringLiteral("10:00 - 11:00")); };
+  EXPECT_EQ(shown,
+            (std::vector<std::pair<QString, QString>>{{"Almost a day ago", dueText(9)}, {"An hour ago", dueText(8)}}));
   EXPECT_EQ(platform->pendingIds(), (std::vector<std::int64_t>{7}));
+
+  // Shown once: the next start shows nothing again.
+  start(20, marked);
+  settle();
+  EXPECT_EQ(server.shown.size(), 2u);
   advance(86'400'000);
-  ASSERT_TRUE(shownCount(1));
-  EXPECT_EQ(server.shown.front().summary, "Tomorrow's call");
-  EXPECT_EQ(server.shown.front().body, "10:00 - 11:00");
+  ASSERT_TRUE(shownCount(3));
+  EXPECT_EQ(server.shown.back().summary, "Tomorrow's call");
+  EXPECT_EQ(server.shown.back().body, "10:00 - 11:00") << "on time: not marked";
 }
 
 TEST_F(DbusLocalNotificationsTest, LongDelaysAreWaitedOutInBoundedSteps) {

@@ -7,6 +7,7 @@
 #include "features/localizations/data/AppLocale.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/notification/presentation/MissedReminderText.h"
 #include "features/notification/presentation/NotificationAtSelectorModel.h"
 
 namespace vellora {
@@ -16,6 +17,28 @@ using std::chrono::hours;
 using std::chrono::minutes;
 using std::chrono::seconds;
 using test::waitUntil;
+
+// A reminder shown late says so and when it was due: today or yesterday, in the stored language.
+TEST(MissedReminderTextTest, MarksTheBodyWithTheDayAndTimeItWasDue) {
+  const QDateTime now(QDate(2026, 12, 18), QTime(8, 0), Qt::LocalTime);
+  struct Case {
+    const char* locale;
+    QDateTime at;
+    const char* body;
+    const char* expected;
+  } const cases[] = {
+      {"en", now.addSecs(-1800), "10:00 - 11:00", "Missed reminder · Today at 07:30\n10:00 - 11:00"},
+      {"en", now.addSecs(-11 * 3600 + 900), "10:00 - 11:00", "Missed reminder · Yesterday at 21:15\n10:00 - 11:00"},
+      {"ru", now.addSecs(-11 * 3600 + 900), "", "Пропущенное напоминание · Вчера в 21:15"},
+      {"pt", now.addSecs(-1800).toUTC(), "", "Lembrete perdido · Hoje às 07:30"},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<AppLocalizations> texts =
+        lookupAppLocalizations(AppLocale::parse(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(missedReminderBody(*texts, c.at, now, QString::fromUtf8(c.body)), QString::fromUtf8(c.expected))
+        << c.locale;
+  }
+}
 
 TEST(NotificationAtSelectorFormatTest, LabelsOffsetsByWholeDaysThenHoursThenMinutes) {
   struct Case {

@@ -150,7 +150,7 @@ TEST(HeatMapCountsTest, PrefixSumsGiveTheReferenceCountsOnARandomFixture) {
 
 // ---- Colours.
 
-TEST(HeatMapColorTest, DarkensByThreePercentPerTaskRoundedPerChannelToBlackAt34) {
+TEST(HeatMapColorTest, MovesThreePercentPerTaskAwayFromTheBaseRoundedPerChannelToBlackOrWhiteAt34) {
   const QColor light = QColor::fromRgba(0xFFE9E8E8);
   const QColor dark = QColor::fromRgba(0xFF1E1E1E);
   const struct {
@@ -163,13 +163,16 @@ TEST(HeatMapColorTest, DarkensByThreePercentPerTaskRoundedPerChannelToBlackAt34)
       {-1, light, 0xFFE9E8E8},
       // 92, 132, 217 times 0.97: 89.24, 128.04, 210.49.
       {1, light, 0xFF5980D2},
-      {1, dark, 0xFF5980D2},
+      // On a dark base towards white: 92 + 163, 132 + 123, 217 + 38 times 0.03 -> 96.89, 135.69, 218.14.
+      {1, dark, 0xFF6188DA},
       // Times 0.94: 86.48, 124.08, 203.98 -> blue rounds up to 204 (truncating would give 203).
       {2, light, 0xFF567CCC},
       // Times 0.01: 0.92, 1.32, 2.17.
       {33, light, 0xFF010102},
       {34, light, 0xFF000000},
+      {34, dark, 0xFFFFFFFF},
       {500, light, 0xFF000000},
+      {500, dark, 0xFFFFFFFF},
       {std::numeric_limits<int>::max(), light, 0xFF000000},
   };
   for (const auto& c : cases) {

@@ -115,6 +115,50 @@ TEST_F(StatisticsScreenTest, ATappedDayClosesTheHeatMapWithThatDayAndTheCloseBut
   EXPECT_EQ(currentRoute(), "/");
 }
 
+// From the keyboard alone: the page opens with the keyboard on its initial day, which the first arrow shows; then
+// Up and Down move a day, Left and Right a week, across months and years with the list following; Enter picks the
+// day, Escape closes with nothing.
+TEST_F(StatisticsScreenTest, TheKeyboardWalksTheDaysAcrossYearsPicksOneWithEnterAndEscapeCloses) {
+  ASSERT_NO_FATAL_FAILURE(openShell());
+  ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 1, 9, 14)));
+  // The day of the heat map that shows the focus ring, whole inside the list.
+  const auto ringOn = [&](const QDate& day) {
+    QQuickItem* cell = dayCell(day.year(), day.month(), day.day());
+    QQuickItem* years = find("statisticsYears");
+    return cell != nullptr && years != nullptr && ringShown(cell) && sceneRect(years).contains(sceneRect(cell));
+  };
+  struct Step {
+    Qt::Key key;
+    QDate day;
+  };
+  const std::vector<Step> steps{{Qt::Key_Down, {2025, 1, 9}},   {Qt::Key_Down, {2025, 1, 10}},
+                                {Qt::Key_Up, {2025, 1, 9}},     {Qt::Key_Left, {2025, 1, 2}},
+                                {Qt::Key_Left, {2024, 12, 26}}, {Qt::Key_Right, {2025, 1, 2}},
+                                {Qt::Key_Left, {2024, 12, 26}}, {Qt::Key_Up, {2024, 12, 25}}};
+  for (const Step& step : steps) {
+    press(step.key);
+    ASSERT_TRUE(test::waitUntil([&] { return ringOn(step.day); }))
+        << "no ring in view on " << step.day.toString(Qt::ISODate).toStdString();
+  }
+  shoot("statistics-heat-map-keyboard-light.png");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return closed; }));
+  EXPECT_EQ(result.toDateTime(), at(2024, 12, 25));
+  ASSERT_NO_FATAL_FAILURE(waitUntilGone());
+
+  // Tab coming back to the days shows the key day at once.
+  ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 3, 20)));
+  EXPECT_FALSE(ringOn(QDate(2025, 3, 20))) << "the page opens with no ring until a key asks for it";
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(focusIn("statisticsClose"));
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(test::waitUntil([&] { return ringOn(QDate(2025, 3, 20)); }));
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return closed; }));
+  EXPECT_FALSE(result.isValid()) << "closed with nothing";
+  ASSERT_NO_FATAL_FAILURE(waitUntilGone());
+}
+
 TEST_F(StatisticsScreenTest, AChipTapJumpsTheListToItsYear) {
   ASSERT_NO_FATAL_FAILURE(openShell());
   ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 6, 15)));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/database/DatabaseError.h"
 #include "core/di/RootContainer.h"
 #include "core/utils/Futures.h"
 #include "features/todo/data/TodoRepository.h"
@@ -42,8 +43,13 @@ class ScriptedTodoRepository final : public TodoRepository {
     std::int64_t projectId = 0;
   };
   std::deque<RangeQuery> rangeQueries;
-  // What getTodoStatuses answers, for every project.
+  // What getTodoStatuses answers, for every project, how many times it was asked, and its failure while set.
   std::vector<TodoStatusData> statuses;
+  int statusReads = 0;
+  std::optional<std::string> statusReadError;
+  // While set, getTodoStatuses waits in `statusLoads` for the test's answer instead.
+  bool holdStatuses = false;
+  std::deque<Pending<std::vector<TodoStatusData>>> statusLoads;
   // What getTodosRelations answers, and how many times it was asked.
   std::vector<TodoTodoTableData> relations;
   int relationReads = 0;
@@ -53,6 +59,8 @@ class ScriptedTodoRepository final : public TodoRepository {
   std::vector<CreateTodoParams> created;
   std::vector<std::int64_t> deleted;
   std::vector<UpdateTodoParams> updated;
+  // Beside `updated`: the fields each update writes (all of them for updateTodoById).
+  std::vector<TodoFields> updatedFields;
   // The board's moves, in order.
   struct Move {
     std::optional<std::int64_t> statusId;
@@ -77,6 +85,8 @@ class ScriptedTodoRepository final : public TodoRepository {
   // Writes wait for `releaseWrites` while set.
   bool holdWrites = false;
   std::optional<std::string> writeError;
+  // While set, writes fail with this instead, as the real store's fail for want of room on the disk.
+  bool diskFull = false;
   std::vector<std::function<void()>> heldWrites;
 
   void announce(const TodoRepositoryEvent& event) { emit changed(event); }
@@ -113,6 +123,13 @@ class ScriptedTodoRepository final : public TodoRepository {
   }
   QFuture<void> updateTodoById(const UpdateTodoParams& params) override {
     updated.push_back(params);
+    updatedFields.push_back(TodoFields::fromInt(~0u));
+    return writeVoid();
+  }
+  // Recorded as updateTodoById is, with the fields it writes beside.
+  QFuture<void> updateTodoFields(const UpdateTodoParams& params, TodoFields fields) override {
+    updated.push_back(params);
+    updatedFields.push_back(fields);
     return writeVoid();
   }
 
@@ -130,7 +147,12 @@ class ScriptedTodoRepository final : public TodoRepository {
     return readyFuture(found == relatedOf.end() ? std::vector<Todo>() : found->second);
   }
 
-  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override { return readyFuture(statuses); }
+  QFuture<std::vector<TodoStatusData>> getTodoStatuses(std::int64_t) override {
+    ++statusReads;
+    if (statusReadError)
+      return failedFuture<std::vector<TodoStatusData>>(std::make_exception_ptr(TodoRepositoryError(*statusReadError)));
+    return holdStatuses ? open(statusLoads) : readyFuture(statuses);
+  }
 
   QFuture<std::vector<TodoTodoTableData>> getTodosRelations() override {
     ++relationReads;
@@ -175,13 +197,17 @@ class ScriptedTodoRepository final : public TodoRepository {
   static QFuture<std::vector<T>> ready() {
     return readyFuture(std::vector<T>());
   }
+  std::exception_ptr writeFailure() const {
+    if (diskFull) return std::make_exception_ptr(DatabaseError("database or disk is full in: COMMIT", SQLITE_FULL));
+    return writeError ? std::make_exception_ptr(TodoRepositoryError(*writeError)) : std::exception_ptr();
+  }
   // A write that succeeds with `value` or fails with `writeError`, at once or, while `holdWrites`, on release.
   template <class T>
   QFuture<T> write(T value) {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
-    if (writeError)
-      promise->setException(std::make_exception_ptr(TodoRepositoryError(*writeError)));
+    if (const std::exception_ptr failure = writeFailure())
+      promise->setException(failure);
     else if constexpr (!std::is_void_v<T>)
       promise->addResult(std::move(value));
     if (holdWrites)
@@ -193,7 +219,7 @@ class ScriptedTodoRepository final : public TodoRepository {
   QFuture<void> writeVoid() {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    if (writeError) promise->setException(std::make_exception_ptr(TodoRepositoryError(*writeError)));
+    if (const std::exception_ptr failure = writeFailure()) promise->setException(failure);
     if (holdWrites)
       heldWrites.push_back([promise] { promise->finish(); });
     else

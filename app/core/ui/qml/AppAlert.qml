@@ -13,6 +13,8 @@ Item {
     property string message
     signal escapePressed()
     default property alias actions: actionRow.data
+    // The action that has the keyboard when the alert opens (Enter presses it); none: the alert itself.
+    property Item initialFocus: null
     // The width of each action, for actions that share the row evenly.
     readonly property real actionWidth: (actionRow.width - actionRow.spacing * (actionRow.children.length - 1))
                                         / Math.max(1, actionRow.children.length)
@@ -20,7 +22,10 @@ Item {
     anchors.fill: parent
     z: 1001
     focus: true
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: {
+        if (initialFocus) initialFocus.forceActiveFocus()
+        else forceActiveFocus()
+    }
     Keys.onEscapePressed: root.escapePressed()
 
     Rectangle {

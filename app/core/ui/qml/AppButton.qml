@@ -48,8 +48,9 @@ Item {
     implicitWidth: naturalWidth
     implicitHeight: model.bodyHeight + model.press.pressDistance
     opacity: model.opacity
-    // Reached with Tab while it does something; Space or Enter taps it.
-    activeFocusOnTab: actionable && !isLoading
+    // Reached with Tab while it does something; Space or Enter taps it. A button that turns busy under the focus
+    // (Enter pressed on it) keeps its place in the Tab chain until the focus leaves: Qt refuses to take it then.
+    activeFocusOnTab: activeFocus || (actionable && !isLoading)
     Keys.onSpacePressed: model.press.tap()
     Keys.onReturnPressed: model.press.tap()
     Keys.onEnterPressed: model.press.tap()

@@ -3,7 +3,8 @@ import QtQuick
 import Vellora
 
 // The card surface with the kit's hard shadow. With an `onTapped` or `onLongPressed` handler it is pressable: the
-// click cursor, and the body moves down onto its shadow while pressed. A transparent `shadowColor` never moves.
+// click cursor, and the body moves down onto its shadow while pressed. A card whose owner takes the pointer itself
+// (one that can also be dragged) shows its presses through `held`. A transparent `shadowColor` never moves.
 // Every card keeps 4 px below (or, pressed, above) its body.
 //
 //   AppCard { onTapped: open(todo); AppText { text: todo.title } }
@@ -16,6 +17,8 @@ Item {
     property var color: undefined
     property real padding: 8
     property real radius: 18
+    // Pressed by a pointer that the card's owner handles: the body sinks as under one of its own presses.
+    property bool held: false
     // A tap on the card, and a long press (which cancels the tap).
     signal tapped()
     signal longPressed()
@@ -23,6 +26,7 @@ Item {
     readonly property color effectiveShadow: shadowColor === undefined ? ThemeProvider.secondaryForeground : shadowColor
     readonly property bool interactive: (handlers.tapped || handlers.longPressed) && enabled
     readonly property bool pressed: press.pressed
+    readonly property bool sunk: press.pressedLook || (held && press.hasShadow)
 
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding + press.pressDistance
@@ -50,7 +54,7 @@ Item {
         y: press.pressDistance
         radius: root.radius
         color: root.effectiveShadow
-        opacity: press.shadowVisible ? 1 : 0
+        opacity: press.hasShadow && !root.sunk ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: press.animationDuration } }
     }
     Rectangle {
@@ -58,7 +62,7 @@ Item {
         objectName: "body"
         width: parent.width
         height: parent.height - press.pressDistance
-        y: press.topMargin
+        y: root.sunk ? press.pressDistance : 0
         radius: root.radius
         color: root.color === undefined ? ThemeProvider.surface : root.color
         clip: true

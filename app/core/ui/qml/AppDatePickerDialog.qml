@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
 import Vellora
 
 // A month calendar to pick a day between `firstDate` and `lastDate`; it closes its modal route with the date, or
-// without a result on cancel. Tab reaches the month buttons, the days (the arrow keys move the chosen day) and
-// the buttons. In a short sheet (a narrow window) the day rows get lower, down to 24 px, so that
-// Cancel and OK stay in view.
+// without a result on cancel. It opens with the keyboard on the chosen day (the initial date): the arrow keys move
+// it, Enter confirms it; Tab goes on to the buttons and the month buttons. Its weeks start on Monday, as the home
+// calendar's do. In a short sheet (a narrow window) the day rows get lower, down to 24 px, so that Cancel and OK
+// stay in view.
 Item {
     id: root
     objectName: "datePickerDialog"
@@ -27,7 +27,13 @@ Item {
         return Math.max(24, Math.min(36, Math.floor((availableHeight - fixed - 5 * grid.spacing) / 6)))
     }
 
+    readonly property var texts: LocaleChanger.localizations
+    readonly property list<string> weekdayNames: [texts.monday_short, texts.tuesday_short, texts.wednesday_short,
+        texts.thursday_short, texts.friday_short, texts.saturday_short, texts.sunday_short]
+
     implicitWidth: 360
+    Component.onCompleted: grid.forceActiveFocus()
+    function confirm(): void { if (modalRoute) modalRoute.pop(selected) }
     implicitHeight: column.implicitHeight + 32
 
     function inWindow(d: date): bool {
@@ -38,6 +44,16 @@ Item {
     // The keyboard moves the chosen day by `days`, inside the window; the month shown follows it.
     function moveSelection(days: int): void {
         const next = new Date(selected.getFullYear(), selected.getMonth(), selected.getDate() + days)
+        if (!inWindow(next)) return
+        selected = next
+        month = next.getMonth()
+        year = next.getFullYear()
+    }
+    // Page Up and Page Down: the same day a month earlier or later (the month's last day when it is shorter).
+    function moveMonths(months: int): void {
+        const first = new Date(selected.getFullYear(), selected.getMonth() + months, 1)
+        const last = new Date(first.getFullYear(), first.getMonth() + 1, 0).getDate()
+        const next = new Date(first.getFullYear(), first.getMonth(), Math.min(selected.getDate(), last))
         if (!inWindow(next)) return
         selected = next
         month = next.getMonth()
@@ -81,62 +97,92 @@ Item {
                 onClicked: root.shift(1)
             }
         }
-        Basic.DayOfWeekRow {
+        // The weeks as the home calendar lays them out: Monday first, the other months' days left blank.
+        Row {
             id: weekDays
+            objectName: "datePickerWeekdays"
             width: parent.width
-            locale: grid.locale
-            delegate: AppText {
-                required property string shortName
-                role: TextRole.BodySmall
-                tone: TextTone.Secondary
-                text: shortName
-                horizontalAlignment: Text.AlignHCenter
+            Repeater {
+                model: root.weekdayNames
+                AppText {
+                    required property string modelData
+                    width: weekDays.width / 7
+                    role: TextRole.BodySmall
+                    tone: TextTone.Secondary
+                    text: modelData
+                    horizontalAlignment: Text.AlignHCenter
+                }
             }
         }
-        Basic.MonthGrid {
+        Item {
             id: grid
             objectName: "datePickerDays"
             width: parent.width
-            // The grid sizes its cells from its own height: six weeks of days.
+            // Six weeks of days whatever the month, so that the buttons stay where they are.
             height: 6 * root.dayHeight + 5 * spacing
-            month: root.month
-            year: root.year
-            // Focused by Tab only (a click on a day draws no ring); the arrows move the chosen day by a day or a week.
-            focusPolicy: Qt.TabFocus
+            readonly property real spacing: 6
+            readonly property var days: KitRules.monthDays(root.year, root.month + 1)
+            readonly property string title: Qt.locale().standaloneMonthName(root.month) + " " + root.year
+            // Tab brings the focus here; the arrows move the chosen day by a day or a week, Page Up and Page Down
+            // by a month, and Enter or Space confirms it.
+            activeFocusOnTab: true
             Keys.onLeftPressed: root.moveSelection(-1)
             Keys.onRightPressed: root.moveSelection(1)
             Keys.onUpPressed: root.moveSelection(-7)
             Keys.onDownPressed: root.moveSelection(7)
-            delegate: Rectangle {
-                id: dayCell
-                required property var model
-                readonly property bool chosen: model.date.getFullYear() === root.selected.getFullYear()
-                    && model.date.getMonth() === root.selected.getMonth() && model.date.getDate() === root.selected.getDate()
-                readonly property bool enabledDay: model.month === grid.month && root.inWindow(model.date)
-                implicitWidth: 40
-                implicitHeight: root.dayHeight
-                radius: 12
-                color: chosen ? ThemeProvider.foreground : "transparent"
-                AppFocusRing {
-                    shown: dayCell.chosen && grid.activeFocus
-                    cornerRadius: dayCell.radius
-                }
-                AppText {
-                    role: TextRole.BodyMedium
-                    anchors.centerIn: parent
-                    text: dayCell.model.day
-                    color: parent.chosen ? ThemeProvider.background
-                         : parent.enabledDay ? ThemeProvider.textColor : ThemeProvider.hint
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+                    event.accepted = true
+                    root.moveMonths(event.key === Qt.Key_PageUp ? -1 : 1)
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    event.accepted = true
+                    root.confirm()
                 }
             }
-            onClicked: (date) => { if (date.getMonth() === grid.month && root.inWindow(date)) root.selected = date }
+            Repeater {
+                model: grid.days
+                Rectangle {
+                    id: dayCell
+                    objectName: "datePickerDay"
+                    required property int index
+                    required property int modelData
+                    readonly property int day: modelData
+                    readonly property date dayDate: new Date(root.year, root.month, modelData)
+                    readonly property bool chosen: modelData === root.selected.getDate()
+                        && root.month === root.selected.getMonth() && root.year === root.selected.getFullYear()
+                    readonly property bool enabledDay: modelData > 0 && root.inWindow(dayDate)
+                    visible: modelData > 0
+                    x: (index % 7) * grid.width / 7
+                    y: Math.floor(index / 7) * (root.dayHeight + grid.spacing)
+                    width: grid.width / 7
+                    height: root.dayHeight
+                    radius: 12
+                    color: chosen ? ThemeProvider.foreground : "transparent"
+                    AppFocusRing {
+                        shown: dayCell.chosen && grid.activeFocus
+                        cornerRadius: dayCell.radius
+                    }
+                    AppText {
+                        role: TextRole.BodyMedium
+                        anchors.centerIn: parent
+                        text: dayCell.modelData
+                        color: dayCell.chosen ? ThemeProvider.background
+                             : dayCell.enabledDay ? ThemeProvider.textColor : ThemeProvider.hint
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: dayCell.enabledDay
+                        onClicked: root.selected = dayCell.dayDate
+                    }
+                }
+            }
         }
         Row {
             id: buttons
             anchors.right: parent.right
             spacing: 8
             AppButton { objectName: "datePickerCancel"; text: root.cancelText; type: AppButtonModel.Ghost; onClicked: root.modalRoute.dismiss() }
-            AppButton { objectName: "datePickerOk"; text: root.okText; type: AppButtonModel.Primary; onClicked: root.modalRoute.pop(root.selected) }
+            AppButton { objectName: "datePickerOk"; text: root.okText; type: AppButtonModel.Primary; onClicked: root.confirm() }
         }
     }
 }

@@ -89,6 +89,11 @@ Item {
             focus: true
             RouteScope.route: cover.route
             FocusTrap { target: cover; restoresFocus: true }
+            // Escape leaves a full page as its back button does; an alert answers Escape itself.
+            Keys.onEscapePressed: event => {
+                event.accepted = cover.route.form !== "alert"
+                if (event.accepted) cover.route.maybePop()
+            }
             Component.onCompleted: {
                 content = contentComponent.createObject(cover, contentProperties)
                 if (content) {

@@ -3,7 +3,8 @@ import QtQuick
 import Vellora
 
 // A labelled slider with a badge showing its value rounded to a whole number. It keeps no value: pass `value`
-// in and apply `moved(newValue)`, which comes while dragging or tapping along the track.
+// in and apply `moved(newValue)`, which comes while dragging or tapping along the track. Tab reaches it: the
+// arrow keys move it a division, Page Up and Page Down ten, Home and End to its ends.
 Column {
     id: root
     property string label
@@ -17,6 +18,22 @@ Column {
     readonly property real thumbCenter: KitRules.sliderThumbCenter(value, min, max, track.width)
 
     spacing: 6
+
+    activeFocusOnTab: true
+    // Moves the value by `steps` divisions from the keyboard, within min and max.
+    function step(steps: real): void {
+        const next = Math.max(min, Math.min(max, value + steps * (max - min) / Math.max(1, divisions)))
+        if (next !== value) moved(next)
+    }
+    Keys.onPressed: event => {
+        const steps = event.key === Qt.Key_Left || event.key === Qt.Key_Down ? -1
+                    : event.key === Qt.Key_Right || event.key === Qt.Key_Up ? 1
+                    : event.key === Qt.Key_PageDown ? -10 : event.key === Qt.Key_PageUp ? 10
+                    : event.key === Qt.Key_Home ? -Infinity : event.key === Qt.Key_End ? Infinity : 0
+        if (steps === 0) return
+        event.accepted = true
+        root.step(steps)
+    }
 
     Item {
         width: root.width
@@ -75,7 +92,16 @@ Column {
             width: 28
             height: 31
             Rectangle { y: 3; width: 28; height: 28; radius: 10; color: root.style.shadow }
-            Rectangle { width: 28; height: 28; radius: 10; color: root.style.background }
+            Rectangle {
+                width: 28
+                height: 28
+                radius: 10
+                color: root.style.background
+                AppFocusRing {
+                    shown: root.activeFocus
+                    cornerRadius: 10
+                }
+            }
         }
         MouseArea {
             anchors.fill: parent

@@ -31,7 +31,7 @@ Item {
         interval: 0
         onTriggered: messageList.positionViewAtEnd()
     }
-    function openTask(todoId: int): void { Navigator.showModal("/todos/" + todoId) }
+    function openTask(todoId: real): void { Navigator.showModal("/todos/" + todoId) }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 

@@ -21,8 +21,8 @@ AppCard {
     readonly property string keyPrefix: "proposal-" + (proposal !== null ? proposal.messageId : 0) + "-"
     readonly property var texts: LocaleChanger.localizations
     // A created task was tapped, or its menu asked to edit it.
-    signal taskOpened(int todoId)
-    signal taskDeleteRequested(int todoId)
+    signal taskOpened(real todoId)
+    signal taskDeleteRequested(real todoId)
 
     padding: 12
 

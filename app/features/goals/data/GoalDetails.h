@@ -19,10 +19,18 @@ struct GoalDetails {
 
   // The member with the latest planned end; among equal ends the one that comes last in `todos`.
   [[nodiscard]] const Todo& finish() const;
-  // The goal's own title, or the finish task's title when it has none.
+  // The name the goal is shown under: goalNameOf(goal, todos).
   [[nodiscard]] QString title() const;
 
   friend bool operator==(const GoalDetails&, const GoalDetails&) = default;
 };
+
+// The finish task of a goal's `members`, in any order: the one with the latest planned end; among equal ends the
+// one that starts last, then the one with the higher id (the one that comes last in GoalDetails::todos). Null for
+// no members.
+[[nodiscard]] const Todo* goalFinishOf(const std::vector<Todo>& members);
+// The name a goal is shown under: its own title, or the title of the finish task of `members` when it has none
+// (or an empty one).
+[[nodiscard]] QString goalNameOf(const Goal& goal, const std::vector<Todo>& members);
 
 }  // namespace vellora

@@ -15,7 +15,10 @@ GoalBodyModel::GoalBodyModel(QObject* parent)
       metroItems_(this) {}
 
 bool GoalBodyModel::show(const GoalDetails* goal, const GoalStatuses& statuses) {
-  if (goal == nullptr ? !goal_.has_value() : goal_ == *goal && statuses_ == statuses) return false;
+  // The same goal in another language is shown again: its dates are written in the language.
+  if (goal == nullptr ? !goal_.has_value()
+                      : goal_ == *goal && statuses_ == statuses && sublabelLocale_ == QLocale().name())
+    return false;
   statuses_ = statuses;
   if (goal == nullptr) {
     goal_.reset();

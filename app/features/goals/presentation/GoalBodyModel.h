@@ -46,7 +46,7 @@ class GoalBodyModel : public QObject {
  public:
   explicit GoalBodyModel(QObject* parent = nullptr);
 
-  // Shows `goal` (null: none) with `statuses`; false when that is what it showed already.
+  // Shows `goal` (null: none) with `statuses`; false when that is what it showed already, in the same language.
   bool show(const GoalDetails* goal, const GoalStatuses& statuses);
 
   [[nodiscard]] bool exists() const { return goal_.has_value(); }

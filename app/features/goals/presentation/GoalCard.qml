@@ -39,7 +39,12 @@ AppCard {
         Row {
             width: parent.width
             spacing: 12
-            GoalRing { done: card.done; total: card.total }
+            GoalRing {
+                done: card.done
+                total: card.total
+                // The selected card is filled with the usual track colour: its track takes the card's usual fill.
+                trackColor: card.selected ? ThemeProvider.surface : ThemeProvider.surfaceVariant
+            }
             Column {
                 width: parent.width - 46 - 12
                 anchors.verticalCenter: parent.verticalCenter

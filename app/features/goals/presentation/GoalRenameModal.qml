@@ -31,7 +31,11 @@ AppModalBody {
         maxLines: 1
         errorText: rename.errorText
         onAccepted: rename.save(text)
-        Component.onCompleted: text = modal.storedTitle
+        // Typing renames at once: the field has the focus when the dialog opens.
+        Component.onCompleted: {
+            text = modal.storedTitle
+            forceActiveFocus()
+        }
     }
     AppButton {
         objectName: "goalRenameSave"

@@ -2,7 +2,10 @@
 
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
+#include "features/goals/GoalsLogging.h"
 #include "features/goals/data/GoalRepository.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -18,16 +21,24 @@ void GoalRenameModel::setGoalId(qint64 goalId) {
 
 void GoalRenameModel::bind(ProviderScope& scope) {
   if (AppDatabase* database = findDatabase(scope)) repository_ = std::make_unique<GoalRepository>(*database);
+  // The message follows a switch of the screen's language.
+  if (LocaleChanger* changer = LocaleChanger::of(this))
+    connect(changer, &LocaleChanger::localeChanged, this, &GoalRenameModel::errorTextChanged);
+}
+
+QString GoalRenameModel::errorText() const {
+  return failed_ ? LocaleChanger::textsOf(this)->goalRenameFailed() : QString();
 }
 
 void GoalRenameModel::save(const QString& name) {
   if (saving_) return;
   if (!repository_) {
-    setErrorText(QStringLiteral("No database"));
+    qCWarning(lcGoals).noquote() << "Renaming goal" << goalId_ << "failed: no database";
+    setFailed(true);
     return;
   }
   setSaving(true);
-  setErrorText({});
+  setFailed(false);
   repository_->rename(goalId_, name)
       .then(this,
             [this] {
@@ -35,8 +46,10 @@ void GoalRenameModel::save(const QString& name) {
               emit saved();
             })
       .onFailed(this, [this](const std::exception& error) {
+        // The user reads a sentence in their language; the database's own words are for the log.
+        qCWarning(lcGoals).noquote() << "Renaming goal" << goalId_ << "failed:" << error.what();
         setSaving(false);
-        setErrorText(QString::fromUtf8(error.what()));
+        setFailed(true);
       });
 }
 
@@ -46,9 +59,9 @@ void GoalRenameModel::setSaving(bool saving) {
   emit savingChanged();
 }
 
-void GoalRenameModel::setErrorText(const QString& text) {
-  if (text == errorText_) return;
-  errorText_ = text;
+void GoalRenameModel::setFailed(bool failed) {
+  if (failed == failed_) return;
+  failed_ = failed;
   emit errorTextChanged();
 }
 

@@ -3,12 +3,17 @@ import QtQuick
 import QtQuick.Shapes
 import Vellora
 
-// A goal card's progress ring: done of total, with the count in the middle.
+// A goal card's progress ring: done of total, with the count in the middle, shrunk (down to 6 px, then cut) to stay
+// inside the ring. The track takes `trackColor`, which the card sets apart from its own fill.
 Item {
     id: ring
+    objectName: "goalRing"
     property int done: 0
     property int total: 0
+    property color trackColor: ThemeProvider.surfaceVariant
     readonly property real value: total > 0 ? done / total : 0
+    // The room for the count: the hole's diameter (radius 20 less half the 6 px stroke) less 3 px each side.
+    readonly property real textRoom: 2 * (20 - 3) - 6
 
     implicitWidth: 46
     implicitHeight: 46
@@ -16,7 +21,7 @@ Item {
     Shape {
         anchors.fill: parent
         ShapePath {
-            strokeColor: ThemeProvider.surfaceVariant
+            strokeColor: ring.trackColor
             strokeWidth: 6
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
@@ -37,8 +42,13 @@ Item {
     AppText {
         objectName: "goalRingText"
         anchors.centerIn: parent
+        width: ring.textRoom
+        horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 11
         font.weight: Font.ExtraBold
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 6
+        elide: Text.ElideRight
         text: ring.done + "/" + ring.total
     }
 }

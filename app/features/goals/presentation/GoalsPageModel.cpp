@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <utility>
 
+#include "features/localizations/notifiers/LocaleChanger.h"
+
 namespace vellora {
 
 GoalsPageModel::GoalsPageModel(QObject* parent) : ScopedModel(parent) {
@@ -35,6 +37,9 @@ void GoalsPageModel::setFallbackColor(const QColor& color) {
 void GoalsPageModel::bind(ProviderScope& scope) {
   statuses_.bind(scope);
   feed_.bind(scope);
+  // Due dates and station dates are written in the screen's language.
+  if (LocaleChanger* changer = LocaleChanger::of(this))
+    connect(changer, &LocaleChanger::localeChanged, this, &GoalsPageModel::scheduleRefresh);
 }
 
 GoalStatuses GoalsPageModel::goalStatuses() const { return GoalStatuses(statuses_.statuses(), fallbackColor_); }

@@ -15,8 +15,12 @@ constexpr double kNodeSize = 50;
 }  // namespace
 
 GraphScreenModel::GraphScreenModel(QObject* parent) : ScopedModel(parent) {
+  // Statuses being read again, or a read that failed, are no news about the colours: the nodes keep those of
+  // the last statuses read rather than all turning grey.
   connect(&statuses_, &ActiveStatuses::changed, this, [this] {
-    if (statuses_.loaded()) recolor();
+    if (!statuses_.loaded()) return;
+    colorStatuses_ = statuses_.statuses();
+    recolor();
   });
 }
 
@@ -114,7 +118,7 @@ void GraphScreenModel::syncGraph() {
   for (const TodoTodoTableData& row : relations_)
     if (present(row.parentId) && present(row.childId)) shownLinks.emplace_back(row.parentId, row.childId);
   std::sort(shownLinks.begin(), shownLinks.end());
-  const std::vector<TodoStatusData>& statuses = statuses_.statuses();
+  const std::vector<TodoStatusData>& statuses = colorStatuses_;
 
   if (ids == shownIds_ && shownLinks == shownLinks_) {
     // The same graph: titles and colours change where the nodes stand, and the layout stays as cool as it is.
@@ -168,10 +172,9 @@ QRgb GraphScreenModel::colorOf(const Todo& todo, GraphColorMode::Value mode,
 }
 
 void GraphScreenModel::recolor() {
-  const std::vector<TodoStatusData>& statuses = statuses_.statuses();
   for (const Todo& todo : todos_)
     if (const GraphNodePtr node = controller_.node(QString::number(todo.id)))
-      node->color = colorOf(todo, colorMode_, statuses);
+      node->color = colorOf(todo, colorMode_, colorStatuses_);
   controller_.notifyListeners();
 }
 

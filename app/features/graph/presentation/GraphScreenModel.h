@@ -85,6 +85,8 @@ class GraphScreenModel : public vellora::ScopedModel {
   std::vector<Todo> todos_;
   std::vector<TodoTodoTableData> relations_;
   ActiveStatuses statuses_;
+  // The statuses last read, which the nodes are coloured by.
+  std::vector<TodoStatusData> colorStatuses_;
   TodoRepository* repository_ = nullptr;
   std::unique_ptr<TodoListNotifier> list_;
   std::shared_ptr<GetRalationsNotifier> relationsNotifier_;

@@ -5,11 +5,27 @@ import Vellora
 // One month page: its cells (a MonthCellsModel, built once per page and update) in rows of seven, Monday first.
 // The rows fill the grid's height, or with `squareCells` the cells are square and the grid is as high as its rows.
 // A day cell shows the day's task chips (`showsChips`, desktop) or one thin bar when the day has tasks (mobile);
-// an empty cell is hatched and takes no taps.
+// an empty cell is hatched and takes no taps. Tab brings the keyboard to the grid, onto the home page's key day:
+// the arrow keys ask to move it by a day or a week (`keyMoved`), Enter or Space selects it as a tap does.
 Item {
     id: grid
     objectName: "calendarGrid"
     required property MonthCellsModel cells
+    signal keyMoved(int days)
+
+    activeFocusOnTab: true
+    onActiveFocusChanged: if (activeFocus) cells.home.focusMonth()
+    Keys.onPressed: event => {
+        const days = event.key === Qt.Key_Left ? -1 : event.key === Qt.Key_Right ? 1
+                   : event.key === Qt.Key_Up ? -7 : event.key === Qt.Key_Down ? 7 : 0
+        if (days !== 0 && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
+            event.accepted = true
+            grid.keyMoved(days)
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true
+            grid.cells.home.openKeyDay()
+        }
+    }
     property bool squareCells: false
     property bool showsChips: false
     // The fill of a day cell that is not selected.
@@ -81,6 +97,11 @@ Item {
                         }
                     }
                 }
+            }
+            AppFocusRing {
+                shown: grid.activeFocus && slot.index === grid.cells.keyRow
+                spread: 0
+                cornerRadius: 10
             }
         }
     }

@@ -86,7 +86,8 @@ ListView {
         }
     }
 
-    delegate: Item {
+    // The view hands its focus to the page shown, and the page to its grid.
+    delegate: FocusScope {
         id: page
         required property int index
         // Only the page shown and its neighbours are filled: as its model arrives the view makes January 2020
@@ -111,6 +112,9 @@ ListView {
                 id: grid
                 CalendarGrid {
                     Component.onCompleted: made.grids++
+                    // The page's focus: a keyboard move past the month's edge lands on the next page's grid.
+                    focus: true
+                    onKeyMoved: days => pager.home.moveKeyDay(days)
                     cells: pageCells
                     squareCells: pager.squareCells
                     showsChips: pager.showsChips

@@ -1,7 +1,8 @@
 import QtQuick
 import Vellora
 
-// One day of a month page: the day number centred above its `content`, both spread evenly over the cell. The
+// One day of a month page: the day number above its `content`: centred as on a day without content while the
+// content fits under it, else both spread evenly over the cell. The
 // selected day is filled with the foreground (its number in the background colour), today has a 1 px border
 // unless it is selected too; the selected day and today are bold. A tap anywhere on the cell emits `tapped`.
 Item {
@@ -38,12 +39,18 @@ Item {
             Behavior on opacity { NumberAnimation { duration: 120 } }
         }
     }
-    readonly property real gap: Math.max(0, (fill.height - number.height - contentSlot.childrenRect.height) / 3)
+    // The number stays centred, as on a day without tasks, while what stands below it fits under it (the mobile
+    // bar), so rows of busy and free days read alike; taller content (the desktop chips) shares the height with
+    // the number in three even gaps.
+    readonly property real contentHeight: contentSlot.childrenRect.height
+    readonly property real centredY: (fill.height - number.height) / 2
+    readonly property bool numberCentred: contentHeight === 0 || contentHeight + 4 <= centredY
+    readonly property real gap: Math.max(0, (fill.height - number.height - contentHeight) / 3)
     AppText {
         id: number
         objectName: "dayCellNumber"
         x: fill.x
-        y: fill.y + (contentSlot.childrenRect.height > 0 ? cell.gap : (fill.height - height) / 2)
+        y: fill.y + (cell.numberCentred ? cell.centredY : cell.gap)
         width: fill.width
         horizontalAlignment: Text.AlignHCenter
         role: TextRole.BodyMedium
@@ -53,8 +60,11 @@ Item {
     }
     Item {
         id: contentSlot
+        readonly property real numberBottom: number.y + number.height
         x: fill.x + 4
-        y: number.y + number.height + cell.gap
+        // Centred in the room under the number, or one gap below it.
+        y: cell.numberCentred ? numberBottom + (fill.y + fill.height - numberBottom - height) / 2
+                              : numberBottom + cell.gap
         width: fill.width - 8
         height: childrenRect.height
     }

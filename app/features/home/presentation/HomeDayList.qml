@@ -16,9 +16,9 @@ Item {
     property real bottomRoom: 0
 
     // A card was tapped, or its menu asked to edit it.
-    signal todoTapped(int todoId)
+    signal todoTapped(real todoId)
     // A card's menu asked to delete its task.
-    signal deleteRequested(int todoId)
+    signal deleteRequested(real todoId)
     // A create button was tapped.
     signal createClicked()
 

@@ -7,6 +7,7 @@
 #include "core/di/ProviderScope.h"
 #include "core/theme/ColorMath.h"
 #include "core/utils/DateExtensions.h"
+#include "core/utils/DateFormats.h"
 #include "core/utils/StringExtensions.h"
 #include "features/home/presentation/MonthGeometry.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -35,7 +36,7 @@ void HomeScreenModel::setClock(std::function<QDateTime()> now) {
   now_ = std::move(now);
   currentMonth_ = now_();
   page_ = MonthGeometry::pageIndexOf(currentMonth_.date());
-  pageCount_ = MonthGeometry::pageCount(currentMonth_.date());
+  pageCount_ = MonthGeometry::pageCount();
 }
 
 void HomeScreenModel::bind(ProviderScope& scope) {
@@ -228,6 +229,28 @@ void HomeScreenModel::selectDate(const QDate& day) {
   refreshDay();
 }
 
+void HomeScreenModel::focusMonth() {
+  const QDate month = MonthGeometry::monthOfPage(page_);
+  const auto shown = [&](const QDate& day) {
+    return day.isValid() && day.year() == month.year() && day.month() == month.month();
+  };
+  if (shown(keyDay_)) return;
+  keyDay_ = shown(selected_) ? selected_ : shown(today()) ? today() : month;
+  emit keyDayChanged();
+}
+
+bool HomeScreenModel::moveKeyDay(int days) {
+  if (!keyDay_.isValid()) focusMonth();
+  const QDate next = keyDay_.addDays(days);
+  const int page = MonthGeometry::pageIndexOf(next);
+  if (page < 0 || page >= pageCount_) return false;
+  keyDay_ = next;
+  emit keyDayChanged();
+  if (page == page_) return false;
+  showPage(page);
+  return true;
+}
+
 void HomeScreenModel::onMonthChanged(const QDateTime& month) {
   currentMonth_ = month;
   emit currentMonthChanged();
@@ -265,12 +288,14 @@ QVariantMap HomeScreenModel::createArguments() const {
   return {{QStringLiteral("selectedDate"), QDateTime(selected_, QTime(13, 0), Qt::LocalTime)}};
 }
 
+// A heading names the month on its own: the standalone form ("LLLL"), which in Russian, Kazakh and others is not
+// the form a date uses ("декабрь", not "декабря").
 QString HomeScreenModel::monthTitle() const {
-  return StringExtensions::capitalize(QLocale().toString(currentMonth_.date(), QStringLiteral("MMMM")));
+  return StringExtensions::capitalize(DateFormats::formatPattern(currentMonth_, QStringLiteral("LLLL")));
 }
 
 QString HomeScreenModel::monthYearTitle() const {
-  return StringExtensions::capitalize(QLocale().toString(currentMonth_.date(), QStringLiteral("MMMM yyyy")));
+  return StringExtensions::capitalize(DateFormats::formatPattern(currentMonth_, QStringLiteral("LLLL yyyy")));
 }
 
 QString HomeScreenModel::yearText() const { return QLocale().toString(currentMonth_.date(), QStringLiteral("yyyy")); }

@@ -37,11 +37,13 @@ class HomeScreenModel : public vellora::ScopedModel {
   // The selected day; invalid while none is selected (the day list then shows today).
   Q_PROPERTY(QDate selectedDate READ selectedDate NOTIFY selectionChanged)
   Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
+  // The day the keyboard is on in the month grid (its focus ring); invalid until the grid first has the focus.
+  Q_PROPERTY(QDate keyDay READ keyDay NOTIFY keyDayChanged)
   // The first day (00:00) of the month the pager shows, the moment of creation before any page change, or the
   // day the month picker gave when it lies in the month already shown.
   Q_PROPERTY(QDateTime currentMonth READ currentMonth NOTIFY currentMonthChanged)
-  // The current month's name ("MMMM") and name with year ("MMMM yyyy") in the formatting locale, first letter
-  // upper-cased, and its year ("yyyy").
+  // The current month's standalone name ("LLLL") and name with year ("LLLL yyyy") in the formatting locale, first
+  // letter upper-cased, and its year ("yyyy").
   Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY currentMonthChanged)
   Q_PROPERTY(QString monthYearTitle READ monthYearTitle NOTIFY currentMonthChanged)
   Q_PROPERTY(QString yearText READ yearText NOTIFY currentMonthChanged)
@@ -49,7 +51,7 @@ class HomeScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(int currentWeeks READ currentWeeks NOTIFY currentMonthChanged)
   // The pager's page: (year − 2020) × 12 + month − 1.
   Q_PROPERTY(int page READ page NOTIFY pageChanged)
-  // Pages from January 2020 to December ten years after the current one.
+  // Pages from January 2020 to December 9999, the last month a task may lie in.
   Q_PROPERTY(int pageCount READ pageCount CONSTANT)
   // The day list: Loading until a window has been loaded for the active project, then Loaded, or Error.
   Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY dayChanged)
@@ -68,6 +70,7 @@ class HomeScreenModel : public vellora::ScopedModel {
 
   [[nodiscard]] QDate selectedDate() const { return selected_; }
   [[nodiscard]] bool hasSelection() const { return selected_.isValid(); }
+  [[nodiscard]] QDate keyDay() const { return keyDay_; }
   [[nodiscard]] QDateTime currentMonth() const { return currentMonth_; }
   [[nodiscard]] QString monthTitle() const;
   [[nodiscard]] QString monthYearTitle() const;
@@ -83,6 +86,14 @@ class HomeScreenModel : public vellora::ScopedModel {
 
   // A day cell was tapped: it becomes the selected day (no fetch: its month is loaded).
   Q_INVOKABLE void selectDate(const QDate& day);
+  // The month grid took the keyboard focus: a key day in the month shown stays, else it becomes the selected day
+  // when the month holds it, else today when it does, else the month's first day.
+  Q_INVOKABLE void focusMonth();
+  // An arrow key in the month grid: the key day moves by `days`, and past the month's edge the page follows it
+  // (no further than the pager's pages). True when the page changed.
+  Q_INVOKABLE bool moveKeyDay(int days);
+  // Enter or Space in the month grid: the key day becomes the selected day, as a tap on it does.
+  Q_INVOKABLE void openKeyDay() { selectDate(keyDay_); }
   // The pager came to rest on `page` (a swipe, a chevron, a jump): the month changes and its window is fetched.
   // The current page changes nothing.
   Q_INVOKABLE void showPage(int page);
@@ -115,6 +126,7 @@ class HomeScreenModel : public vellora::ScopedModel {
 
  signals:
   void selectionChanged();
+  void keyDayChanged();
   void currentMonthChanged();
   void pageChanged();
   void dayChanged();
@@ -149,6 +161,7 @@ class HomeScreenModel : public vellora::ScopedModel {
   TodoRowsModel dayRows_;
   std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
   QDate selected_;
+  QDate keyDay_;
   QDateTime currentMonth_;
   int page_ = 0;
   int pageCount_ = 0;

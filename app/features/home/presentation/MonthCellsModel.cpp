@@ -17,6 +17,7 @@ void MonthCellsModel::setHome(HomeScreenModel* home) {
   if (home_) {
     connect(home_, &HomeScreenModel::cellsChanged, this, [this] { rebuild(false); });
     connect(home_, &HomeScreenModel::daysChanged, this, &MonthCellsModel::refreshDays);
+    connect(home_, &HomeScreenModel::keyDayChanged, this, &MonthCellsModel::keyRowChanged);
   }
   emit homeChanged();
   rebuild(true);
@@ -40,6 +41,7 @@ void MonthCellsModel::rebuild(bool reset) {
     beginResetModel();
     cells_ = std::move(cells);
     endResetModel();
+    emit keyRowChanged();
     return;
   }
   // Only the cells whose content differs are announced, so the others keep their chips as they are.
@@ -85,6 +87,13 @@ MonthCellsModel::Cell MonthCellsModel::cellOf(const QDate& date, const QDate& to
   }
   if (tasks->size() > kChips) cell.moreText = QStringLiteral("+%1").arg(tasks->size() - kChips);
   return cell;
+}
+
+int MonthCellsModel::keyRow() const {
+  if (!home_ || !home_->keyDay().isValid()) return -1;
+  const auto at =
+      std::find_if(cells_.begin(), cells_.end(), [&](const Cell& cell) { return cell.date == home_->keyDay(); });
+  return at == cells_.end() ? -1 : int(at - cells_.begin());
 }
 
 void MonthCellsModel::select(int row) {

@@ -31,6 +31,8 @@ class MonthCellsModel : public QAbstractListModel {
   Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
   // The month's rows: 4, 5 or 6.
   Q_PROPERTY(int weeks READ weeks NOTIFY pageChanged)
+  // The row of the home page's key day (the keyboard's day), or -1 when this page does not show it.
+  Q_PROPERTY(int keyRow READ keyRow NOTIFY keyRowChanged)
 
  public:
   enum Role {
@@ -55,6 +57,7 @@ class MonthCellsModel : public QAbstractListModel {
   [[nodiscard]] int page() const { return page_; }
   void setPage(int page);
   [[nodiscard]] int weeks() const { return int(cells_.size()) / 7; }
+  [[nodiscard]] int keyRow() const;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -71,6 +74,7 @@ class MonthCellsModel : public QAbstractListModel {
  signals:
   void homeChanged();
   void pageChanged();
+  void keyRowChanged();
 
  private:
   struct Cell {

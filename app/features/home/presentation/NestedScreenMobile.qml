@@ -92,18 +92,31 @@ Item {
                     GradientStop { position: 1; color: pillRow.fadeColor }
                 }
             }
-            // The current page's pill scrolls into view, also when pills come or go around it.
+            // The current page's pill scrolls into view, clear of the fades where the row goes on past it: when
+            // the bar appears (a window narrowed on any page), when the page changes, when pills come or go
+            // around it and when the bar or its pills change width.
             function showCurrentPill(): void {
-                const pill = pillRepeater.itemAt(root.model.currentIndex)
-                if (!pill) return
-                if (pill.x < pills.contentX) pills.contentX = pill.x
-                else if (pill.x + pill.width > pills.contentX + pills.width) pills.contentX = pill.x + pill.width - pills.width
+                const pill = root.model ? pillRepeater.itemAt(root.model.currentIndex) : null
+                if (!pill || pills.width <= 0) return
+                const fade = 36
+                let start = pills.contentX
+                if (pill.x + pill.width + fade > start + pills.width) start = pill.x + pill.width + fade - pills.width
+                if (pill.x - fade < start) start = pill.x - fade
+                const next = Math.max(0, Math.min(start, pills.contentWidth - pills.width))
+                // Set only when it moves: setting it stops a flick or a wheel's scrolling under way.
+                if (next !== pills.contentX) pills.contentX = next
             }
             Connections {
                 target: root.model
                 function onCurrentIndexChanged() { Qt.callLater(pillRow.showCurrentPill) }
                 function onEnabledViewsChanged() { Qt.callLater(pillRow.showCurrentPill) }
             }
+            Connections {
+                target: pills
+                function onWidthChanged() { Qt.callLater(pillRow.showCurrentPill) }
+                function onContentWidthChanged() { Qt.callLater(pillRow.showCurrentPill) }
+            }
+            Component.onCompleted: Qt.callLater(pillRow.showCurrentPill)
             VoiceButtonSlot {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

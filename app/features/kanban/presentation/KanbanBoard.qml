@@ -4,8 +4,8 @@ import Vellora
 
 // The board: its columns in one row, 12 px apart and aligned at their tops, scrolling sideways. It turns a
 // card's release into a drop on the target under the pointer, stops the drag when the window loses focus, and
-// brings a card that gets the keyboard focus into view. What a tap, an add button or a drop opens or stores is
-// the page's to decide.
+// brings a card that gets the keyboard focus into view. Across a resize it keeps the column the user was looking
+// at in view. What a tap, an add button or a drop opens or stores is the page's to decide.
 Flickable {
     id: board
     objectName: "kanbanBoard"
@@ -20,11 +20,11 @@ Flickable {
 
     // A card was released over the column at `column`: over the slot of its card at `slot`, or over its free
     // part when `slot` is -1.
-    signal dropped(int column, int slot, int todoId)
-    signal todoTapped(int todoId)
+    signal dropped(int column, int slot, real todoId)
+    signal todoTapped(real todoId)
     // A column's "Add task": its status id, null for "No Status".
     signal addRequested(var statusId)
-    signal keyMoveRequested(int todoId, int columnStep, int rowStep)
+    signal keyMoveRequested(real todoId, int columnStep, int rowStep)
     // A card got the keyboard focus; the page scrolls it into view vertically.
     signal cardFocused(Item card)
 
@@ -51,19 +51,62 @@ Flickable {
         else if (right > contentX + width - 16) contentX = Math.min(contentWidth - width, right - width + 16)
     }
 
+    // The column the user was looking at (the first that shows whole, else the one that shows most) and where its
+    // start stood in the view. A resize leaves it there while it fits and otherwise brings it just far enough in
+    // to show whole, so that a narrower window never opens on the tail of a column; only the user's scrolling
+    // changes it. The columns' places are reckoned from their fixed width rather than read from them: a resize
+    // also comes while the page is torn down, when the columns may be half gone.
+    readonly property real columnWidth: 260
+    readonly property real columnSpacing: 12
+    readonly property real rowStart: 16
+    property int viewedColumn: 0
+    property real viewedColumnAt: rowStart
+    property real viewedWidth: 0
+    function columnLeft(index: int): real { return rowStart + index * (columnWidth + columnSpacing) }
+    function noteViewedColumn(): void {
+        let viewed = 0
+        let mostShown = -1
+        for (let i = 0; i < columnsRepeater.count; ++i) {
+            const left = columnLeft(i) - contentX
+            const shown = Math.min(left + columnWidth, width) - Math.max(left, 0)
+            if (shown > mostShown) {
+                viewed = i
+                mostShown = shown
+            }
+            if (shown >= columnWidth) break
+        }
+        viewedColumn = viewed
+        viewedColumnAt = columnLeft(viewed) - contentX
+    }
+    function keepViewedColumn(): void {
+        if (viewedColumn >= columnsRepeater.count) return
+        const left = columnLeft(viewedColumn)
+        const right = left + columnWidth + 16
+        let start = left - viewedColumnAt
+        if (right > start + width) start = right - width
+        start = Math.min(start, left - 16)
+        contentX = Math.max(0, Math.min(start, contentWidth - width))
+    }
+    onContentXChanged: if (width === viewedWidth) noteViewedColumn()
+    onWidthChanged: {
+        keepViewedColumn()
+        viewedWidth = width
+    }
+
     readonly property size windowSize: Qt.size(Window.width, Window.height)
     readonly property bool windowActive: Window.active
     onWindowActiveChanged: if (!windowActive) drag.cancel()
 
     Row {
         id: row
-        x: 16
+        x: board.rowStart
         y: board.badgeRoom
-        spacing: 12
+        spacing: board.columnSpacing
         Repeater {
             id: columnsRepeater
             model: board.columns
             delegate: KanbanColumn {
+                width: board.columnWidth
                 drag: board.drag
                 overlay: board.overlay
                 focusTodoId: board.focusTodoId

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/database/DatabaseError.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
 #include "features/kanban/KanbanLogging.h"
@@ -166,7 +167,8 @@ void KanbanBoardModel::move(std::optional<std::int64_t> statusId, std::vector<st
   // Not awaited: the cards move when the write's change events come back, and a failed write moves none.
   todos_->moveTodos(statusId, order).onFailed(this, [this](const std::exception& error) {
     qCDebug(lcKanban).noquote() << "Moving tasks on the board failed:" << error.what();
-    setMoveError(LocaleChanger::textsOf(this)->todoSaveFailed());
+    const auto texts = LocaleChanger::textsOf(this);
+    setMoveError(isDiskFull(error) ? texts->diskFull() : texts->todoSaveFailed());
   });
 }
 

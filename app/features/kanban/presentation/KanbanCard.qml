@@ -6,7 +6,8 @@ import Vellora
 // 30 % opacity while a copy, grown to 1.06 times its size and leaning with the sideways movement, follows the
 // pointer above the page (`overlay`); every movement comes out as `dragMoved` and the release as `dragEnded`.
 // Escape, a lost grab or the card going away cancels the drag. From the keyboard: Enter or Space taps it, and
-// Ctrl with an arrow key asks to move it a column left or right or a place up or down (`keyMoveRequested`).
+// Ctrl with an arrow key asks to move it a column left or right or a place up or down (`keyMoveRequested`); a
+// tooltip says so when the pointer rests on the card and for a while when Tab brings the focus to it.
 // It is a delegate of a column's KanbanVisibleCardsModel and enters with the kit's staggered entrance.
 Item {
     id: tile
@@ -22,10 +23,10 @@ Item {
     // A card made for this task id takes the keyboard focus: the task just moved by key and came back here.
     property var focusTodoId: 0
 
-    signal tapped(int todoId)
+    signal tapped(real todoId)
     signal dragMoved(point pointer)
     signal dragEnded()
-    signal keyMoveRequested(int todoId, int columnStep, int rowStep)
+    signal keyMoveRequested(real todoId, int columnStep, int rowStep)
     // The card took the focus that `focusTodoId` asked for.
     signal focusTaken()
 
@@ -59,7 +60,34 @@ Item {
         forceActiveFocus()
         focusTaken()
     }
-    Component.onDestruction: if (dragging) drag.cancel()
+    Component.onDestruction: {
+        if (dragging) drag.cancel()
+        if (made.tooltip) keysTip.hide()
+    }
+
+    // How long the keys' tooltip stays once the focus came by keyboard.
+    readonly property int keysTipMs: 4000
+    // A column builds many cards: the tooltip is made on its first showing.
+    QtObject {
+        id: made
+        property AppTooltip tooltip: null
+    }
+    function showKeysTip(): void {
+        if (!made.tooltip) made.tooltip = keysTipComponent.createObject(tile)
+    }
+    AppTooltipModel { id: keysTip; text: LocaleChanger.localizations.kanbanCardKeys }
+    Component {
+        id: keysTipComponent
+        AppTooltip { model: keysTip; anchor: tile }
+    }
+    // Not when a long press focuses the card to carry it, nor when the card comes back focused after a move.
+    onActiveFocusChanged: {
+        if (!activeFocus) keysTip.hide()
+        else if (!pointer.pressed && focusTodoId !== todoId) {
+            showKeysTip()
+            keysTip.showFor(keysTipMs)
+        }
+    }
 
     AppStaggeredIn {
         id: entering
@@ -83,6 +111,8 @@ Item {
         padding: 0
         color: ThemeProvider.dark ? undefined : "white"
         opacity: tile.dragging ? 0.3 : 1
+        // Pressed, it sinks onto its shadow as the kit's cards do, until it is lifted or the press goes.
+        held: pointer.pressed && !tile.dragging
         KanbanCardContent {
             width: surface.width
             card: tile.card
@@ -94,9 +124,18 @@ Item {
         anchors.fill: parent
         pressAndHoldInterval: 250
         cursorShape: Qt.PointingHandCursor
+        hoverEnabled: true
+        onEntered: {
+            tile.showKeysTip()
+            keysTip.hoverEnter()
+        }
+        onExited: keysTip.hoverLeave()
         // Where the card was grabbed, which stays under the pointer while it is carried.
         property point grab
-        onPressed: mouse => grab = Qt.point(mouse.x, mouse.y)
+        onPressed: mouse => {
+            keysTip.pointerDown()
+            grab = Qt.point(mouse.x, mouse.y)
+        }
         onClicked: tile.tapped(tile.todoId)
         onPressAndHold: mouse => {
             // From here on no Flickable takes the pointer away.
@@ -106,10 +145,12 @@ Item {
         }
         onPositionChanged: mouse => { if (tile.dragging) tile.dragMoved(mapToItem(null, mouse.x, mouse.y)) }
         onReleased: {
+            keysTip.pointerUp()
             preventStealing = false
             if (tile.dragging) tile.dragEnded()
         }
         onCanceled: {
+            keysTip.pointerUp()
             preventStealing = false
             if (tile.dragging) tile.drag.cancel()
         }

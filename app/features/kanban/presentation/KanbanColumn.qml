@@ -30,11 +30,11 @@ Item {
     // The task of the card that holds the keyboard focus, 0 for none: its card stays built while scrolled away.
     property var focusedTodoId: 0
 
-    signal todoTapped(int todoId)
+    signal todoTapped(real todoId)
     signal addClicked()
     signal dragMoved(point pointer)
     signal dragEnded()
-    signal keyMoveRequested(int todoId, int columnStep, int rowStep)
+    signal keyMoveRequested(real todoId, int columnStep, int rowStep)
     signal focusTaken()
     // A card of this column got the keyboard focus: the board brings it into view.
     signal cardFocused(Item card)

@@ -1,11 +1,28 @@
 #include "features/kanban/presentation/KanbanDragController.h"
 
+#include <QElapsedTimer>
+
 namespace vellora {
 
-KanbanDragController::KanbanDragController(QObject* parent) : QObject(parent) {
+namespace {
+
+KanbanDragController::Clock steadyClock() {
+  return [started = [] {
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+  }()] { return started.elapsed(); };
+}
+
+}  // namespace
+
+KanbanDragController::KanbanDragController(QObject* parent) : QObject(parent), clock_(steadyClock()) {
   timer_.setInterval(KanbanDragMotion::kScrollTickMs);
+  timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &KanbanDragController::tick);
 }
+
+void KanbanDragController::setClock(Clock clock) { clock_ = clock ? std::move(clock) : steadyClock(); }
 
 void KanbanDragController::setHorizontalFlickable(QObject* flickable) {
   if (flickable == horizontal_) return;
@@ -79,20 +96,25 @@ void KanbanDragController::setScroll(KanbanDragMotion::EdgeScroll scroll) {
   scroll_ = scroll;
   // A pointer that stays in its zone keeps the timer's rhythm: restarting it on every movement would hold the
   // scrolling back for as long as the pointer moves faster than a tick.
-  if (scroll_ == KanbanDragMotion::EdgeScroll{})
+  if (scroll_ == KanbanDragMotion::EdgeScroll{}) {
     timer_.stop();
-  else
+  } else {
+    lastTick_ = clock_();
     timer_.start();
+  }
   emit scrollDirectionChanged();
 }
 
 void KanbanDragController::tick() {
-  const bool moved =
-      scroll_.horizontal != 0 ? step(horizontal_, true, scroll_.horizontal) : step(vertical_, false, scroll_.vertical);
+  const qint64 now = clock_();
+  const double distance = KanbanDragMotion::scrollDistance(double(now - lastTick_));
+  lastTick_ = now;
+  const bool moved = scroll_.horizontal != 0 ? step(horizontal_, true, scroll_.horizontal, distance)
+                                             : step(vertical_, false, scroll_.vertical, distance);
   if (moved) emit scrolled();
 }
 
-bool KanbanDragController::step(QObject* flickable, bool horizontal, int direction) {
+bool KanbanDragController::step(QObject* flickable, bool horizontal, int direction, double distance) {
   if (!flickable || direction == 0) return false;
   // A Flickable's own coordinates: its content starts at origin minus the leading margin and may be scrolled
   // until its far end, with the trailing margin, meets the view's.
@@ -104,7 +126,7 @@ bool KanbanDragController::step(QObject* flickable, bool horizontal, int directi
                         flickable->property(horizontal ? "rightMargin" : "bottomMargin").toDouble();
   const double view = flickable->property(horizontal ? "width" : "height").toDouble();
   const double offset = flickable->property(content).toDouble() - origin;
-  const double next = KanbanDragMotion::scrollStep(offset, direction, extent - view);
+  const double next = KanbanDragMotion::scrollStep(offset, direction, extent - view, distance);
   if (next == offset) return false;
   flickable->setProperty(content, origin + next);
   return true;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QTimer>
+#include <functional>
 
 #include "features/kanban/presentation/KanbanCardsModel.h"
 #include "features/kanban/presentation/KanbanDragMotion.h"
@@ -15,7 +16,8 @@ namespace vellora {
 
 // One card's drag across the board: what is carried, its tilt, the target under the pointer, and the scrolling
 // while the pointer rests near a window edge (the board's row sideways, the page up and down; the side zones
-// first). Positions are window coordinates. Ending or cancelling a drag stops the scrolling and puts the tilt
+// first). Positions are window coordinates. The scrolling follows time, not its timer's ticks: a tick that comes
+// late moves as far as the ticks it stands for. Ending or cancelling a drag stops the scrolling and puts the tilt
 // back; only `end` hands the target over, so a cancelled drag stores nothing.
 //
 //   KanbanDragController { id: drag; horizontalFlickable: row; verticalFlickable: page }
@@ -45,7 +47,13 @@ class KanbanDragController : public QObject {
   Q_PROPERTY(QObject* verticalFlickable READ verticalFlickable WRITE setVerticalFlickable NOTIFY flickablesChanged)
 
  public:
+  // Milliseconds on a clock that never goes back.
+  using Clock = std::function<qint64()>;
+
   explicit KanbanDragController(QObject* parent = nullptr);
+
+  // For tests: the clock the scrolling measures its ticks with; empty for the system's steady one.
+  void setClock(Clock clock);
 
   [[nodiscard]] bool active() const { return active_; }
   [[nodiscard]] const KanbanCard& card() const { return card_; }
@@ -74,7 +82,8 @@ class KanbanDragController : public QObject {
   // The drag stops without a drop (Escape, a lost grab, the window losing focus, the card going away).
   Q_INVOKABLE void cancel();
 
-  // One tick of the edge scrolling, as its timer runs it.
+  // One tick of the edge scrolling, as its timer runs it: the distance for the time since the scrolling started
+  // or the previous tick.
   void tick();
 
  signals:
@@ -93,8 +102,8 @@ class KanbanDragController : public QObject {
   void stop();
   void setTilt(double tilt);
   void setScroll(KanbanDragMotion::EdgeScroll scroll);
-  // Moves the Flickable by one step along its axis; true when it moved.
-  static bool step(QObject* flickable, bool horizontal, int direction);
+  // Moves the Flickable by `distance` along its axis; true when it moved.
+  static bool step(QObject* flickable, bool horizontal, int direction, double distance);
 
   bool active_ = false;
   KanbanCard card_;
@@ -104,6 +113,9 @@ class KanbanDragController : public QObject {
   int hoverSlot_ = -1;
   KanbanDragMotion::EdgeScroll scroll_;
   QTimer timer_;
+  Clock clock_;
+  // When the scrolling last moved on: its start or its previous tick.
+  qint64 lastTick_ = 0;
   QPointer<QObject> horizontal_;
   QPointer<QObject> vertical_;
 };

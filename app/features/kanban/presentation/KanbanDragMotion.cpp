@@ -18,10 +18,14 @@ EdgeScroll edgeScroll(QPointF pointer, QSizeF window) {
   return {};
 }
 
-double scrollStep(double offset, int direction, double maximum) {
+double scrollDistance(double elapsedMs) {
+  return kScrollStep * std::clamp(elapsedMs, 0.0, double(kLongestScrollTickMs)) / kScrollTickMs;
+}
+
+double scrollStep(double offset, int direction, double maximum, double distance) {
   maximum = std::max(0.0, maximum);
-  if (direction < 0) return offset > 0 ? std::max(0.0, offset - kScrollStep) : offset;
-  if (direction > 0) return offset < maximum ? std::min(maximum, offset + kScrollStep) : offset;
+  if (direction < 0) return offset > 0 ? std::max(0.0, offset - distance) : offset;
+  if (direction > 0) return offset < maximum ? std::min(maximum, offset + distance) : offset;
   return offset;
 }
 

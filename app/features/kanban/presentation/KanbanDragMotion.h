@@ -16,9 +16,12 @@ inline constexpr double kTiltPerPixel = 0.004;
 inline constexpr double kMaxTilt = 0.1;
 // The width of the zones along the window's edges that scroll the board.
 inline constexpr double kEdgeZone = 72;
-// The scrolling's tick and its step per tick.
+// The scrolling's tick and its step per tick: a speed of 625 px a second.
 inline constexpr int kScrollTickMs = 16;
 inline constexpr double kScrollStep = 10;
+// A tick that comes later than this (the window stalled, the machine slept) moves no further than at this
+// time, so that the board does not leap across columns the user never saw go by.
+inline constexpr int kLongestScrollTickMs = 250;
 
 // The tilt after a movement of `dx` pixels sideways: it leans with the movement and stays within the bounds; it
 // does not decay while the drag lasts.
@@ -34,8 +37,13 @@ struct EdgeScroll {
 };
 [[nodiscard]] EdgeScroll edgeScroll(QPointF pointer, QSizeF window);
 
-// A scroll offset (0 at the start) after one tick in `direction`, never below 0 nor beyond `maximum`.
-[[nodiscard]] double scrollStep(double offset, int direction, double maximum);
+// How far a tick that comes `elapsedMs` after the previous one moves: the step for every tick's time that went
+// by, so that the speed stays the same however often the timer gets to run (a busy window runs it late).
+[[nodiscard]] double scrollDistance(double elapsedMs);
+
+// A scroll offset (0 at the start) after one tick of `distance` in `direction`, never below 0 nor beyond
+// `maximum`.
+[[nodiscard]] double scrollStep(double offset, int direction, double maximum, double distance = kScrollStep);
 
 }  // namespace KanbanDragMotion
 

@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 215
+PLAIN_KEY_COUNT = 220
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -44,8 +44,13 @@ OPERATIONS = {
     "goalProgress": [("done", "int"), ("total", "int")],
     "id_number": [("id", "int64")],
     "mcpAddToFile": [("file", "text")],
+    "reminderMissed": [("when", "text")],
     "selected": [("count", "int")],
+    "startupDataFolderIsFile": [("path", "text")],
+    "startupDiskFull": [("path", "text")],
+    "startupFailedLog": [("path", "text")],
     "titleTooLong": [("max", "int")],
+    "todoChangedElsewhere": [("fields", "text")],
     "today_time": [("time", "text")],
     "tomorrow_time": [("time", "text")],
     "yesterday_time": [("time", "text")],
@@ -81,11 +86,12 @@ CAT_FROM_RUSSIAN = {
     "aiChatLinked", "aiChatNew", "aiChatProposedTasks", "aiChatRename", "aiChatsEmpty", "aiChatTaskMode",
     "aiChatTasksCreated", "aiFilterAll", "aiSmartness", "appearance", "clearData", "clearDataDescription",
     "clearDataHold", "clearDataHoldHint", "copied", "copy", "dangerZone", "goalDue", "goalNameHint", "goalNext",
-    "goalProgress", "goalReached", "goalRename", "goals", "goalsEmpty", "id_number", "mcp", "mcpAddToFile",
+    "goalProgress", "goalReached", "goalRename", "goalRenameFailed", "goals", "goalsEmpty", "id_number", "mcp",
+    "mcpAddToFile",
     "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
-    "mcpToolsList", "priorityHeader", "timeline", "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth",
-    "timelineMoved", "timelineNoGoal", "timelineNone", "timelineNoStatus", "timelineProjects", "timelineStatuses",
-    "timelineUndo", "timelineWeek", "version",
+    "mcpToolsList", "priorityHeader", "startupDataFolderIsFile", "startupDiskFull", "startupFailedTitle", "timeline",
+    "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth", "timelineMoved", "timelineNoGoal", "timelineNone",
+    "timelineNoStatus", "timelineProjects", "timelineStatuses", "timelineUndo", "timelineWeek", "version",
 }
 
 # Cat-speak turns every Russian word into one of these sounds; the assistant's texts, `manualTab` and `support`

@@ -55,7 +55,8 @@ class EndpointRepositories::QueuedAnalytics final : public BaseAnalytics {
 };
 
 EndpointRepositories::EndpointRepositories(AppDatabase& database, TodoRepository& interfaceTodos,
-                                           NotificationService& notifications, BaseAnalytics& analytics)
+                                           ProjectRepository& interfaceProjects, NotificationService& notifications,
+                                           BaseAnalytics& analytics)
     : database_(database),
       notifications_(std::make_unique<QueuedNotifications>(notifications)),
       analytics_(std::make_unique<QueuedAnalytics>(analytics, interfaceThread_)),
@@ -63,6 +64,10 @@ EndpointRepositories::EndpointRepositories(AppDatabase& database, TodoRepository
       projects_(std::make_unique<ProjectRepositoryImpl>(database)) {
   // Re-emitted by the interface's repository on its own thread, where the screens listen.
   QObject::connect(todos_.get(), &TodoRepository::changed, &interfaceTodos, &TodoRepository::changed,
+                   Qt::QueuedConnection);
+  QObject::connect(todos_.get(), &TodoRepository::statusesChanged, &interfaceTodos, &TodoRepository::statusesChanged,
+                   Qt::QueuedConnection);
+  QObject::connect(projects_.get(), &ProjectRepository::changed, &interfaceProjects, &ProjectRepository::changed,
                    Qt::QueuedConnection);
 }
 
@@ -72,6 +77,7 @@ EndpointRepositories::~EndpointRepositories() {
 
 void EndpointRepositories::serveOn(QThread& thread) {
   todos_->moveToThread(&thread);
+  projects_->moveToThread(&thread);
   served_ = &thread;
   database_.resolveAtOnceFor(&thread);
 }

@@ -20,12 +20,13 @@ class TodoRepositoryImpl;
 // reminded, logged and announced like one made in a screen: its reminder and its analytics event go to the
 // interface's services and its change event to the interface's task repository (which emits it as its own
 // `changed`), each queued on the interface's thread in the order of the writes, and the agent's answer waits for
-// none of them. The screens keep following the interface's repository alone.
+// none of them. Status and project writes reach the interface's repositories the same way. The screens keep
+// following the interface's repositories alone.
 class EndpointRepositories {
  public:
-  // All four outlive this object and live on the calling thread (the interface's).
-  EndpointRepositories(AppDatabase& database, TodoRepository& interfaceTodos, NotificationService& notifications,
-                       BaseAnalytics& analytics);
+  // All five outlive this object and live on the calling thread (the interface's).
+  EndpointRepositories(AppDatabase& database, TodoRepository& interfaceTodos, ProjectRepository& interfaceProjects,
+                       NotificationService& notifications, BaseAnalytics& analytics);
   ~EndpointRepositories();
   EndpointRepositories(const EndpointRepositories&) = delete;
   EndpointRepositories& operator=(const EndpointRepositories&) = delete;

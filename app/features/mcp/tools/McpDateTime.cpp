@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string_view>
 
+#include "core/utils/DateExtensions.h"
+
 namespace vellora {
 
 namespace {
@@ -26,7 +28,8 @@ std::optional<QDateTime> parseText(std::string_view text) {
   if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
   const QDate date(*year, *month, *day);
   if (!date.isValid()) return std::nullopt;
-  if (text.size() == 10) return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+  // A date alone is the day's first instant, which is not 00:00 where a daylight-saving change skips midnight.
+  if (text.size() == 10) return startOfLocalDay(date);
 
   const char separator = text[10];
   if (separator != 'T' && separator != 't' && separator != ' ') return std::nullopt;

@@ -18,12 +18,13 @@
 namespace vellora {
 
 PathwiseMcpServer::PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos,
-                                     NotificationService& notifications, BaseAnalytics& analytics, int port,
-                                     QObject* parent)
+                                     ProjectRepository& interfaceProjects, NotificationService& notifications,
+                                     BaseAnalytics& analytics, int port, QObject* parent)
     : QObject(parent), port_(port), endpointContext_(std::make_unique<QObject>()) {
   thread_.setObjectName(QStringLiteral("MCP endpoint"));
   endpointContext_->moveToThread(&thread_);
-  repositories_ = std::make_unique<EndpointRepositories>(database, interfaceTodos, notifications, analytics);
+  repositories_ =
+      std::make_unique<EndpointRepositories>(database, interfaceTodos, interfaceProjects, notifications, analytics);
   repositories_->serveOn(thread_);
   auto tools = std::make_shared<PathwiseMcpTaskTools>(repositories_->todos(), repositories_->projects());
   tools->moveToThread(thread_);

@@ -41,11 +41,12 @@ class PathwiseMcpServer : public QObject {
   // write waits for the database's lock, so that a call ends with its own answer, whatever it is.
   static constexpr std::chrono::milliseconds kCallsUnderWayLimit{10'000};
 
-  // The tools work on repositories of the endpoint's own over `database`; each task write is announced through
-  // `interfaceTodos` and reminded and logged through the two services, all on this object's thread, and all
-  // outlive the server. The start-up passes port 4433.
-  PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos, NotificationService& notifications,
-                    BaseAnalytics& analytics, int port, QObject* parent = nullptr);
+  // The tools work on repositories of the endpoint's own over `database`; each task and status write is
+  // announced through `interfaceTodos`, each project write through `interfaceProjects`, and tasks are reminded and
+  // logged through the two services, all on this object's thread, and all outlive the server. The start-up
+  // passes port 4433.
+  PathwiseMcpServer(AppDatabase& database, TodoRepository& interfaceTodos, ProjectRepository& interfaceProjects,
+                    NotificationService& notifications, BaseAnalytics& analytics, int port, QObject* parent = nullptr);
   // The tools work on these two repositories, which outlive the server, on this object's thread.
   PathwiseMcpServer(TodoRepository& todoRepository, ProjectRepository& projectRepository, int port,
                     QObject* parent = nullptr);

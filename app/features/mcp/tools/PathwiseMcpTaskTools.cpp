@@ -265,10 +265,11 @@ std::string invalidDataReason(const InvalidDataError& error) {
   return reason;
 }
 
-// Why the call failed, when the caller caused it (an argument that does not read, a value the table refuses,
-// a write the repository refuses); none for any other failure, which is answered generically. A DatabaseError
-// stays ours even when a caller's value set it off: its message may name the file or quote the statement.
-std::optional<std::string> callersFault(const std::exception_ptr& error) {
+// Why the call failed, when the caller can act on it: it caused it (an argument that does not read, a value the
+// table refuses, a write the repository refuses), or the disk is full (the write stored nothing, and may succeed
+// once there is room); none for any other failure, which is answered generically. Any other DatabaseError stays
+// ours even when a caller's value set it off: its message may name the file or quote the statement.
+std::optional<std::string> refusalReason(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const McpToolRefusal& refused) {
@@ -279,6 +280,9 @@ std::optional<std::string> callersFault(const std::exception_ptr& error) {
     return refused.what();
   } catch (const InvalidDataError& refused) {
     return invalidDataReason(refused);
+  } catch (const DatabaseError& failed) {
+    if (failed.isDiskFull()) return "the disk is full";
+    return std::nullopt;
   } catch (...) {
     return std::nullopt;
   }
@@ -286,7 +290,7 @@ std::optional<std::string> callersFault(const std::exception_ptr& error) {
 
 // A failure the caller caused as a refusal that tells it why; any other failure as it is.
 std::exception_ptr asRefusal(std::exception_ptr error) {
-  const std::optional<std::string> reason = callersFault(error);
+  const std::optional<std::string> reason = refusalReason(error);
   return reason ? std::make_exception_ptr(McpToolRefusal(*reason)) : error;
 }
 
@@ -310,7 +314,7 @@ auto forItem(std::size_t index, Step&& step) {
   try {
     return step();
   } catch (...) {
-    const std::optional<std::string> reason = callersFault(std::current_exception());
+    const std::optional<std::string> reason = refusalReason(std::current_exception());
     if (!reason) throw;
     throw McpToolRefusal("tasks[" + std::to_string(index) + "]: " + *reason);
   }
@@ -526,17 +530,28 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
                             changes.notifyBefore = fields->leadFrom(start);
                           }
                           const UpdateTodoParams params = UpdateTodoParams::fromTodo(todo).copyWith(changes, {});
+                          // Only the fields given are written, over the task as stored when the write runs: a
+                          // change the user saved since the task was read stays.
+                          TodoFields written = TodoField::relations;
+                          written.setFlag(TodoField::title, changes.title.has_value());
+                          written.setFlag(TodoField::description, changes.description.has_value());
+                          written.setFlag(TodoField::startedAt, changes.startedAt.has_value());
+                          written.setFlag(TodoField::completedAt, changes.completedAt.has_value());
+                          written.setFlag(TodoField::reminder, changes.notifyBefore.has_value());
+                          written.setFlag(TodoField::priority, changes.priority.has_value());
+                          written.setFlag(TodoField::isUrgent, changes.isUrgent.has_value());
+                          written.setFlag(TodoField::status, changes.statusId.has_value());
                           // The relations are replaced by the given list, or kept when none is given.
                           QFuture<std::vector<std::int64_t>> related =
                               fields->relatedTaskIds ? readyFuture(*fields->relatedTaskIds) : relatedIds(todo.id);
                           return related
                               .then(&context_,
-                                    [this, params](const std::vector<std::int64_t>& ids) {
+                                    [this, params, written](const std::vector<std::int64_t>& ids) {
                                       UpdateTodoParams write = params;
                                       // Each related id once: a task related both ways is listed as child and
                                       // as parent, and the same id twice would make the write fail.
                                       write.relatedTodoIds = distinctIds(ids);
-                                      return todoRepository_.updateTodoById(write);
+                                      return todoRepository_.updateTodoFields(write, written);
                                     })
                               .unwrap();
                         })

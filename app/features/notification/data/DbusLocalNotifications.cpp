@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
@@ -109,11 +110,16 @@ void DbusLocalNotifications::load() {
     Reminder reminder{entry.value(QStringLiteral("title")).toString(), entry.value(QStringLiteral("body")).toString(),
                       static_cast<qint64>(at.toDouble())};
     if (reminder.atSeconds < nowSeconds) {
-      // The moment passed while the application was not running.
+      // The moment passed while the application was not running: a recent reminder is still worth seeing late,
+      // as a desktop calendar shows the alarms it missed; an old one is not.
+      const bool recent = reminder.atSeconds >= nowSeconds - std::chrono::seconds(kMissedReminderWindow).count();
       qCDebug(lcNotification).noquote() << "The reminder of task" << static_cast<qint64>(id.toDouble())
-                                        << "was missed and is dropped";
-      dropped = true;
-      continue;
+                                        << (recent ? "was missed and is shown now" : "was missed and is dropped");
+      if (!recent) {
+        dropped = true;
+        continue;
+      }
+      reminder.missed = true;
     }
     pending_[static_cast<std::int64_t>(id.toDouble())] = std::move(reminder);
   }
@@ -226,7 +232,11 @@ void DbusLocalNotifications::fireDue() {
       qCDebug(lcNotification).noquote() << "Updating the reminder schedule failed:" << error.what();
     }
   }
-  for (const auto& [id, reminder] : due) show(id, reminder);
+  for (auto& [id, reminder] : due) {
+    if (reminder.missed && settings_.missedBody)
+      reminder.body = settings_.missedBody(QDateTime::fromSecsSinceEpoch(reminder.atSeconds), reminder.body);
+    show(id, reminder);
+  }
   arm();
 }
 

@@ -59,6 +59,8 @@ class DbusLocalNotifications final : public QObject, public LocalNotifications {
     QString title;
     QString body;
     qint64 atSeconds = 0;  // since the Unix epoch
+    // Its time passed while the application was not running: shown at once, marked with its time.
+    bool missed = false;
   };
 
   [[nodiscard]] qint64 nowMs() const;

@@ -3,10 +3,14 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
 namespace vellora {
+
+// How old a reminder missed while the application was not running may be and still be shown at the next start.
+inline constexpr std::chrono::hours kMissedReminderWindow{24};
 
 // What a tapped notification reports: the action the user chose ("" for the notification itself) and the
 // payload the notification carried.
@@ -21,10 +25,15 @@ struct LocalNotificationSettings {
   QString applicationName;
   // Receives taps on notifications, on the UI thread.
   std::function<void(const NotificationResponse&)> onTap;
+  // The body of a reminder whose time passed while the application was not running, shown at the next start:
+  // the stored body marked with the reminder's time. Empty: such a reminder shows its stored body.
+  std::function<QString(const QDateTime& at, const QString& body)> missedBody;
 };
 
 // The platform's local-notification service: shows a notification with a title line and a body line at an
-// instant, at most one pending per id. Every operation completes on the UI thread; failures fail the future.
+// instant, at most one pending per id. A reminder whose instant passed while the application was not running is
+// shown once at the next start when it is at most kMissedReminderWindow old (marked by missedBody), and dropped
+// when it is older. Every operation completes on the UI thread; failures fail the future.
 class LocalNotifications {
  public:
   virtual ~LocalNotifications() = default;

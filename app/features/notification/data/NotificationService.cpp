@@ -32,9 +32,12 @@ NotificationService::NotificationService(std::shared_ptr<LocalNotifications> pla
 
 NotificationService::~NotificationService() = default;
 
-QFuture<void> NotificationService::initialize() {
+QFuture<void> NotificationService::initialize(std::function<QString(const QDateTime&, const QString&)> missedBody) {
   if (!platform_) throw std::logic_error("The notification service has no platform service");
-  return platform_->initialize({.applicationName = QStringLiteral("Vellora"), .onTap = &notificationTapBackground})
+  return platform_
+      ->initialize({.applicationName = QStringLiteral("Vellora"),
+                    .onTap = &notificationTapBackground,
+                    .missedBody = std::move(missedBody)})
       .then([this](bool usable) {
         state_ = usable ? State::usable : State::unusable;
         if (!usable)

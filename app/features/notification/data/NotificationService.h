@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "features/notification/data/LocalNotifications.h"
@@ -25,9 +26,11 @@ class NotificationService : public QObject {
   explicit NotificationService(std::shared_ptr<LocalNotifications> platform);
   ~NotificationService() override;
 
-  // Initialises the platform service as "Vellora" and takes the taps on notifications. Fails when the platform
-  // fails; a platform that reports itself unusable leaves every later schedule and cancel a logged no-op.
-  QFuture<void> initialize();
+  // Initialises the platform service as "Vellora" and takes the taps on notifications; `missedBody` marks the
+  // reminders that came due while the application was not running (LocalNotificationSettings::missedBody).
+  // Fails when the platform fails; a platform that reports itself unusable leaves every later schedule and
+  // cancel a logged no-op.
+  QFuture<void> initialize(std::function<QString(const QDateTime& at, const QString& body)> missedBody = {});
   // Whether notifications are permitted.
   virtual QFuture<bool> checkPermission();
 

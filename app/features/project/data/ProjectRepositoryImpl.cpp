@@ -1,5 +1,7 @@
 #include "features/project/data/ProjectRepositoryImpl.h"
 
+#include <QMetaObject>
+
 #include "core/database/AppDatabase.h"
 
 namespace vellora {
@@ -14,16 +16,23 @@ QFuture<Project> ProjectRepositoryImpl::createFirstProject(const QString& name) 
 
 QFuture<Project> ProjectRepositoryImpl::insertProject(const QString& name, bool adoptTasksWithoutProject) {
   // One transaction: a project never exists without its statuses.
-  return database_.transaction([name, adoptTasksWithoutProject](DbSession& db) {
-    const std::int64_t id = db.insert(Projects{}, ProjectsCompanion::insert(name));
-    AppDatabase::insertDefaultStatuses(db, id);
-    if (adoptTasksWithoutProject) {
-      TodosCompanion change;
-      change.projectId = id;
-      db.update(Todos{}, change, "\"project_id\" IS NULL");
-    }
-    return db.selectSingle(Projects{}, {.where = "\"id\" = ?", .params = {id}});
-  });
+  return database_
+      .transaction([name, adoptTasksWithoutProject](DbSession& db) {
+        const std::int64_t id = db.insert(Projects{}, ProjectsCompanion::insert(name));
+        AppDatabase::insertDefaultStatuses(db, id);
+        if (adoptTasksWithoutProject) {
+          TodosCompanion change;
+          change.projectId = id;
+          db.update(Todos{}, change, "\"project_id\" IS NULL");
+        }
+        return db.selectSingle(Projects{}, {.where = "\"id\" = ?", .params = {id}});
+      })
+      .then(this, [this](const Project& project) {
+        // Queued even for receivers connected directly: they hear of the write after its caller has.
+        QMetaObject::invokeMethod(
+            this, [this] { emit changed(); }, Qt::QueuedConnection);
+        return project;
+      });
 }
 
 }  // namespace vellora

@@ -8,9 +8,11 @@ class AppDatabase;
 
 // The project repository over the application's database.
 class ProjectRepositoryImpl final : public ProjectRepository {
+  Q_OBJECT
  public:
   // The database outlives the repository.
-  explicit ProjectRepositoryImpl(AppDatabase& database) : database_(database) {}
+  explicit ProjectRepositoryImpl(AppDatabase& database, QObject* parent = nullptr)
+      : ProjectRepository(parent), database_(database) {}
 
   QFuture<std::vector<Project>> getAllProjects() override;
   QFuture<Project> createProject(const QString& name) override;

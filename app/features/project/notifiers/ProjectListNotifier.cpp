@@ -6,14 +6,20 @@
 namespace vellora {
 
 ProjectListNotifier::ProjectListNotifier(ProjectRepository& projects, QObject* parent)
-    : QObject(parent), projects_(projects) {}
+    : QObject(parent), projects_(projects) {
+  connect(&projects_, &ProjectRepository::changed, this, [this] { reload_.request(); });
+}
 
-QFuture<void> ProjectListNotifier::load() {
+QFuture<void> ProjectListNotifier::load() { return read(false); }
+
+QFuture<void> ProjectListNotifier::read(bool keepListOnFailure) {
   return projects_.getAllProjects()
       .then(this, [this](const std::vector<Project>& projects) { assign(ProjectListLoadedState{projects}); })
-      .onFailed(this, [this](const std::exception& error) {
+      .onFailed(this, [this, keepListOnFailure](const std::exception& error) {
         // The page shows the error; the log keeps it for a report.
         qCWarning(lcProject).noquote() << "Projects not loaded:" << error.what();
+        // A reload after someone else's write keeps the list the user is choosing from.
+        if (keepListOnFailure && std::holds_alternative<ProjectListLoadedState>(state_)) return;
         assign(ProjectListErrorState{QString::fromStdString(error.what())});
       });
 }

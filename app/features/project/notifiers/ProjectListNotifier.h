@@ -3,13 +3,16 @@
 #include <QFuture>
 #include <QObject>
 
+#include "core/utils/OncePerTurn.h"
 #include "features/project/notifiers/ProjectListState.h"
 
 namespace vellora {
 
 class ProjectRepository;
 
-// Every project, for the project chooser, and the one way the interface creates a project.
+// Every project, for the project chooser, and the one way the interface creates a project. It reloads after every
+// project write the repository announces (an agent's too); the announcements of one turn of the event loop cost one
+// load.
 class ProjectListNotifier : public QObject {
   Q_OBJECT
 
@@ -31,9 +34,12 @@ class ProjectListNotifier : public QObject {
 
  private:
   void assign(ProjectListState state);
+  QFuture<void> read(bool keepListOnFailure);
 
   ProjectRepository& projects_;
   ProjectListState state_;
+  // One reload for the writes announced in one turn of the event loop.
+  OncePerTurn reload_{this, [this] { read(true); }};
 };
 
 }  // namespace vellora

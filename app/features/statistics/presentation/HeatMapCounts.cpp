@@ -35,20 +35,20 @@ HeatMapCounts HeatMapCounts::countByScanning(int year, const std::vector<Todo>& 
   std::vector<int> counts;
   for (int month = 1; month <= 12; ++month) {
     const QDate firstOfMonth(year, month, 1);
+    const QDate lastOfMonth = firstOfMonth.addDays(firstOfMonth.daysInMonth() - 1);
     const QDateTime monthStart = startOfLocalDay(firstOfMonth);
-    const QDateTime monthEnd = lastSecondOfLocalDay(firstOfMonth.addDays(firstOfMonth.daysInMonth() - 1));
+    const QDateTime monthEnd = endOfLocalDay(lastOfMonth);
     std::vector<const Todo*> ofMonth;
     for (const Todo& todo : todos) {
-      if ((todo.startedAt < monthStart && todo.completedAt > monthEnd) ||
-          dateTimeInRange(todo.startedAt, monthStart, monthEnd) ||
-          dateTimeInRange(todo.completedAt, monthStart, monthEnd))
+      if ((todo.startedAt < monthStart && todo.completedAt >= monthEnd) ||
+          dateTimeInRange(todo.startedAt, firstOfMonth, lastOfMonth) ||
+          dateTimeInRange(todo.completedAt, firstOfMonth, lastOfMonth))
         ofMonth.push_back(&todo);
     }
     for (int day = 1; day <= firstOfMonth.daysInMonth(); ++day) {
-      const QDateTime midnight = startOfLocalDay(QDate(year, month, day));
+      const QDateTime dayStart = startOfLocalDay(QDate(year, month, day));
       counts.push_back(int(std::count_if(ofMonth.begin(), ofMonth.end(), [&](const Todo* todo) {
-        return dateTimeInRange(midnight, startOfLocalDay(todo->startedAt.date()),
-                               lastSecondOfLocalDay(todo->completedAt.date()));
+        return dateTimeInRange(dayStart, todo->startedAt.toLocalTime().date(), todo->completedAt.toLocalTime().date());
       })));
     }
   }

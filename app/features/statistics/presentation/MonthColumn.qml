@@ -11,6 +11,8 @@ Item {
     property int year
     property int month
     property HeatMap heatMap: null
+    // The keyboard's day in this month, 0 for none.
+    property int keyDay: 0
     signal dayTapped(int day)
     readonly property var texts: LocaleChanger.localizations
 
@@ -48,6 +50,7 @@ Item {
             y: 36 + row * 33
             year: monthColumn.year
             month: monthColumn.month
+            keyed: day === monthColumn.keyDay
             onTapped: monthColumn.dayTapped(day)
         }
     }

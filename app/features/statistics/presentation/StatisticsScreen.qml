@@ -5,7 +5,11 @@ import Vellora
 // The yearly heat map, a full page that the calendar opens as its month and day picker (route "/statistics"): the
 // strip of year chips with the close button, then every year from 2020 on, each a heading and twelve month blocks
 // of day squares that darken with the number of the active project's tasks on the day. Tapping a day closes the
-// page with that day (local midnight); the close button closes it with nothing.
+// page with that day (local midnight); the close button closes it with nothing. It opens with the keyboard on the
+// initial day, which the first arrow key shows (ringed and scrolled into view; until then the page opens as it
+// always does, on the year's first months), as does Tab coming back to the days; then the arrow keys move it a
+// day (up and down) or a week (left and right), the list following it, and Enter or Space picks it. Escape closes
+// the page with nothing.
 //
 //   Navigator.showModal("/statistics", { initialDate: day }).closed.connect(picked => ...)
 Item {
@@ -21,6 +25,24 @@ Item {
         initialDate: screen.initialDate
     }
 
+    // The keyboard's day, within the years shown.
+    property date keyDate: initialDate
+    // The key day is shown: an arrow key was pressed, or Tab brought the focus back, since the page opened.
+    property bool keyDateShown: false
+    // The page has laid out its views: a focus that comes from now on comes from the keyboard.
+    property bool started: false
+    function showKeyDate(): void {
+        keyDateShown = true
+        years.positionViewAtIndex(keyDate.getFullYear() - statistics.startYear, ListView.Contain)
+    }
+    function moveKeyDate(days: int): void {
+        if (!keyDateShown) return showKeyDate()
+        const next = new Date(keyDate.getFullYear(), keyDate.getMonth(), keyDate.getDate() + days)
+        if (next.getFullYear() < statistics.startYear || next.getFullYear() > statistics.endYear) return
+        const yearChanged = next.getFullYear() !== keyDate.getFullYear()
+        keyDate = next
+        if (yearChanged) years.positionViewAtIndex(next.getFullYear() - statistics.startYear, ListView.Contain)
+    }
     function pick(year: int, month: int, day: int): void {
         if (screen.modalRoute) screen.modalRoute.pop(statistics.dayAt(year, month, day))
     }
@@ -29,6 +51,7 @@ Item {
         chips.forceLayout()
         years.forceLayout()
         statistics.viewsReady()
+        started = true
     }
     Component.onCompleted: Qt.callLater(screen.startInStep)
 
@@ -87,6 +110,23 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: statistics.yearCount
+        focus: true
+        activeFocusOnTab: true
+        onActiveFocusChanged: {
+            if (activeFocus && screen.started) screen.showKeyDate()
+            else screen.keyDateShown = false
+        }
+        Keys.onPressed: event => {
+            const days = event.key === Qt.Key_Up ? -1 : event.key === Qt.Key_Down ? 1
+                       : event.key === Qt.Key_Left ? -7 : event.key === Qt.Key_Right ? 7 : 0
+            if (days !== 0) {
+                event.accepted = true
+                screen.moveKeyDate(days)
+            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                event.accepted = true
+                screen.pick(screen.keyDate.getFullYear(), screen.keyDate.getMonth() + 1, screen.keyDate.getDate())
+            }
+        }
         delegate: YearCalendarSection {
             required property int index
             width: ListView.view.width
@@ -94,6 +134,10 @@ Item {
             height: statistics.synchronizer.yearExtent
             year: statistics.startYear + index
             heatMap: statistics.heatMap
+            readonly property bool keyed: years.activeFocus && screen.keyDateShown
+                                          && screen.keyDate.getFullYear() === year
+            keyMonth: keyed ? screen.keyDate.getMonth() + 1 : 0
+            keyDay: keyed ? screen.keyDate.getDate() : 0
             onDayTapped: (year, month, day) => screen.pick(year, month, day)
         }
         onContentYChanged: statistics.synchronizer.listScrolled(contentY)

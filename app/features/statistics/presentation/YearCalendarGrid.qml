@@ -9,7 +9,12 @@ Item {
     id: grid
     property int year
     property HeatMap heatMap: null
+    // The keyboard's month (1 to 12, 0 for none) and day; its month scrolls into view.
+    property int keyMonth: 0
+    property int keyDay: 0
     signal dayTapped(int month, int day)
+    onKeyMonthChanged: if (keyMonth > 0) months.positionViewAtIndex(keyMonth - 1, ListView.Contain)
+    Component.onCompleted: if (keyMonth > 0) months.positionViewAtIndex(keyMonth - 1, ListView.Contain)
 
     // A month's name row and its seven day rows (MonthColumn).
     implicitHeight: 36 + 7 * 33
@@ -34,6 +39,7 @@ Item {
             year: grid.year
             month: index + 1
             heatMap: grid.heatMap
+            keyDay: grid.keyMonth === index + 1 ? grid.keyDay : 0
             onDayTapped: day => grid.dayTapped(index + 1, day)
         }
     }

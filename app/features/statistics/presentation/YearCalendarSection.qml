@@ -8,6 +8,9 @@ Item {
     objectName: "yearCalendarSection"
     property int year
     property HeatMap heatMap: null
+    // The keyboard's month (1 to 12, 0 for none) and day in this year.
+    property int keyMonth: 0
+    property int keyDay: 0
     signal dayTapped(int year, int month, int day)
 
     AppText {
@@ -21,6 +24,8 @@ Item {
         width: section.width
         year: section.year
         heatMap: section.heatMap
+        keyMonth: section.keyMonth
+        keyDay: section.keyDay
         onDayTapped: (month, day) => section.dayTapped(section.year, month, day)
     }
 }

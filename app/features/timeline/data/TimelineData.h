@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -24,6 +25,9 @@ struct TimelineData {
   // For each task of `todos` that belongs to goals, those goals in membership order. With every project shown
   // it may name goals of other projects that are not in `goals`.
   std::map<std::int64_t, std::vector<std::int64_t>> goalsOfTodo;
+  // The name of each goal that goalsOfTodo names, as the goals page shows it: its title, or for an untitled goal
+  // the title of its finish task among all its members (not only those in the window).
+  std::map<std::int64_t, QString> goalNames;
 
   friend bool operator==(const TimelineData&, const TimelineData&) = default;
 };

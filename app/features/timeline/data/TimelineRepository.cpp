@@ -1,6 +1,10 @@
 #include "features/timeline/data/TimelineRepository.h"
 
+#include <set>
+#include <unordered_map>
+
 #include "core/database/AppDatabase.h"
+#include "features/goals/data/GoalDetails.h"
 
 namespace vellora {
 
@@ -35,7 +39,38 @@ TimelineData TimelineRepository::load(DbSession& db, bool allProjects, const QDa
                                .orderBy = "rowid"})) {
     data.goalsOfTodo[membership.todoId].push_back(membership.goalId);
   }
+  loadGoalNames(db, data);
   return data;
+}
+
+void TimelineRepository::loadGoalNames(DbSession& db, TimelineData& data) {
+  std::set<std::int64_t> named;
+  for (const auto& [todoId, goalIds] : data.goalsOfTodo) named.insert(goalIds.begin(), goalIds.end());
+  if (named.empty()) return;
+  std::vector<Goal> untitled;
+  for (Goal& goal : db.select(Goals{}, {.where = "\"id\" IN (SELECT value FROM json_each(?))",
+                                       .params = {idList(std::vector<std::int64_t>(named.begin(), named.end()))}})) {
+    if (goal.title)
+      data.goalNames.emplace(goal.id, *goal.title);
+    else
+      untitled.push_back(std::move(goal));
+  }
+  if (untitled.empty()) return;
+  std::vector<std::int64_t> untitledIds;
+  for (const Goal& goal : untitled) untitledIds.push_back(goal.id);
+  const SqlValue goalIdList = idList(untitledIds);
+  std::unordered_map<std::int64_t, Todo> members;
+  for (Todo& todo : db.select(Todos{}, {.where = "\"id\" IN (SELECT \"todo_id\" FROM \"goals_tasks\" WHERE \"goal_id\" "
+                                                 "IN (SELECT value FROM json_each(?)))",
+                                       .params = {goalIdList}}))
+    members.emplace(todo.id, std::move(todo));
+  std::map<std::int64_t, std::vector<Todo>> membersOfGoal;
+  for (const GoalsTask& membership :
+       db.select(GoalsTasks{}, {.where = "\"goal_id\" IN (SELECT value FROM json_each(?))", .params = {goalIdList}})) {
+    const auto todo = members.find(membership.todoId);
+    if (todo != members.end()) membersOfGoal[membership.goalId].push_back(todo->second);
+  }
+  for (const Goal& goal : untitled) data.goalNames.emplace(goal.id, goalNameOf(goal, membersOfGoal[goal.id]));
 }
 
 }  // namespace vellora

@@ -30,6 +30,9 @@ class TimelineRepository {
                                          const QDateTime& to);
 
  private:
+  // Fills data.goalNames for the goals that data.goalsOfTodo names.
+  static void loadGoalNames(DbSession& db, TimelineData& data);
+
   AppDatabase& database_;
 };
 

@@ -12,7 +12,8 @@ Item {
     objectName: "timelineArea"
     required property TimelineScreenModel page
     property string emptyText
-    signal taskTapped(int taskId)
+    // A number, not an int: ids go past 2^31.
+    signal taskTapped(real taskId)
 
     readonly property real axisHeight: 30
     readonly property real dayMs: 86400000
@@ -20,7 +21,7 @@ Item {
 
     // The tooltip of the bar the pointer rests on: its title and shown dates.
     property Item hoveredBar: null
-    function hoverBar(bar: Item, taskId: int, hovered: bool): void {
+    function hoverBar(bar: Item, taskId: real, hovered: bool): void {
         if (hovered) {
             hoveredBar = bar
             tip.text = page.tooltipOf(taskId)
@@ -30,7 +31,21 @@ Item {
             hoveredBar = null
         }
     }
-    AppTooltipModel { id: tip }
+    // The task whose bar last had the keyboard focus. A bar is built anew when its place in the drawing order
+    // changes (a keyboard move past another bar): the new one takes the focus back when it fell to the page.
+    property real keyTaskId: 0
+    function takesFocusBack(taskId: real): bool {
+        if (taskId !== keyTaskId) return false
+        const focused = Window.activeFocusItem
+        for (let item = area; item !== null; item = item.parent)
+            if (item === focused) return true
+        return focused === null
+    }
+    AppTooltipModel {
+        id: tip
+        objectName: "timelineTooltip"
+        hoverDelay: 600
+    }
     AppTooltip { model: tip; anchor: area.hoveredBar }
 
     clip: true
@@ -86,11 +101,24 @@ Item {
         onActiveChanged: if (active) area.page.pinchStarted()
         onActiveScaleChanged: area.page.pinchUpdated(activeScale, centroid.position.x)
     }
+    // Each wheel handler takes the scrolls of its own axis: the upright one those that move upright (slanted ones
+    // included), the sideways one those that only move sideways (a tilted wheel, a touchpad's sideways swipe).
+    // An active handler is offered the other axis too; the test keeps a scroll from being taken twice.
+    function takeWheel(event: WheelEvent, x: real, sideways: bool): void {
+        if ((event.angleDelta.y === 0 && event.pixelDelta.y === 0) !== sideways) return
+        area.page.wheel(event.pixelDelta.x, event.pixelDelta.y, event.angleDelta.x, event.angleDelta.y, x,
+                        (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0)
+    }
     WheelHandler {
         target: null
-        onWheel: event => area.page.wheel(event.pixelDelta.x, event.pixelDelta.y, event.angleDelta.x,
-                                          event.angleDelta.y, point.position.x,
-                                          (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0)
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => area.takeWheel(event, point.position.x, false)
+    }
+    WheelHandler {
+        target: null
+        orientation: Qt.Horizontal
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => area.takeWheel(event, point.position.x, true)
     }
     Shortcut {
         sequence: "Escape"
@@ -202,6 +230,14 @@ Item {
             y: -area.page.scrollY
             width: lanes.width
             height: area.page.contentHeight
+            // The headers come first in the Tab order; they are drawn above the bars all the same (z).
+            Repeater {
+                model: area.page.headers
+                delegate: TimelineLaneHeader {
+                    width: content.width
+                    onToggled: key => area.page.toggleLane(key)
+                }
+            }
             Repeater {
                 model: area.page.bars
                 delegate: TimelineBar {
@@ -210,13 +246,8 @@ Item {
                     scaleArea: area
                     onTapped: taskId => area.taskTapped(taskId)
                     onHoverChanged: hovered => area.hoverBar(barDelegate, barDelegate.taskId, hovered)
-                }
-            }
-            Repeater {
-                model: area.page.headers
-                delegate: TimelineLaneHeader {
-                    width: content.width
-                    onToggled: key => area.page.toggleLane(key)
+                    onActiveFocusChanged: if (activeFocus) area.keyTaskId = taskId
+                    Component.onCompleted: if (area.takesFocusBack(taskId)) forceActiveFocus()
                 }
             }
         }

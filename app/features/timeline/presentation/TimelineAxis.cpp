@@ -13,10 +13,13 @@ std::vector<TimelineTickRow> TimelineAxis::rows(qint64 startMs, qint64 endMs, do
       const qint64 at = tick.time.toMSecsSinceEpoch();
       QString& label = labels_[{at, int(tick.label)}];
       if (label.isEmpty()) {
-        const char* skeleton = tick.label == TimelineScale::TickLabel::hourMinute ? "Hm"
-                               : tick.label == TimelineScale::TickLabel::monthDay ? "MMMd"
-                                                                                  : "E d";
-        label = DateFormats::format(tick.time, QString::fromLatin1(skeleton));
+        // "E d" is a pattern, weekday first in every language; the other two are skeletons, in each locale's order.
+        if (tick.label == TimelineScale::TickLabel::weekdayDay)
+          label = DateFormats::formatPattern(tick.time, QStringLiteral("E d"));
+        else
+          label = DateFormats::format(tick.time, tick.label == TimelineScale::TickLabel::hourMinute
+                                                     ? QStringLiteral("Hm")
+                                                     : QStringLiteral("MMMd"));
       }
       const bool isToday = tick.time.date() == today;
       rows.push_back({.ms = double(at),

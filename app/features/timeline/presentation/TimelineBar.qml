@@ -4,13 +4,16 @@ import Vellora
 
 // One task's bar. A tap opens the task; a mouse drags it at once (the ends are handles), a finger after a long
 // press. The handles follow the pointer's kind, not the window's width. While a drag runs the bar shows the
-// snapped dates; the model writes them when it ends.
+// snapped dates; the model writes them when it ends. Tab reaches the bar: Enter or Space opens the task, and
+// Control with Left or Right moves it a drag step earlier or later, as Control with the arrows moves a card on
+// the board.
 Item {
     id: bar
     required property TimelineScreenModel page
     required property Item scaleArea
     required property string key
-    required property int taskId
+    // A number, not an int: ids go past 2^31.
+    required property real taskId
     required property string text
     required property real rowY
     required property real startMs
@@ -19,7 +22,7 @@ Item {
     required property bool urgent
     required property bool done
     required property bool dragging
-    signal tapped(int taskId)
+    signal tapped(real taskId)
     signal hoverChanged(bool hovered)
 
     readonly property real leftEdge: (startMs - page.startMs) / 86400000 * page.pixelsPerDay
@@ -31,14 +34,49 @@ Item {
     opacity: done && !dragging ? 0.5 : 1
     z: dragging ? 1 : 0
 
-    Rectangle {
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true
+            bar.tapped(bar.taskId)
+        } else if ((event.modifiers & Qt.ControlModifier)
+                   && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
+            event.accepted = true
+            bar.page.stepBar(bar.taskId, event.key === Qt.Key_Left ? -1 : 1)
+        }
+    }
+    AppFocusRing {
+        shown: bar.activeFocus
+        cornerRadius: 8
+    }
+
+    // While dragged, a soft shadow 4 px down (black at 20 %, blurred over about 10 px): rings that fade outwards,
+    // as the kit's soft shadows are drawn. It fades in and out with the border; its rings exist only while shown.
+    Item {
         id: shadow
-        visible: bar.dragging
+        objectName: "timelineBarShadow"
         anchors.fill: parent
         anchors.topMargin: 4
         anchors.bottomMargin: -4
-        radius: 8
-        color: "#33000000"
+        opacity: bar.dragging ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 120 } }
+        Repeater {
+            model: shadow.visible ? 8 : 0
+            Rectangle {
+                required property int index
+                // From 4 px inside the bar's outline to 10 px outside it; eight layers of 2.75 % make 20 %.
+                readonly property real grow: 2 * index - 4
+                x: -grow
+                y: -grow
+                width: shadow.width + 2 * grow
+                height: shadow.height + 2 * grow
+                radius: 8 + Math.max(0, grow)
+                color: Qt.rgba(0, 0, 0, 0.0275)
+            }
+        }
     }
     Rectangle {
         id: body
@@ -50,6 +88,7 @@ Item {
                                  : Qt.rgba(bar.barColor.r, bar.barColor.g, bar.barColor.b, bar.dragging ? 1.0 : 0.6)
         border.width: bar.dragging || bar.urgent ? 1.5 : 1
         Behavior on color { ColorAnimation { duration: 120 } }
+        Behavior on border.width { NumberAnimation { duration: 120 } }
         Behavior on border.color { ColorAnimation { duration: 120 } }
     }
     AppText {

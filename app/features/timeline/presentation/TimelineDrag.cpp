@@ -49,6 +49,14 @@ bool TimelineDrag::cancel() {
   return true;
 }
 
+std::optional<TimelineMove> TimelineDrag::nudge(const Todo& task, std::chrono::milliseconds delta) {
+  if (drag_ || delta.count() == 0) return std::nullopt;
+  const auto [fromStart, fromEnd] = shownTimes(task);
+  const auto [start, end] = applyDrag(fromStart, fromEnd, delta, DragEdge::whole);
+  previews_.insert(task.id, {start, end, task});
+  return TimelineMove{.task = task, .fromStart = fromStart, .fromEnd = fromEnd, .start = start, .end = end};
+}
+
 void TimelineDrag::deliver(const std::vector<Todo>& todos) {
   for (auto it = previews_.begin(); it != previews_.end();) {
     const auto found = std::find_if(todos.begin(), todos.end(), [&](const Todo& todo) { return todo.id == it.key(); });

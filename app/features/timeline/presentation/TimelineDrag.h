@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -48,6 +49,9 @@ class TimelineDrag {
   std::optional<TimelineMove> end();
   // Gives the drag up; false when none ran.
   bool cancel();
+  // A keyboard move: the whole of `task` moves by `delta` from the times it shows, as a drag that ended there
+  // would (the bar keeps them as a preview). None while a drag runs or for no delta.
+  std::optional<TimelineMove> nudge(const Todo& task, std::chrono::milliseconds delta);
 
   // A delivery: a preview ends when its task changed (its write read back, or another change) or left the
   // window, unless it is being dragged.

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// A lane's header: chevron, colour dot, title and task count; a tap collapses or opens the lane.
+// A lane's header: chevron, colour dot, title and task count; a tap, or Enter or Space once Tab has reached it,
+// collapses or opens the lane.
 Rectangle {
     id: header
     required property string key
@@ -19,6 +20,20 @@ Rectangle {
     height: 34
     color: Qt.rgba(ThemeProvider.background.r, ThemeProvider.background.g, ThemeProvider.background.b, 0.85)
     z: 1
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space) return
+        event.accepted = true
+        header.toggled(header.key)
+    }
+    AppFocusRing {
+        shown: header.activeFocus
+        spread: -2
+        cornerRadius: 6
+    }
 
     TapHandler { onTapped: header.toggled(header.key) }
     HoverHandler { cursorShape: Qt.PointingHandCursor }

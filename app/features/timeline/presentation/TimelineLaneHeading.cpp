@@ -12,15 +12,8 @@ QString title(const TimelineLane& lane, const TimelineData& data, const AppLocal
   const LaneKey& key = lane.key;
   if (key.kind == u"goal") {
     if (!key.id) return t.timelineNoGoal();
-    const auto goal =
-        std::find_if(data.goals.begin(), data.goals.end(), [&](const Goal& g) { return g.id == *key.id; });
-    if (goal != data.goals.end() && goal->title && !goal->title->isEmpty()) return *goal->title;
-    // Untitled: the title of the task that ends last (a later one wins a tie).
-    const Todo* finish = nullptr;
-    for (const auto& row : lane.rows)
-      for (const Todo& todo : row)
-        if (finish == nullptr || todo.completedAt >= finish->completedAt) finish = &todo;
-    return finish ? finish->title : QString();
+    const auto name = data.goalNames.find(*key.id);
+    return name != data.goalNames.end() ? name->second : QString();
   }
   if (key.kind == u"status") {
     if (!key.id) return t.timelineNoStatus();

@@ -14,7 +14,7 @@ class AppLocalizations;
 // lanes were formed from.
 namespace TimelineLaneHeading {
 
-// A goal's title (an untitled goal: the title of its task that ends last, a later one winning a tie), a status's
+// A goal's name as the goals page shows it (TimelineData::goalNames; "" for a goal it does not know), a status's
 // or project's name, the priority's or "Urgent" label, or the message of a lane without a goal, without a status
 // or of every task. A project lane whose project is unknown reads "—"; a status lane whose status is unknown, "".
 [[nodiscard]] QString title(const TimelineLane& lane, const TimelineData& data, const AppLocalizations& texts);

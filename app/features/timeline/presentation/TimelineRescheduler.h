@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,12 +17,16 @@ class AppLocalizations;
 class TodoRepository;
 
 // Writes the times a drag gave a task and keeps the snack bar that follows: "Dates changed" with an undo that
-// writes back the times the task had before that drag, or the failure message without one. Only the newest
-// reschedule's answer shows, whichever order the answers arrive in.
+// writes back the times the task had before that drag, or the failure message without one (also when the undo
+// itself fails). Only the newest reschedule's answer shows, whichever order the answers arrive in. The bar goes
+// by itself after kSnackShownMs, so that an undo can only revert the change the user has just made; not while it
+// is held (the pointer rests on it or the keyboard focus is in it), and it then stays kSnackShownMs after release.
 class TimelineRescheduler : public QObject {
   Q_OBJECT
 
  public:
+  static constexpr int kSnackShownMs = 5000;
+
   // `texts` gives the messages in the page's language when an answer arrives.
   explicit TimelineRescheduler(std::function<std::shared_ptr<const AppLocalizations>()> texts,
                                QObject* parent = nullptr);
@@ -39,6 +44,10 @@ class TimelineRescheduler : public QObject {
   // The snack bar's action: hides it and writes the times the task had before the last reschedule.
   void undo();
   void dismissSnack();
+  // The user is at the snack bar (pointer or keyboard focus on it): it does not go meanwhile.
+  void holdSnack(bool held);
+  // How long a snack bar stays, in milliseconds (tests shorten it).
+  void setSnackShownMs(int ms) { expiry_.setInterval(ms); }
 
  signals:
   void snackChanged();
@@ -63,6 +72,8 @@ class TimelineRescheduler : public QObject {
   std::function<std::shared_ptr<const AppLocalizations>()> texts_;
   std::shared_ptr<TodoRepository> repository_;
   std::optional<Snack> snack_;
+  QTimer expiry_;
+  bool held_ = false;
   // Bumped by every reschedule, so that a late answer of an earlier one does not replace a newer snack bar.
   int serial_ = 0;
 };

@@ -115,22 +115,21 @@ std::vector<Tick> ticks(const QDateTime& from, const QDateTime& to, double pixel
   std::vector<Tick> out;
   if (!from.isValid() || !to.isValid() || !std::isfinite(pixelsPerDay) || pixelsPerDay <= 0) return out;
   const int hours = tickHours(pixelsPerDay);
-  QDateTime t = startOfLocalDay(from.date());
-  if (hours >= 168) t = startOfLocalDay(t.date().addDays(1 - t.date().dayOfWeek()));
   const QDateTime earliest = from.addSecs(-qint64(hours) * 3600);
-  while (t < to) {
-    if (t >= earliest) out.push_back({.time = t, .midnight = t.time() == QTime(0, 0)});
-    QDateTime next;
-    if (hours < 24) {
-      const int hour = t.time().hour() + hours;
-      next = QDateTime(t.date().addDays(hour / 24), QTime(hour % 24, 0), Qt::LocalTime);
-    } else {
-      next = startOfLocalDay(t.date().addDays(hours / 24));
-    }
-    // A wall-clock hour that a daylight-saving change skips or repeats may map back onto t or before it: the
-    // step is then taken in elapsed time, so the loop always ends.
-    if (!next.isValid() || next <= t) next = t.addSecs(qint64(hours) * 3600);
-    t = next;
+  const auto add = [&](const QDateTime& t, bool dayStart) {
+    // A step lands on an instant once: a skipped wall-clock hour is left out, and ticks only move forward.
+    if (!t.isValid() || t < earliest || t >= to || (!out.empty() && t <= out.back().time)) return;
+    out.push_back({.time = t, .midnight = dayStart});
+  };
+  // Every tick is built from its own date and hour, never from the previous tick: a day whose midnight does not
+  // exist starts at its first instant (01:00), and the hours after it are still the day's 12:00, not 13:00.
+  QDate day = from.toLocalTime().date();
+  if (hours >= 168) day = day.addDays(1 - day.dayOfWeek());
+  const int dayStep = std::max(hours / 24, 1);
+  for (; startOfLocalDay(day) < to; day = day.addDays(dayStep)) {
+    add(startOfLocalDay(day), true);
+    if (hours < 24)
+      for (int hour = hours; hour < 24; hour += hours) add(QDateTime(day, QTime(hour, 0), Qt::LocalTime), false);
   }
   if (out.size() >= 2) {
     // Judged by the step rather than by the time between the first two ticks, which a daylight-saving change

@@ -57,7 +57,8 @@ enum class TickLabel {
 struct Tick {
   QDateTime time;
   TickLabel label = TickLabel::weekdayDay;
-  // At local midnight: drawn as a stronger grid line.
+  // At the start of a local day (midnight, or the first instant of a day whose midnight does not exist): drawn
+  // as a stronger grid line and labelled with the day.
   bool midnight = false;
 
   friend bool operator==(const Tick&, const Tick&) = default;
@@ -65,9 +66,10 @@ struct Tick {
 
 // The tick step in hours for `pixelsPerDay`: the first of 1, 3, 6, 12, 24, 48, 168, 336, 672 at least 64 px apart.
 [[nodiscard]] int tickHours(double pixelsPerDay);
-// The ticks of the span [from, to) at `pixelsPerDay`, starting at most one step before `from`. Steps below a
-// day keep the wall-clock hour across daylight-saving changes; longer ones land on local midnights (Mondays from
-// a week up). The loop always moves forward.
+// The ticks of the span [from, to) at `pixelsPerDay`, starting at most one step before `from`, in ascending
+// order. Each is placed by its date and wall-clock hour: steps below a day fall on the day's start and on the
+// hours that are multiples of the step (an hour a daylight-saving change skips has no tick, a repeated one has
+// one); longer steps fall on the starts of local days (Mondays from a week up).
 [[nodiscard]] std::vector<Tick> ticks(const QDateTime& from, const QDateTime& to, double pixelsPerDay);
 
 }  // namespace TimelineScale

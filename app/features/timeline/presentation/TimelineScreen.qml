@@ -18,6 +18,8 @@ Item {
     }
     Component.onCompleted: followWindow()
     onWindowWidthChanged: followWindow()
+    // The snack bar's undo belongs to the change just made: leaving the page drops it.
+    onVisibleChanged: if (!visible) page.dismissSnack()
     readonly property alias model: page
 
     TimelineScreenModel {

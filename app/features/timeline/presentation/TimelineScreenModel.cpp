@@ -481,8 +481,28 @@ void TimelineScreenModel::cancelDrag() {
   refreshVisible();
 }
 
+bool TimelineScreenModel::stepBar(qint64 taskId, int steps) {
+  const Todo* todo = findTask(taskId);
+  if (todo == nullptr) return false;
+  const std::optional<TimelineMove> move = drag_.nudge(*todo, TimelineScale::dragStep(pixelsPerDay()) * steps);
+  if (!move) return false;
+  rescheduler_.reschedule(*move);
+  // The bar stays in sight, so the focus stays on it: the least pan that shows it, its start first.
+  constexpr double kMargin = 16;
+  const double left = double(move->start.toMSecsSinceEpoch() - startMs()) / 86400000 * pixelsPerDay();
+  const double right = double(move->end.toMSecsSinceEpoch() - startMs()) / 86400000 * pixelsPerDay();
+  if (left < kMargin)
+    pan(kMargin - left);
+  else if (right > areaWidth() - kMargin)
+    pan(std::max(areaWidth() - kMargin - right, kMargin - left));
+  refreshVisible();
+  return true;
+}
+
 void TimelineScreenModel::undo() { rescheduler_.undo(); }
 
 void TimelineScreenModel::dismissSnack() { rescheduler_.dismissSnack(); }
+
+void TimelineScreenModel::holdSnack(bool held) { rescheduler_.holdSnack(held); }
 
 }  // namespace vellora

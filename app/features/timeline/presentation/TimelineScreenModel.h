@@ -190,6 +190,10 @@ class TimelineScreenModel : public vellora::ScopedModel {
   Q_INVOKABLE void endDrag();
   // The drag was given up (Escape, a lost grab, the window losing focus): nothing is written.
   Q_INVOKABLE void cancelDrag();
+  // Control with Left or Right on a focused bar: the task moves `steps` drag steps later (earlier when negative)
+  // and is written as a drag's move is, with its undo; the view pans to keep the bar in sight. False when nothing
+  // moved (no such task, a drag running).
+  Q_INVOKABLE bool stepBar(qint64 taskId, int steps);
   // Whether the mouse cursor at `x` over a bar of `width` is the resize cursor.
   [[nodiscard]] Q_INVOKABLE bool resizeCursorAt(double x, double width) const;
   // The tooltip of a bar: the title, then its shown dates.
@@ -197,6 +201,8 @@ class TimelineScreenModel : public vellora::ScopedModel {
   // The snack bar's action: writes the times the task had before the last reschedule.
   Q_INVOKABLE void undo();
   Q_INVOKABLE void dismissSnack();
+  // The pointer or the keyboard focus is on the snack bar (it then stays until released).
+  Q_INVOKABLE void holdSnack(bool held);
 
   // A delivery of the read model: the deliveries of one turn of the event loop become one update, with the last.
   void receive(TimelineData data);

@@ -1,8 +1,10 @@
 import QtQuick
 import Vellora
 
-// The page's snack bar: "Dates changed" with "Undo" after a stored reschedule, or the error of a failed one. It
-// does not time out: it stays until acted on, closed, or replaced by the next reschedule.
+// The page's snack bar: "Dates changed" with "Undo" after a stored reschedule, or the error of a failed one (or of
+// a failed undo). It goes after a few seconds (not while the pointer or the keyboard focus is on it), when acted
+// on or closed, when the page is left, or is replaced by
+// the next reschedule.
 Rectangle {
     id: bar
     objectName: "timelineSnackBar"
@@ -15,6 +17,10 @@ Rectangle {
     height: 48
     radius: 12
     color: ThemeProvider.foreground
+    // It does not go while the user is at it: the pointer on it, or the keyboard focus on its buttons.
+    readonly property bool held: visible && (hover.hovered || undoButton.activeFocus || closeButton.activeFocus)
+    onHeldChanged: page.holdSnack(held)
+    HoverHandler { id: hover }
 
     Row {
         id: content
@@ -31,6 +37,7 @@ Rectangle {
             width: Math.min(implicitWidth, bar.maxWidth - 200)
         }
         AppButton {
+            id: undoButton
             objectName: "timelineUndo"
             visible: bar.page.snackCanUndo
             anchors.verticalCenter: parent.verticalCenter
@@ -39,6 +46,7 @@ Rectangle {
             onClicked: bar.page.undo()
         }
         AppButton {
+            id: closeButton
             objectName: "timelineSnackClose"
             anchors.verticalCenter: parent.verticalCenter
             icon: "close"; isSquare: true

@@ -25,7 +25,8 @@ class TodoRepositoryError : public std::runtime_error {
 
 // The one reader and writer of tasks, task relations and statuses. Every future resolves on the UI thread.
 // Writes fail with TodoRepositoryError, with InvalidDataError for a title or name outside its length, or with
-// the DatabaseError that stopped them; a failed write has written nothing and announces nothing.
+// the DatabaseError that stopped them (isDiskFull tells a full disk, which the user can mend, from the rest); a
+// failed write has written nothing and announces nothing.
 //
 // Every successful task write is announced through `changed` after it has committed, queued on the UI thread
 // in the order of the writes, even for a receiver connected directly.
@@ -43,8 +44,8 @@ class TodoRepository : public QObject {
   // TodoRepositoryError before anything runs; a query that would hold the database for long is stopped and
   // fails; every other database failure fails the future too, never reading as "no tasks".
   virtual QFuture<std::vector<Todo>> getAllTodos(const GetAllTodosParams& params) = 0;
-  // The project's tasks that start or end between 00:00:00 of `from`'s local day and 23:59:59 of `to`'s, both
-  // included. A task that spans the whole range without starting or ending in it is not among them.
+  // The project's tasks that start or end within the local days from `from`'s to `to`'s, both included (from the
+  // first instant of the first day up to the first instant after the last), or that start before and end after.
   virtual QFuture<std::vector<Todo>> getTodosFromRange(const QDateTime& from, const QDateTime& to,
                                                        std::int64_t projectId) = 0;
   // Each existing task of `ids` once, in ascending id (not in the order of `ids`).
@@ -85,6 +86,11 @@ class TodoRepository : public QObject {
   // anything is written. Only a status other than the stored one is checked against the task's project, so
   // that a task that older data left in a foreign column can still be edited.
   virtual QFuture<void> updateTodoById(const UpdateTodoParams& params) = 0;
+  // Writes only `fields` of `params` over the task as it is stored when the write runs, so that a field someone
+  // else changed meanwhile (an agent) keeps that change unless it is among `fields`; the reminder keeps its lead
+  // before a moved start unless TodoField::reminder is given. The relations are replaced only with
+  // TodoField::relations. Fails as updateTodoById, the times checked as they end up.
+  virtual QFuture<void> updateTodoFields(const UpdateTodoParams& params, TodoFields fields) = 0;
   // Deletes the task, its relations in both directions and its goal memberships; an id without a task fails
   // with "Failed to delete todo".
   virtual QFuture<void> deleteTodoById(std::int64_t id) = 0;
@@ -100,7 +106,8 @@ class TodoRepository : public QObject {
   // belongs to another project than one of the tasks, fails as above and moves nothing.
   virtual QFuture<void> moveTodos(std::optional<std::int64_t> statusId, const std::vector<std::int64_t>& ids) = 0;
 
-  // ---- Status writes; neither announces nor logs anything.
+  // ---- Status writes: each is announced through `statusesChanged` after it has committed, queued like `changed`;
+  // neither logs anything.
 
   // `color` is 32-bit ARGB. A project that does not exist fails with "Project <id> does not exist".
   virtual QFuture<void> addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) = 0;
@@ -110,6 +117,8 @@ class TodoRepository : public QObject {
  signals:
   // A task write committed. Carries the task as stored (for a removal, as it was just before).
   void changed(const vellora::TodoRepositoryEvent& event);
+  // A status of the project was added, renamed or recoloured.
+  void statusesChanged(qint64 projectId);
 };
 
 }  // namespace vellora

@@ -86,6 +86,30 @@ void requireTaskTimes(const QDateTime& startedAt, const QDateTime& completedAt) 
   requireTaskTime(completedAt, "completedAt");
 }
 
+// Writes `params` over the task `stored` (read in the same transaction); with `replaceRelations` the task's
+// related tasks become `params.relatedTodoIds`, otherwise its relations stay as they are.
+Todo writeUpdate(DbSession& db, const UpdateTodoParams& params, const std::optional<Todo>& stored,
+                 bool replaceRelations) {
+  // Checked first, so that nothing of the write (relations, goals) is kept for a task that is not there.
+  if (!stored) throw TodoRepositoryError("Failed to update todo");
+  if (replaceRelations &&
+      std::find(params.relatedTodoIds.begin(), params.relatedTodoIds.end(), params.id) != params.relatedTodoIds.end()) {
+    throw TodoRepositoryError("A task cannot be related to itself");
+  }
+  if (params.statusId != stored->statusId) requireStatusOf(db, params.statusId, stored->projectId);
+  if (replaceRelations) requireExistingTasks(db, params.relatedTodoIds);
+  db.update(Todos{}, params.toCompanion(), "\"id\" = ?", {params.id});
+  Todo row = db.selectSingle(Todos{}, byId(params.id));
+  if (!replaceRelations) return row;
+  removeRelationsOf(db, params.id);
+  GoalLinker goals(db);
+  for (std::int64_t related : params.relatedTodoIds) {
+    db.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(related, params.id));
+    goals.link(params.id, related);
+  }
+  return row;
+}
+
 // The checked insert of one new task with its relations and goals, inside the caller's transaction.
 Todo insertTodo(DbSession& db, const CreateTodoParams& params) {
   requireTaskTimes(params.startedAt, params.completedAt);
@@ -224,12 +248,12 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::getAllTodos(const GetAllTodosPara
 QFuture<std::vector<Todo>> TodoRepositoryImpl::getTodosFromRange(const QDateTime& from, const QDateTime& to,
                                                                  std::int64_t projectId) {
   const QDateTime start = startOfLocalDay(from.toLocalTime().date());
-  const QDateTime end = lastSecondOfLocalDay(to.toLocalTime().date());
+  const QDateTime end = endOfLocalDay(to.toLocalTime().date());
   return database_.run([start, end, projectId](DbSession& db) {
     // A task that starts before the range and ends after it covers every day of it.
-    return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" <= ?) OR "
-                                        "(\"completed_at\" >= ? AND \"completed_at\" <= ?) OR "
-                                        "(\"started_at\" < ? AND \"completed_at\" > ?)) AND \"project_id\" = ?",
+    return db.select(Todos{}, {.where = "((\"started_at\" >= ? AND \"started_at\" < ?) OR "
+                                        "(\"completed_at\" >= ? AND \"completed_at\" < ?) OR "
+                                        "(\"started_at\" < ? AND \"completed_at\" >= ?)) AND \"project_id\" = ?",
                                .params = {start, end, start, end, start, end, projectId},
                                .orderBy = "\"id\""});
   });
@@ -287,28 +311,25 @@ QFuture<std::vector<Todo>> TodoRepositoryImpl::createTodos(const std::vector<Cre
 }
 
 QFuture<void> TodoRepositoryImpl::updateTodoById(const UpdateTodoParams& params) {
-  return database_
-      .transaction([params](DbSession& db) {
-        requireTaskTimes(params.startedAt, params.completedAt);
-        // Checked first, so that nothing of the write (relations, goals) is kept for a task that is not there.
-        const std::optional<Todo> stored = db.selectSingleOrNull(Todos{}, byId(params.id));
-        if (!stored) throw TodoRepositoryError("Failed to update todo");
-        if (std::find(params.relatedTodoIds.begin(), params.relatedTodoIds.end(), params.id) !=
-            params.relatedTodoIds.end()) {
-          throw TodoRepositoryError("A task cannot be related to itself");
-        }
-        if (params.statusId != stored->statusId) requireStatusOf(db, params.statusId, stored->projectId);
-        requireExistingTasks(db, params.relatedTodoIds);
-        db.update(Todos{}, params.toCompanion(), "\"id\" = ?", {params.id});
-        Todo row = db.selectSingle(Todos{}, byId(params.id));
-        removeRelationsOf(db, params.id);
-        GoalLinker goals(db);
-        for (std::int64_t related : params.relatedTodoIds) {
-          db.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(related, params.id));
-          goals.link(params.id, related);
-        }
-        return row;
-      })
+  return finishUpdate(database_.transaction([params](DbSession& db) {
+    const std::optional<Todo> stored = db.selectSingleOrNull(Todos{}, byId(params.id));
+    requireTaskTimes(params.startedAt, params.completedAt);
+    return writeUpdate(db, params, stored, true);
+  }));
+}
+
+QFuture<void> TodoRepositoryImpl::updateTodoFields(const UpdateTodoParams& params, TodoFields fields) {
+  return finishUpdate(database_.transaction([params, fields](DbSession& db) {
+    // Read in the write's own transaction: a field another writer changed a moment ago is not written back.
+    const std::optional<Todo> stored = db.selectSingleOrNull(Todos{}, byId(params.id));
+    const UpdateTodoParams merged = stored ? UpdateTodoParams::fromTodo(*stored).withFieldsOf(params, fields) : params;
+    requireTaskTimes(merged.startedAt, merged.completedAt);
+    return writeUpdate(db, merged, stored, fields.testFlag(TodoField::relations));
+  }));
+}
+
+QFuture<void> TodoRepositoryImpl::finishUpdate(QFuture<Todo> written) {
+  return written
       .then(this,
             [this](const Todo& row) {
               return finishWrite(remind(row, true), "todo_updated", TodoRepositoryUpdateEvent{row});
@@ -401,22 +422,31 @@ QFuture<void> TodoRepositoryImpl::moveTodos(std::optional<std::int64_t> statusId
 }
 
 QFuture<void> TodoRepositoryImpl::addTodoStatus(std::int64_t color, const QString& name, std::int64_t projectId) {
-  return database_.transaction([color, name, projectId](DbSession& db) {
-    requireExistingProject(db, projectId);
-    TodoStatusCompanion row = TodoStatusCompanion::insert(name);
-    row.color = color;
-    row.projectId = projectId;
-    db.insert(TodoStatus{}, row);
-  });
+  return database_
+      .transaction([color, name, projectId](DbSession& db) {
+        requireExistingProject(db, projectId);
+        TodoStatusCompanion row = TodoStatusCompanion::insert(name);
+        row.color = color;
+        row.projectId = projectId;
+        db.insert(TodoStatus{}, row);
+      })
+      .then(this, [this, projectId] { announceStatuses(projectId); });
 }
 
 QFuture<void> TodoRepositoryImpl::updateTodoStatus(std::int64_t color, std::int64_t id, const QString& name) {
-  return database_.run([color, id, name](DbSession& db) {
-    TodoStatusCompanion change;
-    change.name = name;
-    change.color = color;
-    db.update(TodoStatus{}, change, "\"id\" = ?", {id});
-  });
+  return database_
+      .transaction([color, id, name](DbSession& db) -> std::optional<std::int64_t> {
+        TodoStatusCompanion change;
+        change.name = name;
+        change.color = color;
+        db.update(TodoStatus{}, change, "\"id\" = ?", {id});
+        const std::optional<TodoStatusData> status = db.selectSingleOrNull(TodoStatus{}, byId(id));
+        return status ? status->projectId : std::nullopt;
+      })
+      .then(this, [this](std::optional<std::int64_t> projectId) {
+        // An id without a status writes nothing, so there is nothing to announce.
+        if (projectId) announceStatuses(*projectId);
+      });
 }
 
 QString TodoRepositoryImpl::reminderBody(const Todo& todo) {
@@ -466,6 +496,11 @@ QFuture<void> TodoRepositoryImpl::finishEach(const std::vector<Todo>& rows,
     chain = chain.then(this, [this, finish, row] { return (this->*finish)(row).then([](const Todo&) {}); }).unwrap();
   }
   return chain;
+}
+
+void TodoRepositoryImpl::announceStatuses(std::int64_t projectId) {
+  QMetaObject::invokeMethod(
+      this, [this, projectId] { emit statusesChanged(projectId); }, Qt::QueuedConnection);
 }
 
 void TodoRepositoryImpl::announce(TodoRepositoryEvent event) {

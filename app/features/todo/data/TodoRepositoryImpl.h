@@ -35,6 +35,7 @@ class TodoRepositoryImpl final : public TodoRepository {
   QFuture<Todo> createTodo(const CreateTodoParams& params) override;
   QFuture<std::vector<Todo>> createTodos(const std::vector<CreateTodoParams>& items) override;
   QFuture<void> updateTodoById(const UpdateTodoParams& params) override;
+  QFuture<void> updateTodoFields(const UpdateTodoParams& params, TodoFields fields) override;
   QFuture<void> deleteTodoById(std::int64_t id) override;
   QFuture<void> deleteTodosByIds(const std::vector<std::int64_t>& ids) override;
   QFuture<Todo> rescheduleTodo(std::int64_t id, const QDateTime& startedAt, const QDateTime& completedAt) override;
@@ -50,6 +51,8 @@ class TodoRepositoryImpl final : public TodoRepository {
   QFuture<void> remind(const Todo& todo, bool cancelWithout);
   // The tail of every task write: the reminder step, then the analytics event, then the change event.
   QFuture<Todo> finishWrite(QFuture<void> reminder, const char* analyticsEvent, TodoRepositoryEvent event);
+  // The tail of a committed update: its reminder, event and log.
+  QFuture<void> finishUpdate(QFuture<Todo> written);
   // The tails of a committed create and delete of one task.
   QFuture<Todo> finishCreate(const Todo& row);
   QFuture<Todo> finishDelete(const Todo& row);
@@ -58,6 +61,8 @@ class TodoRepositoryImpl final : public TodoRepository {
   QFuture<void> finishEach(const std::vector<Todo>& rows, QFuture<Todo> (TodoRepositoryImpl::*finish)(const Todo&));
   // Queues the change event on the UI thread.
   void announce(TodoRepositoryEvent event);
+  // The same for a status write of the project.
+  void announceStatuses(std::int64_t projectId);
 
   AppDatabase& database_;
   NotificationService& notifications_;

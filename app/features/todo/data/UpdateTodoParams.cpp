@@ -32,6 +32,20 @@ UpdateTodoParams UpdateTodoParams::copyWith(const Changes& changes, std::vector<
   return copy;
 }
 
+UpdateTodoParams UpdateTodoParams::withFieldsOf(const UpdateTodoParams& other, TodoFields fields) const {
+  UpdateTodoParams copy = *this;
+  if (fields & TodoField::title) copy.title = other.title;
+  if (fields & TodoField::description) copy.description = other.description;
+  if (fields & TodoField::startedAt) copy.startedAt = other.startedAt;
+  if (fields & TodoField::completedAt) copy.completedAt = other.completedAt;
+  if (fields & TodoField::reminder) copy.notifyBefore = other.notifyBefore;
+  if (fields & TodoField::priority) copy.priority = other.priority;
+  if (fields & TodoField::isUrgent) copy.isUrgent = other.isUrgent;
+  if (fields & TodoField::status) copy.statusId = other.statusId;
+  if (fields & TodoField::relations) copy.relatedTodoIds = other.relatedTodoIds;
+  return copy;
+}
+
 TodosCompanion UpdateTodoParams::toCompanion() const {
   TodosCompanion row;
   row.id = id;

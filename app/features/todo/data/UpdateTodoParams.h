@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFlags>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,22 @@
 #include "core/database/rows/Todo.h"
 
 namespace vellora {
+
+// The fields of a task that a form edits, one flag each. `reminder` is the reminder's lead before the start, so a
+// start moved without it keeps the lead; `relations` is the list of related tasks.
+enum class TodoField : unsigned {
+  title = 1u << 0,
+  description = 1u << 1,
+  startedAt = 1u << 2,
+  completedAt = 1u << 3,
+  reminder = 1u << 4,
+  priority = 1u << 5,
+  isUrgent = 1u << 6,
+  status = 1u << 7,
+  relations = 1u << 8,
+};
+Q_DECLARE_FLAGS(TodoFields, TodoField)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TodoFields)
 
 // What a caller of TodoRepository::updateTodoById wants a task to become. It names neither the project nor the
 // board position: an update keeps both.
@@ -46,6 +63,9 @@ struct UpdateTodoParams {
 
   // A copy with the given values replaced; `relatedTodoIds` is always taken as passed.
   [[nodiscard]] UpdateTodoParams copyWith(const Changes& changes, std::vector<std::int64_t> relatedTodoIds) const;
+
+  // A copy that takes `fields` from `other` and keeps its own values for the rest; the id stays this one's.
+  [[nodiscard]] UpdateTodoParams withFieldsOf(const UpdateTodoParams& other, TodoFields fields) const;
 
   // The update row: every field of the task except its project, position and the times it keeps itself. The
   // reminder time is always written: start minus lead, or NULL without a lead.

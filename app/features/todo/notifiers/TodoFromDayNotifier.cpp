@@ -67,9 +67,9 @@ bool TodoFromDayNotifier::belongsTo(const Todo& todo, const TodoFromDayLoadedSta
   if (todo.projectId != range.projectId) return false;
   // The bounds the repository widens the asked range to.
   const QDateTime start = startOfLocalDay(range.from.toLocalTime().date());
-  const QDateTime end = lastSecondOfLocalDay(range.to.toLocalTime().date());
-  const auto within = [&](const QDateTime& value) { return value >= start && value <= end; };
-  return within(todo.startedAt) || within(todo.completedAt) || (todo.startedAt < start && todo.completedAt > end);
+  const QDateTime end = endOfLocalDay(range.to.toLocalTime().date());
+  const auto within = [&](const QDateTime& value) { return value >= start && value < end; };
+  return within(todo.startedAt) || within(todo.completedAt) || (todo.startedAt < start && todo.completedAt >= end);
 }
 
 std::vector<TodoFromDayChange> TodoFromDayNotifier::patch(TodoFromDayLoadedState& range,
@@ -138,9 +138,9 @@ std::vector<Todo> TodoFromDayNotifier::getFromDay(const QDateTime& day) const {
 
 bool TodoFromDayNotifier::touchesDay(const QDateTime& start, const QDateTime& end, const QDate& day) {
   const QDateTime dayStart = startOfLocalDay(day);
-  const QDateTime dayEnd = lastSecondOfLocalDay(day);
-  const auto within = [&](const QDateTime& value) { return value >= dayStart && value <= dayEnd; };
-  return within(start) || within(end) || (start < dayStart && end > dayEnd);
+  const QDateTime dayEnd = endOfLocalDay(day);
+  const auto within = [&](const QDateTime& value) { return value >= dayStart && value < dayEnd; };
+  return within(start) || within(end) || (start < dayStart && end >= dayEnd);
 }
 
 }  // namespace vellora

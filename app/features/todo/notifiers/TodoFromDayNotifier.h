@@ -22,14 +22,14 @@ class TodoFromDayNotifier : public StateHolder<TodoFromDayState> {
   // The repository outlives the notifier.
   explicit TodoFromDayNotifier(TodoRepository& todos, QObject* parent = nullptr);
 
-  // Loading, then the tasks that start or end between 00:00:00 of `from`'s day and 23:59:59 of `to`'s.
+  // Loading, then the tasks that start or end within the local days from `from`'s to `to`'s, or span them.
   QFuture<void> fetch(const QDateTime& from, const QDateTime& to, std::int64_t projectId);
 
   // The loaded tasks that touch the calendar day of `day` (start or end in it, or span it), in list order; empty
   // unless loaded.
   [[nodiscard]] std::vector<Todo> getFromDay(const QDateTime& day) const;
-  // True when a task from `start` to `end` touches `day`: starts or ends within 00:00:00 to 23:59:59 (whole
-  // seconds) of it, local time, or starts before and ends after.
+  // True when a task from `start` to `end` touches the local day `day`: starts or ends from its first instant
+  // (startOfLocalDay) up to the next day's, or starts before it and ends after.
   [[nodiscard]] static bool touchesDay(const QDateTime& start, const QDateTime& end, const QDate& day);
   // True when the repository lists `todo` in `range` (TodoRepository::getTodosFromRange): of its project, and
   // starting or ending within the range's whole days, or starting before them and ending after.

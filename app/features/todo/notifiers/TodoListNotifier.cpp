@@ -80,13 +80,13 @@ std::vector<Todo> TodoListNotifier::getTodosForYear(int year) const {
   const auto* loaded = std::get_if<TodoListLoadedState>(&state());
   if (!loaded) return result;
   const QDateTime first = startOfLocalDay(QDate(year, 1, 1));
-  const QDateTime last = lastSecondOfLocalDay(QDate(year, 12, 31));
-  // dateTimeInRange(value, first, last), with the bounds it would build again for every task built once: they are
-  // midnight and 23:59:59 of their own days already. The heat map reads a year of 10,000 tasks this way.
-  const auto inYear = [&](const QDateTime& value) { return !(value < first) && !(value > last); };
+  const QDateTime after = endOfLocalDay(QDate(year, 12, 31));
+  // dateTimeInRange(value, 1 January, 31 December), with the bounds it would build again for every task built once.
+  // The heat map reads a year of 10,000 tasks this way.
+  const auto inYear = [&](const QDateTime& value) { return value >= first && value < after; };
   std::copy_if(loaded->todos.begin(), loaded->todos.end(), std::back_inserter(result), [&](const Todo& todo) {
     // A task that starts before the year and ends after it covers every day of it.
-    return inYear(todo.startedAt) || inYear(todo.completedAt) || (todo.startedAt < first && todo.completedAt > last);
+    return inYear(todo.startedAt) || inYear(todo.completedAt) || (todo.startedAt < first && todo.completedAt >= after);
   });
   return result;
 }

@@ -19,6 +19,11 @@ QFuture<void> TodoUpdateNotifier::updateTodo(const UpdateTodoParams& params) {
                  TodoUpdateErrorState{}, lcTodo(), "Updating the task failed:");
 }
 
+QFuture<void> TodoUpdateNotifier::updateTodoFields(const UpdateTodoParams& params, TodoFields fields) {
+  return perform(TodoUpdateLoadingState{}, todos_.updateTodoFields(params, fields), TodoUpdateSuccessState{},
+                 TodoUpdateErrorState{}, lcTodo(), "Updating the task failed:");
+}
+
 TodoDeleteNotifier::TodoDeleteNotifier(TodoRepository& todos, QObject* parent) : StateHolder(parent), todos_(todos) {}
 
 QFuture<void> TodoDeleteNotifier::deleteTodo(std::int64_t id) {

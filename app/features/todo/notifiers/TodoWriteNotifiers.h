@@ -48,6 +48,8 @@ class TodoUpdateNotifier : public StateHolder<TodoUpdateState> {
   // The repository outlives the notifier.
   explicit TodoUpdateNotifier(TodoRepository& todos, QObject* parent = nullptr);
   QFuture<void> updateTodo(const UpdateTodoParams& params);
+  // Writes only `fields` of `params` over the task as stored then (TodoRepository::updateTodoFields).
+  QFuture<void> updateTodoFields(const UpdateTodoParams& params, TodoFields fields);
 
  private:
   TodoRepository& todos_;

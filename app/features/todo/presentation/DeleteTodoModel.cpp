@@ -1,5 +1,6 @@
 #include "features/todo/presentation/DeleteTodoModel.h"
 
+#include "core/database/DatabaseError.h"
 #include "core/di/ProviderScope.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -20,7 +21,9 @@ bool DeleteTodoModel::deleting() const {
 }
 
 QString DeleteTodoModel::errorText() const {
-  return failed_ ? LocaleChanger::textsOf(this)->todoDeleteFailed() : QString();
+  if (!failed_) return {};
+  const auto texts = LocaleChanger::textsOf(this);
+  return failedOnFullDisk_ ? texts->diskFull() : texts->todoDeleteFailed();
 }
 
 void DeleteTodoModel::confirm() {
@@ -29,12 +32,13 @@ void DeleteTodoModel::confirm() {
   notifier_->deleteTodo(todoId_)
       .then(this, [this] { emit deleted(); })
       // The notifier has written the repository's words to the debug log.
-      .onFailed(this, [this](const std::exception&) { setFailed(true); });
+      .onFailed(this, [this](const std::exception& error) { setFailed(true, isDiskFull(error)); });
 }
 
-void DeleteTodoModel::setFailed(bool failed) {
-  if (failed == failed_) return;
+void DeleteTodoModel::setFailed(bool failed, bool diskFull) {
+  if (failed == failed_ && diskFull == failedOnFullDisk_) return;
   failed_ = failed;
+  failedOnFullDisk_ = diskFull;
   emit errorTextChanged();
 }
 

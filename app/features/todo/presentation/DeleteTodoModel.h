@@ -44,10 +44,12 @@ class DeleteTodoModel : public vellora::ScopedModel {
 
  private:
   std::shared_ptr<TodoDeleteNotifier> notifier_;
-  void setFailed(bool failed);
+  // `diskFull`: the deletion found no room on the disk for its journal.
+  void setFailed(bool failed, bool diskFull = false);
 
   qint64 todoId_ = 0;
   bool failed_ = false;
+  bool failedOnFullDisk_ = false;
 };
 
 }  // namespace vellora

@@ -3,7 +3,8 @@ import QtQuick
 import Vellora
 
 // Tells the user of an open editor that its task was deleted elsewhere (by an outside agent), before the editor
-// closes with the edits that can no longer be saved (the route "/todos/<id>/deleted"). OK or Escape closes it.
+// closes with the edits that can no longer be saved (the route "/todos/<id>/deleted"). OK, which has the keyboard,
+// or Escape closes it.
 AppAlert {
     id: alert
     objectName: "todoDeletedAlert"
@@ -15,10 +16,12 @@ AppAlert {
     title: texts.id_number(todoId)
     message: texts.todoDeletedElsewhere
     onEscapePressed: alert.close()
+    initialFocus: okButton
 
     function close(): void { if (modalRoute) modalRoute.dismiss() }
 
     AppButton {
+        id: okButton
         objectName: "todoDeletedOkButton"
         width: alert.actionWidth
         text: alert.texts.ok

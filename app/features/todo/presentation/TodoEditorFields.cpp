@@ -64,6 +64,7 @@ bool TodoEditorFields::removeRelatedTodo(std::int64_t id) {
 }
 
 void TodoEditorFields::setStoredRelations(const std::vector<std::int64_t>& stored, bool keepPicked) {
+  storedRelations_ = distinctIds(stored);
   std::vector<std::int64_t> ids = stored;
   if (keepPicked) ids.insert(ids.end(), relatedIds_.begin(), relatedIds_.end());
   relatedIds_ = distinctIds(ids);
@@ -76,6 +77,8 @@ void TodoEditorFields::resetTimes(const QDateTime& start) {
 }
 
 void TodoEditorFields::setData(const Todo& todo) {
+  stored_ = todo;
+  conflicts_ = {};
   setTitle(todo.title);
   setDescription(todo.description.value_or(QString()));
   startedAt_.setValue(todo.startedAt);
@@ -85,6 +88,75 @@ void TodoEditorFields::setData(const Todo& todo) {
   setIsUrgent(todo.isUrgent);
   setLead(todo.notificationAt ? std::optional(std::chrono::seconds(todo.notificationAt->secsTo(todo.startedAt)))
                               : std::nullopt);
+  emit conflictsChanged();
+}
+
+UpdateTodoParams TodoEditorFields::storedParams() const {
+  UpdateTodoParams params = UpdateTodoParams::fromTodo(*stored_);
+  params.relatedTodoIds = storedRelations_;
+  return params;
+}
+
+TodoFields TodoEditorFields::differingFields(const UpdateTodoParams& a, const UpdateTodoParams& b) {
+  const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()); };
+  const auto seconds = [](const std::optional<std::chrono::milliseconds>& lead) {
+    return lead ? std::optional(std::chrono::duration_cast<std::chrono::seconds>(*lead)) : std::nullopt;
+  };
+  TodoFields fields;
+  fields.setFlag(TodoField::title, a.title != b.title);
+  fields.setFlag(TodoField::description, text(a.description) != text(b.description));
+  fields.setFlag(TodoField::startedAt, a.startedAt != b.startedAt);
+  fields.setFlag(TodoField::completedAt, a.completedAt != b.completedAt);
+  fields.setFlag(TodoField::reminder, seconds(a.notifyBefore) != seconds(b.notifyBefore));
+  fields.setFlag(TodoField::priority, a.priority != b.priority);
+  fields.setFlag(TodoField::isUrgent, a.isUrgent != b.isUrgent);
+  fields.setFlag(TodoField::status, a.statusId != b.statusId);
+  fields.setFlag(TodoField::relations, a.relatedTodoIds != b.relatedTodoIds);
+  return fields;
+}
+
+TodoFields TodoEditorFields::changedFields() const {
+  if (!stored_) return TodoFields::fromInt(~0u);
+  return differingFields(updateParams(stored_->id), storedParams());
+}
+
+void TodoEditorFields::follow(const Todo& newer) {
+  if (!stored_ || newer.id != stored_->id) return;
+  const UpdateTodoParams before = storedParams();
+  const UpdateTodoParams form = updateParams(newer.id);
+  stored_ = newer;
+  const UpdateTodoParams after = storedParams();
+  const TodoFields elsewhere = differingFields(after, before);
+  const TodoFields here = differingFields(form, before);
+  conflicts_ |= elsewhere & here & differingFields(form, after);
+  take(after, elsewhere & ~here);
+  emit conflictsChanged();
+}
+
+void TodoEditorFields::followRelations(const std::vector<std::int64_t>& stored) {
+  std::vector<std::int64_t> newer = distinctIds(stored);
+  if (!stored_ || newer == storedRelations_) return;
+  const bool untouched = relatedIds_ == storedRelations_;
+  storedRelations_ = newer;
+  if (untouched)
+    setRelatedIds(std::move(newer));
+  else if (relatedIds_ != storedRelations_)
+    conflicts_ |= TodoField::relations;
+  emit conflictsChanged();
+}
+
+void TodoEditorFields::take(const UpdateTodoParams& params, TodoFields fields) {
+  if (fields & TodoField::title) setTitle(params.title);
+  if (fields & TodoField::description) setDescription(params.description.value_or(QString()));
+  if (fields & TodoField::startedAt) startedAt_.setValue(params.startedAt);
+  if (fields & TodoField::completedAt) completedAt_.setValue(params.completedAt);
+  if (fields & TodoField::reminder) {
+    setLead(params.notifyBefore ? std::optional(std::chrono::duration_cast<std::chrono::seconds>(*params.notifyBefore))
+                                : std::nullopt);
+  }
+  if (fields & TodoField::priority) setPriority(params.priority);
+  if (fields & TodoField::isUrgent) setIsUrgent(params.isUrgent);
+  if (fields & TodoField::status) setStatusId(params.statusId);
 }
 
 bool TodoEditorFields::endBeforeStart() const {

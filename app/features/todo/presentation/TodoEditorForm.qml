@@ -5,7 +5,7 @@ import Vellora
 // description, start and end, reminder, priority and status, urgency, related tasks. The check button saves;
 // the editor closes on the success of its own save, or when the edited task is deleted (after an alert when the
 // deletion came from elsewhere). Until an edited task has loaded the form is disabled; a load or save error shows
-// above the fields, which keep what was typed.
+// above the fields, which keep what was typed, and so does a line naming the fields changed elsewhere too.
 Item {
     id: form
     property ModalRoute modalRoute: null
@@ -82,6 +82,16 @@ Item {
             visible: editor.errorText !== ""
             width: body.width
             text: editor.errorText
+            role: TextRole.BodyMedium
+            tone: TextTone.Error
+            wrapMode: Text.Wrap
+        }
+        // Fields the user changed that someone else (an agent) changed too: the save replaces those changes.
+        AppText {
+            objectName: "todoEditorConflict"
+            visible: editor.conflictText !== ""
+            width: body.width
+            text: editor.conflictText
             role: TextRole.BodyMedium
             tone: TextTone.Error
             wrapMode: Text.Wrap

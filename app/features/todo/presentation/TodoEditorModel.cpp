@@ -1,10 +1,14 @@
 #include "features/todo/presentation/TodoEditorModel.h"
 
+#include <QStringList>
+#include <utility>
+
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/todo/TodoLogging.h"
 #include "features/todo/data/TaskDraft.h"
 #include "features/todo/data/TodoRepository.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -28,14 +32,26 @@ TodoEditorModel::TodoEditorModel(QObject* parent) : ScopedModel(parent) {
   connect(&validation_, &TodoEditorValidation::titleErrorChanged, this, &TodoEditorModel::titleErrorChanged);
   connect(&validation_, &TodoEditorValidation::endErrorChanged, this, &TodoEditorModel::endErrorChanged);
   connect(&loader_, &TodoEditorLoader::relationsLoadingChanged, this, &TodoEditorModel::relationsLoadingChanged);
-  connect(&loader_, &TodoEditorLoader::taskLoaded, this, [this] { setStatus(Ready); });
+  connect(&loader_, &TodoEditorLoader::taskLoaded, this, [this] {
+    setStatus(Ready);
+    rereadAfterLoad();
+  });
+  // The line follows every field: a field the user sets back to the stored value is no longer in conflict.
+  for (auto changed :
+       {&TodoEditorFields::titleChanged, &TodoEditorFields::descriptionChanged, &TodoEditorFields::isUrgentChanged,
+        &TodoEditorFields::relatedIdsChanged, &TodoEditorFields::conflictsChanged})
+    connect(&fields_, changed, this, &TodoEditorModel::refreshConflictText);
+  for (ObservableValue* value :
+       {fields_.startedAt(), fields_.completedAt(), fields_.priority(), fields_.statusId(), fields_.notifyBefore()})
+    connect(value, &ObservableValue::valueChanged, this, &TodoEditorModel::refreshConflictText);
   connect(&loader_, &TodoEditorLoader::taskFailed, this, [this] { setStatus(LoadFailed); });
   connect(&save_, &TodoEditorSave::written, this, [this] {
     // A task deleted meanwhile keeps its form unavailable.
     if (status_ == Saving) setStatus(Ready);
     emit saved();
   });
-  connect(&save_, &TodoEditorSave::failed, this, [this] {
+  connect(&save_, &TodoEditorSave::failed, this, [this](bool diskFull) {
+    saveFailedOnFullDisk_ = diskFull;
     if (status_ == Saving) setStatus(SaveFailed);
   });
 }
@@ -85,6 +101,59 @@ void TodoEditorModel::taskRemoved(std::int64_t id) {
     emit deletedElsewhere();
 }
 
+void TodoEditorModel::taskUpdated(const Todo& row) {
+  if (todoId_ == 0 || row.id != todoId_ || status_ == Unavailable) return;
+  if (status_ == Loading) {
+    updatedWhileLoading_ = true;
+    return;
+  }
+  fields_.follow(row);
+  // The row does not carry the relations: they are read again, and only the newest read counts.
+  if (!repository_ || loader_.relationsLoading() || loader_.relationsUnread()) return;
+  const std::uint64_t read = ++relationReads_;
+  repository_->getRelatedByTodo(todoId_)
+      .then(this,
+            [this, read](const std::vector<Todo>& related) {
+              if (read != relationReads_ || status_ == Unavailable) return;
+              std::vector<std::int64_t> ids;
+              ids.reserve(related.size());
+              for (const Todo& task : related) ids.push_back(task.id);
+              fields_.followRelations(ids);
+            })
+      .onFailed(this, [this](const std::exception& error) {
+        // The form keeps the relations it shows; a save writes them only where the user changed them.
+        qCDebug(lcTodo).noquote() << "The related tasks of task" << todoId_ << "were not read again:" << error.what();
+      });
+}
+
+void TodoEditorModel::rereadAfterLoad() {
+  if (!std::exchange(updatedWhileLoading_, false) || !repository_) return;
+  repository_->getSingleTodo(todoId_).then(this, [this](const std::optional<Todo>& row) {
+    if (row) taskUpdated(*row);
+  });
+}
+
+void TodoEditorModel::refreshConflictText() {
+  const TodoFields conflicts = fields_.conflicts();
+  QString text;
+  if (conflicts) {
+    const std::shared_ptr<const AppLocalizations> t = texts();
+    const std::pair<TodoField, QString> labels[] = {
+        {TodoField::title, t->title()},           {TodoField::description, t->description()},
+        {TodoField::startedAt, t->startedAt()},   {TodoField::completedAt, t->completedAt()},
+        {TodoField::reminder, t->notification()}, {TodoField::priority, t->priorityLabel()},
+        {TodoField::status, t->status()},         {TodoField::isUrgent, t->urgent()},
+        {TodoField::relations, t->relatedTodos()}};
+    QStringList names;
+    for (const auto& [field, label] : labels)
+      if (conflicts & field) names << label;
+    text = t->todoChangedElsewhere(names.join(QStringLiteral(", ")));
+  }
+  if (text == conflictText_) return;
+  conflictText_ = text;
+  emit conflictTextChanged();
+}
+
 void TodoEditorModel::bind(ProviderScope& scope) {
   save_.bind(scope);
   if (LocaleChanger* changer = LocaleChanger::of(this))
@@ -93,7 +162,10 @@ void TodoEditorModel::bind(ProviderScope& scope) {
   if (!repository_) repository_ = findTodoRepository(scope);
   if (repository_) {
     connect(repository_, &TodoRepository::changed, this, [this](const TodoRepositoryEvent& event) {
-      if (event.as<TodoRepositoryRemoveEvent>()) taskRemoved(event.todo().id);
+      if (event.as<TodoRepositoryRemoveEvent>())
+        taskRemoved(event.todo().id);
+      else if (event.as<TodoRepositoryUpdateEvent>())
+        taskUpdated(event.todo());
     });
   }
   if (todoId_ == 0) {
@@ -127,7 +199,7 @@ std::shared_ptr<const AppLocalizations> TodoEditorModel::texts() const { return 
 QString TodoEditorModel::errorText() const {
   switch (status_) {
     case SaveFailed:
-      return texts()->todoSaveFailed();
+      return saveFailedOnFullDisk_ ? texts()->diskFull() : texts()->todoSaveFailed();
     case LoadFailed:
       return texts()->todoLoadFailed();
     default:
@@ -136,6 +208,7 @@ QString TodoEditorModel::errorText() const {
 }
 
 void TodoEditorModel::retranslate() {
+  refreshConflictText();
   emit errorTextChanged();
   emit titleErrorChanged();
   emit endErrorChanged();

@@ -38,6 +38,9 @@ struct Todo;
 // than write without them). When the task is deleted the form is never saved again: a deletion
 // through this editor's own confirmation closes it (`gone`), one from elsewhere (an outside agent) first tells the
 // user (`deletedElsewhere`). A deleted related task drops out of the relations, so the form can still be saved.
+// A change of the task made elsewhere while the form is open shows in the fields the user has not changed; a save
+// writes only the fields the user changed, and where the user and the other writer changed the same field, a line
+// (`conflictText`) says so before the save replaces the other value.
 // The model keeps the form's status and pane; the fields, their checks, the load and the write are its parts.
 class TodoEditorModel : public vellora::ScopedModel {
   Q_OBJECT
@@ -68,9 +71,11 @@ class TodoEditorModel : public vellora::ScopedModel {
   Q_PROPERTY(Status status READ status NOTIFY statusChanged)
   // The related tasks are still being read: the picker waits, and a save waits for them.
   Q_PROPERTY(bool relationsLoading READ relationsLoading NOTIFY relationsLoadingChanged)
-  // That the task did not load (LoadFailed) or the last save failed (SaveFailed), in the screen's language;
-  // empty otherwise.
+  // That the task did not load (LoadFailed) or the last save failed (SaveFailed; a full disk said as such), in
+  // the screen's language; empty otherwise.
   Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+  // Which fields the user changed that were changed elsewhere too, in the screen's language; empty when none.
+  Q_PROPERTY(QString conflictText READ conflictText NOTIFY conflictTextChanged)
   // The title's message after a refused save; empty otherwise.
   Q_PROPERTY(QString titleError READ titleError NOTIFY titleErrorChanged)
   // The end's message after a save refused for an end before the start; it goes once the times are in order.
@@ -123,6 +128,7 @@ class TodoEditorModel : public vellora::ScopedModel {
   [[nodiscard]] bool relationsLoading() const { return loader_.relationsLoading(); }
   [[nodiscard]] Status status() const { return status_; }
   [[nodiscard]] QString errorText() const;
+  [[nodiscard]] QString conflictText() const { return conflictText_; }
   [[nodiscard]] QString titleError() const { return validation_.titleError(*texts()); }
   [[nodiscard]] QString endError() const { return validation_.endError(*texts()); }
   [[nodiscard]] Tab tab() const { return tab_; }
@@ -165,6 +171,7 @@ class TodoEditorModel : public vellora::ScopedModel {
   void statusChanged();
   void relationsLoadingChanged();
   void errorTextChanged();
+  void conflictTextChanged();
   void titleErrorChanged();
   void endErrorChanged();
   void confirmingDeletionChanged();
@@ -181,6 +188,11 @@ class TodoEditorModel : public vellora::ScopedModel {
  private:
   // Any deletion of a task, from whatever source: the edited task closes the editor, a related one leaves it.
   void taskRemoved(std::int64_t id);
+  // A write of the edited task, from whatever source: the form follows it.
+  void taskUpdated(const Todo& row);
+  // Reads the edited task again after a write that came while it loaded, which the load may predate.
+  void rereadAfterLoad();
+  void refreshConflictText();
   void setStatus(Status status);
   // The messages follow a switch of the screen's language.
   void retranslate();
@@ -197,7 +209,14 @@ class TodoEditorModel : public vellora::ScopedModel {
   TodoEditorSave save_{fields_, loader_};
   ActiveStatuses statuses_;
   Status status_ = Ready;
+  // The last save failed for want of room on the disk.
+  bool saveFailedOnFullDisk_ = false;
   bool confirmingDeletion_ = false;
+  QString conflictText_;
+  // A write of the edited task came while it loaded.
+  bool updatedWhileLoading_ = false;
+  // Reads of the relations after writes elsewhere; only the newest one's answer counts.
+  std::uint64_t relationReads_ = 0;
   Tab tab_ = AiTab;
   NotificationService* notifications_ = nullptr;
   TodoRepository* repository_ = nullptr;

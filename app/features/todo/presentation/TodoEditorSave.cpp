@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/database/DatabaseError.h"
 #include "core/di/ProviderScope.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -39,7 +40,7 @@ void TodoEditorSave::relationsSettled() {
   if (!std::exchange(waiting_, false)) return;
   // A write now would replace the stored relations with the few the user picked: the save fails instead.
   if (loader_.relationsUnread())
-    emit failed();
+    emit failed(false);
   else
     write();
 }
@@ -51,10 +52,12 @@ CreateTodoParams TodoEditorSave::createParams() const {
 UpdateTodoParams TodoEditorSave::updateParams(std::int64_t todoId) const { return fields_.updateParams(todoId); }
 
 void TodoEditorSave::write() {
-  QFuture<void> done = todoId_ == 0 ? create_->createTodo(createParams()) : update_->updateTodo(updateParams(todoId_));
+  // Only what the user changed: a field an agent changed meanwhile keeps the agent's value.
+  QFuture<void> done = todoId_ == 0 ? create_->createTodo(createParams())
+                                    : update_->updateTodoFields(updateParams(todoId_), fields_.changedFields());
   done.then(this, [this] { emit written(); })
       // The notifier has written the repository's words to the debug log.
-      .onFailed(this, [this](const std::exception&) { emit failed(); });
+      .onFailed(this, [this](const std::exception& error) { emit failed(isDiskFull(error)); });
 }
 
 }  // namespace vellora

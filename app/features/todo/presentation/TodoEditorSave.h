@@ -17,9 +17,10 @@ class TodoEditorLoader;
 class TodoUpdateNotifier;
 
 // The write of the task editor's form through the shared create or update notifier: a new task joins the active
-// project, an existing one keeps its own. A save asked for while the relations are still being read waits for
-// them, so it never drops relations the user has not seen; after a failed read it reads them again first, and
-// fails rather than write without them. The notifier writes the store's own words to the debug log.
+// project, an existing one keeps its own and is written only in the fields the user changed. A save asked for while the
+// relations are still being read waits for them, so it never drops relations the user has not seen; after a failed read
+// it reads them again first, and fails rather than write without them. The notifier writes the store's own words to the
+// debug log.
 class TodoEditorSave : public QObject {
   Q_OBJECT
 
@@ -44,7 +45,8 @@ class TodoEditorSave : public QObject {
 
  signals:
   void written();
-  void failed();
+  // `diskFull`: the write found no room on the disk, which the user can mend.
+  void failed(bool diskFull);
 
  private:
   void relationsSettled();

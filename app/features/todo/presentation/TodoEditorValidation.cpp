@@ -8,6 +8,14 @@ namespace vellora {
 
 TodoEditorValidation::TodoEditorValidation(const TodoEditorFields& fields, QObject* parent)
     : QObject(parent), fields_(fields) {
+  // A refused title's message goes as soon as the title changes: it spoke of a title that is no longer there, and
+  // the next save checks the new one.
+  connect(&fields_, &TodoEditorFields::titleChanged, this, [this] {
+    if (refusedTitle_ && fields_.title() != *refusedTitle_) {
+      refusedTitle_.reset();
+      emit titleErrorChanged();
+    }
+  });
   // A refused end's message goes as soon as the times are in order again, whichever of them moved.
   for (const ObservableValue* time : {&fields_.startedAt(), &fields_.completedAt()}) {
     connect(time, &ObservableValue::valueChanged, this, [this] {

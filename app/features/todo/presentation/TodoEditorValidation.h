@@ -10,8 +10,8 @@ class AppLocalizations;
 class TodoEditorFields;
 
 // What the last save of the task editor's form refused, and the messages shown under the fields: a title that
-// cannot be stored, an end before the start. The title's message stays until the next save; the end's goes as
-// soon as the times are in order again, whichever of them moved. The messages are in the words of the texts
+// cannot be stored, an end before the start. The title's message goes as soon as the title changes; the end's
+// as soon as the times are in order again, whichever of them moved. The messages are in the words of the texts
 // they are asked with, so they follow a switch of the screen's language.
 class TodoEditorValidation : public QObject {
   Q_OBJECT

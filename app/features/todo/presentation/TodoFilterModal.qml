@@ -55,7 +55,7 @@ Item {
             chips: Repeater {
                 model: filters.statuses
                 AppChip {
-                    required property int statusId
+                    required property real statusId
                     required property string name
                     objectName: "statusChip_" + statusId
                     label: name

@@ -1,8 +1,8 @@
 import QtQuick
 import Vellora
 
-// The one list of task cards, in the order of its model (a TodoRowsModel), 8 px apart, 16 px from either side,
-// each card entering once per task id; after the last card 12 px and, with an `onCreateClicked` handler, a large
+// The one list of task cards, in the order of its model (a TodoRowsModel), 8 px apart, 16 px from the left and
+// `rightInset` from the right, each card entering once per task id; after the last card 12 px and, with an `onCreateClicked` handler, a large
 // "Create Todo" button. It scrolls on its own; a screen that places it inside its own scrolling content sets
 // `interactive: false` and `height: contentHeight`. Its cards' taps and menu choices come out as its own signals;
 // the page decides what they open.
@@ -14,12 +14,14 @@ ListView {
     // The "Create Todo" button after the last card was tapped.
     signal createClicked()
     property bool disableMenu: false
+    // Room at the right of the cards: more than the usual 16 px where something floats over the list's side.
+    property real rightInset: 16
 
     // A card was tapped.
-    signal todoTapped(int todoId)
+    signal todoTapped(real todoId)
     // A card's menu asked to edit or to delete its task.
-    signal editRequested(int todoId)
-    signal deleteRequested(int todoId)
+    signal editRequested(real todoId)
+    signal deleteRequested(real todoId)
 
     spacing: 8
     boundsBehavior: Flickable.DragAndOvershootBounds
@@ -28,7 +30,7 @@ ListView {
 
     delegate: TodoTile {
         x: 16
-        width: sliver.width - 32
+        width: sliver.width - 16 - sliver.rightInset
         entrance: true
         disableMenu: sliver.disableMenu
         onTapped: todoId => sliver.todoTapped(todoId)
@@ -44,7 +46,7 @@ ListView {
             visible: KitSignals.hasHandler(sliver, "createClicked")
             x: 16
             y: 12
-            width: parent.width - 32
+            width: parent.width - 16 - sliver.rightInset
             text: LocaleChanger.localizations.createTodo
             size: AppButtonModel.Large
             onClicked: sliver.createClicked()

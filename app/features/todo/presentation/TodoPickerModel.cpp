@@ -4,7 +4,6 @@
 
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
-#include "features/todo/TodoLogging.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/presentation/TodoIdList.h"
 
@@ -43,7 +42,6 @@ void TodoPickerModel::setSearchText(const QString& text) {
 }
 
 void TodoPickerModel::toggle(qint64 id) {
-  qCDebug(lcTodo) << "Picked task" << id;
   const auto found = std::find(selected_.begin(), selected_.end(), id);
   if (found != selected_.end())
     selected_.erase(found);

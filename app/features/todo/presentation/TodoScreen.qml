@@ -13,6 +13,17 @@ Item {
     // The shell's floating chrome covers the page's lowest 88 px: the voice button on the desktop layout, the
     // page bar on the mobile one. The last card and the centred forms stay above it.
     readonly property real floatingRoom: 88
+    // The desktop's voice button floats 24 px from the page's right edge, 64 px wide: the cards end 8 px before
+    // it, so that it never covers one as the list scrolls beneath it (a start time stands at a card's right end).
+    // The layout is the window's, as the shell's; taken out of its window (as the module is taken down) the page
+    // keeps its room, so that its cards are not laid out again on their way out.
+    property real floatingSideRoom: 16
+    readonly property real windowWidth: Window.width
+    function followWindow(): void {
+        if (windowWidth > 0) floatingSideRoom = ThemeProvider.isDesktop(windowWidth) ? 24 + 64 + 8 : 16
+    }
+    Component.onCompleted: followWindow()
+    onWindowWidthChanged: followWindow()
 
     TodoScreenModel { id: page }
 
@@ -28,6 +39,7 @@ Item {
         id: list
         anchors.fill: parent
         model: page.todos
+        rightInset: screen.floatingSideRoom
         visible: page.status === LoadStatus.Loaded && page.todos.count > 0
         onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
         onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/database/DatabaseError.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/StatusOf.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -136,7 +137,8 @@ void TodoScreenModel::quickCreate() {
             })
       .onFailed(this, [this](const std::exception& error) {
         qCDebug(lcTodo).noquote() << "Quick create failed:" << error.what();
-        setCreateState(false, LocaleChanger::textsOf(this)->todoSaveFailed());
+        const auto texts = LocaleChanger::textsOf(this);
+        setCreateState(false, isDiskFull(error) ? texts->diskFull() : texts->todoSaveFailed());
         // The text stays for another try, and the list shows its search again.
         takeSearch();
       });

@@ -31,17 +31,19 @@ Item {
     readonly property alias menu: made.menu
 
     // The card was tapped.
-    signal tapped(int todoId)
+    signal tapped(real todoId)
     // The menu's Edit entry was chosen.
-    signal editRequested(int todoId)
+    signal editRequested(real todoId)
     // The menu's Delete entry was chosen.
-    signal deleteRequested(int todoId)
+    signal deleteRequested(real todoId)
 
     implicitHeight: card.implicitHeight
     Accessible.role: Accessible.Button
     Accessible.name: title
 
     activeFocusOnTab: true
+    // A card that Tab reaches below the fold scrolls into view, so Enter opens the card the user sees.
+    onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(tile)
     Keys.onReturnPressed: tile.tapped(tile.todoId)
     Keys.onEnterPressed: tile.tapped(tile.todoId)
     Keys.onSpacePressed: tile.tapped(tile.todoId)

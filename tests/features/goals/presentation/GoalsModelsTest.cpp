@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "DebugLog.h"
 #include "TestHelpers.h"
 #include "TodoRepositoryFixture.h"
 #include "core/di/DependProvider.h"
@@ -39,6 +40,27 @@ GoalDetails goalOf(std::vector<Todo> todos) {
   return GoalDetails{.goal = Goal{.id = 7, .projectId = 1, .title = std::nullopt, .createdAt = {}},
                      .todos = std::move(todos),
                      .edges = {}};
+}
+
+// The finish task is found in any order of the members: the latest end, then the latest start, then the highest id.
+TEST(GoalSummaryTest, TheFinishTaskDoesNotDependOnTheMembersOrder) {
+  Todo early = task(2, "Early", 1, 12);
+  Todo late = task(3, "Late", 1, 12);
+  Todo lateLowerId = task(1, "Late, lower id", 1, 12);
+  late.startedAt = lateLowerId.startedAt = local(5, 11, 9);
+  const Todo before = task(4, "Before", 1, 9);
+  std::vector<Todo> members{early, late, lateLowerId, before};
+  std::sort(members.begin(), members.end(), [](const Todo& a, const Todo& b) { return a.id < b.id; });
+  do {
+    EXPECT_EQ(goalFinishOf(members)->title, "Late");
+  } while (
+      std::next_permutation(members.begin(), members.end(), [](const Todo& a, const Todo& b) { return a.id < b.id; }));
+  EXPECT_EQ(goalFinishOf({}), nullptr);
+  // A goal with an empty title of its own (written by another program) is named after its finish task too.
+  Goal blank{.id = 7, .projectId = 1, .title = QString(), .createdAt = {}};
+  EXPECT_EQ(goalNameOf(blank, members), "Late");
+  blank.title = QStringLiteral("Trip");
+  EXPECT_EQ(goalNameOf(blank, members), "Trip");
 }
 
 TEST(GoalSummaryTest, CardsAndLegendWithAndWithoutStatuses) {
@@ -232,10 +254,20 @@ TEST_F(GoalsModelsTest, RenamingToSpacesClearsTheTitleAndAFailureShowsItsError) 
   run([](DbSession& s) {
     s.execute("CREATE TRIGGER refuse BEFORE UPDATE ON goals BEGIN SELECT RAISE(ABORT, 'goals are read-only'); END");
   });
-  rename.save("Holiday");
-  ASSERT_TRUE(waitUntil([&] { return !rename.saving(); }));
-  EXPECT_TRUE(rename.errorText().contains("goals are read-only")) << rename.errorText().toStdString();
+  // The user reads a sentence of the interface; the database's words go to the log.
+  {
+    DebugLog log;
+    rename.save("Holiday");
+    ASSERT_TRUE(waitUntil([&] { return !rename.saving(); }));
+    EXPECT_EQ(rename.errorText(), "The goal could not be renamed. Try again.");
+    EXPECT_TRUE(DebugLog::lines().join('\n').contains("goals are read-only"))
+        << DebugLog::lines().join('\n').toStdString();
+  }
   EXPECT_EQ(saved.count(), 1);
+  // Without a database the dialog says the same, never an English detail.
+  GoalRenameModel unbound;
+  unbound.save("Holiday");
+  EXPECT_EQ(unbound.errorText(), "The goal could not be renamed. Try again.");
 }
 
 }  // namespace

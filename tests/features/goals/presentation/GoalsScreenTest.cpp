@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <nlohmann/json.hpp>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "RawHttpClient.h"
 #include "TestHelpers.h"
 #include "components/metro/MetroLinesItem.h"
 #include "components/metro/MetroMapModel.h"
 #include "core/analytics/Analytics.h"
 #include "core/database/AppDatabase.h"
+#include "features/goals/presentation/GoalSummary.h"
 #include "features/goals/presentation/GoalsScreenModel.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/project/data/ProjectRepositoryImpl.h"
 #include "features/todo/data/CreateTodoParams.h"
@@ -69,29 +73,14 @@ class GoalsScreenTest : public test::AppMainFixture {
     labels.sort();
     return labels;
   }
-  // Calls an MCP tool as an outside agent does, on an endpoint over the running module's database, made as the
-  // module makes its own (which listens on a port the test cannot learn).
+  // Calls an MCP tool as an outside agent does.
   json callTool(const char* name, const json& arguments) {
-    if (!agentServer) {
-      RootContainer& container = *app->started().container;
-      agentServer = std::make_unique<PathwiseMcpServer>(*container.database, *container.todoRepository,
-                                                        *container.notificationService, analytics(), 0);
-      agentPort = static_cast<quint16>(test::await(agentServer->start()));
-    }
-    test::RawHttpClient client{agentPort};
-    const QByteArray session = test::openMcpSession(client);
-    const json request = {{"jsonrpc", "2.0"},
-                          {"id", 3},
-                          {"method", "tools/call"},
-                          {"params", {{"name", name}, {"arguments", arguments}}}};
-    const auto response = client.roundTrip(
-        test::mcpPost(QByteArray::fromStdString(request.dump()), "Mcp-Session-Id: " + session + "\r\n"));
-    return response ? json::parse(response->body.toStdString()) : json();
+    if (!agent) agent = std::make_unique<test::McpAgent>(*app->started().container);
+    return agent->callTool(name, arguments);
   }
 
   std::int64_t book = 0, pack = 0, visa = 0, fly = 0, boxes = 0, van = 0;
-  std::unique_ptr<PathwiseMcpServer> agentServer;
-  quint16 agentPort = 0;
+  std::unique_ptr<test::McpAgent> agent;
 };
 
 TEST_F(GoalsScreenTest, WideLayoutChoosesAGoalRenamesItAndFollowsAnAgentsRelation) {
@@ -220,6 +209,111 @@ TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
   }));
 
   ASSERT_NO_FATAL_FAILURE(tapNamed("goalBack"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("goalScreen") == nullptr && card("Trip") != nullptr; }));
+}
+
+// The count stays inside the ring whatever its length, and the selected card, filled with the usual track colour,
+// still shows its ring.
+TEST_F(GoalsScreenTest, TheRingKeepsItsCountInsideAndShowsItsTrackOnTheSelectedCard) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
+  QQuickItem* selected = card("Rent a van");
+  ASSERT_TRUE(test::waitUntil([&] { return selected->property("selected").toBool(); }));
+  QQuickItem* ring = selected->findChild<QQuickItem*>("goalRing");
+  QQuickItem* count = selected->findChild<QQuickItem*>("goalRingText");
+  ASSERT_TRUE(ring && count);
+  EXPECT_NE(ring->property("trackColor").value<QColor>(), selected->property("color").value<QColor>());
+
+  // The hole: radius 20 less half the 6 px stroke.
+  constexpr double hole = 17;
+  const struct {
+    int done, total;
+    bool whole;  // shown in full rather than cut
+  } cases[] = {{0, 2, true}, {15, 50, true}, {150, 500, true}, {1500, 5000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    ring->setProperty("done", c.done);
+    ring->setProperty("total", c.total);
+    QCoreApplication::processEvents();
+    const double halfWidth = count->property("paintedWidth").toDouble() / 2;
+    const double halfHeight = count->property("paintedHeight").toDouble() / 2;
+    EXPECT_LE(std::hypot(halfWidth, halfHeight), hole);
+    if (c.whole) {
+      EXPECT_FALSE(count->property("truncated").toBool());
+    }
+  }
+  shoot("goals-ring-counts.png");
+}
+
+// On the narrow goal page each row's lines leave through the labels under its stations: none shows through a
+// label (the lines are status colours, the words grey or black on the page).
+TEST_F(GoalsScreenTest, NoLineShowsThroughAStationsLabelOnTheNarrowPage) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(420, 820));
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_NE(waitFor("goalScreen"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+  settle();
+  const QImage frame = window.grabWindow();
+  for (QQuickItem* station : itemsNamed("metroStation")) {
+    SCOPED_TRACE(station->property("label").toString().toStdString());
+    for (const char* name : {"metroLabel", "metroSublabel"}) {
+      QQuickItem* text = station->findChild<QQuickItem*>(name);
+      ASSERT_NE(text, nullptr);
+      const double width = text->property("paintedWidth").toDouble();
+      const QRectF words = text->mapRectToScene(
+          QRectF((text->width() - width) / 2, 0, width, text->property("paintedHeight").toDouble()));
+      int coloured = 0;
+      for (int y = int(words.top()); y < int(words.bottom()); ++y)
+        for (int x = int(words.left()); x < int(words.right()); ++x)
+          if (frame.pixelColor(x, y).hsvSaturation() > 60) ++coloured;
+      EXPECT_EQ(coloured, 0) << name;
+    }
+  }
+}
+
+// The due dates of the cards and the dates of the shown goal's stations follow a switch of language at once,
+// while the same goal stays chosen.
+TEST_F(GoalsScreenTest, DatesFollowALanguageSwitchWhileTheGoalStaysShown) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_TRUE(test::waitUntil([&] { return stationLabels().size() == 4; }));
+  const auto shownDates = [this] {
+    QStringList dates{card("Fly to Lisbon")->property("dueDate").toString()};
+    for (QQuickItem* station : itemsNamed("metroStation"))
+      if (station->property("label").toString() == "Fly to Lisbon") dates << station->property("sublabel").toString();
+    return dates;
+  };
+  const QString english = monthDayText(on(9, 10));
+  EXPECT_EQ(shownDates(), (QStringList{english, english}));
+
+  auto* changer = engine->singletonInstance<LocaleChanger*>(qmlTypeId("Vellora", 1, 0, "LocaleChanger"));
+  ASSERT_NE(changer, nullptr);
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("pt")));
+  const QString portuguese = monthDayText(on(9, 10));
+  ASSERT_NE(portuguese, english);
+  EXPECT_TRUE(test::waitUntil([&] {
+    return shownDates() == QStringList({portuguese, portuguese});
+  })) << shownDates().join(" | ").toStdString();
+  EXPECT_EQ(find("goalBodyTitle")->property("text").toString(), "Fly to Lisbon");
+  shoot("goals-wide-portuguese.png");
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("en")));
+}
+
+// The narrow goal page from the keyboard: its rename dialog takes typing at once, and Escape goes back.
+TEST_F(GoalsScreenTest, TheRenameFieldHasTheFocusAndEscapeLeavesTheNarrowGoalPage) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(420, 820));
+  ASSERT_NO_FATAL_FAILURE(tap(card("Fly to Lisbon")));
+  ASSERT_NE(waitFor("goalScreen"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("goalRenameButton"));
+  ASSERT_NE(waitFor("goalRenameModal"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("goalNameField"); }));
+  press(Qt::Key_A, Qt::ControlModifier);
+  type("Trip");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* bar = find("goalTitleBar");
+    return find("goalRenameModal") == nullptr && bar && bar->property("title").toString() == "Trip";
+  }));
+  press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("goalScreen") == nullptr && card("Trip") != nullptr; }));
 }
 

@@ -201,6 +201,11 @@ TEST_F(KanbanBoardModelTest, AFailedMoveSaysSoAndKeepsTheStoredOrder) {
   board.drop(1, 0, 2);
   EXPECT_EQ(board.moveError(), "") << "the next move clears it";
   EXPECT_EQ(errors.size(), 2);
+
+  repository.diskFull = true;
+  board.drop(1, 0, 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(board.moveError(), "The disk is full. Free up some space, then try again.");
 }
 
 TEST_F(KanbanBoardModelTest, KeyboardMovesTakeTheSameWayAsADrop) {

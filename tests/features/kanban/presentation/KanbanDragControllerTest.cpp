@@ -22,6 +22,7 @@ class KanbanDragControllerTest : public ::testing::Test {
     ASSERT_TRUE(row && page);
     drag.setHorizontalFlickable(row.get());
     drag.setVerticalFlickable(page.get());
+    drag.setClock([this] { return now; });
     card.id = 7;
     card.title = "Carried";
   }
@@ -31,6 +32,11 @@ class KanbanDragControllerTest : public ::testing::Test {
     return std::unique_ptr<QObject>(component.create());
   }
   void moveTo(double x, double y) { drag.move({x, y}, window); }
+  // The scrolling's timer fires `ms` after its previous tick.
+  void tick(qint64 ms = 16) {
+    now += ms;
+    drag.tick();
+  }
   [[nodiscard]] double rowOffset() const { return row->property("contentX").toDouble(); }
   [[nodiscard]] double pageOffset() const { return page->property("contentY").toDouble(); }
 
@@ -40,6 +46,7 @@ class KanbanDragControllerTest : public ::testing::Test {
   KanbanDragController drag;
   KanbanCard card;
   const QSizeF window{1280, 720};
+  qint64 now = 1000;
 };
 
 TEST_F(KanbanDragControllerTest, ThePointerRestingNearTheLeftEdgeScrollsTheRowToItsStartThenStops) {
@@ -49,16 +56,19 @@ TEST_F(KanbanDragControllerTest, ThePointerRestingNearTheLeftEdgeScrollsTheRowTo
   EXPECT_EQ(drag.horizontalScroll(), -1);
   std::vector<double> offsets;
   for (int i = 0; i < 4; ++i) {
-    drag.tick();
+    tick();
     offsets.push_back(rowOffset());
   }
   EXPECT_EQ(offsets, (std::vector<double>{25, 15, 5, 0})) << "10 px a tick, never below 0";
   QSignalSpy scrolled(&drag, &KanbanDragController::scrolled);
-  drag.tick();
+  tick();
   EXPECT_EQ(rowOffset(), 0);
   EXPECT_EQ(scrolled.size(), 0) << "at the start nothing moves";
 
-  // The timer keeps going without movement, every 16 ms.
+  // The timer keeps going without movement, on the system's clock.
+  drag.setClock({});
+  moveTo(400, 400);
+  moveTo(30, 400);
   row->setProperty("contentX", 500.0);
   QTest::qWait(200);
   EXPECT_LT(rowOffset(), 500 - 50);
@@ -76,19 +86,53 @@ TEST_F(KanbanDragControllerTest, TheRightEdgeScrollsToTheEndAndTheSidesComeBefor
   moveTo(1250, 30);
   EXPECT_EQ(drag.horizontalScroll(), 1);
   EXPECT_EQ(drag.verticalScroll(), 0) << "the side zone wins over the top one";
-  drag.tick();
-  drag.tick();
+  tick();
+  tick();
   EXPECT_EQ(rowOffset(), 2000 - 1248) << "never beyond the end";
 
   moveTo(640, 700);
   EXPECT_EQ(drag.verticalScroll(), 1);
   page->setProperty("contentY", 860.0);
-  drag.tick();
-  drag.tick();
+  tick();
+  tick();
   EXPECT_EQ(pageOffset(), 1500 + 88 - 720) << "the page scrolls down to its end, its bottom margin included";
   moveTo(640, 20);
-  drag.tick();
+  tick();
   EXPECT_EQ(pageOffset(), 1500 + 88 - 720 - 10);
+}
+
+// A window busy drawing runs the timer late; the row still moves 10 px for every 16 ms that went by, so the speed
+// is the same at any frame rate, and a stall (a machine that slept) does not fling it across the board.
+TEST_F(KanbanDragControllerTest, TheScrollingFollowsTimeHoweverLateItsTicksCome) {
+  struct Case {
+    const char* name;
+    std::vector<qint64> ticks;  // ms after the previous tick
+    double moved;
+  };
+  const Case cases[] = {
+      {"on time", {16, 16, 16}, 30},
+      {"three times late", {48, 48}, 60},
+      {"early and late", {8, 24, 40}, 45},
+      {"one second at 20 frames a second", std::vector<qint64>(20, 50), 625},
+      {"about a second at 60 frames a second", std::vector<qint64>(60, 17), 10 * 60 * 17 / 16.0},
+      {"a stall moves as far as a quarter second", {5000}, 10 * 250 / 16.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    row->setProperty("contentX", 0.0);
+    drag.begin(card, {400, 400});
+    moveTo(1250, 400);
+    for (qint64 ms : c.ticks) tick(ms);
+    EXPECT_NEAR(rowOffset(), c.moved, 1e-9);
+    drag.cancel();
+  }
+  // The time counts from the moment the pointer entered the zone, not from an earlier drag's last tick.
+  row->setProperty("contentX", 0.0);
+  drag.begin(card, {400, 400});
+  now += 3000;
+  moveTo(1250, 400);
+  tick();
+  EXPECT_EQ(rowOffset(), 10);
 }
 
 TEST_F(KanbanDragControllerTest, TheTiltFollowsSidewaysMovementAndEndingOrCancellingPutsItBack) {

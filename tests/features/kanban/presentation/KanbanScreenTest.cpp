@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "features/todo/data/TodoRepository.h"
@@ -273,6 +274,25 @@ TEST_F(KanbanScreenTest, AFocusedCardMovesBetweenColumnsAndWithinOneFromTheKeybo
   ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Call the plumber"; }));
 }
 
+// The keyboard moves are told where the keyboard is: a card that Tab reaches says which keys move it, and the
+// note goes when the focus moves on.
+TEST_F(KanbanScreenTest, ACardThatTabReachesSaysWhichKeysMoveIt) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  settle(600);
+  const auto bubbleText = [&] {
+    QQuickItem* bubble = find("tooltipBubble");
+    for (QQuickItem* child : bubble ? bubble->childItems() : QList<QQuickItem*>())
+      if (const QString text = child->property("text").toString(); !text.isEmpty()) return text;
+    return QString();
+  };
+  ASSERT_TRUE(tabTo("kanbanCard"));
+  ASSERT_TRUE(test::waitUntil([&] { return !bubbleText().isEmpty(); })) << "no tooltip on the focused card";
+  EXPECT_EQ(bubbleText(), "Ctrl+←/→ moves the card to another column, Ctrl+↑/↓ within its column");
+  shoot("kanban-card-keys-tooltip-desktop-light.png");
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(test::waitUntil([&] { return bubbleText().isEmpty(); }));
+}
+
 TEST_F(KanbanScreenTest, TapsOpenTheEditorAndAColumnsAddButtonPresetsItsStatus) {
   ASSERT_NO_FATAL_FAILURE(openBoard());
   ASSERT_NO_FATAL_FAILURE(tap(card("Plan the trip")));
@@ -331,6 +351,84 @@ TEST_F(KanbanScreenTest, TheMobileBoardScrollsSidewaysAndCarriesCards) {
   settle();
   EXPECT_EQ(drag()->property("horizontalScroll").toInt(), 0);
   setDark(false);
+}
+
+// Across a resize the board keeps the column the user was looking at in view, where it stood while it fits:
+// a window widened past the whole board and narrowed again does not come back on its first column, and one
+// narrowed from the desktop layout does not open on the tail of a column.
+TEST_F(KanbanScreenTest, AResizeKeepsTheColumnTheUserWasLookingAtInView) {
+  ASSERT_NO_FATAL_FAILURE(openBoard(420, 760));
+  QQuickItem* board = find("kanbanBoard");
+  struct Case {
+    const char* name;
+    QString column;  // scrolled to the left of the view at 420 px
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {"through a window wider than the board and back", "In Progress", {1280, 420}},
+      {"through the desktop layout, the board scrolled there too", "Pending", {700, 1100, 420}},
+      {"narrower still at the end of the board", "Completed", {380, 360}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.resize(420, 760);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 420; }));
+    settle();
+    QQuickItem* viewed = column(c.column);
+    ASSERT_NE(viewed, nullptr);
+    auto* content = board->property("contentItem").value<QQuickItem*>();
+    const double end = board->property("contentWidth").toDouble() - board->width();
+    board->setProperty("contentX", std::clamp(viewed->mapToItem(content, QPointF(0, 0)).x() - 16, 0.0, end));
+    settle();
+    for (const int width : c.widths) {
+      window.resize(width, 760);
+      ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
+      settle();
+      const QRectF shown = sceneRect(board);
+      const QRectF at = sceneRect(column(c.column));
+      EXPECT_GE(at.left(), shown.left()) << width;
+      EXPECT_LE(at.right(), shown.right()) << width;
+    }
+  }
+  shoot("kanban-resized-mobile-light.png");
+}
+
+// A pressed card sinks onto its shadow, as the kit's cards do, and rises again when the press ends or the card
+// is lifted to be carried.
+TEST_F(KanbanScreenTest, APressedCardSinksOntoItsShadowUntilLetGoOrLifted) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  settle(600);
+  const auto bodyOf = [&](const QString& title) {
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->objectName() == "body" && !found) found = item;
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(card(title));
+    return found;
+  };
+  QQuickItem* body = bodyOf("Plan the trip");
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->y(), 0);
+  const QPoint at = centreOf(card("Plan the trip"));
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_TRUE(test::waitUntil([&] { return body->y() == 4; })) << "pressed: on its shadow";
+  QTest::qWait(100);
+  EXPECT_FALSE(drag()->property("active").toBool());
+  QTest::mouseMove(&window, at + QPoint(0, 2));
+  QTest::qWait(300);
+  ASSERT_TRUE(drag()->property("active").toBool());
+  EXPECT_TRUE(test::waitUntil([&] { return body->y() == 0; })) << "lifted: the card left in place rises";
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 2));
+  settle();
+
+  body = bodyOf("Call the plumber");
+  const QPoint plumber = centreOf(card("Call the plumber"));
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, plumber);
+  ASSERT_TRUE(test::waitUntil([&] { return body->y() == 4; }));
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, plumber);
+  EXPECT_TRUE(test::waitUntil([&] { return body->y() == 0; })) << "let go: it rises";
+  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr) << "and the tap opens it";
 }
 
 TEST_F(KanbanScreenTest, AColumnOfThousandsBuildsTheCardsOfAScreenfulWhereverThePageIsScrolled) {
@@ -430,6 +528,28 @@ TEST_F(KanbanScreenTest, AnAgentsRenameReachesTheBuiltCardWhereverThePageIsScrol
   rename(middle, middle + " renamed");
   ASSERT_TRUE(test::waitUntil([&] { return card(middle + " renamed") != nullptr; })) << shown();
   EXPECT_EQ(cardsIn("Pending").size(), cards.size());
+}
+
+// An agent's new status becomes a column at once, and a task it files under that status, or moves there, shows in
+// it; a status the agent adds to another project makes no column here.
+TEST_F(KanbanScreenTest, AnAgentsNewStatusIsAColumnAtOnceWithTheTasksFiledOrMovedThere) {
+  ASSERT_NO_FATAL_FAILURE(openBoard(1900, 900));
+  test::McpAgent agent(*app->started().container);
+  agent.callTool("create_status", {{"project_id", 2}, {"name", "Work's review"}});
+  agent.callTool("create_status", {{"project_id", 1}, {"name", "Waiting for parts"}, {"color", 0xFF8E24AA}});
+  ASSERT_TRUE(test::waitUntil([&] { return column("Waiting for parts") != nullptr; })) << shown();
+  EXPECT_EQ(column("Work's review"), nullptr);
+  EXPECT_EQ(cardTitles("Waiting for parts"), QStringList{});
+
+  agent.callTool("create_task", {{"project_id", 1}, {"title", "Order the valve"}, {"status", "Waiting for parts"}});
+  const std::int64_t plumber = card("Call the plumber")->property("todoId").toLongLong();
+  agent.callTool("update_task", {{"id", plumber}, {"status", "Waiting for parts"}});
+  ASSERT_TRUE(test::waitUntil([&] { return cardTitles("Waiting for parts").size() == 2; })) << shown();
+  EXPECT_TRUE(cardTitles("Waiting for parts").contains("Order the valve")) << shown();
+  EXPECT_TRUE(cardTitles("Waiting for parts").contains("Call the plumber")) << shown();
+  EXPECT_EQ(cardTitles("Pending"), QStringList{"Write the quarterly report"});
+  settle();
+  shoot("kanban-agent-status-desktop-light.png");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScopedTimeZone.h"
 #include "features/mcp/tools/McpDateTime.h"
 
 using namespace vellora;
@@ -52,6 +53,28 @@ TEST(McpDateTimeTest, ReadsIsoDatesAndDateTimes) {
   }
   for (const json& other : {json(), json(20250301), json(true), json::object()}) {
     EXPECT_EQ(McpDateTime::parse(other), std::nullopt) << other.dump();
+  }
+}
+
+// A date alone is the first instant of that local day, also where a daylight-saving change skips its midnight.
+TEST(McpDateTimeTest, ADateAloneIsTheFirstInstantOfItsDay) {
+  struct Case {
+    const char* zone;
+    const char* text;
+    const char* local;
+  } const cases[] = {
+      {"America/Santiago", "2026-09-06", "2026-09-06T01:00:00.000"},
+      {"Pacific/Apia", "2011-12-30", "2011-12-31T00:00:00.000"},  // a day Samoa skipped
+      {"Asia/Beirut", "2026-03-29", "2026-03-29T01:00:00.000"},
+      {"Europe/Berlin", "2026-03-29", "2026-03-29T00:00:00.000"},
+      {"Australia/Lord_Howe", "2026-10-04", "2026-10-04T00:00:00.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    const test::ScopedTimeZone zone(c.zone);
+    const auto parsed = McpDateTime::parse(json(c.text));
+    ASSERT_TRUE(parsed && parsed->isValid());
+    EXPECT_EQ(McpDateTime::localText(*parsed), c.local);
   }
 }
 

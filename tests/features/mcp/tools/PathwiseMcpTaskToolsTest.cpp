@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FullDiskVfs.h"
 #include "TodoRepositoryFixture.h"
 #include "features/mcp/protocol/JsonRpc.h"
 #include "features/mcp/protocol/McpProtocolServer.h"
@@ -437,6 +438,41 @@ TEST_F(PathwiseMcpTaskToolsTest, AFailureOfOursIsNotAnsweredWithItsReason) {
   EXPECT_TRUE(result.reason.empty());
 }
 
+// The tools over a disk that is full under the tasks' file (see FullDiskVfs).
+class PathwiseMcpTaskToolsFullDiskTest : public PathwiseMcpTaskToolsTest {
+ protected:
+  void SetUp() override {
+    disk = &FullDiskVfs::installed();
+    PathwiseMcpTaskToolsTest::SetUp();
+  }
+  void TearDown() override { disk->freeSpace(); }
+
+  FullDiskVfs* disk = nullptr;
+};
+
+TEST_F(PathwiseMcpTaskToolsFullDiskTest, EveryWriteOnAFullDiskIsRefusedWithItsReasonAndStoresNothing) {
+  createTask({{"project_id", 1}, {"title", "kept"}});
+  const struct {
+    const char* tool;
+    Body body;
+    json arguments;
+  } writes[] = {
+      {"create_task", &PathwiseMcpTaskTools::createTask, {{"project_id", 1}, {"title", "new"}}},
+      {"create_tasks",
+       &PathwiseMcpTaskTools::createTasks,
+       {{"project_id", 1}, {"tasks", {{{"title", "first"}}, {{"title", "second"}}}}}},
+      {"update_task", &PathwiseMcpTaskTools::updateTask, {{"id", 1}, {"title", "changed"}}},
+      {"delete_tasks", &PathwiseMcpTaskTools::deleteTasks, {{"ids", {1}}}},
+  };
+  const std::vector<std::string> before = rows("SELECT id || ' ' || title FROM todos ORDER BY id");
+  for (const auto& write : writes) {
+    disk->fillUp(path());
+    EXPECT_EQ(refusal(write.body, write.arguments), "the disk is full") << write.tool;
+    disk->freeSpace();
+    EXPECT_EQ(rows("SELECT id || ' ' || title FROM todos ORDER BY id"), before) << write.tool;
+  }
+}
+
 TEST_F(PathwiseMcpTaskToolsTest, CreateTasksStoresEveryItemInOrderOrNone) {
   const json created = answer(
       &PathwiseMcpTaskTools::createTasks,
@@ -620,6 +656,24 @@ TEST_F(PathwiseMcpTaskToolsTest, UpdateReplacesOnlyTheGivenFields) {
   EXPECT_EQ(updated["priority"], "medium");
   EXPECT_EQ(updated["is_urgent"], true);
   EXPECT_EQ(journal.back(), "event update 1");
+}
+
+// A user's save that lands between the agent's read of the task and its write is not undone by that write: the
+// agent writes only the fields it names.
+TEST_F(PathwiseMcpTaskToolsTest, AnUpdateDoesNotUndoAUsersSaveMadeAfterItReadTheTask) {
+  createTask({{"project_id", 1}, {"title", "Dentist"}});
+  UpdateTodoParams users = UpdateTodoParams::fromTodo(*await(repo().getSingleTodo(1)));
+  users.isUrgent = true;
+  users.description = QStringLiteral("Bring the card");
+  // The agent's read is under way before the user's write is submitted; its write comes after.
+  QFuture<McpToolResult> agent = tools.updateTask({{"id", 1}, {"title", "Dentist at 8"}});
+  QFuture<void> saved = repo().updateTodoFields(users, TodoField::isUrgent | TodoField::description);
+  await(saved);
+  EXPECT_FALSE(await(agent).isError);
+  const Todo stored = *await(repo().getSingleTodo(1));
+  EXPECT_EQ(stored.title, "Dentist at 8");
+  EXPECT_TRUE(stored.isUrgent);
+  EXPECT_EQ(stored.description, "Bring the card");
 }
 
 TEST_F(PathwiseMcpTaskToolsTest, UpdateKeepsOrReplacesRelationsEachIdOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <memory>
 
@@ -222,6 +223,28 @@ TEST_F(ProjectListNotifierTest, AFailedCreationReachesTheCallerAndReloadsNothing
   EXPECT_EQ(errorOf(notifier.createProject("x")), "Must at most be 255 characters long.");
   EXPECT_EQ(repository.loads, loads);
   EXPECT_EQ(changed.count(), 0);
+}
+
+// A project someone else made (an agent) reaches the chooser without a restart: each announced write reloads the
+// list, a burst of them costs one load, and a reload that fails keeps the list the user is choosing from.
+TEST_F(ProjectListNotifierTest, FollowsAnnouncedWritesWithOneLoadPerTurnAndKeepsTheListWhenAReloadFails) {
+  repository.add("Home");
+  await(notifier.load());
+  const int loads = repository.loads;
+  repository.add("Agent's project");
+  for (int i = 0; i < 50; ++i) emit repository.changed();
+  EXPECT_EQ(repository.loads, loads) << "not before the turn is over";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.loads, loads + 1);
+  EXPECT_EQ(notifier.state(), ProjectListState(ProjectListLoadedState{repository.projects}));
+
+  DebugLog log;
+  repository.failNextLoad = "database is locked";
+  emit repository.changed();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.loads, loads + 2);
+  EXPECT_EQ(notifier.state(), ProjectListState(ProjectListLoadedState{repository.projects}));
+  EXPECT_EQ(DebugLog::lines(), QStringList{"Projects not loaded: database is locked"});
 }
 
 }  // namespace

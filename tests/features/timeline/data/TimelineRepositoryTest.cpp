@@ -85,6 +85,24 @@ TEST_F(TimelineRepositoryTest, AnEmptyWindowStillListsStatusesProjectsAndGoals) 
   EXPECT_EQ(data.goals.size(), 2u);
 }
 
+// A goal's lane reads as the goals page names the goal, whatever part of it the window shows: an untitled goal
+// after the task that ends last among all its tasks.
+TEST_F(TimelineRepositoryTest, GoalsAreNamedAsTheGoalsPageNamesThem) {
+  run([](DbSession& s) {
+    TodosCompanion late = TodosCompanion::insert("Celebrate", at(20), at(23));
+    late.projectId = 1;
+    s.insert(GoalsTasks{}, GoalsTasksCompanion::insert(3, s.insert(Todos{}, late)));
+    s.execute("UPDATE todos SET title = 'Task ' || id WHERE id <= 5");
+    s.execute("UPDATE goals SET title = 'Move' WHERE id = 1");
+  });
+  for (const auto& [from, to] : std::vector<std::pair<QDateTime, QDateTime>>{{at(9), at(10)}, {at(6), at(13)}}) {
+    auto watch = timeline_.watch(true, from, 1, to);
+    const TimelineData data = first(*watch);
+    EXPECT_EQ(data.goalNames, (std::map<std::int64_t, QString>{{1, "Move"}, {2, "Task 4"}, {3, "Celebrate"}}))
+        << from.toString(Qt::ISODate).toStdString();
+  }
+}
+
 TEST_F(TimelineRepositoryTest, LoadsAgainForItsTablesButNotForRelations) {
   auto watch = timeline_.watch(false, at(9), 1, at(10));
   EXPECT_EQ(tablesThatReload(db(), *watch),

@@ -19,6 +19,8 @@ class TimelineAxisTest : public ::testing::Test {
   TimelineAxis axis;
 };
 
+// Day labels are written from the pattern "E d": the weekday first, whatever order the language's own
+// month-day skeleton takes.
 TEST_F(TimelineAxisTest, LabelsAndTodayByStep) {
   struct Row {
     QDateTime time;
@@ -39,21 +41,21 @@ TEST_F(TimelineAxisTest, LabelsAndTodayByStep) {
        1000,
        QDate(2025, 5, 14),
        8,
-       {{at(14), "14 Wed", true, true, true}, {at(14, 3), "03:00", true, false, false}}},
+       {{at(14), "Wed 14", true, true, true}, {at(14, 3), "03:00", true, false, false}}},
       {"the same hours on another day",
        at(14),
        at(15),
        1000,
        QDate(2025, 5, 15),
        8,
-       {{at(14), "14 Wed", false, true, false}, {at(14, 3), "03:00", false, false, false}}},
+       {{at(14), "Wed 14", false, true, false}, {at(14, 3), "03:00", false, false, false}}},
       {"daily steps",
        at(13),
        at(20),
        100,
        QDate(2025, 5, 14),
        7,
-       {{at(13), "13 Tue", false, true, false}, {at(14), "14 Wed", true, true, true}}},
+       {{at(13), "Tue 13", false, true, false}, {at(14), "Wed 14", true, true, true}}},
       {"weekly steps from Monday",
        at(12),
        at(12).addDays(90),
@@ -89,11 +91,11 @@ TEST_F(TimelineAxisTest, LabelsAreWrittenAgainOnlyOnceForgotten) {
   const auto firstLabel = [&] {
     return axis.rows(at(14).toMSecsSinceEpoch(), at(21).toMSecsSinceEpoch(), 100, QDate(2025, 5, 1))[0].label;
   };
-  EXPECT_EQ(firstLabel(), "14 Wed");
+  EXPECT_EQ(firstLabel(), "Wed 14");
   FormattingLocale::apply(QStringLiteral("ru"));
-  EXPECT_EQ(firstLabel(), "14 Wed");
+  EXPECT_EQ(firstLabel(), "Wed 14");
   axis.forgetLabels();
-  EXPECT_NE(firstLabel(), "14 Wed");
+  EXPECT_EQ(firstLabel(), "ср 14") << "weekday first in every language";
 }
 
 }  // namespace

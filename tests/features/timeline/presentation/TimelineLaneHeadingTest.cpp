@@ -17,7 +17,8 @@ Todo task(std::int64_t id, const char* title, int fromHour, int toHour) {
   return todo;
 }
 
-// Goal 10 "Launch" and untitled goal 11, status 1 "To do" (blue) of project 1 "Home".
+// Goal 10 "Launch" and untitled goal 11 (named "Ship" after its finish task), status 1 "To do" (blue) of project 1
+// "Home".
 TimelineData fixture() {
   TimelineData data;
   Goal launch;
@@ -27,6 +28,7 @@ TimelineData fixture() {
   untitled.id = 11;
   untitled.title = QString();
   data.goals = {launch, untitled};
+  data.goalNames = {{10, QStringLiteral("Launch")}, {11, QStringLiteral("Ship")}};
   data.statuses = {{.id = 1, .name = "To do", .color = 0xFF2196F3, .projectId = 1}};
   Project home;
   home.id = 1;
@@ -38,9 +40,8 @@ TimelineData fixture() {
 TEST(TimelineLaneHeadingTest, TitleAndDotOfEachKindOfLane) {
   const TimelineData data = fixture();
   const std::unique_ptr<AppLocalizations> texts = lookupAppLocalizations(AppLocale("en"));
-  // The untitled goal's tasks: "Pack" and "Ship" end last together, and the later of them in the rows wins.
-  const std::vector<std::vector<Todo>> untitledRows = {{task(1, "Plan", 8, 9), task(2, "Pack", 10, 12)},
-                                                       {task(3, "Ship", 11, 12)}};
+  // The untitled goal's tasks in the window: "Pack" ends last among them, but the goal is named after all its tasks.
+  const std::vector<std::vector<Todo>> untitledRows = {{task(1, "Plan", 8, 9), task(2, "Pack", 10, 12)}};
   struct Case {
     const char* name;
     LaneKey key;
@@ -49,8 +50,9 @@ TEST(TimelineLaneHeadingTest, TitleAndDotOfEachKindOfLane) {
     QColor dot;
   } const cases[] = {
       {"a titled goal", {"goal", 10}, {}, "Launch", QColor(0xFF2FA866)},
-      {"an untitled goal: its task that ends last", {"goal", 11}, untitledRows, "Ship", QColor(0xFF2FA866)},
-      {"an untitled goal without tasks", {"goal", 11}, {}, "", QColor(0xFF2FA866)},
+      {"an untitled goal: as the goals page names it", {"goal", 11}, untitledRows, "Ship", QColor(0xFF2FA866)},
+      {"an untitled goal without tasks in the window", {"goal", 11}, {}, "Ship", QColor(0xFF2FA866)},
+      {"a goal the data does not name", {"goal", 12}, untitledRows, "", QColor(0xFF2FA866)},
       {"without a goal", {"goal", std::nullopt}, {}, "No goal", QColor()},
       {"a status", {"status", 1}, {}, "To do", QColor(0xFF2196F3)},
       {"an unknown status", {"status", 9}, {}, "", QColor()},

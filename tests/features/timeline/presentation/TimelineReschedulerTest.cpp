@@ -70,6 +70,43 @@ TEST_F(TimelineReschedulerTest, AFailedMoveSaysSoWithoutUndo) {
   EXPECT_FALSE(rescheduler.snackVisible());
   EXPECT_EQ(snack.count(), 2);
   EXPECT_EQ(repository.rescheduled.size(), 1u);
+
+  repository.diskFull = true;
+  rescheduler.reschedule(move(1));
+  EXPECT_EQ(rescheduler.snackText(), "The disk is full. Free up some space, then try again.");
+}
+
+TEST_F(TimelineReschedulerTest, AFailedUndoSaysSo) {
+  rescheduler.reschedule(move(1));
+  repository.writeError = "disk I/O error";
+  rescheduler.undo();
+  ASSERT_TRUE(rescheduler.snackVisible());
+  EXPECT_EQ(rescheduler.snackText(), "The task could not be saved. Try again.");
+  EXPECT_FALSE(rescheduler.snackCanUndo());
+}
+
+// Whatever it says, the bar goes by itself, so that its undo cannot revert an old change later.
+TEST_F(TimelineReschedulerTest, TheSnackBarGoesByItself) {
+  rescheduler.setSnackShownMs(0);
+  for (const std::optional<std::string>& error : {std::optional<std::string>(), std::optional<std::string>("gone")}) {
+    SCOPED_TRACE(error.value_or("stored"));
+    repository.writeError = error;
+    rescheduler.reschedule(move(1));
+    ASSERT_TRUE(rescheduler.snackVisible());
+    EXPECT_TRUE(waitUntil([&] { return !rescheduler.snackVisible(); }));
+  }
+}
+
+// Held (the pointer or the keyboard focus on it), the bar stays; released, it goes as it would have.
+TEST_F(TimelineReschedulerTest, AHeldSnackBarStaysUntilReleased) {
+  rescheduler.setSnackShownMs(0);
+  rescheduler.holdSnack(true);
+  rescheduler.reschedule(move(1));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(rescheduler.snackVisible());
+  rescheduler.holdSnack(false);
+  EXPECT_TRUE(waitUntil([&] { return !rescheduler.snackVisible(); }));
 }
 
 TEST_F(TimelineReschedulerTest, OnlyTheNewestAnswerShows) {

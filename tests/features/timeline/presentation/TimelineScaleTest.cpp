@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <clocale>
 
+#include "ScopedTimeZone.h"
 #include "features/timeline/presentation/TimelineScale.h"
 
 namespace vellora::test {
@@ -136,6 +137,52 @@ TEST(TimelineScaleTest, TicksKeepMovingAcrossDaylightSavingChanges) {
   // Weekly labels hold across the 167-hour spring week.
   for (const Scale::Tick& tick : Scale::ticks(at(2025, 3, 24), at(2025, 4, 30), 1000.0 / 90))
     EXPECT_EQ(tick.label, Scale::TickLabel::monthDay);
+}
+
+// Ticks in zones whose days start at 01:00 (Santiago, Beirut), that skipped a whole day (Apia) or change by half
+// an hour (Lord Howe): each tick stands on its own date and hour, the first of each day marks and labels the day.
+TEST(TimelineScaleTest, TicksStandOnTheirDateAndHourInEveryZone) {
+  struct Case {
+    const char* zone;
+    QDate from;
+    int days;
+    double pixelsPerDay;
+    std::vector<const char*> ticks;  // local "MM-dd HH:mm", "+" where a day starts
+  } const cases[] = {
+      {"America/Santiago",
+       {2026, 9, 5},
+       3,
+       1000.0 / 7,
+       {"09-05 00:00+", "09-05 12:00", "09-06 01:00+", "09-06 12:00", "09-07 00:00+", "09-07 12:00"}},
+      {"America/Santiago", {2026, 9, 4}, 4, 100, {"09-04 00:00+", "09-05 00:00+", "09-06 01:00+", "09-07 00:00+"}},
+      {"Pacific/Apia",
+       {2011, 12, 29},
+       4,
+       1000.0 / 7,
+       {"12-29 00:00+", "12-29 12:00", "12-31 00:00+", "12-31 12:00", "01-01 00:00+", "01-01 12:00"}},
+      {"Asia/Beirut", {2026, 3, 28}, 2, 1000.0 / 7, {"03-28 00:00+", "03-28 12:00", "03-29 01:00+", "03-29 12:00"}},
+      {"Europe/Berlin", {2026, 3, 29}, 1, 1000.0 / 3, {"03-29 00:00+", "03-29 06:00", "03-29 12:00", "03-29 18:00"}},
+      {"Australia/Lord_Howe",
+       {2026, 10, 4},
+       1,
+       1000.0 / 0.25,
+       {"10-04 00:00+", "10-04 01:00", "10-04 03:00", "10-04 04:00", "10-04 05:00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    const ScopedTimeZone zone(c.zone);
+    const QDateTime from = c.from.startOfDay();
+    // The hourly case covers five hours (05:30 on a clock that skipped half an hour).
+    const QDateTime to = c.pixelsPerDay > 1000 ? from.addSecs(5 * 3600) : from.addDays(c.days);
+    std::vector<std::string> shown;
+    for (const Scale::Tick& tick : Scale::ticks(from, to, c.pixelsPerDay)) {
+      shown.push_back(tick.time.toString(QStringLiteral("MM-dd HH:mm")).toStdString() + (tick.midnight ? "+" : ""));
+      const bool hourly = Scale::tickHours(c.pixelsPerDay) < 24;
+      EXPECT_EQ(tick.label, hourly && !tick.midnight ? Scale::TickLabel::hourMinute : Scale::TickLabel::weekdayDay)
+          << shown.back();
+    }
+    EXPECT_EQ(shown, std::vector<std::string>(c.ticks.begin(), c.ticks.end()));
+  }
 }
 
 TEST(TimelineScaleTest, NoTicksWithoutAWidth) {

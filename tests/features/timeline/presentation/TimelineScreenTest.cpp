@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QWheelEvent>
 
 #include "AppMainFixture.h"
 #include "Screenshots.h"
 #include "TestHelpers.h"
+#include "core/utils/DateFormats.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/timeline/presentation/TimelineScreenModel.h"
 #include "features/todo/data/TodoRepository.h"
 
@@ -119,6 +124,55 @@ TEST_F(TimelineScreenTest, TappingABarOpensTheTask) {
   ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Dentist"; }));
 }
 
+// From the keyboard alone: Tab reaches the lane headers (Space and Enter collapse and open a lane) and the bars
+// (Control with Left or Right moves one a drag step, written with its undo and keeping the focus; Enter opens it).
+TEST_F(TimelineScreenTest, TabReachesLaneHeadersAndBarsWhichTheKeysCollapseMoveAndOpen) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const QDate today = QDate::currentDate();
+  const auto tabUntil = [&](const std::function<bool(QQuickItem*)>& reached) {
+    for (int i = 0; i < 40 && !(focused() && reached(focused())); ++i) press(Qt::Key_Tab);
+    return focused() != nullptr && reached(focused());
+  };
+  ASSERT_TRUE(tabUntil([](QQuickItem* item) { return item->objectName().startsWith("timelineLane-"); }));
+  QQuickItem* header = focused();
+  EXPECT_TRUE(ringShown(header));
+  const QString lane = header->objectName();
+  press(Qt::Key_Space);
+  ASSERT_TRUE(test::waitUntil([&] { return find(lane) && find(lane)->property("collapsed").toBool(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn(lane); })) << "the header keeps the focus";
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return find(lane) && !find(lane)->property("collapsed").toBool(); }));
+
+  ASSERT_TRUE(tabUntil([&](QQuickItem* item) { return item->objectName() == barName(dentist); }));
+  EXPECT_TRUE(ringShown(focused()));
+  shoot("timeline-bar-keyboard-desktop-light.png");
+  // A week is in view: a step is an hour.
+  struct Step {
+    int direction;
+    int startHour;
+  };
+  for (const Step step : {Step{1, 10}, Step{-1, 9}, Step{-1, 8}}) {
+    press(step.direction > 0 ? Qt::Key_Right : Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, step.startHour); }))
+        << "to " << step.startHour << ":00; stored " << stored(dentist).startedAt.toString().toStdString();
+    EXPECT_EQ(stored(dentist).completedAt, on(today, step.startHour + 3));
+    EXPECT_TRUE(focusIn(barName(dentist))) << "the moved bar keeps the focus";
+  }
+  EXPECT_EQ(find("timelineSnackText")->property("text"), "Dates changed");
+  tapNamed("timelineUndo");
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, 9); }));
+  // A month in view: a step is a day, which moves the bar over the next one and so onto another row of the
+  // lane; the bar built there has the focus.
+  page()->pickZoom(TimelineScreenModel::Month);
+  ASSERT_TRUE(tabUntil([&](QQuickItem* item) { return item->objectName() == barName(dentist); }));
+  press(Qt::Key_Right, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today.addDays(1), 9); }));
+  EXPECT_TRUE(test::waitUntil([&] { return focusIn(barName(dentist)); }))
+      << "focus on " << (focused() ? focused()->objectName().toStdString() : "nothing");
+  press(Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Dentist"; }));
+}
+
 TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
   ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
   // By goal: the goal of the two related tasks, then the tasks of no goal.
@@ -135,6 +189,118 @@ TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
   QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, dayPreset);
   EXPECT_TRUE(test::waitUntil([&] { return page()->days() == 1.0; }));
   EXPECT_EQ(page()->startMs(), double(on(QDate::currentDate(), 0).toMSecsSinceEpoch()));
+}
+
+TEST_F(TimelineScreenTest, TheSnackBarGoesWhenThePageIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  QQuickItem* bar = find(barName(dentist));
+  const QPoint centre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  dragOnWindow(centre, centre + QPoint(int(std::lround(page()->pixelsPerDay())), 0));
+  ASSERT_NE(waitFor("timelineSnackBar"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(openShellPage("todo"));
+  ASSERT_NO_FATAL_FAILURE(openShellPage("timeline"));
+  ASSERT_NE(waitFor("timelineScreen"), nullptr);
+  settle();
+  EXPECT_EQ(find("timelineSnackBar"), nullptr) << "its undo would revert a change the user has left behind";
+}
+
+// A tilted wheel and a touchpad's sideways swipe arrive as wheel events that move only sideways: they pan, as an
+// upright wheel scrolls the lanes and leaves the span.
+TEST_F(TimelineScreenTest, ASidewaysScrollPansTheTimeline) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  QQuickItem* area = find("timelineArea");
+  const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() - 40));
+  const struct {
+    const char* name;
+    QPoint pixels;
+    QPoint angle;
+    bool pans;
+  } cases[] = {
+      {"tilted wheel", {}, {120, 0}, true},
+      {"touchpad swipe", {-40, 0}, {-120, 0}, true},
+      {"upright wheel", {}, {0, -120}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double before = page()->startMs();
+    QWheelEvent wheel(at, window.mapToGlobal(at), c.pixels, c.angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page()->startMs() != before, c.pans);
+  }
+}
+
+// While dragged, a bar casts a soft shadow that reaches past its sides (a hard one stays under the bar), and the
+// pointer resting on a bar shows its tooltip after 600 ms.
+TEST_F(TimelineScreenTest, ADraggedBarCastsASoftShadow) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  QObject* tip = find("timelineArea")->findChild<QObject*>("timelineTooltip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->property("hoverDelay").toInt(), 600);
+
+  QQuickItem* bar = find(barName(dentist));
+  const QPoint centre = bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint();
+  const auto besideTheBar = [&] { return bar->mapToScene(QPointF(bar->width() + 5, bar->height() / 2 + 4)).toPoint(); };
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centre);
+  for (int i = 1; i <= 4; ++i) {
+    QTest::mouseMove(&window, centre + QPoint(4 * i, 0));
+    QTest::qWait(16);
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return page()->dragging(); }));
+  const QPoint beside = besideTheBar();
+  settle(300);
+  const int during = qGray(window.grabWindow().pixel(beside));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return !page()->dragging(); }));
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centre);
+  settle(300);
+  const int after = qGray(window.grabWindow().pixel(beside));
+  EXPECT_LT(during, after - 8) << "5 px right of the dragged bar";
+}
+
+// The goal of Dentist and the report has no title: its lane is named as the goals page names it, after the task
+// that ends last (one two months ahead, far outside every window), at every zoom. The axis labels put the weekday
+// first and follow a switch of language at once.
+TEST_F(TimelineScreenTest, GoalLanesKeepTheirNameAtEveryZoomAndLabelsFollowTheLanguage) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const QDate later = QDate::currentDate().addDays(60);
+  test::await(app->started().container->todoRepository->createTodo({.title = "Celebrate",
+                                                                    .startedAt = on(later, 18),
+                                                                    .completedAt = on(later, 22),
+                                                                    .projectId = 1,
+                                                                    .relatedTodoIds = {dentist}}));
+  const auto goalLaneTitle = [this] {
+    QQuickItem* lane = findWhere([](QQuickItem* item) {
+      return item->objectName().startsWith("timelineLane-goal:") && item->objectName() != "timelineLane-goal:-";
+    });
+    return lane ? lane->property("title").toString() : QString();
+  };
+  for (const auto zoom : {TimelineScreenModel::Day, TimelineScreenModel::Week, TimelineScreenModel::Month}) {
+    page()->pickZoom(zoom);
+    EXPECT_TRUE(test::waitUntil([&] { return goalLaneTitle() == "Celebrate"; }))
+        << "zoom " << zoom << ": " << goalLaneTitle().toStdString();
+  }
+
+  page()->pickZoom(TimelineScreenModel::Week);
+  const auto axisLabels = [this] {
+    QStringList labels;
+    for (QQuickItem* label : find("timelineAxis")->childItems()) labels << label->property("text").toString();
+    return labels;
+  };
+  const QDateTime today = QDate::currentDate().startOfDay();
+  const QString english = DateFormats::formatPattern(today, QStringLiteral("E d"));
+  ASSERT_TRUE(test::waitUntil([&] { return axisLabels().contains(english); })) << axisLabels().join(",").toStdString();
+  EXPECT_TRUE(english.startsWith(QLocale(QLocale::English).dayName(today.date().dayOfWeek(), QLocale::ShortFormat)))
+      << english.toStdString();
+  auto* changer = engine->singletonInstance<LocaleChanger*>(qmlTypeId("Vellora", 1, 0, "LocaleChanger"));
+  ASSERT_NE(changer, nullptr);
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("ru")));
+  const QString russian = DateFormats::formatPattern(today, QStringLiteral("E d"));
+  ASSERT_NE(russian, english);
+  EXPECT_TRUE(test::waitUntil([&] { return axisLabels().contains(russian) && !axisLabels().contains(english); }))
+      << axisLabels().join(",").toStdString();
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("en")));
 }
 
 // Screenshots for review. They assert nothing the tests above do not, so they run (and start the shell) only when

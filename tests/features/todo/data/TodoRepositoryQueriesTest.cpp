@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScopedTimeZone.h"
 #include "TodoRepositoryFixture.h"
 
 namespace vellora::test {
@@ -147,6 +148,31 @@ TEST_F(TodoRepositoryQueriesTest, RangeCoversWholeLocalDaysAtBothEnds) {
     EXPECT_EQ(idsOf(await(repo().getTodosFromRange(c.from, c.to, 1))), c.expected) << c.name;
   }
   EXPECT_EQ(idsOf(await(repo().getTodosFromRange(local(5, 6, 0), local(5, 6, 0), 2))), std::vector<std::int64_t>{5});
+}
+
+// In Santiago 6 September 2026 starts at 01:00 (clocks skip from 24:00 to 01:00): the range of that day holds its
+// own tasks only, from its first instant on.
+TEST_F(TodoRepositoryQueriesTest, RangeStartsAtTheFirstInstantOfADayWithoutMidnight) {
+  const ScopedTimeZone zone("America/Santiago");
+  const auto at = [](int month, int day, int hour) {
+    return QDateTime(QDate(2026, month, day), QTime(hour, 0), Qt::LocalTime);
+  };
+  insert({
+      span(at(8, 20, 10), at(8, 20, 11)),  // 1: weeks before
+      span(at(9, 5, 10), at(9, 5, 11)),    // 2: the day before
+      span(at(9, 6, 1), at(9, 6, 2)),      // 3: at the day's first instant
+      span(at(9, 6, 15), at(9, 6, 16)),    // 4: in the afternoon
+      span(at(9, 7, 0), at(9, 7, 1)),      // 5: the next day
+  });
+  const RangeCase cases[] = {
+      {"the day without midnight", at(9, 6, 12), at(9, 6, 12), {3, 4}},
+      {"the day before it", at(9, 5, 12), at(9, 5, 12), {2}},
+      {"both days", at(9, 5, 12), at(9, 6, 12), {2, 3, 4}},
+      {"the day after", at(9, 7, 12), at(9, 7, 12), {5}},
+  };
+  for (const RangeCase& c : cases) {
+    EXPECT_EQ(idsOf(await(repo().getTodosFromRange(c.from, c.to, 1))), c.expected) << c.name;
+  }
 }
 
 TEST_F(TodoRepositoryQueriesTest, SingleAndByIdsLookups) {

@@ -65,24 +65,6 @@ class TodoRepositorySearchTest : public TodoRepositoryFixture {
     return ids;
   }
 
-  bool indexReady() {
-    return run([](DbSession& s) { return s.searchIndexReady(); });
-  }
-  // Asks `done` in a job of its own until it holds (at most 20 s), giving the writer the time to check, build
-  // and merge the index between polls; whether it came to hold.
-  template <class Done>
-  bool pollUntil(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-  void awaitIndex() {
-    ASSERT_TRUE(pollUntil([this] { return indexReady(); })) << "the search index was never ready";
-  }
-
-  QString indexPath() const { return DatabaseConnection::searchIndexPath(path()); }
   // The texts the index holds, and the ones it should hold.
   std::vector<std::string> indexedTexts() {
     RawDatabase index(indexPath());

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <array>
 
+#include "ScopedTimeZone.h"
 #include "TestHelpers.h"
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/todo/notifiers/TodoFromDayNotifier.h"
 #include "features/todo/notifiers/TodoListNotifier.h"
+#include "features/todo/notifiers/TodoStatusesNotifier.h"
 #include "features/todo/notifiers/TodoWriteNotifiers.h"
 
 namespace vellora::test {
@@ -319,6 +323,55 @@ TEST(TodoFromDayDayTest, TouchesTheDaysItStartsEndsOrSpans) {
   for (const Case& c : cases) EXPECT_EQ(TodoFromDayNotifier::touchesDay(c.start, c.end, c.day), c.touches) << c.name;
 }
 
+// Days whose midnight does not exist start at their first instant: a task of an earlier day never shows on them.
+TEST(TodoFromDayDayTest, TouchesItsOwnDaysInZonesWhoseMidnightIsSkipped) {
+  const auto local = [](const std::array<int, 5>& t) {
+    return QDateTime(QDate(t[0], t[1], t[2]), QTime(t[3], t[4]), Qt::LocalTime);
+  };
+  struct Row {
+    const char* name;
+    const char* zone;
+    std::array<int, 5> start;  // y, m, d, h, min
+    std::array<int, 5> end;
+    QDate day;
+    bool touches;
+  } const rows[] = {
+      {"a task of August", "America/Santiago", {2026, 8, 20, 10, 0}, {2026, 8, 20, 11, 0}, {2026, 9, 6}, false},
+      {"the day before", "America/Santiago", {2026, 9, 5, 10, 0}, {2026, 9, 5, 11, 0}, {2026, 9, 6}, false},
+      {"at the first instant", "America/Santiago", {2026, 9, 6, 1, 0}, {2026, 9, 6, 2, 0}, {2026, 9, 6}, true},
+      {"across the gap: the first day",
+       "America/Santiago",
+       {2026, 9, 5, 23, 30},
+       {2026, 9, 6, 1, 30},
+       {2026, 9, 5},
+       true},
+      {"across the gap: the second day",
+       "America/Santiago",
+       {2026, 9, 5, 23, 30},
+       {2026, 9, 6, 1, 30},
+       {2026, 9, 6},
+       true},
+      {"before a skipped day", "Pacific/Apia", {2011, 12, 29, 10, 0}, {2011, 12, 29, 11, 0}, {2011, 12, 30}, false},
+      {"after a skipped day", "Pacific/Apia", {2011, 12, 31, 10, 0}, {2011, 12, 31, 11, 0}, {2011, 12, 30}, false},
+      {"the day before", "Asia/Beirut", {2026, 3, 28, 10, 0}, {2026, 3, 28, 11, 0}, {2026, 3, 29}, false},
+      {"at the first instant", "Asia/Beirut", {2026, 3, 29, 1, 0}, {2026, 3, 29, 2, 0}, {2026, 3, 29}, true},
+      {"across the gap", "Europe/Berlin", {2026, 3, 29, 1, 30}, {2026, 3, 29, 3, 30}, {2026, 3, 29}, true},
+      {"across the gap: not the next day",
+       "Europe/Berlin",
+       {2026, 3, 29, 1, 30},
+       {2026, 3, 29, 3, 30},
+       {2026, 3, 30},
+       false},
+      {"just after midnight", "Australia/Lord_Howe", {2026, 10, 4, 23, 45}, {2026, 10, 5, 0, 15}, {2026, 10, 5}, true},
+      {"the day before", "Australia/Lord_Howe", {2026, 10, 4, 10, 0}, {2026, 10, 4, 11, 0}, {2026, 10, 5}, false},
+  };
+  for (const Row& r : rows) {
+    const ScopedTimeZone zone(r.zone);
+    EXPECT_EQ(TodoFromDayNotifier::touchesDay(local(r.start), local(r.end), r.day), r.touches)
+        << r.zone << ": " << r.name;
+  }
+}
+
 Todo timed(std::int64_t id, const QDateTime& start, const QDateTime& end, std::optional<std::int64_t> project = 1) {
   Todo todo = task(id, "timed", project);
   todo.title = QStringLiteral("Task %1").arg(id);
@@ -488,6 +541,37 @@ TEST(TodoWriteNotifiersTest, ReportThroughStateAndFailTheirFutureWithTheError) {
   repository.writeError = "Failed to delete todo";
   EXPECT_EQ(errorOf(remove.deleteTodo(4)), "Failed to delete todo");
   EXPECT_TRUE(std::holds_alternative<TodoDeleteErrorState>(remove.state()));
+}
+
+// ---- Statuses.
+
+// A status someone else added (an agent) reaches the board's columns without a restart or a change of project: a
+// write announced for the notifier's project reloads it in place (never through Loading, so no column goes for a
+// moment), a burst costs one read, another project's write none, and a failed reload keeps the statuses shown.
+TEST(TodoStatusesNotifierTest, AnnouncedStatusWritesOfItsProjectReloadItInPlace) {
+  ScriptedTodoRepository repository;
+  repository.statuses = {{.id = 1, .name = "Pending", .color = 0, .projectId = 1}};
+  TodoStatusesNotifier notifier(repository);
+  await(notifier.loadStatuses(1));
+  ASSERT_EQ(repository.statusReads, 1);
+  std::vector<std::string> seen;
+  QObject::connect(&notifier, &TodoStatusesNotifier::stateChanged, [&] {
+    const auto* shown = std::get_if<TodoStatusesSuccessState>(&notifier.state());
+    seen.push_back(shown ? std::to_string(shown->statuses.size()) + " statuses" : "not shown");
+  });
+
+  repository.statuses.push_back({.id = 9, .name = "Blocked", .color = 0, .projectId = 1});
+  emit repository.statusesChanged(2);
+  for (int i = 0; i < 50; ++i) emit repository.statusesChanged(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.statusReads, 2);
+  EXPECT_EQ(seen, std::vector<std::string>{"2 statuses"});
+
+  repository.statusReadError = "database is locked";
+  emit repository.statusesChanged(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repository.statusReads, 3);
+  EXPECT_EQ(seen, std::vector<std::string>{"2 statuses"}) << "the last statuses stay";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
 
 #include "core/database/rows/Todo.h"
+#include "core/ui/ObservableValue.h"
 #include "features/todo/presentation/TodoEditorFields.h"
 #include "features/todo/presentation/TodoPriorityLevel.h"
 
@@ -122,6 +124,171 @@ TEST(TodoEditorFieldsTest, TheRelationsKeepTheirOrderAndEachTaskOnce) {
     EXPECT_EQ(fields.relatedIds(), c.relations);
     EXPECT_EQ(changes.count(), 1) << "announced even when nothing changed";
   }
+}
+
+// The form open on a stored task while someone else (an agent) writes it: what each field shows afterwards, what a
+// save writes and which fields the line names, for a field changed here, elsewhere, or in both places.
+TEST(TodoEditorFieldsTest, AWriteElsewhereShowsInUntouchedFieldsAndNamesTheFieldsChangedInBothPlaces) {
+  struct Case {
+    const char* name;
+    std::function<void(TodoEditorFields&)> here;
+    std::function<void(Todo&)> elsewhere;
+    // What the form shows afterwards, of the fields the case is about.
+    std::function<QString(TodoEditorFields&)> shown;
+    QString expectedShown;
+    TodoFields written;
+    TodoFields conflicts;
+  };
+  const auto title = [](TodoEditorFields& f) { return f.title(); };
+  const auto titleAndUrgency = [](TodoEditorFields& f) { return f.title() + (f.isUrgent() ? " urgent" : ""); };
+  const auto value = [](ObservableValue* (TodoEditorFields::*field)()) {
+    return [field](TodoEditorFields& f) {
+      const QVariant v = (f.*field)()->value();
+      return v.isNull()                           ? QString("none")
+             : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("HH:mm")
+                                                  : v.toString();
+    };
+  };
+  const Case cases[] = {
+      {"untouched here: the new title shows",
+       [](TodoEditorFields&) {},
+       [](Todo& t) { t.title = "Dentist at 8"; },
+       title,
+       "Dentist at 8",
+       {},
+       {}},
+      {"urgency here, title elsewhere: both stand, only urgency is written",
+       [](TodoEditorFields& f) { f.setIsUrgent(true); },
+       [](Todo& t) { t.title = "Dentist at 8"; },
+       titleAndUrgency,
+       "Dentist at 8 urgent",
+       TodoField::isUrgent,
+       {}},
+      {"the title in both places: the user's stays and is named",
+       [](TodoEditorFields& f) { f.setTitle("Dentist at 10"); }, [](Todo& t) { t.title = "Dentist at 8"; }, title,
+       "Dentist at 10", TodoField::title, TodoField::title},
+      {"the same title in both places: nothing to say or write",
+       [](TodoEditorFields& f) { f.setTitle("Dentist at 8"); },
+       [](Todo& t) { t.title = "Dentist at 8"; },
+       title,
+       "Dentist at 8",
+       {},
+       {}},
+      {"the start moved elsewhere with its reminder: the lead stays",
+       [](TodoEditorFields&) {},
+       [](Todo& t) {
+         t.startedAt = at(9);
+         t.notificationAt = at(8, 45);
+       },
+       [&](TodoEditorFields& f) {
+         return value(&TodoEditorFields::startedAt)(f) + " " + value(&TodoEditorFields::notifyBefore)(f);
+       },
+       "09:00 900",
+       {},
+       {}},
+      {"the reminder switched off elsewhere",
+       [](TodoEditorFields&) {},
+       [](Todo& t) { t.notificationAt.reset(); },
+       value(&TodoEditorFields::notifyBefore),
+       "none",
+       {},
+       {}},
+      {"the end here, the start elsewhere",
+       [](TodoEditorFields& f) { f.completedAt()->setValue(at(12)); },
+       [](Todo& t) {
+         t.startedAt = at(9);
+         t.notificationAt = at(8, 45);
+       },
+       [&](TodoEditorFields& f) {
+         return value(&TodoEditorFields::startedAt)(f) + "-" + value(&TodoEditorFields::completedAt)(f);
+       },
+       "09:00-12:00",
+       TodoField::completedAt,
+       {}},
+      {"the description here, the status elsewhere",
+       [](TodoEditorFields& f) { f.setDescription("Bring the card"); },
+       [](Todo& t) { t.statusId = 2; },
+       [&](TodoEditorFields& f) { return f.description() + " " + value(&TodoEditorFields::statusId)(f); },
+       "Bring the card 2",
+       TodoField::description,
+       {}},
+      {"the priority in both places", [](TodoEditorFields& f) { f.setPriority(TodoPriority::high); },
+       [](Todo& t) { t.priority = TodoPriority::medium; }, value(&TodoEditorFields::priority),
+       QString::number(int(TodoPriorityLevel::fromTodoPriority(TodoPriority::high))), TodoField::priority,
+       TodoField::priority},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Todo task = storedTask();
+    task.notificationAt = at(9, 45);
+    task.statusId = 1;
+    TodoEditorFields fields;
+    fields.setData(task);
+    fields.setStoredRelations({3}, false);
+    c.here(fields);
+    Todo newer = task;
+    c.elsewhere(newer);
+    fields.follow(newer);
+    EXPECT_EQ(c.shown(fields), c.expectedShown);
+    EXPECT_EQ(fields.changedFields(), c.written);
+    EXPECT_EQ(fields.conflicts(), c.conflicts);
+  }
+}
+
+// The relations as the store holds them after a write elsewhere: the form takes them where the user left its own
+// alone, and names them where both changed them differently.
+TEST(TodoEditorFieldsTest, RelationsChangedElsewhereFollowTheSameRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> picked;  // what the user made of the stored {3}; empty: left alone
+    std::vector<std::int64_t> elsewhere;
+    std::vector<std::int64_t> shown;
+    TodoFields written;
+    TodoFields conflicts;
+  };
+  const Case cases[] = {
+      {"left alone: the new ones show", {}, {3, 5}, {3, 5}, {}, {}},
+      {"changed here, elsewhere too: named", {3, 4}, {5}, {3, 4}, TodoField::relations, TodoField::relations},
+      {"the same change in both places", {3, 5}, {3, 5}, {3, 5}, {}, {}},
+      {"nothing new elsewhere", {4}, {3}, {4}, TodoField::relations, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TodoEditorFields fields;
+    fields.setData(storedTask());
+    fields.setStoredRelations({3}, false);
+    if (!c.picked.empty()) fields.setRelatedIds(c.picked);
+    fields.followRelations(c.elsewhere);
+    EXPECT_EQ(fields.relatedIds(), c.shown);
+    EXPECT_EQ(fields.changedFields(), c.written);
+    EXPECT_EQ(fields.conflicts(), c.conflicts);
+  }
+}
+
+// A field in conflict stops being named once the user's value matches the stored one again; a write of another
+// task changes nothing; a new task's form writes every field.
+TEST(TodoEditorFieldsTest, AConflictLastsWhileTheUsersValueDiffersFromTheStoredOne) {
+  TodoEditorFields fresh;
+  EXPECT_EQ(fresh.changedFields(), TodoFields::fromInt(~0u));
+
+  TodoEditorFields fields;
+  fields.setData(storedTask());
+  QSignalSpy told(&fields, &TodoEditorFields::conflictsChanged);
+  fields.setTitle("Dentist at 10");
+  Todo other = storedTask();
+  other.id = 8;
+  other.title = "Plumber";
+  fields.follow(other);
+  EXPECT_EQ(fields.title(), "Dentist at 10");
+  EXPECT_EQ(told.count(), 0) << "another task's write";
+  Todo newer = storedTask();
+  newer.title = "Dentist at 8";
+  fields.follow(newer);
+  EXPECT_EQ(told.count(), 1);
+  EXPECT_EQ(fields.conflicts(), TodoField::title);
+  fields.setTitle("Dentist at 8");
+  EXPECT_EQ(fields.conflicts(), TodoFields());
+  EXPECT_EQ(fields.changedFields(), TodoFields());
 }
 
 }  // namespace

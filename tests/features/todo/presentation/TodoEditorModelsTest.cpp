@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "DebugLog.h"
 #include "EditorStoredTask.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
@@ -130,6 +131,17 @@ TEST_F(TodoEditorModelsTest, ASecondSaveWhileTheFirstRunsDoesNothingAndAFailureK
   EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.") << "the user's words, not the store's";
   EXPECT_EQ(editor->title(), "Call Anna");
   EXPECT_EQ(editor->status(), TodoEditorModel::SaveFailed);
+
+  // A full disk is the one failure the user can mend, so it is named.
+  repository.diskFull = true;
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->errorText(), "The disk is full. Free up some space, then try again.");
+  repository.diskFull = false;
+  repository.writeError = "Failed to create todo";
+  editor->save();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(editor->errorText(), "The task could not be saved. Try again.") << "a later failure says its own words";
 }
 
 TEST_F(TodoEditorModelsTest, AnEditedTaskLoadsItsValuesItsExactLeadAndItsRelationsOnce) {
@@ -201,6 +213,59 @@ TEST_F(TodoEditorModelsTest, AMissingOrDeletedTaskIsNeverSaved) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(repository.updated.empty());
   }
+}
+
+// An agent's write of the task that is open: the fields the user left show it, the save writes only what the user
+// changed, and where both changed a field the line names it in the screen's language until the user's value is
+// the stored one again. A write that arrives while the task loads is read again once the load is in.
+TEST_F(TodoEditorModelsTest, AWriteElsewhereShowsInTheFormAndTheSaveWritesOnlyTheUsersFields) {
+  Todo task = storedTask(7, "Dentist");
+  task.description = "Bring the card";
+  repository.stored[7] = task;
+  const auto editor = open(7);
+  ASSERT_EQ(editor->status(), TodoEditorModel::Ready);
+  QSignalSpy lines(editor.get(), &TodoEditorModel::conflictTextChanged);
+
+  Todo agents = task;
+  agents.title = "Dentist at 8";
+  agents.description = "New address";
+  repository.stored[7] = agents;
+  repository.relatedOf[7] = {storedTask(3, "Insurance")};
+  repository.announce(TodoRepositoryUpdateEvent{agents});
+  EXPECT_EQ(editor->title(), "Dentist at 8");
+  EXPECT_EQ(editor->description(), "New address");
+  EXPECT_EQ(editor->conflictText(), "");
+  ASSERT_TRUE(waitUntil([&] { return editor->relatedIds() == QVariantList{qint64(3)}; })) << "read again";
+  editor->setIsUrgent(true);
+  editor->setDescription("Old address");
+  agents.description = "Newer address";
+  agents.priority = TodoPriority::high;
+  repository.announce(TodoRepositoryUpdateEvent{agents});
+  EXPECT_EQ(editor->description(), "Old address");
+  EXPECT_EQ(editor->conflictText(), "Changed elsewhere meanwhile: Description. Saving keeps your version.");
+  EXPECT_EQ(lines.count(), 1);
+
+  editor->save();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(repository.updatedFields.size(), 1u);
+  EXPECT_EQ(repository.updatedFields[0], TodoField::description | TodoField::isUrgent);
+  EXPECT_EQ(repository.updated[0].description, "Old address");
+
+  // Set back to the stored value, the field is in conflict no more.
+  editor->setDescription("Newer address");
+  EXPECT_EQ(editor->conflictText(), "");
+
+  // Written while the task loads: the form reads it again once the load is in.
+  repository.stored[7] = task;
+  auto loading = std::make_unique<TodoEditorModel>();
+  loading->setRepository(&repository);
+  loading->setTodoId(7);
+  loading->setScope(scope);
+  ASSERT_EQ(loading->status(), TodoEditorModel::Loading);
+  repository.stored[7] = agents;
+  repository.announce(TodoRepositoryUpdateEvent{agents});
+  ASSERT_TRUE(waitUntil([&] { return loading->title() == "Dentist at 8"; })) << loading->title().toStdString();
+  EXPECT_EQ(loading->description(), "Newer address");
 }
 
 // The task fills the form as soon as it is read; its relations come beside it. A save asked for before they are
@@ -388,9 +453,13 @@ TEST_F(TodoEditorModelsTest, ThePickerSearchesItsOwnListAndKeepsTheOrderOfSelect
       {5, {qint64(1), qint64(3)}},
       {5, {qint64(1), qint64(3), qint64(5)}},
   };
-  for (const Step& step : steps) {
-    picker.toggle(step.toggled);
-    EXPECT_EQ(picker.selectedIds(), step.selection) << "after toggling " << step.toggled;
+  {
+    DebugLog log;
+    for (const Step& step : steps) {
+      picker.toggle(step.toggled);
+      EXPECT_EQ(picker.selectedIds(), step.selection) << "after toggling " << step.toggled;
+    }
+    EXPECT_EQ(DebugLog::lines(), QStringList()) << "a pick is no news for the log";
   }
 
   picker.setSearchText("pl ");

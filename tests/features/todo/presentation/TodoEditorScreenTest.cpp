@@ -4,6 +4,7 @@
 #include <QQuickItem>
 
 #include "AppMainFixture.h"
+#include "McpAgent.h"
 #include "TestHelpers.h"
 #include "components/routes/Navigator.h"
 #include "core/database/AppDatabase.h"
@@ -15,6 +16,7 @@
 #include "features/todo/notifiers/TodoProviders.h"
 
 using namespace vellora;
+using nlohmann::json;
 
 namespace {
 
@@ -83,6 +85,23 @@ class TodoEditorScreenTest : public test::AppMainFixture {
 
   test::ScriptedTodoRepository scripted;
 };
+
+// A save that finds the disk full says so, as the one failure the user can mend, in the screen's language.
+TEST_F(TodoEditorScreenTest, ASaveOnAFullDiskSaysTheDiskIsFull) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  scripted.diskFull = true;
+  app->scope().overrideWith(todoUpdateNotifier, std::make_shared<TodoUpdateNotifier>(scripted));
+  ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
+
+  ASSERT_NE(openEditor("Buy groceries"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoEditorError") != nullptr; }));
+  EXPECT_EQ(shownText("todoEditorError"), "Диск заполнен. Освободите место и попробуйте ещё раз.");
+  EXPECT_EQ(fieldText("todoTitleField"), "Buy groceries") << "the form stays for another try";
+  shoot("todo-editor-disk-full-ru-desktop-light.png");
+  ASSERT_NO_FATAL_FAILURE(switchLocale("en"));
+  EXPECT_EQ(shownText("todoEditorError"), "The disk is full. Free up some space, then try again.");
+}
 
 // Failures read in the screen's language, and follow a switch of it while they show.
 TEST_F(TodoEditorScreenTest, SaveLoadAndDeleteFailuresSpeakTheScreensLanguage) {
@@ -167,7 +186,7 @@ TEST_F(TodoEditorScreenTest, TheFormIsReadyWhileItsRelationsLoadAndAfterTheyFail
 }
 
 // A save is refused for a blank title or an end before the start, with the message under its field; nothing is
-// written, and the end's message goes once the times are in order.
+// written, the title's message goes once the title is edited and the end's once the times are in order.
 TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
   ASSERT_NO_FATAL_FAILURE(openListPage());
   ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
@@ -189,9 +208,24 @@ TEST_F(TodoEditorScreenTest, BlankTitlesAndEndsBeforeTheStartAreRefused) {
   start->setValue(end->value().toDateTime().addSecs(-3600));
   EXPECT_EQ(find("todoEndError"), nullptr);
   ASSERT_NO_FATAL_FAILURE(retype("todoTitleField", "Water the plants"));
+  EXPECT_EQ(findText("Cannot be empty"), nullptr) << "the title's message goes as the title changes";
   ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
   ASSERT_TRUE(test::waitUntil([&] { return find("todoCreateScreen") == nullptr; }));
   EXPECT_TRUE(test::waitUntil([&] { return tile("Water the plants") != nullptr; }));
+}
+
+// The notice that the task was deleted elsewhere opens with the keyboard on its OK: Enter closes it with the
+// editor.
+TEST_F(TodoEditorScreenTest, TheDeletedElsewhereNoticeClosesWithEnter) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  ASSERT_NE(openEditor("Call the plumber"), nullptr);
+  test::await(todos().deleteTodoById(idOf("Call the plumber")));
+  ASSERT_NE(waitFor("todoDeletedAlert"), nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("todoDeletedOkButton"); }));
+  EXPECT_TRUE(find("todoDeletedOkButton")->findChild<QQuickItem*>("focusRing")->isVisible());
+  press(Qt::Key_Return);
+  EXPECT_TRUE(
+      test::waitUntil([&] { return find("todoDeletedAlert") == nullptr && find("todoUpdateScreen") == nullptr; }));
 }
 
 // A task deleted elsewhere (an outside agent, through the same repository) while its editor is open: an alert
@@ -218,6 +252,47 @@ TEST_F(TodoEditorScreenTest, AnEditorWhoseTaskIsDeletedElsewhereSaysSoBeforeItCl
   ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
   settle();
   EXPECT_EQ(find("todoDeletedAlert"), nullptr);
+}
+
+// An agent's update_task while the task is open in the editor: the fields the user has not touched show it, and the
+// user's save (Urgent switched on) keeps it. Where both changed the description, a line says so, in the screen's
+// language, before the save replaces the agent's text.
+TEST_F(TodoEditorScreenTest, AnAgentsChangeToTheOpenTaskShowsStaysAndIsNamedWhereTheUserChangedItToo) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  const std::int64_t id = idOf("Call the plumber");
+  ASSERT_NE(openEditor("Call the plumber"), nullptr);
+  test::McpAgent agent(*app->started().container);
+  const json renamed = agent.callTool(
+      "update_task", {{"id", id}, {"title", "Call the plumber at 8"}, {"description", "About the leak"}});
+  ASSERT_FALSE(renamed.value("result", json::object()).value("isError", false)) << renamed.dump();
+  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Call the plumber at 8"; }))
+      << fieldText("todoTitleField").toStdString();
+  EXPECT_EQ(fieldText("todoDescriptionField"), "About the leak");
+  EXPECT_EQ(find("todoEditorConflict"), nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoUrgentSwitch"));
+  ASSERT_NO_FATAL_FAILURE(retype("todoDescriptionField", "About the boiler"));
+  agent.callTool("update_task", {{"id", id}, {"description", "About the kitchen leak"}, {"priority", "high"}});
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoEditorConflict") != nullptr; }));
+  EXPECT_EQ(shownText("todoEditorConflict"), "Changed elsewhere meanwhile: Description. Saving keeps your version.");
+  EXPECT_EQ(fieldText("todoDescriptionField"), "About the boiler");
+  shoot("todo-editor-changed-elsewhere-desktop-light.png");
+  setDark(true);
+  shoot("todo-editor-changed-elsewhere-desktop-dark.png");
+  setDark(false);
+  ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
+  EXPECT_EQ(shownText("todoEditorConflict"),
+            "Изменено в другом месте: Описание. При сохранении останется ваш вариант.");
+  ASSERT_NO_FATAL_FAILURE(switchLocale("en"));
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSaveButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  const std::optional<Todo> stored = test::await(todos().getSingleTodo(id));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->title, "Call the plumber at 8") << "the agent's title stays";
+  EXPECT_EQ(stored->description, "About the boiler") << "the user's text replaces the agent's, after the line";
+  EXPECT_EQ(stored->priority, TodoPriority::high);
+  EXPECT_TRUE(stored->isUrgent);
 }
 
 }  // namespace

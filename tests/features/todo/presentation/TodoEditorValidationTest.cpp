@@ -22,7 +22,7 @@ class TodoEditorValidationTest : public ::testing::Test {
   TodoEditorValidation validation{fields};
 };
 
-TEST_F(TodoEditorValidationTest, ATitleIsRefusedWhenBlankOrTooLongAndKeepsItsMessageUntilTheNextCheck) {
+TEST_F(TodoEditorValidationTest, ATitleIsRefusedWhenBlankOrTooLongAndItsMessageGoesWhenTheTitleChanges) {
   struct Case {
     const char* name;
     QString title;
@@ -43,19 +43,21 @@ TEST_F(TodoEditorValidationTest, ATitleIsRefusedWhenBlankOrTooLongAndKeepsItsMes
     EXPECT_EQ(validation.endError(*english), "");
   }
 
-  // The message is the refused title's: typing does not change it, the next check does.
-  fields.setTitle("");
-  ASSERT_FALSE(validation.check(*english));
-  QSignalSpy messages(&validation, &TodoEditorValidation::titleErrorChanged);
-  fields.setTitle("Plan");
-  EXPECT_EQ(validation.titleError(*english), "Cannot be empty");
-  fields.setTitle("   ");
-  EXPECT_FALSE(validation.check(*english));
-  EXPECT_EQ(messages.count(), 0) << "another blank title says the same";
-  fields.setTitle("Plan");
-  EXPECT_TRUE(validation.check(*english));
-  EXPECT_EQ(messages.count(), 1);
-  EXPECT_EQ(validation.titleError(*english), "");
+  // Any edit of a refused title takes its message away at once, as the list page's refusals go; the next check
+  // judges the new title, and checking the same refused title again says nothing new.
+  for (const Case& edit : cases) {
+    SCOPED_TRACE(edit.name);
+    fields.setTitle("\t");
+    ASSERT_FALSE(validation.check(*english));
+    QSignalSpy messages(&validation, &TodoEditorValidation::titleErrorChanged);
+    EXPECT_FALSE(validation.check(*english));
+    EXPECT_EQ(messages.count(), 0) << "the same refusal again";
+    fields.setTitle(edit.title);
+    EXPECT_EQ(validation.titleError(*english), "");
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(validation.check(*english), edit.error.isEmpty());
+    EXPECT_EQ(validation.titleError(*english), edit.error);
+  }
 }
 
 TEST_F(TodoEditorValidationTest, TheMessagesAreInTheWordsTheyAreAskedIn) {

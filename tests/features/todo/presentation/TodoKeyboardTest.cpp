@@ -38,16 +38,16 @@ class TodoKeyboardTest : public test::AppMainFixture {
     ASSERT_TRUE(test::waitUntil([&] { return tileTitles().size() == 2; })) << tileTitles().join(", ").toStdString();
   }
 
-  [[nodiscard]] QQuickItem* focused() const { return window.activeFocusItem(); }
-  // Whether the focused item is the item named `name` or lies inside it.
-  [[nodiscard]] bool focusIn(const QString& name) const {
-    QQuickItem* item = focused();
-    return item != nullptr && (item->objectName() == name || isInside(item, name));
-  }
-  // Presses Tab (or Shift+Tab) until the focus is in the item named `name`; false after `limit` presses.
-  bool tabTo(const QString& name, bool forward = true, int limit = 40) {
-    for (int i = 0; i < limit && !focusIn(name); ++i) press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-    return focusIn(name);
+  // The list page, the editor of "Water the plants" and, from its start field by the keyboard, the date picker.
+  void openStartDatePicker(QQuickItem*& dialog) {
+    ASSERT_NO_FATAL_FAILURE(openListPage());
+    ASSERT_NO_FATAL_FAILURE(tap(tile("Water the plants")));
+    ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Water the plants"; }));
+    ASSERT_TRUE(tabTo("todoStartPicker"));
+    press(Qt::Key_Return);
+    dialog = waitFor("datePickerDialog");
+    ASSERT_NE(dialog, nullptr);
   }
   // The first text shown inside `item` (a dropdown row's label).
   [[nodiscard]] static QString textIn(QQuickItem* item) {
@@ -132,14 +132,8 @@ TEST_F(TodoKeyboardTest, TabWalksEveryEditorFieldAndTheDropdownsOpenAndPickFromT
 }
 
 TEST_F(TodoKeyboardTest, DateAndTimePickersOpenAtTheFieldsValueAndTheWheelsFollowKeysAndTheWheel) {
-  ASSERT_NO_FATAL_FAILURE(openListPage());
-  ASSERT_NO_FATAL_FAILURE(tap(tile("Water the plants")));
-  ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
-  ASSERT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Water the plants"; }));
-  ASSERT_TRUE(tabTo("todoStartPicker"));
-  press(Qt::Key_Return);
-  QQuickItem* dateDialog = waitFor("datePickerDialog");
-  ASSERT_NE(dateDialog, nullptr);
+  QQuickItem* dateDialog = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openStartDatePicker(dateDialog));
   EXPECT_EQ(dateDialog->property("selected").toDate(), QDate::currentDate());
   // The arrows move the chosen day by a day and a week.
   ASSERT_TRUE(tabTo("datePickerDays"));
@@ -203,6 +197,76 @@ TEST_F(TodoKeyboardTest, DateAndTimePickersOpenAtTheFieldsValueAndTheWheelsFollo
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return find("hourWheel") == nullptr; }));
   EXPECT_EQ(fieldText("todoEndPicker"), "Today at 05:10");
+}
+
+// The date picker opens with the keyboard on the field's day, lays its weeks out as the calendar does (Monday
+// first), and Enter on a day confirms it.
+TEST_F(TodoKeyboardTest, TheDatePickerOpensOnItsDayInMondayFirstWeeksAndEnterConfirmsIt) {
+  QQuickItem* dialog = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openStartDatePicker(dialog));
+  const QDate today = QDate::currentDate();
+  // The day cell that shows the focus ring.
+  const auto ringed = [&] {
+    return findWhere([](QQuickItem* item) { return item->objectName() == "datePickerDay" && ringShown(item); });
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("datePickerDays"); })) << "no Tab needed to reach the days";
+  ASSERT_NE(ringed(), nullptr);
+  EXPECT_EQ(ringed()->property("day").toInt(), today.day());
+  shoot("todo-date-picker-keyboard-desktop-light.png");
+
+  QQuickItem* weekdays = find("datePickerWeekdays");
+  ASSERT_NE(weekdays, nullptr);
+  EXPECT_EQ(textIn(weekdays), "Mon");
+  QQuickItem* first = findWhere(
+      [](QQuickItem* item) { return item->objectName() == "datePickerDay" && item->property("day").toInt() == 1; });
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(std::lround(first->x() / first->width()), QDate(today.year(), today.month(), 1).dayOfWeek() - 1)
+      << "the 1st stands under its weekday, Monday first";
+
+  press(Qt::Key_Right);
+  ASSERT_EQ(dialog->property("selected").toDate(), today.addDays(1));
+  press(Qt::Key_Return);
+  ASSERT_NE(waitFor("hourWheel"), nullptr);
+  ASSERT_TRUE(tabTo("timePickerOk"));
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return find("hourWheel") == nullptr; }));
+  EXPECT_EQ(fieldText("todoStartPicker"), "Tomorrow at 04:35");
+}
+
+// Tab walks the cards of a long list: each one it reaches is scrolled into view before Enter could open it.
+TEST_F(TodoKeyboardTest, TabScrollsEachCardItReachesIntoView) {
+  window.resize(1280, 520);
+  ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 1280; }));
+  ASSERT_NO_FATAL_FAILURE(startOnShell({"Home"}, "en", [](RootContainer& container) {
+    std::vector<CreateTodoParams> tasks;
+    for (int i = 0; i < 14; ++i)
+      tasks.push_back({.title = QStringLiteral("Errand %1").arg(i + 1),
+                       .startedAt = today(6 + i),
+                       .completedAt = today(6 + i, 30),
+                       .projectId = 1});
+    test::await(container.todoRepository->createTodos(tasks));
+  }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("rail-todo"));
+  ASSERT_TRUE(test::waitUntil([&] { return tile("Errand 1") != nullptr; }));
+  settle(600);
+  QQuickItem* list = find("todoListSliver");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("todoSearchField"));
+  QStringList reached;
+  for (int i = 0; i < 60 && reached.size() < 14; ++i) {
+    press(Qt::Key_Tab);
+    QQuickItem* card = focused();
+    if (card == nullptr || card->objectName() != "todoTile") continue;
+    const QString title = card->property("title").toString();
+    if (reached.contains(title)) break;
+    reached << title;
+    EXPECT_TRUE(sceneRect(list).contains(sceneRect(card)))
+        << title.toStdString() << " at " << sceneRect(card).y() << ".." << sceneRect(card).bottom()
+        << ", the list shows " << sceneRect(list).y() << ".." << sceneRect(list).bottom();
+  }
+  EXPECT_EQ(reached.size(), 14) << reached.join(", ").toStdString();
+  press(Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == reached.last(); }));
 }
 
 TEST_F(TodoKeyboardTest, TabStaysInsideAnOpenModalAndEscapeStillClosesIt) {

@@ -158,6 +158,12 @@ TEST_F(TodoModelsTest, QuickCreateRefusesABlankOrLongTitleAndShowsAFailedWrite) 
   EXPECT_EQ(page.createError(), "The task could not be saved. Try again.");
   EXPECT_EQ(page.searchText(), "Buy milk") << "the text stays for another try";
   EXPECT_EQ(repository.listQueries.back().search, "Buy milk") << "and the list shows its search again";
+
+  // A full disk is the one failure the user can mend, so it is named.
+  repository.diskFull = true;
+  page.quickCreate();
+  ASSERT_TRUE(waitUntil([&] { return !page.creating(); }));
+  EXPECT_EQ(page.createError(), "The disk is full. Free up some space, then try again.");
 }
 
 Todo card(std::int64_t id, const char* title, std::int64_t projectId = 1) {
@@ -529,9 +535,16 @@ TEST_F(TodoModelsTest, TheDeleteDialogClosesOnItsOwnSuccessAndShowsAFailure) {
   EXPECT_EQ(deleted.count(), 0);
 
   repository.writeError.reset();
+  repository.diskFull = true;
+  dialog.confirm();
+  ASSERT_TRUE(waitUntil([&] { return dialog.errorText().contains("disk"); }));
+  EXPECT_EQ(dialog.errorText(), "The disk is full. Free up some space, then try again.");
+  repository.diskFull = false;
+
+  repository.writeError.reset();
   dialog.confirm();
   ASSERT_TRUE(waitUntil([&] { return deleted.count() == 1; }));
-  EXPECT_EQ(repository.deleted, (std::vector<std::int64_t>{4, 4}));
+  EXPECT_EQ(repository.deleted, (std::vector<std::int64_t>{4, 4, 4}));
   EXPECT_EQ(dialog.errorText(), "");
 }
 

@@ -186,8 +186,8 @@ TEST_F(TodoScreenTest, AnAgentIsAnsweredWhileTheInterfaceIsBusyAndItsTaskIsListe
   RootContainer& container = *app->started().container;
   std::vector<std::string> journal;
   test::RecordingAnalytics agentAnalytics(journal);
-  PathwiseMcpServer server(*container.database, *container.todoRepository, *container.notificationService,
-                           agentAnalytics, 0);
+  PathwiseMcpServer server(*container.database, *container.todoRepository, *container.projectRepository,
+                           *container.notificationService, agentAnalytics, 0);
   const int port = test::await(server.start());
   std::atomic<bool> go{false};
   std::atomic<bool> answered{false};
@@ -823,11 +823,40 @@ TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardAndOpensTheAiSettingsWithoutAMo
   QQuickItem* bar = find("pillBar");
   ASSERT_NE(bar, nullptr);
   EXPECT_LE(lastSettingsBottom(), sceneRect(bar).top());
-  ASSERT_NO_FATAL_FAILURE(tapNamed("pill-todo"));
+  ASSERT_NO_FATAL_FAILURE(openShellPage("todo"));
   EXPECT_LE(lastCardBottom(), sceneRect(bar).top());
   ASSERT_NO_FATAL_FAILURE(tapNamed("voiceButton"));
   ASSERT_NE(waitFor("aiSettingsScreen"), nullptr);
   shoot("todo-voice-settings-mobile-light.png");
+}
+
+// On the desktop layout the cards end before the floating voice button, so that it covers none of them (nor the
+// start time at a card's right end) wherever the list is scrolled; on the mobile layout, where the page bar
+// floats along the bottom, they keep their usual margin.
+TEST_F(TodoScreenTest, TheVoiceButtonCoversNoCardWhereverTheListIsScrolled) {
+  ASSERT_NO_FATAL_FAILURE(openListPage(1300, 760));
+  ASSERT_NO_FATAL_FAILURE(addHomeTasks(20));
+  QQuickItem* list = find("todoListSliver");
+  const QRectF voice = sceneRect(waitFor("voiceButton"));
+  int seen = 0;
+  for (double y = 0; y < 2000; y += 45) {
+    list->setProperty("contentY", y);
+    settle(30);
+    for (QQuickItem* card : itemsNamed("todoTile")) {
+      ++seen;
+      EXPECT_FALSE(sceneRect(card).intersects(voice))
+          << card->property("title").toString().toStdString() << " at " << y;
+    }
+  }
+  EXPECT_GT(seen, 40);
+  shoot("todo-voice-button-room-desktop-light.png");
+
+  ASSERT_NO_FATAL_FAILURE(resizeWindow(420, 760));
+  list->setProperty("contentY", 0);
+  settle();
+  const QRectF card = sceneRect(itemsNamed("todoTile").front());
+  EXPECT_EQ(card.left(), 16);
+  EXPECT_EQ(card.right(), 420 - 16);
 }
 
 // In a window too short for them the loading, error and empty forms scroll, so the empty form's button stays
