@@ -146,9 +146,12 @@ const QSet<QString> kRussianInEsKkPt{"aiChatActions",
                                      "mcpToolsList"};
 
 const QSet<QString> kBrazilianOwn{"aiCreatingTask",
+                                  "aiDeleteFailed",
                                   "aiDescribeTaskHint",
                                   "aiDownload",
+                                  "aiDownloadDamaged",
                                   "aiDownloadFailed",
+                                  "aiDownloadNotFound",
                                   "aiDownloadSize",
                                   "aiInUseStatus",
                                   "aiLanguagesNotPublished",
@@ -259,7 +262,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 238);
+  ASSERT_EQ(kMessageKeyCount, 241);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -274,13 +277,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 238);
-  EXPECT_EQ(own["ru"], 238);
-  EXPECT_EQ(own["es"], 208);
-  EXPECT_EQ(own["kk"], 208);
-  EXPECT_EQ(own["pt"], 208);
-  EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 177);
+  EXPECT_EQ(own["en"], 241);
+  EXPECT_EQ(own["ru"], 241);
+  EXPECT_EQ(own["es"], 211);
+  EXPECT_EQ(own["kk"], 211);
+  EXPECT_EQ(own["pt"], 211);
+  EXPECT_EQ(own["pt_BR"], 43);
+  EXPECT_EQ(own["ru_CAT"], 180);
 }
 
 TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {
