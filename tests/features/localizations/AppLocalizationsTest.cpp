@@ -140,6 +140,8 @@ const QSet<QString> kRussianInEsKkPt{"aiChatActions",
                                      "mcpEndpoint",
                                      "mcpIntro",
                                      "mcpNeedsNode",
+                                     "mcpNotRunning",
+                                     "mcpPortTaken",
                                      "mcpRestartClient",
                                      "mcpRunInTerminal",
                                      "mcpTools",
@@ -228,6 +230,8 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "mcpEndpoint",
                                     "mcpIntro",
                                     "mcpNeedsNode",
+                                    "mcpNotRunning",
+                                    "mcpPortTaken",
                                     "mcpRestartClient",
                                     "mcpRunInTerminal",
                                     "mcpTools",
@@ -259,7 +263,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 234);
+  ASSERT_EQ(kMessageKeyCount, 236);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -274,8 +278,8 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 234);
-  EXPECT_EQ(own["ru"], 234);
+  EXPECT_EQ(own["en"], 236);
+  EXPECT_EQ(own["ru"], 236);
   EXPECT_EQ(own["es"], 204);
   EXPECT_EQ(own["kk"], 204);
   EXPECT_EQ(own["pt"], 204);

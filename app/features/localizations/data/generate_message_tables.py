@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 219
+PLAIN_KEY_COUNT = 221
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -61,7 +61,7 @@ RUSSIAN_IN_ES_KK_PT = {
     "aiChatActions", "aiChatCreateTasks", "aiChatDelete", "aiChatDismiss", "aiChatEmpty", "aiChatHint",
     "aiChatLinked", "aiChatNew", "aiChatProposedTasks", "aiChatRename", "aiChatsEmpty", "aiChatTaskMode",
     "aiChatTasksCreated", "appearance", "clearData", "clearDataDescription", "clearDataHold", "clearDataHoldHint",
-    "copied", "copy", "dangerZone", "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode",
+    "copied", "copy", "dangerZone", "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpNotRunning", "mcpPortTaken",
     "mcpRestartClient", "mcpRunInTerminal", "mcpTools", "mcpToolsList",
 }
 
@@ -85,7 +85,7 @@ CAT_FROM_RUSSIAN = {
     "clearDataHold", "clearDataHoldHint", "copied", "copy", "dangerZone", "goalDue", "goalNameHint", "goalNext",
     "goalProgress", "goalReached", "goalRename", "goalRenameFailed", "goals", "goalsEmpty", "id_number", "mcp",
     "mcpAddToFile",
-    "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
+    "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpNotRunning", "mcpPortTaken", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
     "mcpToolsList", "priorityHeader", "timeline", "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth",
     "timelineMoved", "timelineNoGoal", "timelineNone", "timelineNoStatus", "timelineProjects", "timelineStatuses",
     "timelineUndo", "timelineWeek", "version",
