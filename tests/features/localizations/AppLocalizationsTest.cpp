@@ -158,6 +158,7 @@ const QSet<QString> kBrazilianOwn{"aiCreatingTask",
                                   "aiInUseStatus",
                                   "aiLanguagesNotPublished",
                                   "aiModelFast",
+                                  "aiNoMicrophone",
                                   "aiParseFailed",
                                   "aiSpeechModelsDescription",
                                   "aiSpeechUnavailable",
@@ -263,7 +264,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 236);
+  ASSERT_EQ(kMessageKeyCount, 237);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -278,13 +279,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 236);
-  EXPECT_EQ(own["ru"], 236);
-  EXPECT_EQ(own["es"], 204);
-  EXPECT_EQ(own["kk"], 204);
-  EXPECT_EQ(own["pt"], 204);
-  EXPECT_EQ(own["pt_BR"], 43);
-  EXPECT_EQ(own["ru_CAT"], 176);
+  EXPECT_EQ(own["en"], 237);
+  EXPECT_EQ(own["ru"], 237);
+  EXPECT_EQ(own["es"], 205);
+  EXPECT_EQ(own["kk"], 205);
+  EXPECT_EQ(own["pt"], 205);
+  EXPECT_EQ(own["pt_BR"], 44);
+  EXPECT_EQ(own["ru_CAT"], 177);
 }
 
 TEST(FallbackTest, FifteenFormattingKeysAndKeysFoundByName) {

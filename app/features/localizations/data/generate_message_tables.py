@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 221
+PLAIN_KEY_COUNT = 222
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -68,7 +68,7 @@ RUSSIAN_IN_ES_KK_PT = {
 # The only keys with Brazilian texts of their own; every other key comes from the Portuguese table.
 BRAZILIAN_OWN = {
     "aiCreatingTask", "aiDeleteFailed", "aiDescribeTaskHint", "aiDownload", "aiDownloadDamaged", "aiDownloadFailed", "aiDownloadNotFound", "aiDownloadSize", "aiInUseStatus",
-    "aiLanguagesNotPublished", "aiModelFast", "aiParseFailed", "aiSpeechModelsDescription", "aiSpeechUnavailable",
+    "aiLanguagesNotPublished", "aiModelFast", "aiNoMicrophone", "aiParseFailed", "aiSpeechModelsDescription", "aiSpeechUnavailable",
     "aiTaskModelsDescription", "allowNotificationsMessage", "cannot_be_empty", "createdAt", "delete", "delete_todo",
     "delete_todo_confirmation", "developers", "display", "noProjectsYet", "noTodosAvailable",
     "onboarding_features_description", "onboarding_features_title", "onboarding_get_started_description",
