@@ -29,6 +29,7 @@ bool AudioRecorderPlugin::microphoneAvailable() {
 QFuture<QVariant> AudioRecorderPlugin::handle(const QString& method, const QVariantMap& arguments) {
   return immediateFuture([&]() -> QVariant {
     if (method == "hasPermission") return microphoneAvailable();
+    if (method == "hasMicrophone") return !QMediaDevices::audioInputs().isEmpty();
     if (method == "start") {
       checkSettings(arguments);
       start(requiredString(arguments, "path"));

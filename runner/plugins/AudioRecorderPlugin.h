@@ -14,6 +14,7 @@ namespace vellora::runner {
 
 // Records the default microphone as 16 kHz mono 16-bit WAV.
 //   "hasPermission"          -> bool: false when no input device can be opened
+//   "hasMicrophone"          -> bool: whether there is any input device at all
 //   "start" {path, settings} -> null: starts writing to `path` (replacing a recording in progress); the optional
 //                               settings "encoder" ("wav"), "sampleRate" (16000), "numChannels" (1), "autoGain",
 //                               "echoCancel", "noiseSuppress" (false) must be what it records, else it fails

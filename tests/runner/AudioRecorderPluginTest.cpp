@@ -29,6 +29,7 @@ TEST_F(AudioRecorderPluginTest, RecordsTheMicrophoneAs16kMonoWavWithLevels) {
   ASSERT_TRUE(test::waitUntil(&AudioRecorderPlugin::microphoneAvailable)) << "the test microphone did not appear";
   AudioRecorderPlugin recorder;
   EXPECT_TRUE(test::await(recorder.handle("hasPermission", {})).toBool());
+  EXPECT_TRUE(test::await(recorder.handle("hasMicrophone", {})).toBool());
   ASSERT_NO_FATAL_FAILURE(startTone());
 
   QTemporaryDir dir;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -219,6 +221,7 @@ TEST(NativePluginsTest, RecorderWithoutAMicrophoneSaysSoAndWritesNothing) {
   QTemporaryDir dir;
   AudioRecorderPlugin recorder;
   EXPECT_FALSE(test::await(recorder.handle("hasPermission", {})).toBool());
+  EXPECT_EQ(test::await(recorder.handle("hasMicrophone", {})).toBool(), !QMediaDevices::audioInputs().isEmpty());
   EXPECT_EQ(error(recorder.handle("start", {{"path", dir.filePath("dictation.wav")}})), "No microphone is available");
   EXPECT_FALSE(QFile::exists(dir.filePath("dictation.wav")));
   EXPECT_FALSE(test::await(recorder.handle("isRecording", {})).toBool());

@@ -107,7 +107,7 @@ class AppMainFixture : public ::testing::Test {
   // Starts with `preferences` and waits for the main view.
   void startOn(const QByteArray& preferences) {
     ASSERT_NO_FATAL_FAILURE(writePreferences(preferences));
-    ASSERT_NO_FATAL_FAILURE(start(0));
+    ASSERT_NO_FATAL_FAILURE(start(mcpPort));
     ASSERT_TRUE(waitUntil([&] { return app->rootView().mainApp() != nullptr || !failures.isEmpty(); }))
         << log.join("\n").toStdString();
     ASSERT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
@@ -350,6 +350,8 @@ class AppMainFixture : public ::testing::Test {
   std::unique_ptr<AppMain> app;
   // How long the next start() waits for a database that another program holds locked.
   std::chrono::milliseconds databaseLockWait{30000};
+  // The endpoint's port for startOn; 0 takes any free one.
+  int mcpPort = 0;
   std::shared_ptr<NotificationService> notifications;  // null: the desktop's
   QStringList failures;
   std::vector<std::string> events;

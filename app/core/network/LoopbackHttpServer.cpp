@@ -86,7 +86,8 @@ quint16 LoopbackHttpServer::listen(const QHostAddress& address, quint16 port) {
   }
   tcp_.setListenBacklogSize(systemListenBacklog());
   if (!tcp_.listen(address, port)) {
-    throw HttpListenError("Could not listen on " + where.toStdString() + ": " + tcp_.errorString().toStdString());
+    throw HttpListenError("Could not listen on " + where.toStdString() + ": " + tcp_.errorString().toStdString(),
+                          tcp_.serverError() == QAbstractSocket::AddressInUseError);
   }
   return tcp_.serverPort();
 }

@@ -19,7 +19,13 @@ namespace vellora {
 // The listener could not bind; the message says where and why.
 class HttpListenError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit HttpListenError(const std::string& message, bool addressInUse = false)
+      : std::runtime_error(message), addressInUse_(addressInUse) {}
+  // Another socket already listens on the address and port.
+  [[nodiscard]] bool addressInUse() const { return addressInUse_; }
+
+ private:
+  bool addressInUse_;
 };
 
 // A small HTTP/1.1 server that listens on a loopback address only and serves on the event loop of the thread

@@ -19,6 +19,7 @@
 #include "core/theme/ThemeProvider.h"
 #include "core/theme/ThemeScope.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
+#include "features/mcp/tools/McpEndpointStatus.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/notification/presentation/AlertRequestNotification.h"
@@ -113,6 +114,7 @@ void AppMain::showRootView(StartedApp started) {
   if (engine_.isNull() || rootView_.rootItem() == nullptr) return;  // the window has closed meanwhile
   RootContainer& container = *started_.container;
   RootScope::bind(scope_, started_.container);
+  scope_.overrideWith(mcpEndpointStatusProvider, std::make_shared<McpEndpointStatus>(started_.mcpStatus));
   ProviderScope::attach(*engine_, scope_);
 
   theme_ = std::make_unique<ThemeScope>(container.themeRepository);

@@ -103,6 +103,7 @@ QFuture<StartedApp> StartupSequence::run() {
       .then(this,
             [started](std::shared_ptr<PathwiseMcpServer> server) {
               started->mcpServer = std::move(server);
+              if (started->mcpServer) started->mcpStatus.state = McpEndpointStatus::State::running;
               if (started->mcpServer) {
                 // The endpoint's thread writes every answer's bytes into a heap of its own.
                 QObject::connect(started->memoryRelease.get(), &IdleMemoryRelease::released, started->mcpServer.get(),
@@ -125,6 +126,11 @@ QFuture<std::shared_ptr<PathwiseMcpServer>> StartupSequence::startMcp(RootContai
   } catch (...) {
     start = failedFuture<std::shared_ptr<PathwiseMcpServer>>(std::current_exception());
   }
+  // No context object, as in serverOrNone: the reason is noted and the failure goes on to be logged there.
+  start = start.onFailed([started = started_](const std::exception& error) -> std::shared_ptr<PathwiseMcpServer> {
+    started->mcpStatus = McpEndpointStatus::ofFailure(error);
+    throw;
+  });
   return serverOrNone(std::move(start));
 }
 

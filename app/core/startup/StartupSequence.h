@@ -7,6 +7,7 @@
 
 #include "core/di/RootContainerFactory.h"
 #include "core/startup/FirstPage.h"
+#include "features/mcp/tools/McpEndpointStatus.h"
 
 namespace vellora {
 
@@ -21,6 +22,8 @@ struct StartedApp {
   std::shared_ptr<IdleMemoryRelease> memoryRelease;
   // Null when the endpoint could not be started.
   std::shared_ptr<PathwiseMcpServer> mcpServer;
+  // Whether the endpoint started, and why not, for the screen that explains how to connect.
+  McpEndpointStatus mcpStatus;
 };
 
 // The application's start-up up to the root view, each step after the previous one: the local time zone; the

@@ -140,6 +140,8 @@ const QSet<QString> kRussianInEsKkPt{"aiChatActions",
                                      "mcpEndpoint",
                                      "mcpIntro",
                                      "mcpNeedsNode",
+                                     "mcpNotRunning",
+                                     "mcpPortTaken",
                                      "mcpRestartClient",
                                      "mcpRunInTerminal",
                                      "mcpTools",
@@ -156,6 +158,7 @@ const QSet<QString> kBrazilianOwn{"aiCreatingTask",
                                   "aiInUseStatus",
                                   "aiLanguagesNotPublished",
                                   "aiModelFast",
+                                  "aiNoMicrophone",
                                   "aiParseFailed",
                                   "aiSpeechModelsDescription",
                                   "aiSpeechUnavailable",
@@ -228,6 +231,8 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "mcpEndpoint",
                                     "mcpIntro",
                                     "mcpNeedsNode",
+                                    "mcpNotRunning",
+                                    "mcpPortTaken",
                                     "mcpRestartClient",
                                     "mcpRunInTerminal",
                                     "mcpTools",
@@ -262,7 +267,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 241);
+  ASSERT_EQ(kMessageKeyCount, 244);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -277,13 +282,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 241);
-  EXPECT_EQ(own["ru"], 241);
-  EXPECT_EQ(own["es"], 211);
-  EXPECT_EQ(own["kk"], 211);
-  EXPECT_EQ(own["pt"], 211);
-  EXPECT_EQ(own["pt_BR"], 43);
-  EXPECT_EQ(own["ru_CAT"], 180);
+  EXPECT_EQ(own["en"], 244);
+  EXPECT_EQ(own["ru"], 244);
+  EXPECT_EQ(own["es"], 212);
+  EXPECT_EQ(own["kk"], 212);
+  EXPECT_EQ(own["pt"], 212);
+  EXPECT_EQ(own["pt_BR"], 44);
+  EXPECT_EQ(own["ru_CAT"], 181);
 }
 
 TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {

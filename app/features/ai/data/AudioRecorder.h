@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 namespace vellora {
 
@@ -25,6 +26,12 @@ struct AudioAmplitude {
   double max = -160.0;
 };
 
+// A start found no input device at all: there is nothing the user could allow.
+class NoMicrophoneError : public std::runtime_error {
+ public:
+  NoMicrophoneError() : std::runtime_error("No microphone was found") {}
+};
+
 // The platform's microphone recorder. Replies arrive on the UI thread; a platform failure fails the future.
 class AudioRecorder {
  public:
@@ -32,6 +39,8 @@ class AudioRecorder {
 
   // Whether the microphone may be used: false also when there is no input device at all.
   virtual QFuture<bool> hasPermission() = 0;
+  // Whether the computer has any input device, allowed or not: tells "no access" from "nothing to allow".
+  virtual QFuture<bool> hasMicrophone() = 0;
   // Starts recording a WAV file to `path`, replacing a recording in progress.
   virtual QFuture<void> start(const AudioRecorderSettings& settings, const QString& path) = 0;
   // Stops the recording to `path`: the file's path, or none when that recording is not running (never started,

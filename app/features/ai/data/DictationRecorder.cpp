@@ -77,7 +77,12 @@ QFuture<bool> DictationRecorder::start(std::function<void()> onLimit) {
   return recorder_->hasPermission()
       .then(this,
             [this, onLimit = std::move(onLimit)](bool allowed) mutable -> QFuture<bool> {
-              if (!allowed) return readyFuture(false);
+              if (!allowed) {
+                return recorder_->hasMicrophone().then(this, [](bool present) {
+                  if (!present) throw NoMicrophoneError();
+                  return false;
+                });
+              }
               path_ = privateFolder(options_.folder) + QLatin1Char('/') + fileName_;
               return recorder_->start(AudioRecorderSettings{}, path_).then(this, [this, onLimit]() {
                 if (!limitTimer_) limitTimer_ = makeTimer();

@@ -16,6 +16,12 @@ QFuture<bool> PlatformAudioRecorder::hasPermission() {
   });
 }
 
+QFuture<bool> PlatformAudioRecorder::hasMicrophone() {
+  return channel_.invoke(kPlugin, QStringLiteral("hasMicrophone")).then([](const QVariant& reply) {
+    return reply.toBool();
+  });
+}
+
 QFuture<void> PlatformAudioRecorder::start(const AudioRecorderSettings& settings, const QString& path) {
   const QVariantMap arguments{{"path", path},
                               {"encoder", settings.encoder},

@@ -13,6 +13,7 @@ class PlatformAudioRecorder final : public AudioRecorder {
   explicit PlatformAudioRecorder(PlatformChannel& channel) : channel_(channel) {}
 
   QFuture<bool> hasPermission() override;
+  QFuture<bool> hasMicrophone() override;
   QFuture<void> start(const AudioRecorderSettings& settings, const QString& path) override;
   QFuture<std::optional<QString>> stop(const QString& path) override;
   [[nodiscard]] QFuture<AudioAmplitude> amplitude() override;

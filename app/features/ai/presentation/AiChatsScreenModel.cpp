@@ -13,6 +13,7 @@
 #include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/AiUiLocale.h"
 #include "features/ai/presentation/ChatFailure.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 #include "features/project/notifiers/ProjectProviders.h"
 
@@ -46,6 +47,9 @@ void AiChatsScreenModel::bind(ProviderScope& scope) {
   if (AppDatabase* database = findDatabase(scope)) repo_.emplace(*database);
   activeProject_ = scope.readShared(activeProjectProvider);
   connect(activeProject_.get(), &ActiveProjectNotifier::stateChanged, this, &AiChatsScreenModel::followProject);
+  // The dates are words of the interface language ("Fri, Dec 18"): a switch rewords them at once.
+  if (LocaleChanger* changer = LocaleChanger::of(this))
+    connect(changer, &LocaleChanger::localeChanged, this, &AiChatsScreenModel::showChats);
   followProject();
 }
 

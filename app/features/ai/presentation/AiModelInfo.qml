@@ -19,12 +19,18 @@ Column {
         text: info.card.label
     }
     Item { width: 1; height: 4 }
-    AppText {
+    // A plain Text: the kit's text takes whole pixel sizes from its role, and this line is 12.5 px, given as points
+    // at the screen's density.
+    Text {
+        objectName: "aiModelDetails"
         width: info.width
-        role: TextRole.Caption
-        tone: TextTone.Secondary
-        font.pixelSize: 12
-        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        color: ThemeProvider.textTones[TextTone.Secondary]
+        font.family: ThemeProvider.textStyleList[TextRole.Caption].family
+        font.weight: ThemeProvider.textStyleList[TextRole.Caption].weight
+        font.pointSize: 12.5 * 72 / (Screen.logicalPixelDensity > 0 ? Screen.logicalPixelDensity * 25.4 : 96)
+        maximumLineCount: 1
+        elide: Text.ElideRight
         text: info.card.details
     }
     Item { width: 1; height: 12 }

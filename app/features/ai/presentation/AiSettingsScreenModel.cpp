@@ -141,12 +141,14 @@ AiModelCard AiSettingsScreenModel::card(AiModel model, const AiModelsState& stat
   card.name = enumName(model);
   card.label = info.label;
   card.size = size(model);
-  card.details = tierSentence(vellora::tier(model), texts) + QStringLiteral(" · ") + card.size + QStringLiteral(" · ") +
-                 info.licence;
+  card.status = statusOf(model, state);
+  // The tier says where a model runs well: next to "Not supported on this computer" it would contradict it.
+  card.details = card.size + QStringLiteral(" · ") + info.licence;
+  if (card.status != AiModelStatus::Unsupported)
+    card.details = tierSentence(vellora::tier(model), texts) + QStringLiteral(" · ") + card.details;
   fillLanguages(card, info, texts, locale);
   card.speed = info.speed;
   card.smarts = info.smarts;
-  card.status = statusOf(model, state);
   if (const auto progress = state.progress.find(model); progress != state.progress.end())
     card.progress = progress->second.value_or(-1);
   if (state.failed.contains(model)) {

@@ -104,6 +104,7 @@ Item {
             tone: TextTone.Error
             text: inputModel.failure === AiTaskInputModel.Parse ? input.texts.aiParseFailed
                 : inputModel.failure === AiTaskInputModel.Microphone ? input.texts.aiSpeechUnavailable
+                : inputModel.failure === AiTaskInputModel.NoMicrophone ? input.texts.aiNoMicrophone
                 : inputModel.failure === AiTaskInputModel.Transcribe ? input.texts.aiTranscribeFailed : ""
         }
     }

@@ -3,6 +3,7 @@
 #include "core/di/ProviderScope.h"
 #include "features/ai/AiLogging.h"
 #include "features/ai/data/AiService.h"
+#include "features/ai/data/AudioRecorder.h"
 #include "features/ai/data/DictationRecorder.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/notifiers/DictationSetup.h"
@@ -66,7 +67,7 @@ void AiTaskInputModel::toggleRecording() {
       .onFailed(this, [this](const std::exception& error) {
         // The recorder itself failed to start (as opposed to a refused microphone): still no dictation.
         qCDebug(lcAi).noquote() << "AI dictation failed to start:" << error.what();
-        setState(false, Failure::Microphone);
+        setState(false, dynamic_cast<const NoMicrophoneError*>(&error) ? Failure::NoMicrophone : Failure::Microphone);
       });
 }
 

@@ -40,7 +40,7 @@ class AiTaskInputModel : public vellora::ScopedModel {
   Q_PROPERTY(QDateTime defaultStart MEMBER defaultStart_ NOTIFY defaultStartChanged)
 
  public:
-  enum class Failure { None, Parse, Microphone, Transcribe };
+  enum class Failure { None, Parse, Microphone, NoMicrophone, Transcribe };
   Q_ENUM(Failure)
 
   explicit AiTaskInputModel(QObject* parent = nullptr);

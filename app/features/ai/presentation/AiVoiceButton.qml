@@ -25,6 +25,7 @@ Item {
         id: voice
         onSettingsRequested: Navigator.showModal("/settings/ai")
         onFailed: message => snackBar.show(message === AiVoiceButtonModel.SpeechUnavailable ? root.texts.aiSpeechUnavailable
+                                           : message === AiVoiceButtonModel.NoMicrophone ? root.texts.aiNoMicrophone
                                            : message === AiVoiceButtonModel.TranscribeFailed ? root.texts.aiTranscribeFailed
                                            : root.texts.aiParseFailed)
         onProposalReady: proposal => Navigator.showModal("/todos/create", { initialTask: proposal })

@@ -3,6 +3,7 @@
 #include "core/di/ProviderScope.h"
 #include "features/ai/AiLogging.h"
 #include "features/ai/data/AiService.h"
+#include "features/ai/data/AudioRecorder.h"
 #include "features/ai/data/DictationRecorder.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/notifiers/DictationSetup.h"
@@ -74,7 +75,7 @@ void AiVoiceButtonModel::start() {
         starting_ = false;
         if (run != run_) return;
         qCDebug(lcAi).noquote() << "AI dictation failed to start:" << error.what();
-        fail(Message::SpeechUnavailable);
+        fail(dynamic_cast<const NoMicrophoneError*>(&error) ? Message::NoMicrophone : Message::SpeechUnavailable);
       });
 }
 

@@ -40,7 +40,7 @@ class AiVoiceButtonModel : public vellora::ScopedModel {
   enum class Stage { Idle, Recording, Working };
   Q_ENUM(Stage)
   // What the snack bar says.
-  enum class Message { SpeechUnavailable, TranscribeFailed, ParseFailed };
+  enum class Message { SpeechUnavailable, NoMicrophone, TranscribeFailed, ParseFailed };
   Q_ENUM(Message)
 
   static constexpr int kLevelCount = 18;

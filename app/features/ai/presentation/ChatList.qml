@@ -140,6 +140,7 @@ Item {
                             text: row.shownTitle
                         }
                         AppText {
+                            objectName: "chatDate"
                             width: parent.width
                             role: TextRole.Caption
                             tone: TextTone.Secondary

@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 223
+PLAIN_KEY_COUNT = 226
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -64,14 +64,14 @@ RUSSIAN_IN_ES_KK_PT = {
     "aiChatActions", "aiChatCreateTasks", "aiChatDelete", "aiChatDismiss", "aiChatEmpty", "aiChatHint",
     "aiChatLinked", "aiChatNew", "aiChatProposedTasks", "aiChatRename", "aiChatsEmpty", "aiChatTaskMode",
     "aiChatTasksCreated", "appearance", "clearData", "clearDataDescription", "clearDataHold", "clearDataHoldHint",
-    "copied", "copy", "dangerZone", "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode",
+    "copied", "copy", "dangerZone", "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpNotRunning", "mcpPortTaken",
     "mcpRestartClient", "mcpRunInTerminal", "mcpTools", "mcpToolsList",
 }
 
 # The only keys with Brazilian texts of their own; every other key comes from the Portuguese table.
 BRAZILIAN_OWN = {
     "aiCreatingTask", "aiDeleteFailed", "aiDescribeTaskHint", "aiDownload", "aiDownloadDamaged", "aiDownloadFailed", "aiDownloadNotFound", "aiDownloadSize", "aiInUseStatus",
-    "aiLanguagesNotPublished", "aiModelFast", "aiParseFailed", "aiSpeechModelsDescription", "aiSpeechUnavailable",
+    "aiLanguagesNotPublished", "aiModelFast", "aiNoMicrophone", "aiParseFailed", "aiSpeechModelsDescription", "aiSpeechUnavailable",
     "aiTaskModelsDescription", "allowNotificationsMessage", "cannot_be_empty", "createdAt", "delete", "delete_todo",
     "delete_todo_confirmation", "developers", "display", "noProjectsYet", "noTodosAvailable",
     "onboarding_features_description", "onboarding_features_title", "onboarding_get_started_description",
@@ -87,7 +87,7 @@ CAT_FROM_RUSSIAN = {
     "aiChatTasksCreated", "aiFilterAll", "aiSmartness", "appearance", "clearData", "clearDataDescription",
     "clearDataHold", "clearDataHoldHint", "copied", "copy", "dangerZone", "goalDue", "goalNameHint", "goalNext",
     "goalProgress", "goalReached", "goalRename", "goalRenameFailed", "goals", "goalsEmpty", "id_number", "mcp",
-    "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal",
+    "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpNotRunning", "mcpPortTaken", "mcpRestartClient", "mcpRunInTerminal",
     "mcpTools", "mcpToolsList", "priorityHeader", "startupDataFolderIsFile", "startupDiskFull", "startupFailedTitle",
     "timeline",
     "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth", "timelineMoved", "timelineNoGoal", "timelineNone",

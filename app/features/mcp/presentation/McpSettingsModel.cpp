@@ -3,6 +3,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "core/di/ProviderScope.h"
+#include "features/mcp/tools/McpEndpointStatus.h"
+
 namespace vellora {
 
 namespace {
@@ -59,12 +62,31 @@ std::vector<McpClient> makeClients() {
 }  // namespace
 
 McpSettingsModel::McpSettingsModel(QObject* parent)
-    : QObject(parent),
+    : ScopedModel(parent),
       clients_({{"name", [](const McpClient& c) { return QVariant(c.name); }},
                 {"configPath", [](const McpClient& c) { return QVariant(c.configPath); }},
                 {"snippet", [](const McpClient& c) { return QVariant(c.snippet); }},
                 {"needsNode", [](const McpClient& c) { return QVariant(c.needsNode); }}}) {
   clients_.setRows(allClients());
+}
+
+void McpSettingsModel::bind(ProviderScope& scope) {
+  using State = McpEndpointStatus::State;
+  switch (scope.read(mcpEndpointStatusProvider).state) {
+    case State::notStarted:
+      endpointState_ = Endpoint::NotStarted;
+      break;
+    case State::running:
+      endpointState_ = Endpoint::Running;
+      break;
+    case State::portTaken:
+      endpointState_ = Endpoint::PortTaken;
+      break;
+    case State::failed:
+      endpointState_ = Endpoint::Failed;
+      break;
+  }
+  emit endpointStateChanged();
 }
 
 QString McpSettingsModel::endpoint() { return kEndpoint; }

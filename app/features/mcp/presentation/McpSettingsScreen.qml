@@ -3,8 +3,8 @@ import QtQuick
 import Vellora
 
 // How to connect an AI tool to the app's local MCP endpoint: the address, a ready snippet for each of seven
-// clients with a copy button, and the tools the endpoint serves. Read-only: it changes no setting and does not
-// ask the server anything. The route "/settings/mcp": a 520 x 680 dialog on the desktop breakpoint, a full page
+// clients with a copy button, and the tools the endpoint serves; when the endpoint did not start, a line says so
+// and why. Read-only: it changes no setting and does not ask the server anything. The route "/settings/mcp": a 520 x 680 dialog on the desktop breakpoint, a full page
 // on mobile.
 Rectangle {
     id: screen
@@ -51,6 +51,16 @@ Rectangle {
                 topPadding: 8
                 role: TextRole.SectionTitle
                 text: screen.texts.mcpEndpoint
+            }
+            AppText {
+                objectName: "mcpEndpointProblem"
+                visible: mcp.endpointState !== McpSettingsModel.Running
+                width: content.width
+                role: TextRole.Content
+                tone: TextTone.Error
+                wrapMode: Text.Wrap
+                text: mcp.endpointState === McpSettingsModel.PortTaken ? screen.texts.mcpPortTaken
+                                                                       : screen.texts.mcpNotRunning
             }
             McpCodeBox {
                 objectName: "endpointCodeBox"

@@ -58,11 +58,20 @@ TEST_F(DictationRecorderTest, ARefusedOrAbsentMicrophoneRecordsNothingAndArmsNoL
   microphone.permission = false;
   const auto recorder = makeRecorder();
   EXPECT_FALSE(start(*recorder));
-  EXPECT_EQ(microphone.calls, QStringList{"hasPermission"});
+  EXPECT_EQ(microphone.calls, (QStringList{"hasPermission", "hasMicrophone"})) << "a device to allow: refused";
   EXPECT_TRUE(timers.armed(DictationRecorder::kLimitMs).empty());
   EXPECT_TRUE(microphone.files().isEmpty());
   EXPECT_EQ(test::await(recorder->stop()), std::nullopt);
   EXPECT_EQ(limits, 0);
+}
+
+TEST_F(DictationRecorderTest, NoInputDeviceAtAllFailsTheStartAsNoMicrophone) {
+  microphone.permission = false;
+  microphone.present = false;
+  const auto recorder = makeRecorder();
+  EXPECT_THROW(start(*recorder), NoMicrophoneError);
+  EXPECT_EQ(microphone.calls, (QStringList{"hasPermission", "hasMicrophone"}));
+  EXPECT_TRUE(microphone.files().isEmpty());
 }
 
 TEST_F(DictationRecorderTest, ThePlatformFailingToStartReachesTheCaller) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPromise>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 #include "AiTestModels.h"
@@ -17,7 +18,10 @@
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/notifiers/ChatReplyNotifier.h"
+#include "features/ai/presentation/AiChatsScreenModel.h"
 #include "features/ai/presentation/ChatMessagesModel.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
+#include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
@@ -425,6 +429,27 @@ TEST_P(AiChatsScreenTest, AReplyGoesOnWhenThePageIsLeftAndShowsWhenTheChatOpensA
   ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).size() == 2; }));
   EXPECT_EQ(test::await(chats().messages(chatId)).back().content, "The beginning and the middle, then the end.");
   EXPECT_TRUE(assistantTexts().contains("The beginning and the middle, then the end."));
+}
+
+TEST_P(AiChatsScreenTest, ChatDatesFollowASwitchOfLanguageAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(openChats());
+  const std::optional<std::int64_t> project = app->scope().read(activeProjectProvider).activeId();
+  ASSERT_TRUE(project.has_value());
+  const Chat chat = test::await(chats().createChat(*project));
+  const auto shownDate = [&] {
+    QQuickItem* date = find("chatDate");
+    return date ? date->property("text").toString() : QString();
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return !shownDate().isEmpty(); }));
+  EXPECT_EQ(shownDate(), AiChatsScreenModel::dateText(chat.createdAt, QLocale(QLocale::English)));
+
+  auto* changer = engine->singletonInstance<LocaleChanger*>(qmlTypeId("Vellora", 1, 0, "LocaleChanger"));
+  ASSERT_NE(changer, nullptr);
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("ru")));
+  const QString russian = AiChatsScreenModel::dateText(chat.createdAt, QLocale(QStringLiteral("ru")));
+  ASSERT_NE(russian, AiChatsScreenModel::dateText(chat.createdAt, QLocale(QLocale::English)));
+  EXPECT_TRUE(test::waitUntil([&] { return shownDate() == russian; })) << shownDate().toStdString();
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("en")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AiChatsScreenTest, ::testing::Values(1280, 420),

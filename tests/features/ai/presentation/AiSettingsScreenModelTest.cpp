@@ -279,6 +279,10 @@ TEST_F(AiSettingsScreenModelTest, SpeechModelsThatCannotRunHereAreMarkedNeverSel
   for (const AiModelCard& card : screen.rows()->rows()) {
     const bool runs = !aiModelInfo(*aiModelFromName(card.name)).asrPreset;
     EXPECT_EQ(card.status == AiModelStatus::Unsupported, !runs) << card.name.toStdString();
+    const AiModel model = *aiModelFromName(card.name);
+    const QString sizeAndLicence = size(model) + " · " + aiModelInfo(model).licence;
+    EXPECT_EQ(card.details == sizeAndLicence, !runs)
+        << "only a model that runs here names its tier: " << card.details.toStdString();
     unsupported += runs ? 0 : 1;
   }
   ASSERT_GT(unsupported, 0);

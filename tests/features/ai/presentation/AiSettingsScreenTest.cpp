@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QQuickItem>
+#include <QScreen>
+#include <algorithm>
 
 #include "AppMainFixture.h"
 #include "ModelHubTestServer.h"
@@ -119,6 +122,20 @@ TEST_P(AiSettingsScreenTest, TheKindSwitchShowsTheSpeechModelsUnderAFilterThatSt
     EXPECT_LE(knob->x(), knob->parentItem()->width() - 16);
   }
   ASSERT_NO_FATAL_FAILURE(shootBoth("speech"));
+
+  // Each model's "tier · size · licence" is one line of 12.5 px, cut with an ellipsis where it does not fit.
+  const std::vector<QQuickItem*> details = itemsNamed("aiModelDetails");
+  ASSERT_FALSE(details.empty());
+  const double dpi = window.screen()->logicalDotsPerInchY();
+  for (QQuickItem* line : details) {
+    EXPECT_NEAR(line->property("font").value<QFont>().pointSizeF() * dpi / 72, 12.5, 0.01);
+    EXPECT_EQ(line->property("lineCount").toInt(), 1) << line->property("text").toString().toStdString();
+  }
+  if (mobile()) {
+    EXPECT_TRUE(std::any_of(details.begin(), details.end(), [](QQuickItem* line) {
+      return line->property("truncated").toBool();
+    })) << "the longest lines are elided on a phone's width";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AiSettingsScreenTest, ::testing::Values(1280, 420),

@@ -120,7 +120,13 @@ TEST_F(AiVoiceButtonModelTest, EveryMicrophoneFailureEndsIdleWithItsMessage) {
     Message message;
   };
   const std::vector<Case> cases{
-      {"refused or absent", [](test::FakeMicrophone& m) { m.permission = false; }, false, Message::SpeechUnavailable},
+      {"refused", [](test::FakeMicrophone& m) { m.permission = false; }, false, Message::SpeechUnavailable},
+      {"no input device at all",
+       [](test::FakeMicrophone& m) {
+         m.permission = false;
+         m.present = false;
+       },
+       false, Message::NoMicrophone},
       {"start fails", [](test::FakeMicrophone& m) { m.failStart = true; }, false, Message::SpeechUnavailable},
       {"stop fails", [](test::FakeMicrophone& m) { m.failStop = true; }, true, Message::TranscribeFailed},
       {"recording lost", [](test::FakeMicrophone& m) { m.recordingPath.clear(); }, true, Message::TranscribeFailed},
@@ -128,7 +134,7 @@ TEST_F(AiVoiceButtonModelTest, EveryMicrophoneFailureEndsIdleWithItsMessage) {
   const auto button = open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    microphone.permission = true;
+    microphone.permission = microphone.present = true;
     microphone.failStart = microphone.failStop = false;
     if (!c.reachesRecording) c.breakIt(microphone);
     const int before = static_cast<int>(failures->count());

@@ -24,6 +24,7 @@ class AiVoiceButtonTest : public test::AppMainFixture {
   void SetUp() override {
     AppMainFixture::SetUp();
     channel.answers["audio_recorder.hasPermission"] = [this](const QVariantMap&) { return QVariant(permission); };
+    channel.answers["audio_recorder.hasMicrophone"] = [this](const QVariantMap&) { return QVariant(present); };
     channel.answers["audio_recorder.start"] = [this](const QVariantMap& arguments) {
       recordingPath = arguments.value("path").toString();
       QFile file(recordingPath);
@@ -84,6 +85,7 @@ class AiVoiceButtonTest : public test::AppMainFixture {
   std::unique_ptr<AiService> service;
   std::shared_ptr<AiModelsNotifier> notifier;
   bool permission = true;
+  bool present = true;  // an input device exists, allowed or not
   QString recordingPath;
   int readings = 0;
 };
@@ -165,6 +167,18 @@ TEST_F(AiVoiceButtonTest, ARefusedMicrophoneSaysSoInASnackBar) {
   EXPECT_NE(findText("No access to the microphone. Allow it in system settings."), nullptr);
   EXPECT_EQ(voice()->stage(), AiVoiceButtonModel::Stage::Idle);
   ASSERT_NO_FATAL_FAILURE(shootBoth("voice-button-no-microphone-desktop"));
+}
+
+TEST_F(AiVoiceButtonTest, NoInputDeviceAtAllSaysNoMicrophoneWasFound) {
+  permission = false;
+  present = false;
+  ASSERT_NO_FATAL_FAILURE(openShell(1280));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("voiceButton"));
+  ASSERT_NE(waitFor("voiceSnackBar"), nullptr);
+  EXPECT_NE(findText("No microphone was found. Connect one and try again."), nullptr);
+  EXPECT_EQ(findText("No access to the microphone. Allow it in system settings."), nullptr) << "nothing to allow";
+  EXPECT_EQ(voice()->stage(), AiVoiceButtonModel::Stage::Idle);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("voice-button-no-input-device-desktop"));
 }
 
 // The editor's assistant tab dictates into its phrase and parses it; closing the editor while it records stops

@@ -51,6 +51,10 @@ class FakeRecorder final : public AudioRecorder {
     microphone_.calls << "hasPermission";
     return readyFuture(microphone_.permission);
   }
+  QFuture<bool> hasMicrophone() override {
+    microphone_.calls << "hasMicrophone";
+    return readyFuture(microphone_.present);
+  }
   QFuture<void> start(const AudioRecorderSettings& settings, const QString& path) override {
     microphone_.calls << "start";
     if (microphone_.failStart) return failedFuture(std::runtime_error("The microphone could not be opened"));

@@ -44,6 +44,7 @@ class ManualTimers {
 class FakeMicrophone {
  public:
   bool permission = true;
+  bool present = true;  // an input device exists (allowed or not)
   bool failStart = false;
   bool failStop = false;
   double current = -160.0;

@@ -3,7 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "core/di/ProviderScope.h"
+#include "core/network/LoopbackHttpServer.h"
 #include "features/mcp/presentation/McpSettingsModel.h"
+#include "features/mcp/tools/McpEndpointStatus.h"
 
 using namespace vellora;
 
@@ -53,6 +56,28 @@ TEST(McpSettingsModelTest, TheSevenClientsAndTheirSnippetsByteForByte) {
   McpSettingsModel model;
   ASSERT_EQ(model.clients()->rowCount(), 7);
   EXPECT_EQ(model.clients()->get(1).value("snippet").toString(), clients[1].snippet);
+}
+
+// Only a port another program holds is worth naming to the user; any other failure is "not running".
+TEST(McpSettingsModelTest, TheEndpointStateFollowsWhyTheStartFailed) {
+  using Endpoint = McpSettingsModel::Endpoint;
+  const HttpListenError taken("Could not listen on 127.0.0.1:4433: address in use", /*addressInUse=*/true);
+  const HttpListenError refused("Could not listen on 127.0.0.1:4433: permission denied");
+  const std::runtime_error other("database closed");
+  const std::pair<const std::exception*, Endpoint> cases[] = {
+      {&taken, Endpoint::PortTaken}, {&refused, Endpoint::Failed}, {&other, Endpoint::Failed}};
+  for (const auto& [error, expected] : cases) {
+    ProviderScope scope;
+    scope.overrideWith(mcpEndpointStatusProvider,
+                       std::make_shared<McpEndpointStatus>(McpEndpointStatus::ofFailure(*error)));
+    McpSettingsModel model;
+    model.setScope(scope);
+    EXPECT_EQ(model.endpointState(), expected) << error->what();
+  }
+  ProviderScope unbound;
+  McpSettingsModel model;
+  model.setScope(unbound);
+  EXPECT_EQ(model.endpointState(), Endpoint::NotStarted) << "no start-up, no server";
 }
 
 TEST(McpSettingsModelTest, CopyPutsExactlyTheTextOnTheClipboard) {

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QTcpServer>
 
 #include "AppMainFixture.h"
 #include "TestHelpers.h"
@@ -44,6 +45,7 @@ TEST_P(McpSettingsScreenTest, EveryClientStartsCollapsedAndCopiesItsSnippetExact
     EXPECT_EQ(screen->width(), GetParam()) << "a full page on mobile";
   }
   for (int i = 0; i < 7; ++i) EXPECT_EQ(find("mcpClientCode" + QString::number(i)), nullptr) << "collapsed " << i;
+  EXPECT_EQ(find("mcpEndpointProblem"), nullptr) << "the endpoint runs: nothing to warn of";
   for (const bool dark : {false, true}) {
     ASSERT_NO_FATAL_FAILURE(setDark(dark));
     shoot(QString("mcp-settings-%1-%2.png").arg(layout(), dark ? "dark" : "light"));
@@ -89,6 +91,18 @@ TEST_P(McpSettingsScreenTest, EveryClientStartsCollapsedAndCopiesItsSnippetExact
   settle();
   ASSERT_NO_FATAL_FAILURE(tapNamed("mcpSettingsBack"));
   ASSERT_TRUE(test::waitUntil([&] { return find("mcpSettingsScreen") == nullptr; }));
+}
+
+TEST_P(McpSettingsScreenTest, APortAnotherProgramHoldsSaysTheServerIsNotRunningAndWhy) {
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+  mcpPort = other.serverPort();
+  ASSERT_NO_FATAL_FAILURE(openMcpSettings());
+  ASSERT_NE(find("mcpEndpointProblem"), nullptr);
+  EXPECT_EQ(text("mcpEndpointProblem"),
+            "The server isn't running: another program is already using its port. Close that program, then restart "
+            "the app.");
+  shoot(QString("mcp-settings-port-taken-%1.png").arg(layout()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, McpSettingsScreenTest, ::testing::Values(1280, 420),
