@@ -4,7 +4,8 @@ import Vellora
 
 // The list of chats: the "New chat" button, the empty message while there are none, then one card per chat. A
 // card shows the title ("New chat" while untitled) and the creation day, and a button for its actions; the
-// chosen chat's card is filled with the surface-variant colour. Swiping a card towards the start deletes it.
+// chosen chat's card is filled with the surface-variant colour. Swiping a card towards the start deletes it. A card
+// takes Tab (the list scrolls it into view); Enter and Space open it like a tap.
 Item {
     id: root
     required property var chats
@@ -107,6 +108,13 @@ Item {
                 id: card
                 objectName: "chatCard"
                 width: row.width
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: row.shownTitle
+                onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(row)
+                Keys.onReturnPressed: root.opened(row.chatId, row.title)
+                Keys.onEnterPressed: root.opened(row.chatId, row.title)
+                Keys.onSpacePressed: root.opened(row.chatId, row.title)
                 color: row.chatId === root.selectedId ? ThemeProvider.surfaceVariant : ThemeProvider.surface
                 Behavior on x {
                     enabled: !swipe.drag.active
@@ -157,6 +165,17 @@ Item {
                         tooltip: root.texts.aiChatActions
                         onClicked: root.actionsRequested(row.chatId, row.title)
                     }
+                }
+            }
+            // On the card's edge, inside it: the list clips what lies outside its rows.
+            Item {
+                x: card.x
+                width: card.width
+                height: row.height - 4
+                AppFocusRing {
+                    shown: card.activeFocus
+                    spread: 0
+                    cornerRadius: card.radius
                 }
             }
         }
