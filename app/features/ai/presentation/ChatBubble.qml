@@ -55,6 +55,9 @@ Item {
             font.family: bubble.bodyStyle.family
             font.pixelSize: bubble.bodyStyle.size
             text: bubble.isUser ? bubble.text : ""
+            // A TextEdit has no lineHeight of its own: the paragraphs of its document carry it.
+            onTextChanged: ChatLineHeight.apply(textDocument, 1.35)
+            Component.onCompleted: ChatLineHeight.apply(textDocument, 1.35)
         }
     }
 

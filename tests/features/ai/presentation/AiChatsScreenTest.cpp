@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPromise>
@@ -228,6 +229,12 @@ TEST_P(AiChatsScreenTest, AStoredReplyShowsSafeMarkdownAndItsProposalCreatesLink
 
   ASSERT_NO_FATAL_FAILURE(openChatCard());
   ASSERT_NE(waitFor("proposalCard"), nullptr);
+  // The user's lines stand 1.35 times their font's (whole-pixel) height apart.
+  for (QQuickItem* text : itemsNamed("userText")) {
+    const double line = QFontMetrics(text->property("font").value<QFont>()).height();
+    EXPECT_NEAR(text->height() / text->property("lineCount").toInt(), 1.35 * line, 1.0)
+        << text->property("text").toString().toStdString();
+  }
   for (QQuickItem* text : itemsNamed("assistantText")) {
     EXPECT_FALSE(text->property("text").toString().contains("<img")) << "no image is fetched";
   }
