@@ -355,6 +355,14 @@ TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOn
   }));
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().size() >= 8; }));
   QQuickItem* list = find("chatList");
+  // The button scrolls away with the cards above it.
+  QQuickItem* cards = find("chatCards");
+  QQuickItem* button = find("newChatButton");
+  const double buttonTop = button->mapToItem(list, QPointF()).y();
+  cards->setProperty("contentY", cards->property("contentY").toDouble() + 100);
+  settle(50);
+  EXPECT_EQ(button->mapToItem(list, QPointF()).y(), buttonTop - 100) << "the button is the list's first item";
+  cards->setProperty("contentY", cards->property("contentY").toDouble() - 100);
   ASSERT_TRUE(tabTo("newChatButton"));
   QSet<QString> reached;
   for (int i = 0; i < 3 * kChats && reached.size() < kChats; ++i) {
@@ -390,6 +398,7 @@ TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOn
 
   ASSERT_TRUE(tabTo("newChatButton", false, 3 * kChats))
       << (focused() ? focused()->objectName().toStdString() : "nothing") << " has the focus";
+  EXPECT_GE(button->mapToItem(list, QPointF()).y(), 0) << "Shift+Tab brings the top of the list back";
   press(Qt::Key_Return);
   ASSERT_TRUE(test::waitUntil([&] { return focusIn("chatInput"); }))
       << (focused() ? focused()->objectName().toStdString() : "nothing") << " has the focus";
