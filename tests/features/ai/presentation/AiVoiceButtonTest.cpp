@@ -161,6 +161,8 @@ TEST_F(AiVoiceButtonTest, TheRecordingPillHoldsStillWhileTheSecondsCount) {
   EXPECT_EQ(dot.left(), 18);
   EXPECT_EQ(content->width() - stop.right(), 18);
   ASSERT_NO_FATAL_FAILURE(shootBoth("voice-button-recording-figures"));
+  // The pointer leaves the button: a later hover there must be a new one.
+  QTest::mouseMove(&window, QPoint(1, 1));
 }
 
 // Without a speech model the button wears a sparkle, says "Set up AI assistant" on hover, and opens the AI settings.
