@@ -8,13 +8,38 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QRegularExpression>
+#include <cstddef>
 #include <cstring>
 
 namespace vellora::runner {
 
 namespace {
 
+// Whether something listens on the local socket at `path`; a leading '@' names Linux's abstract namespace.
+bool socketAnswers(const QByteArray& path) {
+  sockaddr_un address{};
+  if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+  if (path.startsWith('@')) address.sun_path[0] = '\0';
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) return false;
+  const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()));
+  const bool answers = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  ::close(socket);
+  return answers;
+}
+
+// A local display (":0", "unix:0.1") is asked through its socket alone: a whole X connection closed just before
+// Qt opens its own made Xvfb take some 30 ms longer to accept Qt's. Others (a forwarded "localhost:10")
+// are asked through xcb.
 bool x11Answers(const QString& display) {
+  static const QRegularExpression local(QStringLiteral("^(?:unix)?:(\\d+)(?:\\.\\d+)?$"));
+  if (const QRegularExpressionMatch match = local.match(display); match.hasMatch()) {
+    const QByteArray path = "/tmp/.X11-unix/X" + match.captured(1).toLatin1();
+    return socketAnswers('@' + path) || socketAnswers(path);
+  }
   xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
   const bool answers = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
@@ -25,16 +50,7 @@ bool x11Answers(const QString& display) {
 bool waylandAnswers(const QString& display) {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (QDir::isRelativePath(display) && runtime.isEmpty()) return false;
-  const QByteArray path = QFile::encodeName(QDir::isAbsolutePath(display) ? display : runtime + '/' + display);
-  sockaddr_un address{};
-  if (std::size_t(path.size()) >= sizeof address.sun_path) return false;
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) return false;
-  const bool answers = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(socket);
-  return answers;
+  return socketAnswers(QFile::encodeName(QDir::isAbsolutePath(display) ? display : runtime + '/' + display));
 }
 
 // Whether a platform plugin whose file name starts with `prefix` is in one of the folders Qt searches.
@@ -53,9 +69,13 @@ bool platformPluginInstalled(const QString& prefix) {
 
 }  // namespace
 
-DisplayEnvironment probeDisplays() {
+DisplayEnvironment probeDisplays(int argc, const char* const* argv) {
   DisplayEnvironment environment;
   environment.qpaPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      environment.qpaPlatform = QString::fromLocal8Bit(argv[i + 1]);
+  }
   environment.x11Display = qEnvironmentVariable("DISPLAY");
   environment.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
   if (!environment.qpaPlatform.isEmpty()) return environment;

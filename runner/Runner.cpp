@@ -22,7 +22,7 @@ int runDaybrook(int argc, char** argv) {
   std::vector<std::string> arguments = moduleArguments(argc, argv);
 
   // Qt would abort with its own message on a display it cannot use; this says what is missing instead.
-  const PlatformChoice platform = choosePlatform(probeDisplays());
+  const PlatformChoice platform = choosePlatform(probeDisplays(argc, argv));
   if (!platform.error.isEmpty()) {
     std::fprintf(stderr, "Cannot open the main window: %s\n", qPrintable(platform.error));
     return int(ExitCode::StartFailed);

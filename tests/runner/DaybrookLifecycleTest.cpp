@@ -269,10 +269,19 @@ TEST_F(DaybrookLifecycleTest, ALogoutAfterATourOfEveryPageExitsZero) {
     while (test::stackingPosition(runner::kWindowTitle) < 0 && !shown.hasExpired()) QThread::msleep(20);
     // The rail's buttons, top to bottom: every page is built and kept while the next one opens.
     QThread::msleep(kPageSettleMs);
+    const auto windowPixels = [] {
+      return test::screenPixels(runner::kWindowOrigin.x(), runner::kWindowOrigin.y(), runner::kWindowSize.width(),
+                                runner::kWindowSize.height());
+    };
+    const std::string firstPage = windowPixels();
     for (int page = 0; page < kShellPages; ++page) {
       ASSERT_TRUE(clickScreenAt(runner::kWindowOrigin + QPoint(kRailX, kRailFirstY + page * kRailStep)));
       QThread::msleep(kPageSettleMs);
     }
+    // The last page, settings, is not the first: the clicks reached the rail.
+    const std::string lastPage = windowPixels();
+    EXPECT_FALSE(lastPage.empty());
+    EXPECT_NE(lastPage, firstPage) << "the tour never left the first page";
     c.end(*pid);
     const std::optional<int> exitCode = test::waitForExit(*pid, 30000);
     const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
@@ -313,22 +322,43 @@ TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneO
     const char* name;
     QString brokenFile;  // where the broken file goes, in the home folder
     QByteArray contents;
+    QByteArray preferences;  // none when empty
     const char* reason;
+    const char* title;  // in the stored language, or the start language
+    bool logged;        // the log can exist
   };
   const Case cases[] = {
-      {"unreadable preferences", "config/com.orvane/Vellora/preferences.json", "{not json",
-       "Vellora could not start: Preferences file "},
+      {"unreadable preferences",
+       "config/com.orvane/Vellora/preferences.json",
+       "{not json",
+       {},
+       "Vellora could not start: Preferences file ",
+       "Não foi possível iniciar o Vellora",
+       true},
       {"a database of other bytes", "data/com.orvane/Vellora/database3.sqlite", QByteArray(8192, 'x'),
-       "Vellora could not start: Cannot open the database file "},
+       R"({"locale": "ru"})", "Vellora could not start: Cannot open the database file ", "Не удалось запустить Vellora",
+       true},
+      {"a file where the data folder goes", "data/com.orvane/Vellora", "not a folder", R"({"locale": "en"})",
+       "Vellora could not start: The data folder ", "Vellora could not start", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString broken = home.filePath(c.brokenFile);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(broken).path()));
+    // What the runs before made there goes first.
+    if (QFileInfo(broken).isDir()) {
+      ASSERT_TRUE(QDir(broken).removeRecursively());
+    }
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(c.contents);
     file.close();
+    if (!c.preferences.isEmpty()) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(preferencesPath()).path()));
+      QFile preferences(preferencesPath());
+      ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      preferences.write(c.preferences);
+    }
 
     const auto pid = start("stderr.txt");
     ASSERT_TRUE(pid);
@@ -338,19 +368,23 @@ TEST_F(DaybrookLifecycleTest, AStartUpFailureShowsItsReasonInAWindowAndExitsOneO
     bool sawWindow = false;
     std::optional<int> exitCode;
     while (!exitCode && !deadline.hasExpired()) {
-      if (test::closeWindowsNamed("Vellora could not start") > 0) sawWindow = true;
+      if (test::closeWindowsNamed(c.title) > 0) sawWindow = true;
       exitCode = test::waitForExit(*pid, sawWindow ? 200 : 50, /*killOnTimeout=*/false);
     }
     if (!exitCode) exitCode = test::waitForExit(*pid, 0);
-    EXPECT_TRUE(sawWindow) << "no failure window";
+    EXPECT_TRUE(sawWindow) << "no failure window titled " << c.title;
     EXPECT_EQ(exitCode, std::optional<int>(1));
     const QByteArray errors = test::fileContents(dir.filePath("stderr.txt"));
     EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
+    EXPECT_EQ(errors.count("Vellora could not start:"), 1) << errors.toStdString();
     // The log that the window names holds the reason too.
-    EXPECT_TRUE(test::fileContents(home.filePath("data/com.orvane/Vellora/vellora.log")).contains(c.reason));
+    if (c.logged) {
+      EXPECT_TRUE(test::fileContents(home.filePath("data/com.orvane/Vellora/vellora.log")).contains(c.reason));
+    }
     // The broken file is left as it was for the user to inspect.
     EXPECT_EQ(test::fileContents(broken), c.contents);
     ASSERT_TRUE(QFile::remove(broken));
+    QFile::remove(preferencesPath());
   }
 }
 

@@ -79,6 +79,13 @@ TEST_F(DaybrookProcessTest, HandsArgumentsToTheModuleAndExitsZeroWhenTheWindowCl
   }
 }
 
+TEST_F(DaybrookProcessTest, APlatformNamedOnTheCommandLineNeedsNoDisplay) {
+  installFakeModule();
+  const Outcome run = launch({"-platform", "offscreen"}, {"VELLORA_FAKE_MODULE_MODE=report"},
+                             {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+}
+
 TEST_F(DaybrookProcessTest, ExitsOneWhenTheWindowOrTheModuleCannotBeCreated) {
   struct Case {
     const char* name;

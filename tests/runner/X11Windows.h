@@ -19,14 +19,20 @@ inline xcb_atom_t atom(xcb_connection_t* c, const char* name) {
   return value;
 }
 
-inline std::string windowName(xcb_connection_t* c, xcb_window_t window) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+inline std::string textProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
   if (reply == nullptr) return {};
-  std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
+  std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
                    std::size_t(xcb_get_property_value_length(reply)));
   std::free(reply);
-  return name;
+  return text;
+}
+
+// The window's title as UTF-8: _NET_WM_NAME, which Qt sets beside WM_NAME (Latin-1 or compound text there).
+inline std::string windowName(xcb_connection_t* c, xcb_window_t window) {
+  std::string name = textProperty(c, window, atom(c, "_NET_WM_NAME"));
+  return name.empty() ? textProperty(c, window, XCB_ATOM_WM_NAME) : name;
 }
 
 }  // namespace detail
@@ -55,6 +61,28 @@ inline int stackingPosition(const char* title) {
   }
   xcb_disconnect(c);
   return position;
+}
+
+// The pixels of the screen's rectangle at (x, y) of `width` by `height`, as the X server shows them; empty when
+// they cannot be read.
+inline std::string screenPixels(int x, int y, int width, int height) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  std::string pixels;
+  if (!xcb_connection_has_error(c)) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, std::int16_t(x), std::int16_t(y),
+                                          std::uint16_t(width), std::uint16_t(height), ~0u),
+                            nullptr);
+    if (image != nullptr) {
+      pixels.assign(reinterpret_cast<const char*>(xcb_get_image_data(image)),
+                    std::size_t(xcb_get_image_data_length(image)));
+    }
+    std::free(image);
+  }
+  xcb_disconnect(c);
+  return pixels;
 }
 
 // A plain window of the test's own over the whole screen, on top of the others while it lives.

@@ -20,10 +20,14 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
   return true;
 }
 
-// Waits for a future while keeping the event loop running; rethrows its exception.
+// Waits for a future while keeping the event loop running; rethrows its exception. A future that has not
+// finished after `timeoutMs` fails the test with an exception rather than blocking: one whose result this thread's
+// event loop delivers would otherwise never finish.
 template <typename T>
-T await(QFuture<T> future, int timeoutMs = 10000) {
-  waitUntil([&] { return future.isFinished(); }, timeoutMs);
+T await(QFuture<T> future, int timeoutMs = 120'000) {
+  if (!waitUntil([&] { return future.isFinished(); }, timeoutMs)) {
+    throw std::runtime_error("a future did not finish within " + std::to_string(timeoutMs) + " ms");
+  }
   if constexpr (std::is_void_v<T>) {
     future.waitForFinished();
   } else {

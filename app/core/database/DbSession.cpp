@@ -83,8 +83,9 @@ void DbSession::open() {
                         (writer ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+      const int systemErrno = handle ? sqlite3_system_errno(handle) : 0;
       sqlite3_close_v2(handle);
-      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + reason, rc);
+      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + reason, rc, systemErrno);
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, static_cast<int>(connection_.busyTimeout().count()));
@@ -102,7 +103,8 @@ void DbSession::open() {
     } catch (const DatabaseError& e) {
       if (e.isBusy()) throw;
       // Typically "file is not a database": the file is left exactly as it is.
-      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + e.what(), e.code());
+      throw DatabaseError("Cannot open the database file " + path.toStdString() + ": " + e.what(), e.code(),
+                          e.systemErrno());
     }
     if (version == 0) {
       createSchema();

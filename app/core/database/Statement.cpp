@@ -13,13 +13,14 @@ void throwSqliteError(sqlite3* connection, int code, std::string_view sql) {
                             ": database is locked by another program; try again once it has let go of it",
                         extended);
   }
+  const int systemErrno = connection ? sqlite3_system_errno(connection) : 0;
   std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
   message += " (SQLite code " + std::to_string(extended) + ")";
   if (!sql.empty()) {
     message += " in: ";
     message += sql;
   }
-  throw DatabaseError(message, extended);
+  throw DatabaseError(message, extended, systemErrno);
 }
 
 Statement::Statement(StatementCache& cache, sqlite3_stmt* handle, CacheEntry* entry)

@@ -1,11 +1,11 @@
 #include "core/startup/AppMain.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
-#include <cstdio>
 
 #include "core/analytics/Analytics.h"
 #include "core/database/AppDatabase.h"
@@ -33,13 +33,13 @@ AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
       options_(std::move(options)),
       sequence_(options_.startup),
       rootView_(*host.engine, *host.window) {
-  if (!options_.onFailure) options_.onFailure = &AppMain::exitWithError;
+  if (!options_.onFailure) options_.onFailure = [this](const QString&) { exitWithError(failure_); };
   connect(&rootView_, &RootView::mainAppShown, this, [this](FirstPage page) {
     // From now on the platform may ask for the notification settings, shown over the root window.
     AlertRequestNotification::showOnRequest(*started_.container->notificationService, rootView_.mainApp());
     emit mainAppShown(page);
   });
-  connect(&rootView_, &RootView::failed, this, &AppMain::fail);
+  connect(&rootView_, &RootView::failed, this, [this](const QString& error) { fail(error); });
   connect(&sequence_, &StartupSequence::databaseInUse, this, [this] {
     // The texts are not attached to the window yet: the stored locale's table is looked up here.
     const std::shared_ptr<RootContainer>& container = sequence_.progress().container;
@@ -52,9 +52,9 @@ AppMain::AppMain(ModuleHost& host, Options options, QObject* parent)
 
 AppMain::~AppMain() = default;
 
-void AppMain::exitWithError(const QString& error) {
-  std::fprintf(stderr, "Vellora could not start: %s\n", qPrintable(error));
-  qCWarning(lcStartup).noquote() << "Vellora could not start:" << error;
+void AppMain::exitWithError(const StartupFailure& failure) {
+  // Standard error gets it through the log's handler, once.
+  qCWarning(lcStartup).noquote() << "Vellora could not start:" << failure.reason;
   auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (gui == nullptr) {
     // Queued: a step that fails at once fails inside the entry point, before the event loop runs, where
@@ -68,7 +68,7 @@ void AppMain::exitWithError(const QString& error) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   const auto windows = QGuiApplication::topLevelWindows();
   for (QWindow* window : windows) window->hide();
-  auto* window = new StartupFailureWindow(error, AppLog::filePath());
+  auto* window = new StartupFailureWindow(failure.title, failure.text);
   QObject::connect(window, &StartupFailureWindow::closed, window, [window] {
     window->deleteLater();
     QCoreApplication::exit(1);
@@ -104,7 +104,7 @@ void AppMain::runSequence() {
   sequenceStarted_ = true;
   sequence_.run()
       .then(this, [this](StartedApp started) { showRootView(std::move(started)); })
-      .onFailed(this, [this](const std::exception& error) { fail(QString::fromUtf8(error.what())); })
+      .onFailed(this, [this](const std::exception& error) { fail(QString::fromUtf8(error.what()), &error); })
       .onFailed(this, [this] { fail(QStringLiteral("unknown error")); });
 }
 
@@ -131,9 +131,25 @@ void AppMain::showRootView(StartedApp started) {
                         options_.analytics != nullptr ? *options_.analytics : analytics());
 }
 
-void AppMain::fail(const QString& error) {
-  error_ = error;
-  options_.onFailure(error);
+void AppMain::fail(const QString& error, const std::exception* cause) {
+  const QString dataFolder = QFileInfo(AppLog::filePath()).absolutePath();
+  const std::optional<QString> logPath =
+      QFileInfo(AppLog::filePath()).isFile() ? std::optional(AppLog::filePath()) : std::nullopt;
+  failure_ = StartupFailure::describe(error, StartupFailure::causeOf(cause, dataFolder), dataFolder, logPath,
+                                      *lookupAppLocalizations(failureLocale()));
+  error_ = failure_.reason;
+  options_.onFailure(failure_.reason);
+}
+
+AppLocale AppMain::failureLocale() const {
+  // The preferences are read with the container: without one, nothing stored can be known.
+  const std::shared_ptr<RootContainer>& container = sequence_.progress().container;
+  if (!container) return LocaleChanger::startLocale();
+  try {
+    return LocaleChanger::storedLocale(*container->localeStorage);
+  } catch (const std::exception&) {
+    return LocaleChanger::startLocale();
+  }
 }
 
 }  // namespace vellora

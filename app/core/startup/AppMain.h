@@ -8,10 +8,12 @@
 
 #include "core/di/ProviderScope.h"
 #include "core/startup/RootView.h"
+#include "core/startup/StartupFailure.h"
 #include "core/startup/StartupSequence.h"
 
 namespace vellora {
 
+class AppLocale;
 class BaseAnalytics;
 class LocaleChanger;
 class ScriptGarbageCollection;
@@ -21,9 +23,9 @@ struct ModuleHost;
 // The module's start: the loading screen at once, then the start-up sequence, then the root scope (bound over
 // the built container by RootScope), the theme and the texts, and MainApp on its first page; once MainApp shows,
 // the platform's requests for the notification settings open the permission dialog over it.
-// A failing step other than the MCP start ends in `onFailure` with the error; by default that prints it, shows
-// it in a window of its own with where the log is, and ends the application with exit code 1 once that window
-// is closed, so no window waits forever for a view that will not come.
+// A failing step other than the MCP start ends in `onFailure` with the error; by default that prints it once,
+// shows it (failure()) in a window of its own in the stored language, and ends the application with exit code 1
+// once that window is closed, so no window waits forever for a view that will not come.
 class AppMain : public QObject {
   Q_OBJECT
 
@@ -50,10 +52,13 @@ class AppMain : public QObject {
   [[nodiscard]] ProviderScope& scope() { return scope_; }
   // Set once the sequence has finished.
   [[nodiscard]] const StartedApp& started() const { return started_; }
+  // What the user is told of the failure, once start-up has failed: in the stored language, or the start
+  // language when none is stored (or the preferences cannot be read).
+  [[nodiscard]] const StartupFailure& failure() const { return failure_; }
 
-  // Prints and logs the error, shows it in a StartupFailureWindow in place of the other windows, and ends the
-  // application's event loop with exit code 1 when that window is closed (at once without a GUI).
-  static void exitWithError(const QString& error);
+  // Prints and logs the failure's reason, shows it in a StartupFailureWindow in place of the other windows, and
+  // ends the application's event loop with exit code 1 when that window is closed (at once without a GUI).
+  static void exitWithError(const StartupFailure& failure);
 
   // The orderly end, run when the application's event loop has quit (the window closed, or SIGTERM): the MCP
   // endpoint stops accepting requests, then the database finishes its queue and settles every future, so no
@@ -66,7 +71,9 @@ class AppMain : public QObject {
  private:
   void runSequence();
   void showRootView(StartedApp started);
-  void fail(const QString& error);
+  // `cause`: the failing step's exception, when there is one.
+  void fail(const QString& error, const std::exception* cause = nullptr);
+  [[nodiscard]] AppLocale failureLocale() const;
 
   ModuleHost& host_;
   QPointer<QQmlEngine> engine_;
@@ -80,6 +87,7 @@ class AppMain : public QObject {
   StartedApp started_;
   bool sequenceStarted_ = false;
   QString error_;
+  StartupFailure failure_;
 };
 
 }  // namespace vellora

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextOption>
 
 namespace vellora {
 
@@ -13,13 +14,10 @@ constexpr int kMargin = 24;
 
 }  // namespace
 
-StartupFailureWindow::StartupFailureWindow(QString reason, QString logPath) : text_(message(reason, logPath)) {
-  setTitle(QString::fromLatin1(kTitle));
+StartupFailureWindow::StartupFailureWindow(QString title, QString text)
+    : title_(std::move(title)), text_(std::move(text)) {
+  setTitle(title_);
   resize(560, 240);
-}
-
-QString StartupFailureWindow::message(const QString& reason, const QString& logPath) {
-  return reason + QStringLiteral("\n\nThe log is at ") + logPath + QStringLiteral("\n\nClose this window to quit.");
 }
 
 void StartupFailureWindow::paintEvent(QPaintEvent*) {
@@ -31,15 +29,18 @@ void StartupFailureWindow::paintEvent(QPaintEvent*) {
   heading.setPointSizeF(heading.pointSizeF() * 1.3);
   painter.setFont(heading);
   const QRect headingRect(kMargin, kMargin, width() - 2 * kMargin, 32);
-  painter.drawText(headingRect, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kTitle));
+  painter.drawText(headingRect, Qt::AlignLeft | Qt::AlignVCenter, title_);
   QFont body = heading;
   body.setBold(false);
   body.setPointSizeF(heading.pointSizeF() / 1.3);
   painter.setFont(body);
-  // The reason is plain text, never markup: it may quote a file's contents.
+  // The reason is plain text, never markup: it may quote a file's contents. Lines break between words, and
+  // inside a word (a long path) only where it does not fit.
+  QTextOption wrapping(Qt::AlignLeft | Qt::AlignTop);
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   painter.drawText(
-      QRect(kMargin, headingRect.bottom() + 12, width() - 2 * kMargin, height() - headingRect.bottom() - 12 - kMargin),
-      Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text_);
+      QRectF(kMargin, headingRect.bottom() + 12, width() - 2 * kMargin, height() - headingRect.bottom() - 12 - kMargin),
+      text_, wrapping);
 }
 
 void StartupFailureWindow::keyPressEvent(QKeyEvent* event) {

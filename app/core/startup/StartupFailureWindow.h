@@ -5,19 +5,15 @@
 
 namespace vellora {
 
-// The small window that tells a user why Vellora could not start and where the log is, for a start from the
+// The small window that tells a user why Vellora could not start (see StartupFailure), for a start from the
 // desktop where nobody reads standard error. Painted by hand, without QML: the failure may be QML's own.
 // Closing it (its close button, Return, Escape or a click) emits closed().
 class StartupFailureWindow final : public QRasterWindow {
   Q_OBJECT
 
  public:
-  static constexpr const char* kTitle = "Vellora could not start";
-
-  StartupFailureWindow(QString reason, QString logPath);
-
-  // The text the window shows: the reason, then where the log is.
-  [[nodiscard]] static QString message(const QString& reason, const QString& logPath);
+  // `title` is the window's title and its heading, `text` the paragraphs under it, shown as plain text.
+  StartupFailureWindow(QString title, QString text);
 
  signals:
   void closed();
@@ -29,6 +25,7 @@ class StartupFailureWindow final : public QRasterWindow {
   bool event(QEvent* event) override;
 
  private:
+  QString title_;
   QString text_;
 };
 

@@ -25,6 +25,9 @@ class FocusReveal : public QObject {
   static constexpr double kMargin = 8;
 
   Q_INVOKABLE static void reveal(QQuickItem* item, double margin = kMargin);
+  // The same in the one Flickable `view` around `item` alone: the lists between them keep their scroll (a wheel
+  // whose scroll is its value).
+  Q_INVOKABLE static void revealIn(QQuickItem* item, QQuickItem* view, double margin = kMargin);
   // The scroll offset that shows [start, end) (in the view's coordinates at `offset`) inside a view of `extent`,
   // `margin` px in from its edges where there is room, clamped to [first, last].
   [[nodiscard]] static double offsetShowing(double offset, double start, double end, double extent, double margin,

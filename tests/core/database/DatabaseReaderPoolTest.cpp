@@ -123,7 +123,9 @@ TEST_F(DatabaseReaderPoolTest, CloseRunsTheQueuedReadsAndRefusesLaterOnes) {
 TEST_F(DatabaseReaderPoolTest, ReleasingMemoryEmptiesThePageCacheOfTheWorkerAndOfEveryReader) {
   // About 1.5 MB of rows, which each connection that reads them all keeps in its page cache (2 MB at most).
   run([](DbSession& s) {
-    for (int i = 0; i < 6000; ++i) s.insert(Projects{}, ProjectsCompanion::insert(QString(250, QChar('a' + i % 26))));
+    s.transaction([&] {
+      for (int i = 0; i < 6000; ++i) s.insert(Projects{}, ProjectsCompanion::insert(QString(250, QChar('a' + i % 26))));
+    });
   });
   run(projectCount);
   std::array<ReadGate, DatabaseReaderPool::kReaders> gates;

@@ -13,11 +13,15 @@
 
 #include "AppMainFixture.h"
 #include "DatabaseFixture.h"
+#include "FailingSqliteVfs.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
+#include "core/startup/AppLog.h"
+#include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/notification/data/DbusLocalNotifications.h"
 #include "features/notification/data/NotificationService.h"
+#include "generated/AppLocalizations.h"
 
 using namespace vellora;
 using test::saveScreenshot;
@@ -245,6 +249,90 @@ TEST_F(AppMainTest, ADatabaseThatCannotBeUsedStopsTheStartWithItsReasonAndIsLeft
     }
     QFile::remove(path);
   }
+}
+
+// What the failure window says: in the stored language (the start language when none is stored), a data folder
+// that is a file and a full disk in plain words, and the log only where there is one.
+TEST_F(AppMainTest, AStartUpFailureIsToldInTheUsersLanguageAndSaysWhatIsWrong) {
+  using Call = test::FailingSqliteVfs::Call;
+  using Cause = StartupFailure::Cause;
+  struct Case {
+    const char* name;
+    QByteArray preferences;
+    // How the disk fails while the database is opened, if it does.
+    std::optional<Call> call;
+    int result;
+    int systemErrno;
+    bool databaseExists;  // a database of this version is there already (its log in WAL mode too)
+    bool dataFolderIsFile;
+    Cause cause;
+    QString locale;
+  };
+  const Case cases[] = {
+      {"the data folder is a file, nothing stored", "{}", {}, 0, 0, false, true, Cause::dataFolderIsFile, "pt_BR"},
+      {"the database finds the disk full", R"({"locale": "en"})", Call::write, SQLITE_FULL, ENOSPC, false, false,
+       Cause::diskFull, "en"},
+      {"the shared memory cannot grow", R"({"locale": "es"})", Call::shmMap, SQLITE_IOERR_SHMSIZE, 0, true, false,
+       Cause::diskFull, "es"},
+      {"the shared memory cannot be mapped for want of space", R"({"locale": "kk"})", Call::shmMap, SQLITE_IOERR_SHMMAP,
+       ENOSPC, true, false, Cause::diskFull, "kk"},
+      {"a read fails on a broken disk", R"({"locale": "ru"})", Call::read, SQLITE_IOERR_READ, EIO, true, false,
+       Cause::other, "ru"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A data folder of its own: the database of the run before may still be closing.
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data-%1").arg(++run)).toLocal8Bit());
+    const QString dataFolder = QFileInfo(AppLog::filePath()).absolutePath();
+    const QString databasePath = AppDatabase::openConnection().path();
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    if (c.databaseExists) {
+      AppDatabase database(DatabaseConnection::file(databasePath));
+      ASSERT_NO_THROW(test::await(database.run([](DbSession& db) { db.execute("SELECT 1"); })));
+    }
+    {
+      QFile log(AppLog::filePath());  // a log from an earlier run
+      ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    }
+    if (c.dataFolderIsFile) {
+      ASSERT_TRUE(QDir(dataFolder).removeRecursively());
+      QFile blocker(dataFolder);
+      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    ASSERT_NO_FATAL_FAILURE(writePreferences(c.preferences));
+    std::optional<test::FailingSqliteVfs> disk;
+    if (c.call) disk.emplace(*c.call, c.result, c.systemErrno);
+    ASSERT_NO_FATAL_FAILURE(start(0));
+    ASSERT_TRUE(test::waitUntil([&] { return !failures.isEmpty() || app->rootView().mainApp() != nullptr; }, 15000));
+    disk.reset();
+    ASSERT_EQ(failures.size(), 1) << log.join("\n").toStdString();
+    const StartupFailure& failure = app->failure();
+    const auto texts = lookupAppLocalizations(AppLocale::parse(c.locale));
+    EXPECT_EQ(failure.cause, c.cause);
+    EXPECT_EQ(failure.title, texts->startupFailedTitle());
+    EXPECT_TRUE(failure.text.endsWith(texts->startupFailedClose())) << failure.text.toStdString();
+    switch (c.cause) {
+      case Cause::dataFolderIsFile:
+        EXPECT_TRUE(failure.reason.startsWith("The data folder " + dataFolder + " is a file"))
+            << failure.reason.toStdString();
+        EXPECT_TRUE(failure.text.startsWith(texts->startupDataFolderIsFile(dataFolder))) << failure.text.toStdString();
+        EXPECT_FALSE(failure.text.contains(AppLog::filePath())) << "names a log that cannot exist";
+        break;
+      case Cause::diskFull:
+        EXPECT_TRUE(failure.reason.startsWith("The disk is full: ")) << failure.reason.toStdString();
+        EXPECT_TRUE(failure.text.startsWith(texts->startupDiskFull(dataFolder))) << failure.text.toStdString();
+        EXPECT_TRUE(failure.text.contains(texts->startupFailedLog(AppLog::filePath())));
+        break;
+      case Cause::other:
+        EXPECT_EQ(failure.reason, failures.first());
+        EXPECT_TRUE(failure.text.startsWith(failure.reason)) << failure.text.toStdString();
+        EXPECT_TRUE(failure.text.contains(texts->startupFailedLog(AppLog::filePath())));
+        break;
+    }
+    restartModule();
+  }
+  qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
 }
 
 TEST_F(AppMainTest, ADatabaseLockedAtTheStartForLongerThanOneBusyWaitIsWaitedForAndTheLoadingScreenSaysSo) {

@@ -67,6 +67,21 @@ TEST(KitRulesTest, SliderTrackSpansTheBoxAndTheThumbTravelsEdgeToEdge) {
   EXPECT_DOUBLE_EQ(kit::sliderValueAt(299, 0, 100, 4, 300), 100);
 }
 
+// The date picker's days come from the home calendar's rule: Monday first, 0 for the empty cells.
+TEST(KitRulesTest, MonthDaysAreMondayFirstWeeksWithEmptyCellsAsZero) {
+  KitRules rules;
+  const QVariantList december = rules.monthDays(2026, 12);  // starts on a Tuesday
+  ASSERT_EQ(december.size(), 35);
+  EXPECT_EQ(december[0].toInt(), 0);
+  EXPECT_EQ(december[1].toInt(), 1);
+  EXPECT_EQ(december[31].toInt(), 31);
+  EXPECT_EQ(december[34].toInt(), 0);
+  const QVariantList february = rules.monthDays(2021, 2);  // starts on a Monday, four weeks
+  ASSERT_EQ(february.size(), 28);
+  EXPECT_EQ(february[0].toInt(), 1);
+  EXPECT_TRUE(rules.monthDays(2026, 13).isEmpty()) << "no such month";
+}
+
 TEST(KitRulesTest, StaggeredEntranceTimingAndCurve) {
   EXPECT_EQ(kit::staggerDelayMs(0), 0);
   EXPECT_EQ(kit::staggerDelayMs(3), 270);

@@ -43,8 +43,19 @@ TEST_F(PreviewMenuBlurTest, TheBackdropIsSmoothWithoutBlocksOrSpecks) {
   QQuickItem* last = tile("Buy groceries");
   const QRectF tiles = sceneRect(tile("Write the quarterly report")).united(sceneRect(last));
 
+  // The tiles come in with a short animation: pressed while still moving, a tile may not take the long press.
+  settle(600);
   ASSERT_NO_FATAL_FAILURE(longPress(last));
-  settle(500);  // the blur grows over 300 ms
+  // The blur grows over 300 ms of animation, which a loaded machine's slow frames can stretch out.
+  const auto blurred = [&] {
+    QQuickItem* blur = find("previewMenuBlur");
+    return blur != nullptr && blur->property("currentSigma").toDouble() >= blur->property("sigma").toDouble();
+  };
+  if (!test::waitUntil(blurred, 3000)) {
+    ASSERT_NO_FATAL_FAILURE(longPress(last));
+  }
+  ASSERT_TRUE(test::waitUntil(blurred));
+  settle(200);
   const QImage shot = window.grabWindow().convertToFormat(QImage::Format_RGB32);
   shoot("preview-menu-blur.png");
   const qreal ratio = shot.devicePixelRatio();

@@ -146,9 +146,12 @@ const QSet<QString> kRussianInEsKkPt{"aiChatActions",
                                      "mcpToolsList"};
 
 const QSet<QString> kBrazilianOwn{"aiCreatingTask",
+                                  "aiDeleteFailed",
                                   "aiDescribeTaskHint",
                                   "aiDownload",
+                                  "aiDownloadDamaged",
                                   "aiDownloadFailed",
+                                  "aiDownloadNotFound",
                                   "aiDownloadSize",
                                   "aiInUseStatus",
                                   "aiLanguagesNotPublished",
@@ -230,6 +233,9 @@ const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "mcpTools",
                                     "mcpToolsList",
                                     "priorityHeader",
+                                    "startupDataFolderIsFile",
+                                    "startupDiskFull",
+                                    "startupFailedTitle",
                                     "timeline",
                                     "timelineAll",
                                     "timelineDay",
@@ -256,7 +262,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 231);
+  ASSERT_EQ(kMessageKeyCount, 241);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -271,23 +277,23 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 231);
-  EXPECT_EQ(own["ru"], 231);
-  EXPECT_EQ(own["es"], 201);
-  EXPECT_EQ(own["kk"], 201);
-  EXPECT_EQ(own["pt"], 201);
-  EXPECT_EQ(own["pt_BR"], 40);
-  EXPECT_EQ(own["ru_CAT"], 173);
+  EXPECT_EQ(own["en"], 241);
+  EXPECT_EQ(own["ru"], 241);
+  EXPECT_EQ(own["es"], 211);
+  EXPECT_EQ(own["kk"], 211);
+  EXPECT_EQ(own["pt"], 211);
+  EXPECT_EQ(own["pt_BR"], 43);
+  EXPECT_EQ(own["ru_CAT"], 180);
 }
 
-TEST(FallbackTest, FifteenFormattingKeysAndKeysFoundByName) {
+TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {
   int formatting = 0;
   for (int i = 0; i < kMessageKeyCount; ++i) {
     const MessageKey key = MessageKey(i);
     formatting += AppLocalizations::isFormatting(key) ? 1 : 0;
     EXPECT_EQ(AppLocalizations::keyNamed(AppLocalizations::keyName(key)), key);
   }
-  EXPECT_EQ(formatting, 15);
+  EXPECT_EQ(formatting, 18);
   EXPECT_EQ(AppLocalizations::keyNamed(u"delete"), MessageKey::delete_);
   EXPECT_FALSE(AppLocalizations::keyNamed(u"Delete").has_value());
   EXPECT_FALSE(AppLocalizations::keyNamed(u"").has_value());

@@ -121,11 +121,11 @@ TEST_F(StatisticsScreenTest, ATappedDayClosesTheHeatMapWithThatDayAndTheCloseBut
 TEST_F(StatisticsScreenTest, TheKeyboardWalksTheDaysAcrossYearsPicksOneWithEnterAndEscapeCloses) {
   ASSERT_NO_FATAL_FAILURE(openShell());
   ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 1, 9, 14)));
-  QQuickItem* years = find("statisticsYears");
   // The day of the heat map that shows the focus ring, whole inside the list.
   const auto ringOn = [&](const QDate& day) {
     QQuickItem* cell = dayCell(day.year(), day.month(), day.day());
-    return cell != nullptr && ringShown(cell) && sceneRect(years).contains(sceneRect(cell));
+    QQuickItem* years = find("statisticsYears");
+    return cell != nullptr && years != nullptr && ringShown(cell) && sceneRect(years).contains(sceneRect(cell));
   };
   struct Step {
     Qt::Key key;
@@ -146,7 +146,13 @@ TEST_F(StatisticsScreenTest, TheKeyboardWalksTheDaysAcrossYearsPicksOneWithEnter
   EXPECT_EQ(result.toDateTime(), at(2024, 12, 25));
   ASSERT_NO_FATAL_FAILURE(waitUntilGone());
 
-  ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 3, 1)));
+  // Tab coming back to the days shows the key day at once.
+  ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 3, 20)));
+  EXPECT_FALSE(ringOn(QDate(2025, 3, 20))) << "the page opens with no ring until a key asks for it";
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(focusIn("statisticsClose"));
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(test::waitUntil([&] { return ringOn(QDate(2025, 3, 20)); }));
   press(Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([&] { return closed; }));
   EXPECT_FALSE(result.isValid()) << "closed with nothing";

@@ -32,14 +32,20 @@ FocusScope {
     Keys.onEscapePressed: route.dismiss()
     // Tab stays inside the modal; once it closes the keyboard goes back to what opened it.
     FocusTrap { target: frame; restoresFocus: true }
-    // A control that Tab reaches below the panel's fold (a short sheet) scrolls into view.
-    readonly property Item focusedItem: Window.activeFocusItem
-    onFocusedItemChanged: {
-        for (let item = focusedItem; item !== null; item = item.parent) {
+    // A control that Tab reaches below the panel's fold (a short sheet) scrolls into view, once the focus has
+    // settled (a control may move the focus on as it takes it).
+    function revealFocus(): void {
+        const focused = frame.Window.activeFocusItem
+        for (let item = focused; item !== null; item = item.parent) {
             if (item !== scroller.contentItem) continue
-            FocusReveal.reveal(focusedItem)
+            FocusReveal.revealIn(focused, scroller)
             return
         }
+    }
+    Connections {
+        target: frame.Window.window
+        // Not while the modal is being taken down: its items give the focus up as they go.
+        function onActiveFocusItemChanged() { if (frame && frame.route && frame.route.open) Qt.callLater(frame.revealFocus) }
     }
 
     AppModalBarrier {

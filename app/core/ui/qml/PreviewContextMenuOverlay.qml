@@ -60,6 +60,7 @@ Item {
             OverlayAnchor { id: link; target: menu.anchor; layer: overlay.parent }
 
             AnimatedBlur {
+                objectName: "previewMenuBlur"
                 anchors.fill: parent
                 source: ModalPresenter.host ? (ModalPresenter.host as AppModalHost).backdrop : null
                 sigma: 18

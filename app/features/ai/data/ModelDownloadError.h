@@ -11,6 +11,7 @@ enum class ModelDownloadFailure {
   network,          // the hub could not be reached or the connection broke
   stalled,          // the hub stopped sending for the stall timeout
   server,           // the hub answered with an error status
+  notFound,         // the hub has no such file (404): a retry cannot help
   verification,     // the file is not the one the hub announced (length, SHA-256, GGUF layout)
   diskFull,         // no space left for the file
   cacheUnwritable,  // the model cache folder cannot be written

@@ -158,8 +158,9 @@ ModelFileTransfer::Result ModelFileTransfer::run() {
       continue;
     }
     if (status != 200 && status != 206) {
-      throw ModelDownloadError(ModelDownloadFailure::server, "The model hub answered " + std::to_string(status) +
-                                                                 " for " + text(current.toDisplayString()));
+      throw ModelDownloadError(
+          status == 404 ? ModelDownloadFailure::notFound : ModelDownloadFailure::server,
+          "The model hub answered " + std::to_string(status) + " for " + text(current.toDisplayString()));
     }
     break;
   }

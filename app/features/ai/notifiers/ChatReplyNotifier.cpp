@@ -25,7 +25,8 @@ ChatReplyNotifier::ChatReplyNotifier(AppDatabase& database, std::shared_ptr<AiMo
     : QObject(parent), chats_(database), models_(std::move(models)) {}
 
 ChatReplyNotifier::~ChatReplyNotifier() {
-  // The process is ending: the model stops writing; the database has closed, so nothing more is stored.
+  // The scope ends with the process, after the database has closed: the model stops writing, and what came of a
+  // reply under way is not stored.
   for (auto& [chatId, running] : running_) running.work.cancel();
 }
 

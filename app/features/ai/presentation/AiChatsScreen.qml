@@ -23,6 +23,19 @@ Item {
             screen.newChatWanted = false
             Navigator.push("/chat", { chatId: chatId, title: title, focusesInput: true })
         }
+        onPendingDeleteChanged: {
+            if (pendingDeleteId !== 0) undoBar.show(screen.texts.aiChatDeleted)
+            else undoBar.hide()
+        }
+    }
+    // "Chat deleted" with "Undo" for as long as the deletion waits.
+    AppSnackBar {
+        id: undoBar
+        objectName: "chatUndoBar"
+        duration: page.undoMs
+        actionText: screen.texts.aiChatUndo
+        onActionClicked: page.undoDelete()
+        onHeldChanged: page.holdUndo(held)
     }
 
     function openPage(chatId: real, title: string): void {
@@ -42,7 +55,11 @@ Item {
         if (!route) return
         route.closed.connect(result => {
             if (result === "rename") Navigator.showModal("/chats/rename", { chatId: chatId, chatTitle: title })
-            else if (result === "delete") page.deleteChat(chatId)
+            else if (result === "delete") {
+                page.deleteChat(chatId)
+                // The menu's button went with its row: the focus goes to the Undo, once the menu has let it go.
+                Qt.callLater(undoBar.focusAction)
+            }
         })
     }
 

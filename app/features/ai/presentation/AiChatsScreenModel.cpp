@@ -1,6 +1,10 @@
 #include "features/ai/presentation/AiChatsScreenModel.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
+#include <set>
+#include <utility>
 
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
@@ -18,9 +22,13 @@ AiChatsScreenModel::AiChatsScreenModel(QObject* parent)
     : ScopedModel(parent),
       rows_({{"chatId", [](const ChatRow& row) { return QVariant::fromValue(qint64(row.id)); }},
              {"title", [](const ChatRow& row) { return QVariant(row.title); }},
-             {"dateText", [](const ChatRow& row) { return QVariant(row.dateText); }}}) {}
+             {"dateText", [](const ChatRow& row) { return QVariant(row.dateText); }}}) {
+  undoTimer_.setSingleShot(true);
+  undoTimer_.setInterval(kUndoMs);
+  connect(&undoTimer_, &QTimer::timeout, this, &AiChatsScreenModel::finishDelete);
+}
 
-AiChatsScreenModel::~AiChatsScreenModel() = default;
+AiChatsScreenModel::~AiChatsScreenModel() { finishDelete(); }
 
 qint64 AiChatsScreenModel::openChatId() const {
   if (selectedId_ == 0) return 0;
@@ -63,7 +71,14 @@ void AiChatsScreenModel::showChats() {
   const QLocale locale = uiLocale(this);
   std::vector<ChatRow> rows;
   rows.reserve(watch_->value()->size());
-  for (const Chat& chat : *watch_->value()) rows.push_back({chat.id, chat.title, dateText(chat.createdAt, locale)});
+  std::set<qint64> stillListed;
+  for (const Chat& chat : *watch_->value()) {
+    if (deleting_.contains(chat.id)) stillListed.insert(chat.id);
+    if (chat.id != pendingDelete_ && !deleting_.contains(chat.id))
+      rows.push_back({chat.id, chat.title, dateText(chat.createdAt, locale)});
+  }
+  // A written deletion's id may come back with a new chat once the list has shown it gone.
+  deleting_ = std::move(stillListed);
   rows_.setRows(std::move(rows));
   if (openChatId() != open) emit selectionChanged();
 }
@@ -85,12 +100,48 @@ void AiChatsScreenModel::newChat(bool asPage) {
 void AiChatsScreenModel::select(qint64 chatId) { setSelected(chatId); }
 
 void AiChatsScreenModel::deleteChat(qint64 chatId) {
-  if (!repo_) return;
-  if (selectedId_ == chatId) setSelected(0);
+  if (!repo_ || chatId == pendingDelete_) return;
+  finishDelete();
+  pendingDelete_ = chatId;
+  pendingWasSelected_ = selectedId_ == chatId;
+  if (pendingWasSelected_) setSelected(0);
+  showChats();
+  undoTimer_.start();
+  emit pendingDeleteChanged();
+}
+
+void AiChatsScreenModel::undoDelete() {
+  if (pendingDelete_ == 0) return;
+  undoTimer_.stop();
+  const qint64 chatId = std::exchange(pendingDelete_, 0);
+  showChats();
+  if (pendingWasSelected_) setSelected(chatId);
+  emit pendingDeleteChanged();
+}
+
+void AiChatsScreenModel::holdUndo(bool held) {
+  if (pendingDelete_ == 0) return;
+  if (held) {
+    undoTimer_.stop();
+  } else {
+    undoTimer_.start();
+  }
+}
+
+void AiChatsScreenModel::finishDelete() {
+  if (pendingDelete_ == 0) return;
+  undoTimer_.stop();
+  const qint64 chatId = std::exchange(pendingDelete_, 0);
+  emit pendingDeleteChanged();
+  // Without its scope the process is ending, the database with it: the chat stays.
+  if (!scope()) return;
   // A reply outlives its screen; nobody will read it once its chat is gone.
-  if (scope()) scope()->readShared(chatReplyNotifier)->discard(chatId);
-  repo_->deleteChat(chatId).onFailed(
-      this, [] { qCDebug(lcAi).noquote() << "Deleting a chat failed:" << currentFailureText(); });
+  scope()->readShared(chatReplyNotifier)->discard(chatId);
+  deleting_.insert(chatId);
+  repo_->deleteChat(chatId).onFailed(qApp, [page = QPointer<AiChatsScreenModel>(this), chatId] {
+    qCDebug(lcAi).noquote() << "Deleting a chat failed:" << currentFailureText();
+    if (page && page->deleting_.erase(chatId) != 0) page->showChats();
+  });
 }
 
 void AiChatsScreenModel::setSelected(qint64 chatId) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "core/di/ProviderScope.h"
+#include "features/ai/AiLogging.h"
 #include "features/ai/data/AiLanguages.h"
+#include "features/ai/data/ModelDownloadError.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/AiUiLocale.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
@@ -39,6 +41,8 @@ QString failureSentence(ModelDownloadFailure failure, const AppLocalizations& te
       return texts.aiDownloadStalled();
     case ModelDownloadFailure::server:
       return texts.aiDownloadServerError();
+    case ModelDownloadFailure::notFound:
+      return texts.aiDownloadNotFound();
     case ModelDownloadFailure::verification:
       return texts.aiDownloadDamaged();
     case ModelDownloadFailure::diskFull:
@@ -47,6 +51,23 @@ QString failureSentence(ModelDownloadFailure failure, const AppLocalizations& te
       return texts.aiDownloadCacheUnwritable();
   }
   return texts.aiDownloadFailed();
+}
+
+// What the screen says when an action fails; the exception's own text is for the log, not the user.
+QString actionFailureSentence(AiSettingsScreenModel::Action action, const std::exception& error,
+                              const AppLocalizations& texts) {
+  switch (action) {
+    case AiSettingsScreenModel::Action::Download:
+      // A download fails here only before its first byte: the model folder could not be prepared.
+      if (const auto* download = dynamic_cast<const ModelDownloadError*>(&error))
+        return failureSentence(download->failure(), texts);
+      return texts.aiDownloadCacheUnwritable();
+    case AiSettingsScreenModel::Action::Select:
+      return texts.aiSelectFailed();
+    case AiSettingsScreenModel::Action::Delete:
+      return texts.aiDeleteFailed();
+  }
+  return texts.aiDeleteFailed();
 }
 
 AiModelStatus::Status statusOf(AiModel model, const AiModelsState& state) {
@@ -184,7 +205,7 @@ void AiSettingsScreenModel::download(const QString& name) {
   const std::optional<AiModel> model = modelNamed(name);
   if (!model || !models_->state().supported(*model)) return;
   setActionError({});
-  models_->download(*model).onFailed(this, [this](const std::exception& error) { setActionError(error.what()); });
+  models_->download(*model).onFailed(this, [this](const std::exception& error) { fail(Action::Download, error); });
 }
 
 void AiSettingsScreenModel::cancel(const QString& name) {
@@ -195,14 +216,23 @@ void AiSettingsScreenModel::select(const QString& name) {
   const std::optional<AiModel> model = modelNamed(name);
   if (!model || !models_->state().supported(*model)) return;
   setActionError({});
-  models_->select(*model).onFailed(this, [this](const std::exception& error) { setActionError(error.what()); });
+  models_->select(*model).onFailed(this, [this](const std::exception& error) { fail(Action::Select, error); });
 }
 
 void AiSettingsScreenModel::deleteModel(const QString& name) {
   const std::optional<AiModel> model = modelNamed(name);
   if (!model) return;
   setActionError({});
-  models_->deleteModel(*model).onFailed(this, [this](const std::exception& error) { setActionError(error.what()); });
+  models_->deleteModel(*model).onFailed(this, [this](const std::exception& error) { fail(Action::Delete, error); });
+}
+
+QString AiSettingsScreenModel::failureText(Action action, const std::exception& error, const AppLocalizations& texts) {
+  return actionFailureSentence(action, error, texts);
+}
+
+void AiSettingsScreenModel::fail(Action action, const std::exception& error) {
+  qCWarning(lcAi).noquote() << "AI settings action" << int(action) << "failed:" << error.what();
+  setActionError(failureText(action, error, *LocaleChanger::textsOf(this)));
 }
 
 void AiSettingsScreenModel::setActionError(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -31,7 +32,8 @@ class AiSettingsScreenModel : public vellora::ScopedModel {
   // The other models of the kind in catalogue order, without the hero, under the filter. Roles: name and card
   // (the whole AiModelCard).
   Q_PROPERTY(vellora::KeyedRowsModelBase* rows READ rows CONSTANT)
-  // Why the last delete failed, in the interface language; empty otherwise.
+  // Why the last download start, select or delete failed, as a short sentence in the interface language (the
+  // detail goes to the log); empty otherwise.
   Q_PROPERTY(QString actionError READ actionError NOTIFY actionErrorChanged)
 
  public:
@@ -39,6 +41,8 @@ class AiSettingsScreenModel : public vellora::ScopedModel {
   Q_ENUM(Kind)
   enum class TierFilter { All, Fast, Balanced, Accurate };
   Q_ENUM(TierFilter)
+  // The actions whose failure the screen reports.
+  enum class Action { Download, Select, Delete };
 
   explicit AiSettingsScreenModel(QObject* parent = nullptr);
   ~AiSettingsScreenModel() override;
@@ -60,6 +64,8 @@ class AiSettingsScreenModel : public vellora::ScopedModel {
   // The card of `model` under `state`, with the texts of `texts` and language names for `locale`.
   [[nodiscard]] static AiModelCard card(AiModel model, const AiModelsState& state, const AppLocalizations& texts,
                                         const QLocale& locale);
+  // The sentence `actionError` shows when `action` failed with `error`.
+  [[nodiscard]] static QString failureText(Action action, const std::exception& error, const AppLocalizations& texts);
   // Sets the card's badges, count and tooltip from the languages `info` gives.
   static void fillLanguages(AiModelCard& card, const AiModelInfo& info, const AppLocalizations& texts,
                             const QLocale& locale);
@@ -75,6 +81,7 @@ class AiSettingsScreenModel : public vellora::ScopedModel {
 
  private:
   void rebuild();
+  void fail(Action action, const std::exception& error);
   void setActionError(const QString& text);
   [[nodiscard]] std::optional<AiModel> modelNamed(const QString& name) const;
 

@@ -105,9 +105,11 @@ Item {
                 drag.maximumX: 0
                 onClicked: root.opened(row.chatId, row.title)
                 onReleased: {
-                    // A card swiped far enough stays where it was let go until its row goes with the chat.
+                    // A card swiped far enough stays where it was let go until its row goes.
                     if (card.x < -row.width * 0.4) {
-                        root.deleted(row.chatId)
+                        // Once this release is handled: the row leaves the list at once, and a delegate must not
+                        // be destroyed inside its own handler.
+                        Qt.callLater(root.deleted, row.chatId)
                     } else {
                         card.x = 0
                     }

@@ -72,8 +72,6 @@ AppCard {
                 readonly property bool isGone: card.proposal !== null && card.proposal.gone.indexOf(tileEntry.index) >= 0
                 width: card.width - 2 * card.padding
                 height: entering.height + (isGone ? goneNote.height : 0)
-                opacity: !isGone && card.proposal !== null && card.proposal.selection.indexOf(tileEntry.index) >= 0 ? 1 : 0.4
-                Behavior on opacity { NumberAnimation { duration: 150 } }
                 AppStaggeredIn {
                     id: entering
                     key: card.keyPrefix + tileEntry.index
@@ -81,6 +79,9 @@ AppCard {
                     width: tileEntry.width
                     TodoTile {
                         width: tileEntry.width
+                        opacity: !tileEntry.isGone && card.proposal !== null
+                                 && card.proposal.selection.indexOf(tileEntry.index) >= 0 ? 1 : 0.4
+                        Behavior on opacity { NumberAnimation { duration: 150 } }
                         index: tileEntry.index
                         todoId: tileEntry.todoId
                         title: tileEntry.title

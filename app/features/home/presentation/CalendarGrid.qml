@@ -18,7 +18,7 @@ Item {
     Keys.onPressed: event => {
         const days = event.key === Qt.Key_Left ? -1 : event.key === Qt.Key_Right ? 1
                    : event.key === Qt.Key_Up ? -7 : event.key === Qt.Key_Down ? 7 : 0
-        if (days !== 0 && event.modifiers === Qt.NoModifier) {
+        if (days !== 0 && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
             event.accepted = true
             grid.keyMoved(days)
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {

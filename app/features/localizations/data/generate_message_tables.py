@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 216
+PLAIN_KEY_COUNT = 223
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -46,6 +46,9 @@ OPERATIONS = {
     "mcpAddToFile": [("file", "text")],
     "reminderMissed": [("when", "text")],
     "selected": [("count", "int")],
+    "startupDataFolderIsFile": [("path", "text")],
+    "startupDiskFull": [("path", "text")],
+    "startupFailedLog": [("path", "text")],
     "titleTooLong": [("max", "int")],
     "todoChangedElsewhere": [("fields", "text")],
     "today_time": [("time", "text")],
@@ -67,7 +70,7 @@ RUSSIAN_IN_ES_KK_PT = {
 
 # The only keys with Brazilian texts of their own; every other key comes from the Portuguese table.
 BRAZILIAN_OWN = {
-    "aiCreatingTask", "aiDescribeTaskHint", "aiDownload", "aiDownloadFailed", "aiDownloadSize", "aiInUseStatus",
+    "aiCreatingTask", "aiDeleteFailed", "aiDescribeTaskHint", "aiDownload", "aiDownloadDamaged", "aiDownloadFailed", "aiDownloadNotFound", "aiDownloadSize", "aiInUseStatus",
     "aiLanguagesNotPublished", "aiModelFast", "aiParseFailed", "aiSpeechModelsDescription", "aiSpeechUnavailable",
     "aiTaskModelsDescription", "allowNotificationsMessage", "cannot_be_empty", "createdAt", "delete", "delete_todo",
     "delete_todo_confirmation", "developers", "display", "noProjectsYet", "noTodosAvailable",
@@ -84,11 +87,11 @@ CAT_FROM_RUSSIAN = {
     "aiChatTasksCreated", "aiFilterAll", "aiSmartness", "appearance", "clearData", "clearDataDescription",
     "clearDataHold", "clearDataHoldHint", "copied", "copy", "dangerZone", "goalDue", "goalNameHint", "goalNext",
     "goalProgress", "goalReached", "goalRename", "goalRenameFailed", "goals", "goalsEmpty", "id_number", "mcp",
-    "mcpAddToFile",
-    "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal", "mcpTools",
-    "mcpToolsList", "priorityHeader", "timeline", "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth",
-    "timelineMoved", "timelineNoGoal", "timelineNone", "timelineNoStatus", "timelineProjects", "timelineStatuses",
-    "timelineUndo", "timelineWeek", "version",
+    "mcpAddToFile", "mcpClients", "mcpEndpoint", "mcpIntro", "mcpNeedsNode", "mcpRestartClient", "mcpRunInTerminal",
+    "mcpTools", "mcpToolsList", "priorityHeader", "startupDataFolderIsFile", "startupDiskFull", "startupFailedTitle",
+    "timeline",
+    "timelineAll", "timelineDay", "timelineEmpty", "timelineMonth", "timelineMoved", "timelineNoGoal", "timelineNone",
+    "timelineNoStatus", "timelineProjects", "timelineStatuses", "timelineUndo", "timelineWeek", "version",
 }
 
 # Cat-speak turns every Russian word into one of these sounds; the assistant's texts, `manualTab` and `support`

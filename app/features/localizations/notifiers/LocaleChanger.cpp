@@ -29,6 +29,8 @@ LocaleChanger::~LocaleChanger() {
   }
 }
 
+AppLocale LocaleChanger::startLocale() { return defaultLocale(); }
+
 AppLocale LocaleChanger::storedLocale(LocaleStorage& storage) {
   std::optional<QString> stored;
   try {

@@ -70,6 +70,8 @@ class LocaleChanger : public QObject {
 
   // The locale the preferences hold, or the fallback when they hold none this version has texts for.
   [[nodiscard]] static AppLocale storedLocale(LocaleStorage& storage);
+  // The fallback: the locale of a first start, before the user has chosen one.
+  [[nodiscard]] static AppLocale startLocale();
 
  signals:
   void localeChanged();

@@ -14,6 +14,17 @@ QString oneEntryConfig(const QString& topKey, const QString& entry) {
   return QStringLiteral("{\n  \"%1\": {\n    \"vellora\": { %2 }\n  }\n}").arg(topKey, entry);
 }
 
+// Claude Desktop reads its configuration from the settings folder of the platform it runs on.
+QString claudeDesktopConfigPath() {
+#if defined(Q_OS_MACOS)
+  return QStringLiteral("~/Library/Application Support/Claude/claude_desktop_config.json");
+#elif defined(Q_OS_WIN)
+  return QStringLiteral("%APPDATA%\\Claude\\claude_desktop_config.json");
+#else
+  return QStringLiteral("~/.config/Claude/claude_desktop_config.json");
+#endif
+}
+
 std::vector<McpClient> makeClients() {
   const QString url = QStringLiteral("\"url\": \"%1\"").arg(kEndpoint);
   return {
@@ -21,8 +32,7 @@ std::vector<McpClient> makeClients() {
        {},
        QStringLiteral("claude mcp add --transport http vellora ") + kEndpoint,
        false},
-      {QStringLiteral("Claude Desktop"),
-       QStringLiteral("~/Library/Application Support/Claude/claude_desktop_config.json"),
+      {QStringLiteral("Claude Desktop"), claudeDesktopConfigPath(),
        QStringLiteral("{\n"
                       "  \"mcpServers\": {\n"
                       "    \"vellora\": {\n"

@@ -530,17 +530,28 @@ QFuture<McpToolResult> PathwiseMcpTaskTools::_updateTask(const json& arguments) 
                             changes.notifyBefore = fields->leadFrom(start);
                           }
                           const UpdateTodoParams params = UpdateTodoParams::fromTodo(todo).copyWith(changes, {});
+                          // Only the fields given are written, over the task as stored when the write runs: a
+                          // change the user saved since the task was read stays.
+                          TodoFields written = TodoField::relations;
+                          written.setFlag(TodoField::title, changes.title.has_value());
+                          written.setFlag(TodoField::description, changes.description.has_value());
+                          written.setFlag(TodoField::startedAt, changes.startedAt.has_value());
+                          written.setFlag(TodoField::completedAt, changes.completedAt.has_value());
+                          written.setFlag(TodoField::reminder, changes.notifyBefore.has_value());
+                          written.setFlag(TodoField::priority, changes.priority.has_value());
+                          written.setFlag(TodoField::isUrgent, changes.isUrgent.has_value());
+                          written.setFlag(TodoField::status, changes.statusId.has_value());
                           // The relations are replaced by the given list, or kept when none is given.
                           QFuture<std::vector<std::int64_t>> related =
                               fields->relatedTaskIds ? readyFuture(*fields->relatedTaskIds) : relatedIds(todo.id);
                           return related
                               .then(&context_,
-                                    [this, params](const std::vector<std::int64_t>& ids) {
+                                    [this, params, written](const std::vector<std::int64_t>& ids) {
                                       UpdateTodoParams write = params;
                                       // Each related id once: a task related both ways is listed as child and
                                       // as parent, and the same id twice would make the write fail.
                                       write.relatedTodoIds = distinctIds(ids);
-                                      return todoRepository_.updateTodoById(write);
+                                      return todoRepository_.updateTodoFields(write, written);
                                     })
                               .unwrap();
                         })

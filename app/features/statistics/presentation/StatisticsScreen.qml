@@ -7,8 +7,9 @@ import Vellora
 // of day squares that darken with the number of the active project's tasks on the day. Tapping a day closes the
 // page with that day (local midnight); the close button closes it with nothing. It opens with the keyboard on the
 // initial day, which the first arrow key shows (ringed and scrolled into view; until then the page opens as it
-// always does, on the year's first months); then the arrow keys move it a day (up and down) or a week (left and
-// right), the list following it, and Enter or Space picks it. Escape closes the page with nothing.
+// always does, on the year's first months), as does Tab coming back to the days; then the arrow keys move it a
+// day (up and down) or a week (left and right), the list following it, and Enter or Space picks it. Escape closes
+// the page with nothing.
 //
 //   Navigator.showModal("/statistics", { initialDate: day }).closed.connect(picked => ...)
 Item {
@@ -26,14 +27,16 @@ Item {
 
     // The keyboard's day, within the years shown.
     property date keyDate: initialDate
-    // The key day is shown: an arrow key was pressed since the list took the focus.
+    // The key day is shown: an arrow key was pressed, or Tab brought the focus back, since the page opened.
     property bool keyDateShown: false
+    // The page has laid out its views: a focus that comes from now on comes from the keyboard.
+    property bool started: false
+    function showKeyDate(): void {
+        keyDateShown = true
+        years.positionViewAtIndex(keyDate.getFullYear() - statistics.startYear, ListView.Contain)
+    }
     function moveKeyDate(days: int): void {
-        if (!keyDateShown) {
-            keyDateShown = true
-            years.positionViewAtIndex(keyDate.getFullYear() - statistics.startYear, ListView.Contain)
-            return
-        }
+        if (!keyDateShown) return showKeyDate()
         const next = new Date(keyDate.getFullYear(), keyDate.getMonth(), keyDate.getDate() + days)
         if (next.getFullYear() < statistics.startYear || next.getFullYear() > statistics.endYear) return
         const yearChanged = next.getFullYear() !== keyDate.getFullYear()
@@ -48,6 +51,7 @@ Item {
         chips.forceLayout()
         years.forceLayout()
         statistics.viewsReady()
+        started = true
     }
     Component.onCompleted: Qt.callLater(screen.startInStep)
 
@@ -108,7 +112,10 @@ Item {
         model: statistics.yearCount
         focus: true
         activeFocusOnTab: true
-        onActiveFocusChanged: screen.keyDateShown = false
+        onActiveFocusChanged: {
+            if (activeFocus && screen.started) screen.showKeyDate()
+            else screen.keyDateShown = false
+        }
         Keys.onPressed: event => {
             const days = event.key === Qt.Key_Up ? -1 : event.key === Qt.Key_Down ? 1
                        : event.key === Qt.Key_Left ? -7 : event.key === Qt.Key_Right ? 7 : 0

@@ -133,6 +133,18 @@ void TodoEditorFields::follow(const Todo& newer) {
   emit conflictsChanged();
 }
 
+void TodoEditorFields::followRelations(const std::vector<std::int64_t>& stored) {
+  std::vector<std::int64_t> newer = distinctIds(stored);
+  if (!stored_ || newer == storedRelations_) return;
+  const bool untouched = relatedIds_ == storedRelations_;
+  storedRelations_ = newer;
+  if (untouched)
+    setRelatedIds(std::move(newer));
+  else if (relatedIds_ != storedRelations_)
+    conflicts_ |= TodoField::relations;
+  emit conflictsChanged();
+}
+
 void TodoEditorFields::take(const UpdateTodoParams& params, TodoFields fields) {
   if (fields & TodoField::title) setTitle(params.title);
   if (fields & TodoField::description) setDescription(params.description.value_or(QString()));

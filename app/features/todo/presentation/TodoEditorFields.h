@@ -71,6 +71,8 @@ class TodoEditorFields : public QObject {
   // new value unless the user has changed it; where both changed it (to different values), the field is in
   // conflict until the user's value is saved or matches the stored one again. Relations are not part of the row.
   void follow(const Todo& newer);
+  // The same for the relations as the store now holds them (each once, in their order).
+  void followRelations(const std::vector<std::int64_t>& stored);
   // The fields changed both here and elsewhere, as `follow` found them, that the user's save would replace.
   [[nodiscard]] TodoFields conflicts() const { return conflicts_ & changedFields(); }
   // Which fields differ between two versions of a task, compared as the form compares them.

@@ -8,6 +8,7 @@
 #include "core/di/RootContainer.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/notification/data/NotificationService.h"
+#include "features/todo/TodoLogging.h"
 #include "features/todo/data/TaskDraft.h"
 #include "features/todo/data/TodoRepository.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -107,6 +108,22 @@ void TodoEditorModel::taskUpdated(const Todo& row) {
     return;
   }
   fields_.follow(row);
+  // The row does not carry the relations: they are read again, and only the newest read counts.
+  if (!repository_ || loader_.relationsLoading() || loader_.relationsUnread()) return;
+  const std::uint64_t read = ++relationReads_;
+  repository_->getRelatedByTodo(todoId_)
+      .then(this,
+            [this, read](const std::vector<Todo>& related) {
+              if (read != relationReads_ || status_ == Unavailable) return;
+              std::vector<std::int64_t> ids;
+              ids.reserve(related.size());
+              for (const Todo& task : related) ids.push_back(task.id);
+              fields_.followRelations(ids);
+            })
+      .onFailed(this, [this](const std::exception& error) {
+        // The form keeps the relations it shows; a save writes them only where the user changed them.
+        qCDebug(lcTodo).noquote() << "The related tasks of task" << todoId_ << "were not read again:" << error.what();
+      });
 }
 
 void TodoEditorModel::rereadAfterLoad() {

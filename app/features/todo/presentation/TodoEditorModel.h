@@ -215,6 +215,8 @@ class TodoEditorModel : public vellora::ScopedModel {
   QString conflictText_;
   // A write of the edited task came while it loaded.
   bool updatedWhileLoading_ = false;
+  // Reads of the relations after writes elsewhere; only the newest one's answer counts.
+  std::uint64_t relationReads_ = 0;
   Tab tab_ = AiTab;
   NotificationService* notifications_ = nullptr;
   TodoRepository* repository_ = nullptr;

@@ -291,6 +291,14 @@ TEST_F(AiModelsDownloadTest, AStalledHubFailsTheDownloadAfterTheTimeout) {
   EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::stalled);
 }
 
+TEST_F(AiModelsDownloadTest, AFileTheHubDoesNotHaveIsNotFoundRatherThanAServerError) {
+  const AiModel model = AiModel::qwen06b;
+  test::await(notifier().download(model));
+  ASSERT_FALSE(hub.requests().empty()) << "the hub was asked";
+  EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::notFound);
+  EXPECT_FALSE(state().downloaded.contains(model));
+}
+
 TEST_F(AiModelsDownloadTest, AFullDiskOrAnUnwritableCacheFailsAndLeavesNoPartialFile) {
   const AiModel model = AiModel::qwen06b;
   const AiFileSource source = aiModelInfo(model).modelUri;

@@ -20,6 +20,7 @@
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/AiChatScreenModel.h"
+#include "features/ai/presentation/AiChatsScreenModel.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 #include "features/project/notifiers/ProjectProviders.h"
 
@@ -439,6 +440,67 @@ TEST_F(AiChatScreenModelTest, AMadeTaskDeletedElsewhereShowsAsGone) {
   ASSERT_TRUE(test::waitUntil([&] { return again->gone() == QList<int>{1}; }));
   EXPECT_TRUE(again->created());
   EXPECT_LT(again->tiles()->rows()[1].id, 0);
+}
+
+// A deleted chat leaves the list at once but is written away only once its undo has passed, another chat is
+// deleted, or the page goes; until then an undo brings it back whole, into the pane if it was there.
+TEST_F(AiChatScreenModelTest, ADeletedChatCanBeBroughtBackUntilItsUndoPasses) {
+  test::await(chats.addMessage(chatId, "Keep me", true));
+  const std::int64_t other = test::await(chats.createChat(1)).id;
+  const auto chatExists = [&](std::int64_t id) {
+    return rows("SELECT COUNT(*) FROM chats WHERE id = " + std::to_string(id)) == std::vector<std::string>{"1"};
+  };
+  auto page = std::make_unique<AiChatsScreenModel>();
+  page->setScope(scope);
+  const auto listed = [&] {
+    std::vector<std::int64_t> ids;
+    for (const ChatRow& row : static_cast<ChatRows*>(page->chats())->rows()) ids.push_back(row.id);
+    return ids;
+  };
+  ASSERT_TRUE(test::waitUntil([&] { return listed().size() == 2; }));
+  page->select(chatId);
+
+  auto model = open();
+  model->send("A reply under way");
+  page->deleteChat(chatId);
+  EXPECT_EQ(listed(), std::vector<std::int64_t>{other});
+  EXPECT_EQ(page->pendingDeleteId(), chatId);
+  EXPECT_EQ(page->openChatId(), 0) << "the pane lets go of it";
+  EXPECT_FALSE(stream->future().isCanceled()) << "an undo would bring the chat back with its reply";
+  settle();
+  EXPECT_TRUE(chatExists(chatId));
+
+  page->undoDelete();
+  EXPECT_EQ(page->pendingDeleteId(), 0);
+  EXPECT_EQ(listed(), (std::vector<std::int64_t>{other, chatId}));
+  EXPECT_EQ(page->openChatId(), chatId);
+
+  // A second deletion writes the first at once; the undo's time passing writes the second.
+  page->deleteChat(chatId);
+  page->deleteChat(other);
+  EXPECT_TRUE(stream->future().isCanceled()) << "the deleted chat's reply stops";
+  ASSERT_TRUE(test::waitUntil([&] { return !chatExists(chatId); }));
+  EXPECT_TRUE(test::await(chats.messages(chatId)).empty());
+  EXPECT_TRUE(chatExists(other));
+  page->passUndoTime();
+  page->undoDelete();
+  page->deleteChat(other);
+  page->holdUndo(true);
+  settle();
+  EXPECT_TRUE(chatExists(other)) << "a held undo does not pass";
+  page->holdUndo(false);
+  ASSERT_TRUE(test::waitUntil([&] { return !chatExists(other); }));
+  settle();
+  EXPECT_TRUE(listed().empty());
+
+  // The page going writes the deletion that waits.
+  const std::int64_t third = test::await(chats.createChat(1)).id;
+  auto next = std::make_unique<AiChatsScreenModel>();
+  next->setScope(scope);
+  ASSERT_TRUE(test::waitUntil([&] { return next->chats()->rowCount() == 1; }));
+  next->deleteChat(third);
+  next.reset();
+  ASSERT_TRUE(test::waitUntil([&] { return !chatExists(third); }));
 }
 
 TEST_F(AiChatScreenModelTest, OnlyWebAndMailLinksOfARepliesOpen) {

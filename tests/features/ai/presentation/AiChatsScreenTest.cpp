@@ -20,6 +20,7 @@
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/notifiers/ChatReplyNotifier.h"
 #include "features/ai/presentation/ChatMessagesModel.h"
+#include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
 
@@ -189,15 +190,50 @@ TEST_P(AiChatsScreenTest, StartsEmptyThenChatsStreamsAndAsksForTasksOverTheModel
       << listedTitles().join(", ").toStdString();
   ASSERT_NO_FATAL_FAILURE(shootBoth("list"));
 
-  // A swipe towards the start deletes the chat with its messages, without asking.
-  settle(500);
-  QQuickItem* card = find("chatCard");
-  const QRectF rect = sceneRect(card);
-  // From just before the actions button to the card's start edge, inside the window.
-  dragOnWindow(QPoint(int(rect.right() - 60), int(rect.center().y())),
-               QPoint(int(rect.left() + 4), int(rect.center().y())));
+  // A swipe towards the start takes the chat away without asking, with an Undo for a few seconds: the Undo
+  // brings it back with its messages; let pass, it deletes the chat with them.
+  const auto swipe = [&] {
+    settle(500);
+    const QRectF rect = sceneRect(find("chatCard"));
+    // From just before the actions button to the card's start edge, inside the window.
+    dragOnWindow(QPoint(int(rect.right() - 60), int(rect.center().y())),
+                 QPoint(int(rect.left() + 4), int(rect.center().y())));
+  };
+  const std::size_t kept = test::await(chats().messages(chatId)).size();
+  swipe();
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
-  EXPECT_TRUE(test::await(chats().messages(chatId)).empty());
+  ASSERT_NE(waitFor("snackBarAction"), nullptr);
+  EXPECT_EQ(find("snackBarText")->property("text").toString(), "Chat deleted");
+  shoot(QString("ai-chats-undo-%1-light.png").arg(layout()));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("snackBarAction"));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }));
+  EXPECT_EQ(find("snackBarAction"), nullptr);
+  EXPECT_EQ(test::await(chats().messages(chatId)).size(), kept) << "nothing of it was deleted";
+
+  // The Undo is on the Tab chain, and Space presses it.
+  swipe();
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
+  QQuickItem* undo = waitFor("snackBarAction");
+  ASSERT_NE(undo, nullptr);
+  for (int i = 0; i < 40 && !undo->hasActiveFocus(); ++i) press(Qt::Key_Tab);
+  ASSERT_TRUE(undo->hasActiveFocus()) << "the Undo is on the Tab chain";
+  press(Qt::Key_Space);
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }));
+
+  // Deleted from its menu, whose button goes with the row, the chat's Undo takes the focus; Enter presses it.
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatActionsButton"));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("deleteChatButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
+  undo = waitFor("snackBarAction");
+  ASSERT_TRUE(test::waitUntil([&] { return undo->hasActiveFocus(); })) << "the Undo took the focus";
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Hello there"}; }));
+
+  swipe();
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().isEmpty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).empty(); }, 10000));
+  EXPECT_TRUE(test::waitUntil([&] { return find("snackBarAction") == nullptr; }));
+  EXPECT_TRUE(listedTitles().isEmpty());
   if (!mobile()) {
     EXPECT_NE(waitFor("noChat"), nullptr);
   }
@@ -277,6 +313,18 @@ TEST_P(AiChatsScreenTest, AStoredReplyShowsSafeMarkdownAndItsProposalCreatesLink
   EXPECT_EQ(find("todoUpdateScreen"), nullptr);
   ASSERT_NO_FATAL_FAILURE(tap(tile("Book the van", "proposalCard")));
   ASSERT_NE(waitFor("todoUpdateScreen"), nullptr);
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+
+  // A made task deleted elsewhere (an agent, the task list) shows as gone on the card and opens nothing.
+  EXPECT_EQ(find("proposalTaskGone"), nullptr);
+  test::await(app->started().container->todoRepository->deleteTodoById(todos[1].id));
+  ASSERT_NE(waitFor("proposalTaskGone"), nullptr);
+  EXPECT_EQ(find("proposalTaskGone")->property("text").toString(), "This task has been deleted.");
+  ASSERT_NO_FATAL_FAILURE(shootBoth("proposal-gone"));
+  ASSERT_NO_FATAL_FAILURE(tap(tile("Move", "proposalCard")));
+  settle();
+  EXPECT_EQ(find("todoUpdateScreen"), nullptr) << "a gone task opens no editor";
 }
 
 TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheInputTakesWhatTheModelReads) {

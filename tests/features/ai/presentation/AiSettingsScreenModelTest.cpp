@@ -5,12 +5,14 @@
 #include <QTemporaryDir>
 
 #include "AiTestModels.h"
+#include "DebugLog.h"
 #include "ModelHubTestServer.h"
 #include "TestHelpers.h"
 #include "core/di/ProviderScope.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "features/ai/data/AiLanguages.h"
 #include "features/ai/data/AiService.h"
+#include "features/ai/data/ModelDownloadError.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/AiSettingsScreenModel.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
@@ -178,6 +180,7 @@ TEST(AiModelCardTest, AFailedDownloadSaysWhyInTheInterfaceLanguage) {
       {ModelDownloadFailure::network, "Couldn't download the model. Check your connection and try again."},
       {ModelDownloadFailure::stalled, "The server stopped sending the model. Try again later."},
       {ModelDownloadFailure::server, "The model server answered with an error. Try again later."},
+      {ModelDownloadFailure::notFound, "The model file isn't on the server, so it can't be downloaded."},
       {ModelDownloadFailure::verification, "The downloaded file was damaged and has been removed. Try again."},
       {ModelDownloadFailure::diskFull, "There isn't enough free disk space for this model."},
       {ModelDownloadFailure::cacheUnwritable, "The model folder can't be written to. Check its permissions."},
@@ -191,6 +194,44 @@ TEST(AiModelCardTest, AFailedDownloadSaysWhyInTheInterfaceLanguage) {
   const AiModelsState unexplained = AiModelsState{}.copyWith({.failed = {{model}}});
   EXPECT_EQ(AiSettingsScreenModel::card(model, unexplained, *texts, QLocale(QLocale::English)).failure,
             texts->aiDownloadFailed());
+}
+
+TEST(AiModelCardTest, AFailedActionSaysWhatFailedInTheInterfaceLanguageNeverTheRawError) {
+  using Action = AiSettingsScreenModel::Action;
+  const std::runtime_error raw("could not remove /home/someone/.cache/models/qwen");
+  const ModelDownloadError full(ModelDownloadFailure::diskFull, "No space left on device");
+  struct Case {
+    const char* locale;
+    Action action;
+    const std::exception& error;
+    QString text;
+  };
+  for (const Case& c : {
+           Case{"en", Action::Delete, raw, "Couldn't delete the model's files. Try again."},
+           Case{"ru", Action::Delete, raw, "Не удалось удалить файлы модели. Попробуйте ещё раз."},
+           Case{"pt_BR", Action::Delete, raw, "Não foi possível excluir os arquivos do modelo. Tente de novo."},
+           Case{"en", Action::Select, raw, "Couldn't switch to this model. Try again."},
+           Case{"es", Action::Select, raw, "No se ha podido cambiar a este modelo. Inténtalo de nuevo."},
+           Case{"en", Action::Download, raw, "The model folder can't be written to. Check its permissions."},
+           Case{"en", Action::Download, full, "There isn't enough free disk space for this model."},
+       }) {
+    const std::unique_ptr<AppLocalizations> texts =
+        lookupAppLocalizations(AppLocale::parse(QString::fromUtf8(c.locale)));
+    EXPECT_EQ(AiSettingsScreenModel::failureText(c.action, c.error, *texts), c.text) << c.locale << int(c.action);
+  }
+}
+
+TEST_F(AiSettingsScreenModelTest, ASelectThatCannotBeStoredSaysSoAndLogsWhy) {
+  models.installModelFile(AiModel::qwen06b);
+  AiSettingsScreenModel& screen = open();
+  QFile::remove(prefs.filePath("prefs.json"));
+  ASSERT_TRUE(QDir().mkpath(prefs.filePath("prefs.json"))) << "a folder where the preferences file goes";
+  test::DebugLog log;
+  screen.select("qwen06b");
+  ASSERT_TRUE(test::waitUntil([&] { return !screen.actionError().isEmpty(); }));
+  EXPECT_EQ(screen.actionError(), "Couldn't switch to this model. Try again.");
+  EXPECT_TRUE(log.lines().filter("Cannot write preferences").size() == 1) << log.lines().join("\n").toStdString();
+  EXPECT_NE(screen.hero().name, "qwen06b");
 }
 
 TEST(AiModelCardTest, LanguagesShowThreeBadgesAndACountWithEveryNameSorted) {

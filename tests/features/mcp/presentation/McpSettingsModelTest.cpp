@@ -19,7 +19,7 @@ TEST(McpSettingsModelTest, TheSevenClientsAndTheirSnippetsByteForByte) {
   };
   const Expected expected[] = {
       {"Claude Code", "", "claude mcp add --transport http vellora http://127.0.0.1:4433/mcp", false},
-      {"Claude Desktop", "~/Library/Application Support/Claude/claude_desktop_config.json",
+      {"Claude Desktop", "~/.config/Claude/claude_desktop_config.json",
        "{\n"
        "  \"mcpServers\": {\n"
        "    \"vellora\": {\n"

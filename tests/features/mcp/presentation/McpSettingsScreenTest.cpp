@@ -55,7 +55,7 @@ TEST_P(McpSettingsScreenTest, EveryClientStartsCollapsedAndCopiesItsSnippetExact
   EXPECT_EQ(text("mcpClientHint0"), "Run in a terminal:");
   EXPECT_EQ(find("mcpClientNode0"), nullptr);
   ASSERT_NO_FATAL_FAILURE(tapNamed("mcpClient1"));
-  EXPECT_EQ(text("mcpClientHint1"), "Add to ~/Library/Application Support/Claude/claude_desktop_config.json:");
+  EXPECT_EQ(text("mcpClientHint1"), "Add to ~/.config/Claude/claude_desktop_config.json:");
   EXPECT_EQ(text("mcpClientNode1"), "Requires Node.js (the npx command).");
   ASSERT_NO_FATAL_FAILURE(tapNamed("mcpClient2"));
   EXPECT_EQ(find("mcpClientNode2"), nullptr);

@@ -658,6 +658,24 @@ TEST_F(PathwiseMcpTaskToolsTest, UpdateReplacesOnlyTheGivenFields) {
   EXPECT_EQ(journal.back(), "event update 1");
 }
 
+// A user's save that lands between the agent's read of the task and its write is not undone by that write: the
+// agent writes only the fields it names.
+TEST_F(PathwiseMcpTaskToolsTest, AnUpdateDoesNotUndoAUsersSaveMadeAfterItReadTheTask) {
+  createTask({{"project_id", 1}, {"title", "Dentist"}});
+  UpdateTodoParams users = UpdateTodoParams::fromTodo(*await(repo().getSingleTodo(1)));
+  users.isUrgent = true;
+  users.description = QStringLiteral("Bring the card");
+  // The agent's read is under way before the user's write is submitted; its write comes after.
+  QFuture<McpToolResult> agent = tools.updateTask({{"id", 1}, {"title", "Dentist at 8"}});
+  QFuture<void> saved = repo().updateTodoFields(users, TodoField::isUrgent | TodoField::description);
+  await(saved);
+  EXPECT_FALSE(await(agent).isError);
+  const Todo stored = *await(repo().getSingleTodo(1));
+  EXPECT_EQ(stored.title, "Dentist at 8");
+  EXPECT_TRUE(stored.isUrgent);
+  EXPECT_EQ(stored.description, "Bring the card");
+}
+
 TEST_F(PathwiseMcpTaskToolsTest, UpdateKeepsOrReplacesRelationsEachIdOnce) {
   for (const char* title : {"A", "B", "C"}) createTask({{"project_id", 1}, {"title", title}});
   // A and B related both ways: B is listed twice among A's related tasks.

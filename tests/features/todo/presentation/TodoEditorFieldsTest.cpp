@@ -235,6 +235,36 @@ TEST(TodoEditorFieldsTest, AWriteElsewhereShowsInUntouchedFieldsAndNamesTheField
   }
 }
 
+// The relations as the store holds them after a write elsewhere: the form takes them where the user left its own
+// alone, and names them where both changed them differently.
+TEST(TodoEditorFieldsTest, RelationsChangedElsewhereFollowTheSameRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> picked;  // what the user made of the stored {3}; empty: left alone
+    std::vector<std::int64_t> elsewhere;
+    std::vector<std::int64_t> shown;
+    TodoFields written;
+    TodoFields conflicts;
+  };
+  const Case cases[] = {
+      {"left alone: the new ones show", {}, {3, 5}, {3, 5}, {}, {}},
+      {"changed here, elsewhere too: named", {3, 4}, {5}, {3, 4}, TodoField::relations, TodoField::relations},
+      {"the same change in both places", {3, 5}, {3, 5}, {3, 5}, {}, {}},
+      {"nothing new elsewhere", {4}, {3}, {4}, TodoField::relations, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TodoEditorFields fields;
+    fields.setData(storedTask());
+    fields.setStoredRelations({3}, false);
+    if (!c.picked.empty()) fields.setRelatedIds(c.picked);
+    fields.followRelations(c.elsewhere);
+    EXPECT_EQ(fields.relatedIds(), c.shown);
+    EXPECT_EQ(fields.changedFields(), c.written);
+    EXPECT_EQ(fields.conflicts(), c.conflicts);
+  }
+}
+
 // A field in conflict stops being named once the user's value matches the stored one again; a write of another
 // task changes nothing; a new task's form writes every field.
 TEST(TodoEditorFieldsTest, AConflictLastsWhileTheUsersValueDiffersFromTheStoredOne) {

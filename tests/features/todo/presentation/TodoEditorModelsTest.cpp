@@ -230,10 +230,12 @@ TEST_F(TodoEditorModelsTest, AWriteElsewhereShowsInTheFormAndTheSaveWritesOnlyTh
   agents.title = "Dentist at 8";
   agents.description = "New address";
   repository.stored[7] = agents;
+  repository.relatedOf[7] = {storedTask(3, "Insurance")};
   repository.announce(TodoRepositoryUpdateEvent{agents});
   EXPECT_EQ(editor->title(), "Dentist at 8");
   EXPECT_EQ(editor->description(), "New address");
   EXPECT_EQ(editor->conflictText(), "");
+  ASSERT_TRUE(waitUntil([&] { return editor->relatedIds() == QVariantList{qint64(3)}; })) << "read again";
   editor->setIsUrgent(true);
   editor->setDescription("Old address");
   agents.description = "Newer address";

@@ -277,6 +277,9 @@ TEST_F(TodoEditorScreenTest, AnAgentsChangeToTheOpenTaskShowsStaysAndIsNamedWher
   EXPECT_EQ(shownText("todoEditorConflict"), "Changed elsewhere meanwhile: Description. Saving keeps your version.");
   EXPECT_EQ(fieldText("todoDescriptionField"), "About the boiler");
   shoot("todo-editor-changed-elsewhere-desktop-light.png");
+  setDark(true);
+  shoot("todo-editor-changed-elsewhere-desktop-dark.png");
+  setDark(false);
   ASSERT_NO_FATAL_FAILURE(switchLocale("ru"));
   EXPECT_EQ(shownText("todoEditorConflict"),
             "Изменено в другом месте: Описание. При сохранении останется ваш вариант.");
