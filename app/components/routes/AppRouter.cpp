@@ -27,7 +27,8 @@ std::vector<std::shared_ptr<SafeRoute>> AppRouter::routes() {
       screenRoute("/settings", "SettingsScreen"),
       screenRoute("/graph", "GraphScreen"),
       screenRoute("/project-selection", "ProjectSelectionScreen"),
-      // One chat as a page of its own (the mobile layout): the arguments name it ("chatId", "title").
+      // One chat as a page of its own (the mobile layout): the arguments name it ("chatId", "title") and say
+      // whether its input takes the focus ("focusesInput").
       std::make_shared<SafeRoute>(RouteNames::chat,
                                   [](const QVariant& arguments) {
                                     RoutePage page = AppRouter::screen("AiChatScreen");
@@ -35,6 +36,7 @@ std::vector<std::shared_ptr<SafeRoute>> AppRouter::routes() {
                                     page.properties.insert("chatId", chat.value("chatId"));
                                     page.properties.insert("chatTitle", chat.value("title"));
                                     page.properties.insert("standalone", true);
+                                    page.properties.insert("focusesInput", chat.value("focusesInput", false));
                                     return page;
                                   }),
   };

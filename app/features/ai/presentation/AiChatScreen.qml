@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Templates as T
 import Vellora
 
 // One chat with the assistant: the conversation (user messages at the right, the assistant's at the left as
@@ -13,6 +14,8 @@ Item {
     property real chatId: 0
     property string chatTitle
     property bool standalone: false
+    // As a page, the input takes the keyboard focus as the page opens (a chat just made, where the user types first).
+    property bool focusesInput: false
     readonly property var texts: LocaleChanger.localizations
     readonly property alias model: chat
 
@@ -31,6 +34,9 @@ Item {
         interval: 0
         onTriggered: messageList.positionViewAtEnd()
     }
+    function focusInput(): void { input.forceActiveFocus() }
+    // As a page, once it has slid in: the stack gives its pages the focus as they arrive.
+    T.StackView.onActivated: if (focusesInput) focusInput()
     function openTask(todoId: real): void { Navigator.showModal("/todos/" + todoId) }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }

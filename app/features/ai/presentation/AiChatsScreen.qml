@@ -13,10 +13,16 @@ Item {
     readonly property bool desktop: ThemeProvider.isDesktop(Window.width)
     // The chat beside the list, 0 for none; a change makes a new chat screen.
     readonly property real paneChatId: desktop ? page.openChatId : 0
+    // "New chat" was pressed and its chat is not shown yet: it opens with the focus on its input, so the user types
+    // at once instead of tabbing there from the button.
+    property bool newChatWanted: false
 
     AiChatsScreenModel {
         id: page
-        onOpenRequested: (chatId, title) => screen.openPage(chatId, title)
+        onOpenRequested: (chatId, title) => {
+            screen.newChatWanted = false
+            Navigator.push("/chat", { chatId: chatId, title: title, focusesInput: true })
+        }
         onPendingDeleteChanged: {
             if (pendingDeleteId !== 0) undoBar.show(screen.texts.aiChatDeleted)
             else undoBar.hide()
@@ -35,7 +41,12 @@ Item {
     function openPage(chatId: real, title: string): void {
         Navigator.push("/chat", { chatId: chatId, title: title })
     }
+    function newChat(): void {
+        newChatWanted = true
+        page.newChat(!desktop)
+    }
     function open(chatId: real, title: string): void {
+        newChatWanted = false
         if (desktop) page.select(chatId)
         else openPage(chatId, title)
     }
@@ -65,7 +76,7 @@ Item {
             chats: page.chats
             selectedId: screen.desktop ? page.selectedId : 0
             bottomPadding: screen.desktop ? 16 : 82
-            onNewClicked: page.newChat(!screen.desktop)
+            onNewClicked: screen.newChat()
             onOpened: (chatId, title) => screen.open(chatId, title)
             onDeleted: chatId => page.deleteChat(chatId)
             onActionsRequested: (chatId, title) => screen.showActions(chatId, title)
@@ -85,6 +96,12 @@ Item {
             height: parent.height
             Repeater {
                 model: screen.paneChatId !== 0 ? [screen.paneChatId] : []
+                onItemAdded: (index, item) => {
+                    if (!screen.newChatWanted) return
+                    screen.newChatWanted = false
+                    const chat = item as AiChatScreen
+                    chat.focusInput()
+                }
                 AiChatScreen {
                     required property real modelData
                     width: pane.width
@@ -98,7 +115,7 @@ Item {
                 visible: screen.paneChatId === 0
                 message: screen.texts.aiChatsEmpty
                 actionLabel: screen.texts.aiChatNew
-                onNewClicked: page.newChat(false)
+                onNewClicked: screen.newChat()
             }
         }
     }

@@ -20,6 +20,16 @@ Rectangle {
 
     AiSettingsScreenModel { id: models }
 
+    // A control that Tab reaches above or below what the page shows scrolls into view, clear of the title bar.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: {
+        for (let item = focusedItem; item !== null; item = item.parent) {
+            if (item !== content) continue
+            FocusReveal.reveal(focusedItem, titleBar.height + 8)
+            return
+        }
+    }
+
     readonly property var chips: [
         { tier: AiSettingsScreenModel.All, label: texts.aiFilterAll, name: "filterAll" },
         { tier: AiSettingsScreenModel.Fast, label: texts.aiFilterFast, name: "filterFast" },

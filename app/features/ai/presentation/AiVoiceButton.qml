@@ -168,6 +168,7 @@ Item {
                 x: 18
                 spacing: 12
                 Rectangle {
+                    objectName: "voiceDot"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 10
                     height: 10
@@ -175,29 +176,55 @@ Item {
                     color: Qt.rgba(1, 1, 1, Math.round((0.45 * Math.sin(2 * Math.PI * root.tick) + 0.55) * 255) / 255)
                 }
                 AiVoiceWavePainter {
+                    objectName: "voiceWave"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 248 - 2 * 18 - 10 - 14 - 3 * 12 - 12 - elapsed.width
+                    // What the dot, the time, the stop square, the gaps and the 18-px ends leave; the time is as
+                    // wide as "0:00" in tabular figures, whatever it shows.
+                    width: 248 - 2 * 18 - 10 - 14 - 3 * 12 - elapsed.width
                     height: 32
                     levels: voice.levels
                     tick: root.tick
                 }
-                AppText {
+                // The elapsed time in tabular figures: each digit in a cell as wide as the widest one, so the time
+                // and the waveform beside it hold still while the seconds count (the font's own digits differ).
+                Row {
                     id: elapsed
                     objectName: "voiceElapsed"
+                    property string text: voice.elapsedText
                     anchors.verticalCenter: parent.verticalCenter
-                    role: TextRole.TitleSmall
-                    color: "white"
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                    text: voice.elapsedText
+                    width: 3 * figures.digitWidth + figures.advanceWidth(":")
+                    Repeater {
+                        model: elapsed.text.split("")
+                        Text {
+                            required property string modelData
+                            width: modelData >= "0" && modelData <= "9" ? figures.digitWidth : implicitWidth
+                            horizontalAlignment: Text.AlignHCenter
+                            font: figures.font
+                            color: "white"
+                            text: modelData
+                        }
+                    }
                 }
                 Rectangle {
+                    objectName: "voiceStop"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14
                     height: 14
                     radius: 3
                     color: "white"
                 }
+            }
+            AppText {
+                id: timeStyle
+                visible: false
+                role: TextRole.TitleSmall
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+            }
+            FontMetrics {
+                id: figures
+                font: timeStyle.font
+                readonly property real digitWidth: Math.max(...("0123456789".split("").map(d => figures.advanceWidth(d))))
             }
         }
         StageContent {

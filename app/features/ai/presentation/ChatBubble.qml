@@ -43,8 +43,11 @@ Item {
         TextEdit {
             id: userText
             objectName: "userText"
+            // The taller lines keep their extra room under the type: half of it moves above, so the text sits in
+            // the middle of the bubble.
+            readonly property real lineExtra: lineCount > 0 ? height / lineCount * (0.35 / 1.35) : 0
             x: 16
-            y: 10
+            y: 10 + lineExtra / 2
             width: parent.width - 32
             readOnly: true
             selectByMouse: true
@@ -55,6 +58,9 @@ Item {
             font.family: bubble.bodyStyle.family
             font.pixelSize: bubble.bodyStyle.size
             text: bubble.isUser ? bubble.text : ""
+            // A TextEdit has no lineHeight of its own: the paragraphs of its document carry it.
+            onTextChanged: ChatLineHeight.apply(textDocument, 1.35)
+            Component.onCompleted: ChatLineHeight.apply(textDocument, 1.35)
         }
     }
 

@@ -2,9 +2,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// The list of chats: the "New chat" button, the empty message while there are none, then one card per chat. A
-// card shows the title ("New chat" while untitled) and the creation day, and a button for its actions; the
-// chosen chat's card is filled with the surface-variant colour. Swiping a card towards the start deletes it.
+// The list of chats: the "New chat" button, the empty message while there are none, then one card per chat, all
+// in one scrolling list. A card shows the title ("New chat" while untitled) and the creation day, and a button for
+// its actions; the chosen chat's card is filled with the surface-variant colour. Swiping a card towards the start
+// deletes it. A card takes Tab (the list scrolls it into view); Enter and Space open it like a tap.
 Item {
     id: root
     required property var chats
@@ -17,43 +18,52 @@ Item {
     signal deleted(real chatId)
     signal actionsRequested(real chatId, string title)
 
-    Column {
-        id: header
-        y: 12
-        width: root.width
-        spacing: 12
-        AppButton {
-            objectName: "newChatButton"
-            x: 12
-            width: parent.width - 24
-            size: AppButtonModel.Large
-            icon: "add"
-            text: root.texts.aiChatNew
-            onClicked: root.newClicked()
-        }
-        AppText {
-            objectName: "chatsEmpty"
-            visible: list.count === 0
-            width: parent.width - 24
-            x: 12
-            role: TextRole.Content
-            tone: TextTone.Secondary
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.texts.aiChatsEmpty
-        }
-    }
-
     ListView {
         id: list
-        y: header.y + header.height + 12
-        width: root.width
-        height: Math.max(0, root.height - y)
+        objectName: "chatCards"
+        anchors.fill: parent
         model: root.chats
         clip: true
         spacing: 8
+        topMargin: header.height
         bottomMargin: root.bottomPadding
         boundsBehavior: Flickable.StopAtBounds
+
+        // The first items of the list, in the room the top margin keeps above the first card, scrolling with the
+        // cards. Not the view's `header`: in this page the view asks for it before its component is ready, and it
+        // never shows.
+        Column {
+            id: header
+            parent: list.contentItem
+            y: -height
+            width: list.width
+            topPadding: 12
+            bottomPadding: 12
+            spacing: 12
+            AppButton {
+                id: newChatButton
+                objectName: "newChatButton"
+                x: 12
+                width: parent.width - 24
+                size: AppButtonModel.Large
+                icon: "add"
+                text: root.texts.aiChatNew
+                onClicked: root.newClicked()
+                // Shift+Tab from the first card brings the top of a scrolled list back.
+                onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(newChatButton)
+            }
+            AppText {
+                objectName: "chatsEmpty"
+                visible: list.count === 0
+                width: parent.width - 24
+                x: 12
+                role: TextRole.Content
+                tone: TextTone.Secondary
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: root.texts.aiChatsEmpty
+            }
+        }
 
         delegate: Item {
             id: row
@@ -109,6 +119,13 @@ Item {
                 id: card
                 objectName: "chatCard"
                 width: row.width
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: row.shownTitle
+                onActiveFocusChanged: if (activeFocus) FocusReveal.reveal(row)
+                Keys.onReturnPressed: root.opened(row.chatId, row.title)
+                Keys.onEnterPressed: root.opened(row.chatId, row.title)
+                Keys.onSpacePressed: root.opened(row.chatId, row.title)
                 color: row.chatId === root.selectedId ? ThemeProvider.surfaceVariant : ThemeProvider.surface
                 Behavior on x {
                     enabled: !swipe.drag.active
@@ -160,6 +177,17 @@ Item {
                         tooltip: root.texts.aiChatActions
                         onClicked: root.actionsRequested(row.chatId, row.title)
                     }
+                }
+            }
+            // On the card's edge, inside it: the list clips what lies outside its rows.
+            Item {
+                x: card.x
+                width: card.width
+                height: row.height - 4
+                AppFocusRing {
+                    shown: card.activeFocus
+                    spread: 0
+                    cornerRadius: card.radius
                 }
             }
         }

@@ -15,19 +15,33 @@ AppCard {
         id: row
         width: box.width - 2 * box.padding
         implicitHeight: Math.max(code.implicitHeight, copyButton.height)
-        TextEdit {
-            id: code
-            objectName: "codeText"
+        // Lines break only where a reader would (spaces, slashes, dashes); a token longer than the box, such as a
+        // long path, scrolls sideways instead of being cut in two.
+        Flickable {
+            id: scroller
+            objectName: "codeScroller"
             width: row.width - copyButton.width - 8
-            readOnly: true
-            selectByMouse: true
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.WrapAnywhere
-            font.family: "monospace"
-            font.pixelSize: 13
-            color: ThemeProvider.textColor
-            selectionColor: Qt.alpha(ThemeProvider.foreground, 0.25)
-            text: box.text
+            height: code.height
+            contentWidth: Math.max(width, code.contentWidth)
+            contentHeight: height
+            clip: true
+            interactive: contentWidth > width
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            TextEdit {
+                id: code
+                objectName: "codeText"
+                width: scroller.width
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.WordWrap
+                font.family: "monospace"
+                font.pixelSize: 13
+                color: ThemeProvider.textColor
+                selectionColor: Qt.alpha(ThemeProvider.foreground, 0.25)
+                text: box.text
+            }
         }
         AppButton {
             id: copyButton

@@ -18,8 +18,11 @@ Rectangle {
 
     McpSettingsModel { id: mcp }
 
-    function copy(text: string): void {
-        if (mcp.copy(text)) snackBar.show(screen.texts.copied)
+    // The notice shows at the bottom: the copied box scrolls clear of it (and of the title bar at the top).
+    function copy(text: string, box: Item): void {
+        if (!mcp.copy(text)) return
+        snackBar.show(screen.texts.copied)
+        FocusReveal.reveal(box, Math.max(titleBar.height, snackBar.height + snackBar.anchors.bottomMargin) + 8)
     }
 
     Flickable {
@@ -63,10 +66,11 @@ Rectangle {
                                                                        : screen.texts.mcpNotRunning
             }
             McpCodeBox {
+                id: endpointBox
                 objectName: "endpointCodeBox"
                 width: content.width
                 text: mcp.endpoint
-                onCopyClicked: screen.copy(text)
+                onCopyClicked: screen.copy(text, endpointBox)
             }
             AppText {
                 width: content.width
@@ -93,8 +97,16 @@ Rectangle {
                         required property string snippet
                         required property bool needsNode
                         property bool expanded: false
+                        // Just opened: once laid out at its new height, the entry scrolls into view whole.
+                        property bool revealing: false
                         width: content.width
                         spacing: 8
+                        onExpandedChanged: revealing = expanded
+                        onHeightChanged: {
+                            if (!revealing) return
+                            revealing = false
+                            FocusReveal.reveal(client, titleBar.height + 8)
+                        }
 
                         AppListRow {
                             objectName: "mcpClient" + client.index
@@ -136,11 +148,12 @@ Rectangle {
                             text: screen.texts.mcpNeedsNode
                         }
                         McpCodeBox {
+                            id: snippetBox
                             objectName: "mcpClientCode" + client.index
                             visible: client.expanded
                             width: client.width
                             text: client.snippet
-                            onCopyClicked: screen.copy(text)
+                            onCopyClicked: screen.copy(text, snippetBox)
                         }
                         Item { visible: client.expanded; width: 1; height: 4 }
                     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPromise>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSet>
 
 #include "AiTestModels.h"
 #include "AppMainFixture.h"
@@ -267,6 +269,12 @@ TEST_P(AiChatsScreenTest, AStoredReplyShowsSafeMarkdownAndItsProposalCreatesLink
 
   ASSERT_NO_FATAL_FAILURE(openChatCard());
   ASSERT_NE(waitFor("proposalCard"), nullptr);
+  // The user's lines stand 1.35 times their font's (whole-pixel) height apart.
+  for (QQuickItem* text : itemsNamed("userText")) {
+    const double line = QFontMetrics(text->property("font").value<QFont>()).height();
+    EXPECT_NEAR(text->height() / text->property("lineCount").toInt(), 1.35 * line, 1.0)
+        << text->property("text").toString().toStdString();
+  }
   for (QQuickItem* text : itemsNamed("assistantText")) {
     EXPECT_FALSE(text->property("text").toString().contains("<img")) << "no image is fetched";
   }
@@ -384,6 +392,70 @@ TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheIn
   press(Qt::Key_Backspace);
   settle();
   EXPECT_EQ(find("chatInputLimit"), nullptr) << "below the limit the sentence goes";
+}
+
+// The keyboard alone: Tab reaches every chat card, each scrolled into view with its ring, and Enter opens it; a new
+// chat opens with the focus on its input, ready for typing.
+TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOnItsInput) {
+  constexpr int kChats = 16;
+  ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
+    const ChatRepository repo(*container.database);
+    for (int i = 0; i < kChats; ++i) {
+      const std::int64_t id = test::await(repo.createChat(1)).id;
+      test::await(repo.renameChat(id, QString("Chat %1").arg(i + 1)));
+    }
+  }));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().size() >= 8; }));
+  QQuickItem* list = find("chatList");
+  // The button scrolls away with the cards above it.
+  QQuickItem* cards = find("chatCards");
+  QQuickItem* button = find("newChatButton");
+  const double buttonTop = button->mapToItem(list, QPointF()).y();
+  cards->setProperty("contentY", cards->property("contentY").toDouble() + 100);
+  settle(50);
+  EXPECT_EQ(button->mapToItem(list, QPointF()).y(), buttonTop - 100) << "the button is the list's first item";
+  cards->setProperty("contentY", cards->property("contentY").toDouble() - 100);
+  ASSERT_TRUE(tabTo("newChatButton"));
+  QSet<QString> reached;
+  for (int i = 0; i < 3 * kChats && reached.size() < kChats; ++i) {
+    press(Qt::Key_Tab);
+    QQuickItem* card = focused();
+    if (card->objectName() != "chatCard") continue;
+    const QRectF shown = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
+    EXPECT_GE(shown.top(), 0) << "card " << reached.size();
+    EXPECT_LE(shown.bottom(), list->height()) << "card " << reached.size();
+    QQuickItem* row = card->parentItem();
+    EXPECT_TRUE(ringShown(row->childItems().last()));
+    reached << row->property("shownTitle").toString();
+    if (reached.size() == kChats) {
+      settle();
+      ASSERT_NO_FATAL_FAILURE(shootBoth("keyboard"));
+    }
+  }
+  EXPECT_EQ(reached.size(), kChats) << "every card is on the Tab chain";
+
+  const QString title = focused()->parentItem()->property("shownTitle").toString();
+  const std::int64_t chosen = focused()->parentItem()->property("chatId").toLongLong();
+  press(Qt::Key_Return);
+  if (mobile()) {
+    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/chat"; }));
+    ASSERT_NE(waitFor("chatAppBarTitle"), nullptr);
+    EXPECT_EQ(find("chatAppBarTitle")->property("text").toString(), title);
+    ASSERT_NO_FATAL_FAILURE(tapNamed("chatBack"));
+    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("aiChatScreen") == nullptr; }));
+  } else {
+    ASSERT_NE(waitFor("aiChatScreen"), nullptr);
+    EXPECT_EQ(chatModel()->property("chatId").toLongLong(), chosen) << title.toStdString();
+  }
+
+  ASSERT_TRUE(tabTo("newChatButton", false, 3 * kChats))
+      << (focused() ? focused()->objectName().toStdString() : "nothing") << " has the focus";
+  EXPECT_GE(button->mapToItem(list, QPointF()).y(), 0) << "Shift+Tab brings the top of the list back";
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("chatInput"); }))
+      << (focused() ? focused()->objectName().toStdString() : "nothing") << " has the focus";
+  type("Typed at once");
+  EXPECT_EQ(fieldText("chatInput"), "Typed at once");
 }
 
 // A user leaves the chats page while the reply is being written: the page gives back what it built, the reply

@@ -138,6 +138,33 @@ TEST_P(AiSettingsScreenTest, TheKindSwitchShowsTheSpeechModelsUnderAFilterThatSt
   }
 }
 
+// Tab down the whole screen and back up: every control it reaches is in sight, clear of the title bar.
+TEST_P(AiSettingsScreenTest, TabKeepsTheFocusedControlInSight) {
+  ASSERT_NO_FATAL_FAILURE(openShell());
+  ASSERT_NO_FATAL_FAILURE(openAiSettings());
+  QQuickItem* flick = find("aiSettingsFlickable");
+  const double top = find("aiSettingsTitleBar")->height();
+  // The screen scrolls inside the dialog or page it fills: what shows is the part of it inside the window too.
+  const QRectF window(0, 0, this->window.width(), this->window.height());
+  ASSERT_TRUE(tabTo("aiKindSwitch"));
+  int reachedRows = 0;
+  for (const bool forward : {true, false}) {
+    for (int i = 0; i < 60; ++i) {
+      press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+      QQuickItem* item = focused();
+      if (!focusIn("aiSettingsScreen")) break;
+      if (!isInside(item, "aiSettingsFlickable")) continue;
+      settle(50);
+      const QRectF shown = item->mapRectToItem(flick, QRectF(0, 0, item->width(), item->height()));
+      EXPECT_GE(shown.top(), top - 1) << item->objectName().toStdString() << " under the title bar";
+      EXPECT_LE(shown.bottom(), flick->height() + 1) << item->objectName().toStdString() << " below the fold";
+      EXPECT_TRUE(window.contains(sceneRect(item))) << item->objectName().toStdString() << " outside the window";
+      if (isInside(item, "aiOtherModels")) ++reachedRows;
+    }
+  }
+  EXPECT_GT(reachedRows, 4) << "the rows' buttons are on the Tab chain";
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, AiSettingsScreenTest, ::testing::Values(1280, 420),
                          [](const ::testing::TestParamInfo<int>& layout) {
                            return layout.param < 600 ? std::string("Mobile") : std::string("Desktop");

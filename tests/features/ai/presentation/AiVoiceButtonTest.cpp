@@ -139,6 +139,34 @@ TEST_F(AiVoiceButtonTest, OnTheMobileBarTheButtonRecordsToo) {
   ASSERT_NO_FATAL_FAILURE(shootBoth("voice-button-recording-mobile"));
 }
 
+// While the seconds count, nothing in the recording pill moves: the time keeps its width and each figure its
+// place, the waveform keeps its width, and the stop square sits as far from the right end as the dot from the left.
+TEST_F(AiVoiceButtonTest, TheRecordingPillHoldsStillWhileTheSecondsCount) {
+  ASSERT_NO_FATAL_FAILURE(openShell(1280));
+  QQuickItem* button = find("voiceButton");
+  ASSERT_NO_FATAL_FAILURE(tap(button));
+  ASSERT_TRUE(test::waitUntil([&] { return button->width() == 248; }));
+  QQuickItem* content = find("voiceRecordingContent");
+  QQuickItem* elapsed = find("voiceElapsed");
+  QQuickItem* wave = find("voiceWave");
+  const auto layoutOf = [&](const QString& time) {
+    elapsed->setProperty("text", time);
+    settle(50);
+    QList<double> places{elapsed->width(), wave->width()};
+    for (QQuickItem* figure : elapsed->childItems()) places << figure->x() << figure->width();
+    return places;
+  };
+  const QList<double> first = layoutOf("0:00");
+  for (const char* time : {"0:01", "0:11", "0:17", "0:20", "0:28"}) EXPECT_EQ(layoutOf(time), first) << time;
+  const QRectF dot = find("voiceDot")->mapRectToItem(content, QRectF(0, 0, 10, 10));
+  const QRectF stop = find("voiceStop")->mapRectToItem(content, QRectF(0, 0, 14, 14));
+  EXPECT_EQ(dot.left(), 18);
+  EXPECT_EQ(content->width() - stop.right(), 18);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("voice-button-recording-figures"));
+  // The pointer leaves the button: a later hover there must be a new one.
+  QTest::mouseMove(&window, QPoint(1, 1));
+}
+
 // Without a speech model the button wears a sparkle, says "Set up AI assistant" on hover, and opens the AI settings.
 TEST_F(AiVoiceButtonTest, WithoutASpeechModelItOpensTheAiSettings) {
   ASSERT_NO_FATAL_FAILURE(openShell(1280, false));

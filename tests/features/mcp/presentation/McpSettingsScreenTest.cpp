@@ -105,6 +105,62 @@ TEST_P(McpSettingsScreenTest, APortAnotherProgramHoldsSaysTheServerIsNotRunningA
   shoot(QString("mcp-settings-port-taken-%1.png").arg(layout()));
 }
 
+// Where the snippet `code` wraps a line of its own text: the positions that start a new row on screen.
+std::vector<int> softBreaks(QQuickItem* code) {
+  const QString text = code->property("text").toString();
+  std::vector<int> breaks;
+  QRectF before;
+  QMetaObject::invokeMethod(code, "positionToRectangle", Q_RETURN_ARG(QRectF, before), Q_ARG(int, 0));
+  for (int i = 1; i < text.size(); ++i) {
+    QRectF at;
+    QMetaObject::invokeMethod(code, "positionToRectangle", Q_RETURN_ARG(QRectF, at), Q_ARG(int, i));
+    if (at.y() > before.y() && text[i - 1] != '\n') breaks.push_back(i);
+    before = at;
+  }
+  return breaks;
+}
+
+// Each entry opened scrolls into view whole; its snippet wraps only between tokens (never inside an address or a
+// name); the "Copied" notice leaves the snippet it copied in sight.
+TEST_P(McpSettingsScreenTest, OpenedEntriesShowWholeWrapBetweenTokensAndTheNoticeLeavesTheCopiedSnippetInSight) {
+  ASSERT_NO_FATAL_FAILURE(openMcpSettings());
+  QQuickItem* flick = find("mcpSettingsFlickable");
+  const auto inView = [&](QQuickItem* item) {
+    const QRectF shown = item->mapRectToItem(flick, QRectF(0, 0, item->width(), item->height()));
+    return shown.top() >= find("mcpSettingsTitleBar")->height() - 1 && shown.bottom() <= flick->height() + 1;
+  };
+  const auto inToken = [](QChar c) { return c.isLetterOrNumber() || c == '.' || c == '_'; };
+  for (int i = 0; i < 7; ++i) {
+    const QString index = QString::number(i);
+    QQuickItem* row = find("mcpClient" + index);
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(row));
+    ASSERT_NO_FATAL_FAILURE(tap(row));
+    QQuickItem* box = waitFor("mcpClientCode" + index);
+    ASSERT_NE(box, nullptr);
+    settle();
+    EXPECT_TRUE(inView(row->parentItem())) << "entry " << i << " opened out of sight";
+    QQuickItem* code = itemsNamed("codeText", "mcpClientCode" + index).front();
+    const QString text = code->property("text").toString();
+    for (const int at : softBreaks(code)) {
+      EXPECT_FALSE(inToken(text[at - 1]) && inToken(text[at]))
+          << "entry " << i << " breaks " << text.mid(at - 8, 8).toStdString() << "|" << text.mid(at, 8).toStdString();
+    }
+  }
+  // The last snippet, at the bottom of the page where the notice shows.
+  QQuickItem* box = find("mcpClientCode6");
+  ASSERT_NO_FATAL_FAILURE(tap(itemsNamed("copyButton", "mcpClientCode6").front()));
+  QQuickItem* snackBar = waitFor("copiedSnackBar");
+  ASSERT_NE(snackBar, nullptr);
+  settle();
+  EXPECT_FALSE(sceneRect(snackBar).intersects(sceneRect(box))) << "the notice covers the snippet it copied";
+  EXPECT_TRUE(inView(box));
+  for (const bool dark : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(setDark(dark));
+    shoot(QString("mcp-settings-copied-%1-%2.png").arg(layout(), dark ? "dark" : "light"));
+  }
+  ASSERT_NO_FATAL_FAILURE(setDark(false));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, McpSettingsScreenTest, ::testing::Values(1280, 420),
                          [](const ::testing::TestParamInfo<int>& layout) {
                            return layout.param < 600 ? std::string("Mobile") : std::string("Desktop");
