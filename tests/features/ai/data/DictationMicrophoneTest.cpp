@@ -13,6 +13,7 @@
 #include "TestHelpers.h"
 #include "core/storage/LocaleStorageImpl.h"
 #include "features/ai/data/AiService.h"
+#include "features/ai/data/AudioRecorder.h"
 #include "features/ai/data/DictationRecorder.h"
 #include "features/ai/data/PlatformAudioRecorder.h"
 #include "features/ai/data/WavSamples.h"
@@ -89,10 +90,10 @@ TEST_F(DictationMicrophoneTest, ARecordingIsTranscribedThenRemoved) {
 }
 
 // With the only input device gone, the dictation is refused at once and nothing is recorded.
-TEST_F(DictationMicrophoneTest, NoInputDeviceMeansNoDictation) {
+TEST_F(DictationMicrophoneTest, NoInputDeviceMeansNoDictationAndSaysNoMicrophone) {
   microphone->stopTone();
   ASSERT_EQ(QProcess::execute("pactl", {"unload-module", "module-pipe-source"}), 0) << "pactl is not installed";
   ASSERT_TRUE(test::waitUntil([] { return !runner::AudioRecorderPlugin::microphoneAvailable(); }));
-  EXPECT_FALSE(test::await(recorder.start([] {})));
+  EXPECT_THROW(test::await(recorder.start([] {})), NoMicrophoneError) << "nothing to allow: no microphone";
   EXPECT_TRUE(QDir(folder.filePath("dictation")).entryList(QDir::Files).isEmpty());
 }
