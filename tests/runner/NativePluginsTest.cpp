@@ -2,8 +2,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <QFile>
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtEndian>
