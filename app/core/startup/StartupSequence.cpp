@@ -8,6 +8,7 @@
 #include "core/startup/TimeZoneSetup.h"
 #include "core/storage/LocaleStorage.h"
 #include "core/utils/Futures.h"
+#include "features/ai/data/AiService.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/mcp/tools/PathwiseMcpServer.h"
 #include "features/notification/data/NotificationService.h"
@@ -27,6 +28,16 @@ std::optional<std::int64_t> storedActiveProject(LocaleStorage& storage) {
   } catch (const std::exception& error) {
     qCDebug(lcStartup).noquote() << "Ignoring the stored active project:" << error.what();
     return std::nullopt;
+  }
+}
+
+// The model cache's leftovers (parts of models the catalogue no longer has) go at every start, whether or not a
+// screen asks for a model later; a cache that cannot be tidied only leaves a debug line.
+void tidyModelCache(AiService& service) {
+  try {
+    service.manager();
+  } catch (const std::exception& error) {
+    qCDebug(lcStartup).noquote() << "Model cache not tidied:" << error.what();
   }
 }
 
@@ -115,6 +126,7 @@ QFuture<StartedApp> StartupSequence::run() {
       .then(this, [started](bool onboardingCompleted) {
         started->facts.onboardingCompleted = onboardingCompleted;
         started->facts.activeProjectId = storedActiveProject(*started->container->localeStorage);
+        tidyModelCache(*started->container->aiService);
         return *started;
       });
 }

@@ -31,7 +31,7 @@ struct StartedApp {
 // for quiet periods in which memory goes back; the database's opening (a file that cannot be used fails the
 // start; one that another program holds locked is waited for a while first); the notification service's
 // initialisation; the MCP endpoint (a failure only writes "MCP server not started: " and the error to the debug
-// log); the onboarding flag and the stored active project.
+// log); the onboarding flag and the stored active project; the model cache's tidy-up.
 class StartupSequence : public QObject {
   Q_OBJECT
 

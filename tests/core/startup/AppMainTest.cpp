@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +19,8 @@
 #include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/startup/AppLog.h"
+#include "features/ai/data/AiModel.h"
+#include "features/ai/data/ModelCacheManager.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/notification/data/DbusLocalNotifications.h"
 #include "features/notification/data/NotificationService.h"
@@ -120,6 +123,30 @@ TEST_F(AppMainTest, OpensTheFirstPageOfTheStoredPreferences) {
     EXPECT_EQ(currentRoute(), c.route) << c.name;
     // A free port (0: any) gives a listening endpoint.
     EXPECT_TRUE(app->started().mcpServer) << c.name << ": " << log.join("\n").toStdString();
+    restartModule();
+  }
+}
+
+// Whatever page comes first (here onboarding, which asks nothing of the assistant), each start removes the parts
+// of models the catalogue no longer has and keeps those a download of a catalogue model resumes.
+TEST_F(AppMainTest, EveryStartRemovesThePartsOfModelsNoLongerInTheCatalogue) {
+  const ModelCacheManager cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/models");
+  const AiFileSource kept = aiModelInfo(AiModel::qwen06b).modelUri;
+  const auto leavePart = [&](const AiFileSource& source) {
+    ASSERT_TRUE(QDir().mkpath(cache.entryFolder(source)));
+    QFile part(cache.entryFolder(source) + "/" + source.fileName + ".part");
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("half");
+  };
+  ASSERT_NO_FATAL_FAILURE(leavePart(kept));
+  for (const char* retired : {"first.gguf", "second.gguf"}) {
+    const AiFileSource gone{"someone/retired-model", "main", retired};
+    ASSERT_NO_FATAL_FAILURE(leavePart(gone));
+    ASSERT_NO_FATAL_FAILURE(startOn("{}"));
+    EXPECT_EQ(currentRoute(), "/onboarding");
+    EXPECT_FALSE(cache.hasPartial(gone)) << retired;
+    EXPECT_FALSE(QDir(cache.entryFolder(gone)).exists()) << retired;
+    EXPECT_TRUE(cache.hasPartial(kept)) << retired;
     restartModule();
   }
 }

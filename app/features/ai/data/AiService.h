@@ -50,7 +50,8 @@ class AiService : public QObject {
   AiService(std::shared_ptr<LocaleStorage> storage, Options options, QObject* parent = nullptr);
   ~AiService() override;
 
-  // The model cache manager; the first call repairs stale entry paths once, then creates it.
+  // The model cache manager; the first call repairs stale entry paths once, creates it and removes the partial
+  // files of models the catalogue no longer has. Start-up makes that first call.
   ModelCacheManager& manager();
   // True when every file of the model has a cache entry.
   QFuture<bool> isDownloaded(AiModel model);
