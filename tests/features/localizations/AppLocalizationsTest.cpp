@@ -154,7 +154,9 @@ const QSet<QString> kBrazilianOwn{"aiCreatingTask",
                                   "aiDownloadDamaged",
                                   "aiDownloadFailed",
                                   "aiDownloadNotFound",
+                                  "aiDownloadRedirectLoop",
                                   "aiDownloadSize",
+                                  "aiDownloadTooLarge",
                                   "aiInUseStatus",
                                   "aiLanguagesNotPublished",
                                   "aiModelFast",
@@ -267,7 +269,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 244);
+  ASSERT_EQ(kMessageKeyCount, 246);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -282,13 +284,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 244);
-  EXPECT_EQ(own["ru"], 244);
-  EXPECT_EQ(own["es"], 212);
-  EXPECT_EQ(own["kk"], 212);
-  EXPECT_EQ(own["pt"], 212);
-  EXPECT_EQ(own["pt_BR"], 44);
-  EXPECT_EQ(own["ru_CAT"], 181);
+  EXPECT_EQ(own["en"], 246);
+  EXPECT_EQ(own["ru"], 246);
+  EXPECT_EQ(own["es"], 214);
+  EXPECT_EQ(own["kk"], 214);
+  EXPECT_EQ(own["pt"], 214);
+  EXPECT_EQ(own["pt_BR"], 46);
+  EXPECT_EQ(own["ru_CAT"], 183);
 }
 
 TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {

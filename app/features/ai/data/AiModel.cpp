@@ -1,6 +1,7 @@
 #include "features/ai/data/AiModel.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -229,6 +230,16 @@ std::optional<std::int64_t> catalogueFileSize(const AiFileSource& source) {
     if (info.modelUri == source && !info.projectorUri && !info.tokenizerUri) return info.sizeBytes;
   }
   return std::nullopt;
+}
+
+std::optional<std::int64_t> catalogueModelSize(const AiFileSource& source) {
+  std::optional<std::int64_t> size;
+  for (const AiModel model : allAiModels()) {
+    const std::vector<AiFileSource> files = uris(model);
+    if (std::find(files.begin(), files.end(), source) == files.end()) continue;
+    size = std::max(size.value_or(0), aiModelInfo(model).sizeBytes);
+  }
+  return size;
 }
 
 QString sizeLabel(std::int64_t sizeBytes) {

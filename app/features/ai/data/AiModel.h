@@ -79,6 +79,9 @@ struct AiModelInfo {
 [[nodiscard]] std::vector<AiFileSource> uris(AiModel model);
 // The byte size of `source` when the catalogue knows it: the size of a model whose only file it is.
 [[nodiscard]] std::optional<std::int64_t> catalogueFileSize(const AiFileSource& source);
+// The catalogue size of the model `source` is a file of (of the largest, when several models share it), or
+// nothing when no catalogue model has it.
+[[nodiscard]] std::optional<std::int64_t> catalogueModelSize(const AiFileSource& source);
 // The size label: whole megabytes below 1,000,000,000 bytes, else gigabytes with one decimal.
 [[nodiscard]] QString sizeLabel(std::int64_t sizeBytes);
 [[nodiscard]] QString size(AiModel model);

@@ -9,8 +9,10 @@ namespace vellora {
 enum class ModelDownloadFailure {
   refused,          // the address is not one downloads may use (not HTTPS, or a redirect elsewhere)
   network,          // the hub could not be reached or the connection broke
-  stalled,          // the hub stopped sending for the stall timeout
+  stalled,          // the hub sent (almost) nothing for the stall timeout
   server,           // the hub answered with an error status
+  redirectLoop,     // the hub redirected more often than a download follows
+  tooLarge,         // the file grew well past the size of its model
   notFound,         // the hub has no such file (404): a retry cannot help
   verification,     // the file is not the one the hub announced (length, SHA-256, GGUF layout)
   diskFull,         // no space left for the file

@@ -14,6 +14,16 @@ namespace vellora {
 
 namespace {
 
+// How much larger than its model's catalogue size a file may grow before its transfer is stopped: room for a
+// catalogue that is a little behind the hub, never for a body that does not end.
+constexpr std::int64_t kSizeMarginPercent = 50;
+
+// Failures after which the partial file is of no use to a later start.
+bool discardsPartial(ModelDownloadFailure failure) {
+  return failure == ModelDownloadFailure::diskFull || failure == ModelDownloadFailure::cacheUnwritable ||
+         failure == ModelDownloadFailure::tooLarge;
+}
+
 // Removes a partial file and its entry folder when nothing else is left in it.
 void discardPartial(const QString& folder, const QString& partialPath) {
   QFile::remove(partialPath);
@@ -72,8 +82,12 @@ QFuture<ModelCacheEntry> ModelDownloadTask::start(const AiFileSource& source) {
   }
   const QString finalPath = folder + QLatin1Char('/') + source.fileName;
   const QString partialPath = finalPath + QStringLiteral(".part");
-  transfer_ =
-      std::make_shared<ModelFileTransfer>(url, hub_, partialPath, [this](std::int64_t bytes) { postBytes(bytes); });
+  std::optional<std::int64_t> maxBytes;
+  if (const std::optional<std::int64_t> modelSize = catalogueModelSize(source)) {
+    maxBytes = *modelSize + *modelSize * kSizeMarginPercent / 100;
+  }
+  transfer_ = std::make_shared<ModelFileTransfer>(
+      url, hub_, partialPath, [this](std::int64_t bytes) { postBytes(bytes); }, maxBytes);
   report(ModelDownloadStage::downloading);
 
   auto promise = std::make_shared<QPromise<ModelCacheEntry>>();
@@ -87,10 +101,7 @@ QFuture<ModelCacheEntry> ModelDownloadTask::start(const AiFileSource& source) {
       try {
         file = transfer->run();
       } catch (const ModelDownloadError& failure) {
-        if (failure.failure() == ModelDownloadFailure::diskFull ||
-            failure.failure() == ModelDownloadFailure::cacheUnwritable) {
-          discardPartial(folder, partialPath);
-        }
+        if (discardsPartial(failure.failure())) discardPartial(folder, partialPath);
         throw;
       }
       try {

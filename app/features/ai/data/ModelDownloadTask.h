@@ -36,7 +36,8 @@ struct ModelDownloadSnapshot {
 // A source already in the cache is answered at once, without a transfer. A fetched file is checked before it
 // enters the cache: its length is the announced one and the catalogue's, its SHA-256 the hub's where the hub
 // publishes one, a GGUF file starts with "GGUF" and its tensors lie inside it (verifyFetchedFile); only then is
-// "<name>.part" renamed into place and recorded. A failed check, a full disk or an unwritable cache removes the partial
+// "<name>.part" renamed into place and recorded. A file is not let grow past half as much again as its model's
+// catalogue size. A failed check, a file grown too large, a full disk or an unwritable cache removes the partial
 // file; a broken connection or a cancel keeps it, and the next start resumes it. Every snapshot of a transfer reaches
 // the UI thread before its start's future finishes.
 class ModelDownloadTask : public QObject {

@@ -121,10 +121,13 @@ void checkLayout(const uchar* data, std::uint64_t size) {
   const auto keyCount = reader.read<std::uint64_t>("its key count");
 
   std::uint64_t alignment = kDefaultAlignment;
+  std::string architecture;
   for (std::uint64_t i = 0; i < keyCount; ++i) {
     const std::string key = reader.readString("a key");
     const auto type = reader.read<std::uint32_t>("a key's type");
-    if (key == "general.alignment") {
+    if (key == "general.architecture" && type == kTypeString) {
+      architecture = reader.readString("its architecture");
+    } else if (key == "general.alignment") {
       if (type != 4) throw LayoutFault{"its alignment is not a 32-bit number"};
       alignment = reader.read<std::uint32_t>("its alignment");
       if (alignment == 0 || (alignment & (alignment - 1)) != 0) throw LayoutFault{"its alignment is not a power of 2"};
@@ -132,6 +135,10 @@ void checkLayout(const uchar* data, std::uint64_t size) {
       skipValue(reader, type);
     }
   }
+
+  // What the loader needs before it looks at any weight.
+  if (architecture.empty()) throw LayoutFault{"it names no architecture"};
+  if (tensorCount == 0) throw LayoutFault{"it holds no tensors"};
 
   // A tensor's entry takes at least its name's length, a dimension count, one dimension, its type and offset.
   constexpr std::uint64_t kMinEntry = 8 + 4 + 8 + 4 + 8;

@@ -10,8 +10,9 @@
 
 namespace vellora {
 
-// What is wrong with the layout of the GGUF file at `path`, or nothing when it is sound: a known version, a
-// header that ends inside the file, every tensor of a known type with an aligned offset, and the tensor data
+// What is wrong with the GGUF file at `path`, or nothing when it holds a model the loader can take: a known
+// version, a header that ends inside the file and names the architecture ("general.architecture"), at least one
+// tensor, every tensor of a known type with an aligned offset, and the tensor data
 // (the data section's offset plus the furthest tensor's offset and size) inside the file. Reads the header
 // only; the weights are not looked at.
 [[nodiscard]] std::optional<std::string> ggufLayoutProblem(const QString& path);

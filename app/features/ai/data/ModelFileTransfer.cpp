@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -62,11 +63,12 @@ std::string text(const QString& value) { return value.toStdString(); }
 }  // namespace
 
 ModelFileTransfer::ModelFileTransfer(QUrl url, ModelHubSettings settings, QString partialPath,
-                                     std::function<void(std::int64_t)> onBytes)
+                                     std::function<void(std::int64_t)> onBytes, std::optional<std::int64_t> maxBytes)
     : url_(std::move(url)),
       settings_(std::move(settings)),
       partialPath_(std::move(partialPath)),
-      onBytes_(std::move(onBytes)) {
+      onBytes_(std::move(onBytes)),
+      maxBytes_(maxBytes) {
   initCurlOnce();
 }
 
@@ -136,8 +138,9 @@ ModelFileTransfer::Result ModelFileTransfer::run() {
                                  "The model hub redirected without a location for " + text(current.toDisplayString()));
       }
       if (++hops > settings_.maxRedirects) {
-        throw ModelDownloadError(ModelDownloadFailure::server,
-                                 "Too many redirects for " + text(url_.toDisplayString()));
+        throw ModelDownloadError(ModelDownloadFailure::redirectLoop, "The model hub redirected more than " +
+                                                                         std::to_string(settings_.maxRedirects) +
+                                                                         " times for " + text(url_.toDisplayString()));
       }
       const QUrl next(QString::fromUtf8(location));
       if (!isAllowedDownloadUrl(next, settings_.address)) {
@@ -214,7 +217,7 @@ long ModelFileTransfer::perform(const QUrl& url, bool withRange) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferBytes);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, std::max(settings_.stallRate, 1L));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.stallTimeout.count()));
   curl_easy_setopt(
       easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* self) {
@@ -247,14 +250,19 @@ long ModelFileTransfer::perform(const QUrl& url, bool withRange) {
     errno = writeErrno_;
     failWrite(QStringLiteral("write"));
   }
+  if (code == CURLE_WRITE_ERROR && tooLarge_) {
+    throw ModelDownloadError(
+        ModelDownloadFailure::tooLarge,
+        "The model hub sent more than " + std::to_string(*maxBytes_) + " bytes for " + text(url.toDisplayString()));
+  }
   if (code == CURLE_WRITE_ERROR && rangeStart_ && *rangeStart_ != offset_) {
     throw ModelDownloadError(ModelDownloadFailure::server,
                              "The model hub resumed at the wrong offset for " + text(url.toDisplayString()));
   }
   if (code == CURLE_OPERATION_TIMEDOUT && status_ != 0) {
-    throw ModelDownloadError(ModelDownloadFailure::stalled, "The model hub sent nothing for " +
-                                                                std::to_string(settings_.stallTimeout.count()) +
-                                                                " s: " + text(url.toDisplayString()));
+    throw ModelDownloadError(ModelDownloadFailure::stalled,
+                             "The model hub sent less than " + std::to_string(settings_.stallRate) + " bytes/s for " +
+                                 std::to_string(settings_.stallTimeout.count()) + " s: " + text(url.toDisplayString()));
   }
   if (code != CURLE_OK) {
     throw ModelDownloadError(ModelDownloadFailure::network,
@@ -309,6 +317,12 @@ bool ModelFileTransfer::startBody() {
     offset_ = 0;
   }
   if (status_ == 206 && rangeStart_ != offset_) return false;
+  const std::optional<std::int64_t> announced =
+      rangeTotal_ ? rangeTotal_ : (contentLength_ ? std::optional(offset_ + *contentLength_) : std::nullopt);
+  if (maxBytes_ && announced && *announced > *maxBytes_) {
+    tooLarge_ = true;
+    return false;
+  }
   hash_.reset();
   if (linkedEtag_ || etag_) {
     // Hashed from byte 0, so a resumed file's earlier bytes count too.
@@ -324,6 +338,10 @@ std::size_t ModelFileTransfer::onBody(const char* data, std::size_t size) {
   // Redirects and error answers: their bodies are not the file.
   if (status_ != 200 && status_ != 206) return size;
   if (!bodyStarted_ && !startBody()) return 0;
+  if (maxBytes_ && offset_ + written_ + static_cast<std::int64_t>(size) > *maxBytes_) {
+    tooLarge_ = true;
+    return 0;
+  }
   for (std::size_t done = 0; done < size;) {
     const ssize_t wrote = ::write(fd_, data + done, size - done);
     if (wrote < 0) {

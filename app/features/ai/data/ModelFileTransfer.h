@@ -23,10 +23,12 @@ class GrowingFileHash;
 //
 // A partial file that already holds N bytes is resumed with "Range: bytes=N-"; a 200 answer restarts it from
 // zero, a 416 once more without the range. Redirects are followed up to the settings' limit, each to an address
-// that isAllowedDownloadUrl accepts. What the hub announces along the way (length, SHA-256) comes back in the
-// result for the caller to check; the SHA-256 of the file is computed beside the transfer whenever one is published.
-// Failures throw ModelDownloadError; cancel() makes run() throw ModelDownloadCancelled at once. The partial file
-// stays as it is in either case, for a later resume.
+// that isAllowedDownloadUrl accepts; one more fails as a redirect loop. A file that would grow past `maxBytes`
+// (announced so, or as its bytes arrive) fails as too large before those bytes are written. A transfer that
+// stays below the settings' stall rate for the stall timeout fails as stalled. What the hub announces along the way
+// (length, SHA-256) comes back in the result for the caller to check; the SHA-256 of the file is computed beside the
+// transfer whenever one is published. Failures throw ModelDownloadError; cancel() makes run() throw
+// ModelDownloadCancelled at once. The partial file stays as it is in either case, for a later resume.
 class ModelFileTransfer {
  public:
   struct Result {
@@ -40,8 +42,8 @@ class ModelFileTransfer {
 
   // `onBytes` is told the file's length so far (resumed bytes included), from run()'s thread, at most every
   // few tens of milliseconds and once when the body ends.
-  ModelFileTransfer(QUrl url, ModelHubSettings settings, QString partialPath,
-                    std::function<void(std::int64_t)> onBytes);
+  ModelFileTransfer(QUrl url, ModelHubSettings settings, QString partialPath, std::function<void(std::int64_t)> onBytes,
+                    std::optional<std::int64_t> maxBytes = std::nullopt);
   ~ModelFileTransfer();
   ModelFileTransfer(const ModelFileTransfer&) = delete;
   ModelFileTransfer& operator=(const ModelFileTransfer&) = delete;
@@ -63,6 +65,7 @@ class ModelFileTransfer {
   ModelHubSettings settings_;
   QString partialPath_;
   std::function<void(std::int64_t)> onBytes_;
+  std::optional<std::int64_t> maxBytes_;
 
   std::atomic<bool> cancelled_{false};
   std::mutex multiLock_;  // guards multi_ for cancel() from another thread
@@ -86,6 +89,7 @@ class ModelFileTransfer {
   std::int64_t lastReport_ = -1;
   std::int64_t lastReportMs_ = 0;
   int writeErrno_ = 0;
+  bool tooLarge_ = false;                  // the body was stopped at maxBytes_
   std::unique_ptr<GrowingFileHash> hash_;  // while a published hash is to be checked
 };
 

@@ -13,7 +13,8 @@ struct ModelHubSettings {
   static constexpr const char* kDefaultAddress = "https://huggingface.co";
 
   QUrl address{QString::fromLatin1(kDefaultAddress)};
-  std::chrono::seconds stallTimeout{30};    // a transfer that receives nothing for this long fails
+  std::chrono::seconds stallTimeout{30};    // a transfer that stays below stallRate for this long fails
+  long stallRate = 1024;                    // bytes per second; a slower trickle counts as a stall
   std::chrono::seconds connectTimeout{30};  // to reach the hub or a host it redirects to
   int maxRedirects = 5;
 };

@@ -41,6 +41,10 @@ QString failureSentence(ModelDownloadFailure failure, const AppLocalizations& te
       return texts.aiDownloadStalled();
     case ModelDownloadFailure::server:
       return texts.aiDownloadServerError();
+    case ModelDownloadFailure::redirectLoop:
+      return texts.aiDownloadRedirectLoop();
+    case ModelDownloadFailure::tooLarge:
+      return texts.aiDownloadTooLarge();
     case ModelDownloadFailure::notFound:
       return texts.aiDownloadNotFound();
     case ModelDownloadFailure::verification:

@@ -54,8 +54,14 @@ class ModelFileCheckTest : public ::testing::Test {
   QByteArray tiny;  // a real model's file, as the loader reads it
 };
 
-TEST_F(ModelFileCheckTest, AGgufWhoseTensorsDoNotFitInsideTheFileIsRefused) {
+TEST_F(ModelFileCheckTest, AGgufThatHoldsNoLoadableModelOrWhoseTensorsDoNotFitIsRefused) {
+  using Parts = test::ModelHubTestServer::GgufParts;
   const QByteArray stub = test::ModelHubTestServer::ggufBytes(4096);
+  // The stub's one tensor entry: its first dimension, then its type, then its offset.
+  const qsizetype dimension = stub.indexOf("weights") + 7 + 4;
+  const qsizetype type = dimension + 8;
+  const qsizetype offset = type + 4;
+  const qsizetype dataOffset = (offset + 8 + 31) / 32 * 32;
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -69,11 +75,18 @@ TEST_F(ModelFileCheckTest, AGgufWhoseTensorsDoNotFitInsideTheFileIsRefused) {
       {"the tiny model cut inside its header", tiny.left(200), false},
       {"a header claiming a million tensors", patched(tiny, 8, std::uint64_t{1'000'000}), false},
       {"a header claiming 2^63 keys", patched(tiny, 16, std::uint64_t{1} << 63), false},
-      {"a stub whose tensor is one byte longer than the file", patched(stub, 43, std::uint64_t(4096 - 64 + 1)), false},
-      {"a stub whose tensor starts past the end", patched(stub, 55, std::uint64_t{1} << 40), false},
-      {"a stub whose tensor has an unknown type", patched(stub, 51, std::uint32_t{1000}), false},
+      {"a stub whose tensor is one byte longer than the file",
+       patched(stub, dimension, std::uint64_t(4096 - dataOffset + 1)), false},
+      {"a stub whose tensor starts past the end", patched(stub, offset, std::uint64_t{1} << 40), false},
+      {"a stub whose tensor has an unknown type", patched(stub, type, std::uint32_t{1000}), false},
       {"an unknown version", patched(stub, 4, std::uint32_t{9}), false},
       {"the magic and nothing else", QByteArray("GGUF"), false},
+      {"a sound header with no tensors, and random bytes after it",
+       test::ModelHubTestServer::ggufBytes(500'000, 'a', Parts{.tensor = false}), false},
+      {"a sound header with neither keys nor tensors",
+       test::ModelHubTestServer::ggufBytes(4096, 'a', Parts{.architecture = false, .tensor = false}), false},
+      {"a tensor but no architecture", test::ModelHubTestServer::ggufBytes(4096, 'a', Parts{.architecture = false}),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -267,6 +267,10 @@ TEST_F(AiModelsDownloadTest, AFileThatIsNotTheAnnouncedOneFailsAndLeavesNothing)
       {"no GGUF magic", Fault::none, false, QByteArray(kFileBytes, 'x')},
       {"a GGUF cut short of its tensors, announced at its cut length", Fault::none, false,
        test::ModelHubTestServer::ggufBytes(kFileBytes).left(kFileBytes / 2)},
+      {"a sound GGUF header without tensors", Fault::none, false,
+       test::ModelHubTestServer::ggufBytes(500'000, 'a', {.tensor = false})},
+      {"a GGUF that names no architecture", Fault::none, false,
+       test::ModelHubTestServer::ggufBytes(kFileBytes, 'a', {.architecture = false})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,13 +286,51 @@ TEST_F(AiModelsDownloadTest, AFileThatIsNotTheAnnouncedOneFailsAndLeavesNothing)
   }
 }
 
-TEST_F(AiModelsDownloadTest, AStalledHubFailsTheDownloadAfterTheTimeout) {
-  const AiModel model = AiModel::qwen06b;
+TEST_F(AiModelsDownloadTest, AHubThatSendsNothingOrAlmostNothingFailsTheDownloadAfterTheTimeout) {
+  for (const Fault fault : {Fault::stall, Fault::drip}) {
+    SCOPED_TRACE(int(fault));
+    const AiModel model = AiModel::qwen06b;
+    hub.serveModel(model, kFileBytes);
+    hub.setFault(aiModelInfo(model).modelUri, fault);
+    test::await(notifier().download(model), 8000);
+    EXPECT_FALSE(state().progress.contains(model)) << "not running for ever";
+    EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::stalled);
+  }
+}
+
+TEST_F(AiModelsDownloadTest, ABodyThatNeverEndsIsStoppedSoonAfterItsModelsSizeAndRemoved) {
+  const AiModel model = AiModel::whisperTiny;  // 43,596,754 bytes in the catalogue
+  const AiFileSource source = aiModelInfo(model).modelUri;
   hub.serveModel(model, kFileBytes);
-  hub.setFault(aiModelInfo(model).modelUri, Fault::stall);
+  // Without a length, the bytes themselves stop it past the model's size.
+  hub.setFault(source, Fault::endless);
+  test::await(notifier().download(model), 20000);
+  ASSERT_FALSE(state().progress.contains(model)) << "not running for ever";
+  EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::tooLarge);
+  EXPECT_FALSE(traces(source)) << "the part is removed";
+  EXPECT_FALSE(state().partial.contains(model));
+  ASSERT_FALSE(progress[model].empty());
+  EXPECT_EQ(progress[model].back(), 1.0) << "it stopped only past the model's size";
+
+  // A length far past the model's size stops it before the first byte is written.
+  progress.clear();
+  hub.setFault(source, Fault::hugeLength);
   test::await(notifier().download(model), 8000);
-  EXPECT_FALSE(state().progress.contains(model)) << "not running for ever";
-  EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::stalled);
+  ASSERT_FALSE(state().progress.contains(model));
+  EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::tooLarge);
+  EXPECT_FALSE(traces(source));
+  EXPECT_TRUE(progress[model].empty()) << "nothing was written";
+}
+
+TEST_F(AiModelsDownloadTest, ARedirectLoopEndsAfterTheRedirectLimitAndSaysSo) {
+  const AiModel model = AiModel::qwen06b;
+  const AiFileSource source = aiModelInfo(model).modelUri;
+  hub.serveModel(model, kFileBytes);
+  hub.setFault(source, Fault::redirectLoop, 1000);
+  test::await(notifier().download(model), 8000);
+  EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::redirectLoop);
+  EXPECT_EQ(hub.requestsFor(source).size(), std::size_t(ModelHubSettings{}.maxRedirects + 1));
+  EXPECT_FALSE(cached(source));
 }
 
 TEST_F(AiModelsDownloadTest, AFileTheHubDoesNotHaveIsNotFoundRatherThanAServerError) {

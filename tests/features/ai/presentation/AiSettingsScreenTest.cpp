@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QFont>
 #include <QQuickItem>
 #include <QScreen>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "AppMainFixture.h"
 #include "ModelHubTestServer.h"
 #include "TestHelpers.h"
+#include "features/ai/data/ModelCacheManager.h"
 
 using namespace vellora;
 using Fault = test::ModelHubTestServer::Fault;
@@ -98,6 +101,41 @@ TEST_P(AiSettingsScreenTest, ADownloadFromTheHubFailsThenRunsAndOpensTheAssistan
   ASSERT_NO_FATAL_FAILURE(tapNamed("addTodoButton"));
   ASSERT_NE(waitFor("todoEditorTabs"), nullptr);
   ASSERT_NE(waitFor("aiPhraseField"), nullptr);
+}
+
+TEST_P(AiSettingsScreenTest, AHostileHubEndsTheDownloadWithItsSentenceOnTheCardAndNothingInTheCache) {
+  const AiModel model = AiModel::qwen17b;
+  const AiFileSource file = uris(model).front();
+  const ModelCacheManager cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/models");
+  struct Case {
+    const char* name;
+    Fault fault;
+    QByteArray content;
+    QString sentence;
+  };
+  const Case cases[] = {
+      {"redirect-loop", Fault::redirectLoop, test::ModelHubTestServer::ggufBytes(4096),
+       "The model server sent the download round in circles (too many redirects). Try again later."},
+      {"empty-gguf", Fault::none, test::ModelHubTestServer::ggufBytes(500'000, 'a', {.tensor = false}),
+       "The downloaded file was damaged and has been removed. Try again."},
+      {"too-large", Fault::hugeLength, test::ModelHubTestServer::ggufBytes(4096),
+       "The server sent far more than this model's size, so the download was stopped and removed."},
+  };
+  ASSERT_NO_FATAL_FAILURE(openShell());
+  ASSERT_NO_FATAL_FAILURE(openAiSettings());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hub.serve(file, {c.content, false, false, {}});
+    hub.setFault(file, c.fault, 100);
+    ASSERT_NO_FATAL_FAILURE(tapNamed("heroDownloadButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return text("heroFailure") == c.sentence; }, 10000))
+        << text("heroFailure").toStdString();
+    ASSERT_NE(find("heroDownloadButton"), nullptr) << "the download is offered again";
+    EXPECT_EQ(find("heroInUseBadge"), nullptr);
+    EXPECT_FALSE(cache.lookup(file).has_value());
+    EXPECT_EQ(QFileInfo(cache.entryFolder(file) + "/" + file.fileName + ".part").size(), 0) << "no byte of it is kept";
+    shoot(QString("ai-settings-hostile-%1-%2.png").arg(c.name, layout()));
+  }
 }
 
 TEST_P(AiSettingsScreenTest, TheKindSwitchShowsTheSpeechModelsUnderAFilterThatStartsAtAll) {

@@ -134,24 +134,34 @@ void ModelHubTestServer::clearRequests() {
   requests_.clear();
 }
 
-QByteArray ModelHubTestServer::ggufBytes(qsizetype size, char seed) {
+QByteArray ModelHubTestServer::ggufBytes(qsizetype size, char seed, GgufParts parts) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + (i * 7 + i / 251) % 23);
-  // A sound GGUF header: no keys and one 8-bit tensor that fills the rest of the file from the 32-byte aligned
-  // data section on.
+  // A sound GGUF header: the architecture key and one 8-bit tensor that fills the rest of the file from the
+  // 32-byte aligned data section on.
   QByteArray header("GGUF");
   const auto put = [&header](auto value) { header.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  const auto putString = [&](const QByteArray& text) {
+    put(std::uint64_t(text.size()));
+    header.append(text);
+  };
   const QByteArray name = "weights";
   put(std::uint32_t{3});
-  put(std::uint64_t{1});
-  put(std::uint64_t{0});
-  put(std::uint64_t(name.size()));
-  header.append(name);
-  put(std::uint32_t{1});
-  const qsizetype dataOffset = (header.size() + 8 + 4 + 8 + 31) / 32 * 32;
-  put(std::uint64_t(std::max<qsizetype>(size - dataOffset, 0)));
-  put(std::uint32_t{24});  // GGML_TYPE_I8
-  put(std::uint64_t{0});
+  put(std::uint64_t{parts.tensor ? 1U : 0U});
+  put(std::uint64_t{parts.architecture ? 1U : 0U});
+  if (parts.architecture) {
+    putString("general.architecture");
+    put(std::uint32_t{8});  // a string
+    putString("llama");
+  }
+  if (parts.tensor) {
+    putString(name);
+    put(std::uint32_t{1});
+    const qsizetype dataOffset = (header.size() + 8 + 4 + 8 + 31) / 32 * 32;
+    put(std::uint64_t(std::max<qsizetype>(size - dataOffset, 0)));
+    put(std::uint32_t{24});  // GGML_TYPE_I8
+    put(std::uint64_t{0});
+  }
   for (qsizetype i = 0; i < std::min(size, header.size()); ++i) bytes[i] = header[i];
   return bytes;
 }
@@ -229,6 +239,18 @@ void ModelHubTestServer::answer(int client) {
     sendAll(client, head(404, "Not Found", {"Content-Length: 0"}));
     return finish();
   }
+  if (fault == Fault::redirectLoop) {
+    sendAll(client, head(302, "Found", {"Location: " + request.path, "Content-Length: 0"}));
+    return finish();
+  }
+  if (fault == Fault::endless || fault == Fault::hugeLength) {
+    const std::vector<QByteArray> length{"Content-Length: 1000000000000"};
+    if (!sendAll(client, head(200, "OK", fault == Fault::hugeLength ? length : std::vector<QByteArray>{}))) return;
+    const QByteArray piece(64 * 1024, 'e');
+    while (!stopping_ && sendAll(client, piece)) {
+    }
+    return;
+  }
   if (fault == Fault::serverError) {
     sendAll(client, head(500, "Internal Server Error", {"Content-Length: 5"}) + "oops\n");
     return finish();
@@ -278,13 +300,21 @@ void ModelHubTestServer::answer(int client) {
 
   const char* body = content.constData() + from;
   const qsizetype length = content.size() - from;
+  // Sends the body in pieces of `bytes`, one every `ms`; false when the client has gone.
+  const auto trickle = [&](qsizetype bytes, int ms) {
+    for (qsizetype sent = 0; sent < length && !stopping_;) {
+      const qsizetype piece = std::min<qsizetype>(bytes, length - sent);
+      if (!sendAll(client, body + sent, piece) || clientClosed(client, ms)) return false;
+      sent += piece;
+    }
+    return true;
+  };
   switch (fault) {
     case Fault::slow:
-      for (qsizetype sent = 0; sent < length && !stopping_;) {
-        const qsizetype piece = std::min<qsizetype>(4096, length - sent);
-        if (!sendAll(client, body + sent, piece) || clientClosed(client, 20)) return;
-        sent += piece;
-      }
+      if (!trickle(4096, 20)) return;
+      break;
+    case Fault::drip:
+      if (!trickle(1, 250)) return;
       break;
     case Fault::stall:
       while (!stopping_ && !clientClosed(client, 50)) {

@@ -14,6 +14,12 @@
 
 namespace vellora::test {
 
+// What a GGUF file's header holds; a file without either is no model the loader can take.
+struct GgufParts {
+  bool architecture = true;
+  bool tensor = true;
+};
+
 // A stand-in for the model hub on 127.0.0.1 (a free port), serving generated files at their resolve paths on
 // threads of its own, so the test's event loop stays free. Every answer closes its connection. A file is served
 // either directly (its SHA-256 as the quoted ETag, as the hub serves an LFS file) or, with `redirect`, through a
@@ -24,13 +30,17 @@ class ModelHubTestServer {
   // What goes wrong with a file, for the next `times` requests of it (then it is served normally).
   enum class Fault {
     none,
-    slow,         // the body trickles (4 KiB every 20 ms)
-    stall,        // the head, then nothing until the client gives up
-    dropHalfway,  // half of the body, then the connection closes
-    serverError,  // 500
-    wrongLength,  // the hub announces one byte more than it serves
-    wrongHash,    // the hub publishes the hash of other content
-    ignoreRange,  // a range request is answered 200 with the whole file
+    slow,          // the body trickles (4 KiB every 20 ms)
+    stall,         // the head, then nothing until the client gives up
+    dropHalfway,   // half of the body, then the connection closes
+    serverError,   // 500
+    wrongLength,   // the hub announces one byte more than it serves
+    wrongHash,     // the hub publishes the hash of other content
+    ignoreRange,   // a range request is answered 200 with the whole file
+    endless,       // 200 without a length, and the body never ends
+    hugeLength,    // 200 announcing a terabyte, and the body never ends
+    drip,          // the whole length is announced, then 4 bytes a second
+    redirectLoop,  // the hub redirects the file to itself, again and again
   };
 
   struct File {
@@ -64,8 +74,10 @@ class ModelHubTestServer {
   [[nodiscard]] std::vector<Request> requestsFor(const AiFileSource& source) const;
   void clearRequests();
 
-  // A GGUF file of `size` bytes with a sound header (when it fits) and a pattern from `seed` as its one tensor.
-  static QByteArray ggufBytes(qsizetype size, char seed = 'a');
+  using GgufParts = test::GgufParts;
+  // A GGUF file of `size` bytes with a sound header (when it fits): a llama architecture and a pattern from `seed`
+  // as its one tensor, or less of that as `parts` say.
+  static QByteArray ggufBytes(qsizetype size, char seed = 'a', GgufParts parts = {});
 
  private:
   struct Served {
