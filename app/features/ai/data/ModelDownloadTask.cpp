@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 #include <cstdio>
 
@@ -101,7 +102,13 @@ QFuture<ModelCacheEntry> ModelDownloadTask::start(const AiFileSource& source) {
       try {
         file = transfer->run();
       } catch (const ModelDownloadError& failure) {
-        if (discardsPartial(failure.failure())) discardPartial(folder, partialPath);
+        if (discardsPartial(failure.failure()) || QFileInfo(partialPath).size() == 0) {
+          discardPartial(folder, partialPath);
+        }
+        throw;
+      } catch (const ModelDownloadCancelled&) {
+        // A part without a byte holds nothing to resume.
+        if (QFileInfo(partialPath).size() == 0) discardPartial(folder, partialPath);
         throw;
       }
       try {

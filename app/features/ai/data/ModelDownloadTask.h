@@ -38,7 +38,8 @@ struct ModelDownloadSnapshot {
 // publishes one, a GGUF file starts with "GGUF" and its tensors lie inside it (verifyFetchedFile); only then is
 // "<name>.part" renamed into place and recorded. A file is not let grow past half as much again as its model's
 // catalogue size. A failed check, a file grown too large, a full disk or an unwritable cache removes the partial
-// file; a broken connection or a cancel keeps it, and the next start resumes it. Every snapshot of a transfer reaches
+// file, and so does any failure or cancel before its first byte; otherwise a broken connection or a cancel keeps it,
+// and the next start resumes it. Every snapshot of a transfer reaches
 // the UI thread before its start's future finishes.
 class ModelDownloadTask : public QObject {
   Q_OBJECT

@@ -330,7 +330,8 @@ TEST_F(AiModelsDownloadTest, ARedirectLoopEndsAfterTheRedirectLimitAndSaysSo) {
   test::await(notifier().download(model), 8000);
   EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::redirectLoop);
   EXPECT_EQ(hub.requestsFor(source).size(), std::size_t(ModelHubSettings{}.maxRedirects + 1));
-  EXPECT_FALSE(cached(source));
+  EXPECT_FALSE(traces(source)) << "no empty part is left to delete";
+  EXPECT_FALSE(state().partial.contains(model));
 }
 
 TEST_F(AiModelsDownloadTest, AFileTheHubDoesNotHaveIsNotFoundRatherThanAServerError) {

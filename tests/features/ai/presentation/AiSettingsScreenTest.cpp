@@ -132,8 +132,8 @@ TEST_P(AiSettingsScreenTest, AHostileHubEndsTheDownloadWithItsSentenceOnTheCardA
         << text("heroFailure").toStdString();
     ASSERT_NE(find("heroDownloadButton"), nullptr) << "the download is offered again";
     EXPECT_EQ(find("heroInUseBadge"), nullptr);
-    EXPECT_FALSE(cache.lookup(file).has_value());
-    EXPECT_EQ(QFileInfo(cache.entryFolder(file) + "/" + file.fileName + ".part").size(), 0) << "no byte of it is kept";
+    EXPECT_FALSE(QFileInfo::exists(cache.entryFolder(file))) << "nothing of it is kept";
+    EXPECT_EQ(find("heroDeleteButton"), nullptr) << "nothing to delete";
     shoot(QString("ai-settings-hostile-%1-%2.png").arg(c.name, layout()));
   }
 }
