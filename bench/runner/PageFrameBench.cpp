@@ -68,6 +68,9 @@ constexpr double kOpenGoal = 1.5;     // × the list's open
 constexpr double kFrameGoal = 1.2;    // × the list's frame p95
 constexpr double kMemoryGoalMb = 30;  // over the list's
 constexpr double kUpdateGoalMs = 2;   // of the interface thread
+
+// The graph's frame p95 while its layout moves, × its own list page's (its step and paint: GraphBench).
+constexpr double kGraphFrameGoal = 3;
 // After its window has closed, a probe gets this long to end.
 constexpr int kEndBoundMs = 10000;
 
@@ -376,8 +379,13 @@ void printGoals(const Seeded& database) {
     return value ? std::optional(*value * factor) : std::nullopt;
   };
   for (const PageCase* page : database.pages) {
-    if (page->name == QLatin1String("list") || page->name == QLatin1String("graph")) continue;
+    if (page->name == QLatin1String("list")) continue;
     const std::vector<ProbeResult>& runs = database.results.at(page->name);
+    if (page->name == QLatin1String("graph")) {
+      std::printf("# goals of graph: frame p95 <= %.1fx list %s\n", kGraphFrameGoal,
+                  verdict(median(runs, &ProbeResult::p95), times(median(list, &ProbeResult::p95), kGraphFrameGoal)));
+      continue;
+    }
     const auto listRss = median(list, &ProbeResult::rssMb);
     std::printf(
         "# goals of %s: open <= %.1fx list %s, frame p95 <= %.1fx list %s, rss <= list + %.0f MB %s, "

@@ -5,7 +5,6 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace vellora {
 
@@ -17,10 +16,15 @@ constexpr double kFirstReveal = 0.01;
 }  // namespace
 
 // A step on the worker thread: a copy of the layout that no one else touches until the step is taken in.
+// Kept from one step to the next while the graph stays the same: the nodes that join (revealed ones) are added,
+// and every step only copies what moves, without making the graph again.
 struct GraphController::WorkerStep {
   GraphSimulation simulation;
   double alphaBefore = 0;
   qint64 cost = 0;
+  // The graph the copy stands for, and the copy of each of its nodes by its place in the owner's list.
+  std::uint64_t generation = 0;
+  std::vector<GraphNodePtr> copies;
 };
 
 GraphController::GraphController(QObject* parent) : QObject(parent), random_(unseededGraphRandom()) {
@@ -30,6 +34,8 @@ GraphController::GraphController(QObject* parent) : QObject(parent), random_(uns
 GraphController::~GraphController() { worker_.waitForFinished(); }
 
 void GraphController::setGraph(std::vector<GraphNodePtr> nodes, const std::vector<GraphLink>& links) {
+  ++generation_;
+  spare_.reset();
   const QHash<QString, GraphNodePtr> old = std::move(nodesById_);
   nodesById_.clear();
   pending_.clear();
@@ -114,7 +120,15 @@ bool GraphController::frame() {
 }
 
 void GraphController::startWorkerStep() {
-  auto job = std::make_shared<WorkerStep>();
+  std::shared_ptr<WorkerStep> job = std::move(spare_);
+  if (!job || job->generation != generation_) {
+    job = std::make_shared<WorkerStep>();
+    job->generation = generation_;
+    job->copies.assign(given_.size(), nullptr);
+    job->simulation.edges.reserve(simulation_.edges.size());
+    for (const GraphEdge& edge : simulation_.edges)
+      job->simulation.edges.push_back({copyAt(*job, edge.source), copyAt(*job, edge.target)});
+  }
   GraphSimulation& copy = job->simulation;
   copy.bounds = simulation_.bounds;
   copy.centerForce = simulation_.centerForce;
@@ -128,24 +142,17 @@ void GraphController::startWorkerStep() {
   // The UI thread draws no random numbers for the layout while the step runs.
   copy.random = simulation_.random;
   job->alphaBefore = simulation_.alpha;
-  std::unordered_map<const GraphNode*, GraphNodePtr> copies;
-  copies.reserve(simulation_.nodes.size() * 2);
-  auto copyOf = [&copies](const GraphNodePtr& node) {
-    auto [at, added] = copies.try_emplace(node.get());
-    if (added) {
-      at->second = std::make_shared<GraphNode>();
-      at->second->id = node->id;
-      at->second->position = node->position;
-      at->second->velocity = node->velocity;
-      at->second->pinned = node->pinned;
-      at->second->reveal = node->reveal;
-    }
-    return at->second;
-  };
-  copy.nodes.reserve(simulation_.nodes.size());
-  for (const GraphNodePtr& node : simulation_.nodes) copy.nodes.push_back(copyOf(node));
-  copy.edges.reserve(simulation_.edges.size());
-  for (const GraphEdge& edge : simulation_.edges) copy.edges.push_back({copyOf(edge.source), copyOf(edge.target)});
+  // The simulation's nodes only grow while the graph stays: the ones that appeared since the last step join.
+  for (std::size_t i = copy.nodes.size(); i < simulation_.nodes.size(); ++i)
+    copy.nodes.push_back(copyAt(*job, simulation_.nodes[i]));
+  for (std::size_t i = 0; i < copy.nodes.size(); ++i) {
+    const GraphNode& live = *simulation_.nodes[i];
+    GraphNode& node = *copy.nodes[i];
+    node.position = live.position;
+    node.velocity = live.velocity;
+    node.pinned = live.pinned;
+    node.reveal = live.reveal;
+  }
 
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
@@ -160,16 +167,38 @@ void GraphController::startWorkerStep() {
   });
 }
 
+GraphNodePtr GraphController::copyAt(WorkerStep& job, const GraphNodePtr& node) const {
+  GraphNodePtr& copy = job.copies[std::size_t(indexOf_.value(node.get()))];
+  if (!copy) {
+    copy = std::make_shared<GraphNode>();
+    copy->id = node->id;
+    copy->position = node->position;
+    copy->velocity = node->velocity;
+    copy->pinned = node->pinned;
+    copy->reveal = node->reveal;
+  }
+  return copy;
+}
+
 void GraphController::takeWorkerStep() {
-  const std::shared_ptr<WorkerStep> job = std::move(inFlight_);
+  std::shared_ptr<WorkerStep> job = std::move(inFlight_);
   if (!job) return;
   lastStepCost_ = job->cost;
-  // By id: the graph may have been replaced meanwhile. A node under the pointer keeps the pointer's place.
-  for (const GraphNodePtr& moved : job->simulation.nodes) {
-    const GraphNodePtr live = nodesById_.value(moved->id);
-    if (!live || live->pinned || live->reveal <= 0) continue;
-    live->position = moved->position;
-    live->velocity = moved->velocity;
+  const std::vector<GraphNodePtr>& moved = job->simulation.nodes;
+  // A node under the pointer keeps the pointer's place; so does one not shown any more.
+  const auto take = [](GraphNode& live, const GraphNode& step) {
+    if (live.pinned || live.reveal <= 0) return;
+    live.position = step.position;
+    live.velocity = step.velocity;
+  };
+  if (job->generation == generation_) {
+    // The same graph: the simulation's first nodes are the step's, in its order.
+    for (std::size_t i = 0; i < moved.size(); ++i) take(*simulation_.nodes[i], *moved[i]);
+    spare_ = job;
+  } else {
+    // Replaced meanwhile: by id.
+    for (const GraphNodePtr& step : moved)
+      if (const GraphNodePtr live = nodesById_.value(step->id)) take(*live, *step);
   }
   // A reheat meanwhile (a new graph, a force, a drag) stays; otherwise the layout cooled by the step.
   simulation_.alpha =

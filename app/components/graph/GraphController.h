@@ -102,6 +102,8 @@ class GraphController : public QObject {
   struct WorkerStep;
   void startWorkerStep();
   void takeWorkerStep();
+  // The worker's copy of `node` of the current graph, made on first use.
+  GraphNodePtr copyAt(WorkerStep& job, const GraphNodePtr& node) const;
 
   GraphSimulation simulation_;
   QHash<QString, GraphNodePtr> nodesById_;
@@ -130,6 +132,9 @@ class GraphController : public QObject {
   qint64 frameBudget_ = 12'000'000;
   qint64 lastStepCost_ = 0;
   std::shared_ptr<WorkerStep> inFlight_;
+  // The last step taken in, ready for the next one while the graph stays; every setGraph makes a new generation.
+  std::shared_ptr<WorkerStep> spare_;
+  std::uint64_t generation_ = 0;
   QFutureWatcher<void> worker_;
 };
 

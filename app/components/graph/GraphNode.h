@@ -3,6 +3,7 @@
 #include <QRgb>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -29,6 +30,29 @@ struct GraphVector {
   GraphVector& operator+=(GraphVector b) { return *this = *this + b; }
   GraphVector& operator-=(GraphVector b) { return *this = *this - b; }
   friend bool operator==(GraphVector, GraphVector) = default;
+};
+
+// The smallest box around the finite points it was given; empty until it has one.
+struct GraphBounds {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool empty = true;
+
+  // Points that are not finite are left out.
+  void include(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (empty) {
+      minX = maxX = x;
+      minY = maxY = y;
+      empty = false;
+      return;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  [[nodiscard]] double width() const { return maxX - minX; }
+  [[nodiscard]] double height() const { return maxY - minY; }
 };
 
 // One node of a graph. The owner makes fresh nodes for every graph it hands over; the controller, its simulation

@@ -1,12 +1,17 @@
 #include "components/graph/GraphPainter.h"
 
+#include <sched.h>
+
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <latch>
 #include <map>
 
 #include "components/graph/GraphRaster.h"
@@ -80,6 +85,21 @@ void drawNode(QPainter& painter, QPointF at, double radius, QRgb color, const QP
 
 QPen plainRim() { return QPen(QColor(255, 255, 255, 180), 2); }
 
+// A picture `size` device pixels square of an unmarked node drawn `scale` device pixels to the canvas pixel, its
+// centre in the middle.
+QImage nodePicture(int size, double scale, QRgb color, double radius, const QStaticText* initials,
+                   const GraphTextShadow* shadow) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  painter.translate(size / 2.0, size / 2.0);
+  painter.scale(scale, scale);
+  drawNode(painter, QPointF(0, 0), radius, color, plainRim(), initials, shadow);
+  painter.end();
+  return image;
+}
+
 // The device pixels to the canvas pixel of what `painter` draws.
 double deviceScale(const QPainter& painter) {
   const QTransform transform = painter.deviceTransform();
@@ -111,6 +131,48 @@ void forEachVisibleEdge(const std::vector<GraphEdge>& edges, const QString& sele
     visit(*line, GraphPainter::edgeAlpha(edge), highlighted);
   }
 }
+
+// The threads that draw the bands of a frame besides the one that paints.
+Q_GLOBAL_STATIC(QThreadPool, drawingThreads)
+
+// Runs `job(band)` for every band of `count`, the first on this thread and the others on the drawing threads, and
+// returns once all are done.
+template <typename Job>
+void inBands(int count, const Job& job) {
+  if (count <= 1) {
+    job(0);
+    return;
+  }
+  QThreadPool& threads = *drawingThreads();
+  if (threads.maxThreadCount() < GraphPainter::usableCores() - 1)
+    threads.setMaxThreadCount(std::max(1, GraphPainter::usableCores() - 1));
+  std::latch done(count - 1);
+  for (int band = 1; band < count; ++band)
+    threads.start([&job, &done, band] {
+      job(band);
+      done.count_down();
+    });
+  job(0);
+  done.wait();
+}
+
+// Lays the pictures of `shown[from, to)` in order, fetching the rows of the pictures a few nodes on while one is
+// drawn: they land all over the image, and waiting for each one's rows to arrive from memory was most of their
+// cost.
+void blitInOrder(GraphRaster& raster, const std::vector<GraphPaintCache::DeviceNode>& shown, std::size_t from,
+                 std::size_t to) {
+  constexpr std::size_t kFetchAhead = 3;
+  for (std::size_t k = from; k < std::min(to, from + kFetchAhead); ++k)
+    raster.prefetch(QRect(shown[k].corner, shown[k].sprite->size()));
+  for (std::size_t k = from; k < to; ++k) {
+    if (k + kFetchAhead < to)
+      raster.prefetch(QRect(shown[k + kFetchAhead].corner, shown[k + kFetchAhead].sprite->size()));
+    raster.blit(*shown[k].sprite, shown[k].corner);
+  }
+}
+
+// Runs of fewer pictures than this are laid by the painting thread alone.
+constexpr std::size_t kFewestNodesInBands = 64;
 
 // Node pictures of one zoom are kept up to this size in all; beyond it nodes are drawn one by one.
 constexpr qsizetype kSpriteBudget = 8 * 1024 * 1024;
@@ -145,29 +207,40 @@ const GraphTextShadow& GraphPaintCache::initialsShadow(const QString& label, dou
   });
 }
 
+void GraphPaintCache::keepScale(double scale) {
+  if (std::abs(scale - spriteScale_) <= spriteScale_ * kSpriteScaleTolerance) return;
+  sprites_.clear();
+  discs_.clear();
+  spriteImages_.clear();
+  spriteBytes_ = 0;
+  spriteScale_ = scale;
+}
+
+const QImage* GraphPaintCache::kept(QImage image) {
+  spriteBytes_ += image.sizeInBytes();
+  spriteImages_.push_back(std::make_unique<QImage>(std::move(image)));
+  return spriteImages_.back().get();
+}
+
 const QImage* GraphPaintCache::sprite(QRgb color, const QString& label, double scale) {
-  if (std::abs(scale - spriteScale_) > spriteScale_ * kSpriteScaleTolerance) {
-    sprites_.clear();
-    spriteBytes_ = 0;
-    spriteScale_ = scale;
-  }
+  keepScale(scale);
   const QStaticText& text = initials(label);
   const QPair<QRgb, QString> key(color, text.text());
-  if (const auto found = sprites_.constFind(key); found != sprites_.cend()) return &*found;
+  if (const auto found = sprites_.constFind(key); found != sprites_.cend()) return *found;
   if (spriteBytes_ >= kSpriteBudget) return nullptr;
-  const int size = spriteSide(scale);
   const GraphTextShadow& shadow = initialsShadow(label, scale);
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.translate(size / 2.0, size / 2.0);
-    painter.scale(scale, scale);
-    drawNode(painter, QPointF(0, 0), GraphSimulation::kNodeRadius, color, plainRim(), &text, &shadow);
-  }
-  spriteBytes_ += image.sizeInBytes();
-  return &*sprites_.insert(key, std::move(image));
+  return *sprites_.insert(
+      key, kept(nodePicture(spriteSide(scale), scale, color, GraphSimulation::kNodeRadius, &text, &shadow)));
+}
+
+const QImage* GraphPaintCache::discSprite(QRgb color, double radius, double scale) {
+  keepScale(scale);
+  const QPair<QRgb, double> key(color, radius);
+  if (const auto found = discs_.constFind(key); found != discs_.cend()) return *found;
+  if (spriteBytes_ >= kSpriteBudget || !(radius > 0)) return nullptr;
+  // The disc and the outer half of its rim, and a pixel for the edge's smoothing on each side.
+  const int size = int(std::ceil(2 * (radius + 1) * scale)) + 2;
+  return *discs_.insert(key, kept(nodePicture(size, scale, color, radius, nullptr, nullptr)));
 }
 
 int GraphPaintCache::spriteSide(double scale) {
@@ -180,7 +253,14 @@ void GraphPaintCache::clear() {
   labels_.clear();
   shadows_.clear();
   sprites_.clear();
+  discs_.clear();
+  spriteImages_.clear();
   spriteBytes_ = 0;
+}
+
+std::vector<GraphRaster::Scratch>& GraphPaintCache::rasterScratch(std::size_t bands) {
+  if (rasterScratch_.size() < bands) rasterScratch_.resize(bands);
+  return rasterScratch_;
 }
 
 std::optional<QLineF> GraphPainter::edgeLine(const GraphEdge& edge) {
@@ -298,6 +378,16 @@ void GraphPainter::paint(QPainter& painter, const QRectF& visible) const {
   }
 }
 
+int GraphPainter::usableCores() {
+  static const int cores = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, QThread::idealThreadCount());
+  }();
+  return cores;
+}
+
 bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) const {
   QPaintDevice* const device = painter.device();
   if (!cache || !device || device->devType() != QInternal::Image || painter.hasClipping() ||
@@ -310,51 +400,82 @@ bool GraphPainter::paintIntoPixels(QPainter& painter, const QRectF& visible) con
       !(scale > 0) || scale > kPixelPathScale)
     return false;
 
-  GraphRaster raster(image, image.rect(), cache->rasterScratch());
+  // The bands, each a whole number of the raster's own bands high, so that every cut draws the same pixels.
+  const int rows = image.height();
+  const int wanted = bands > 0 ? bands : std::min(usableCores(), std::max(1, rows / kFewestBandRows));
+  const int perBand = std::max(1, (rows + wanted - 1) / wanted);
+  const int bandRows = (perBand + GraphRaster::kBandRows - 1) / GraphRaster::kBandRows * GraphRaster::kBandRows;
+  const int count = std::max(1, (rows + bandRows - 1) / bandRows);
+  std::vector<GraphRaster::Scratch>& scratch = cache->rasterScratch(std::size_t(count));
+  std::vector<GraphRaster> rasters;
+  rasters.reserve(std::size_t(count));
+  for (int b = 0; b < count; ++b)
+    rasters.emplace_back(image, QRect(0, b * bandRows, image.width(), bandRows), scratch[std::size_t(b)]);
+
   const QRectF reach = centresShowingIn(visible, nodeReach(showLabels));
   std::vector<QLineF> highlighted;
+  std::vector<GraphPaintCache::DeviceLine>& lines = cache->deviceLines();
+  lines.clear();
   // A line 1.5 canvas pixels wide covers that much of a device pixel.
   const double width = 1.5 * scale;
   forEachVisibleEdge(edges, selectedId, reach, [&](const QLineF& line, int alpha, bool isHighlighted) {
     if (isHighlighted)
       highlighted.push_back(line);
     else
-      raster.line(toDevice.map(line.p1()), toDevice.map(line.p2()), alpha / 255.0 * width);
+      lines.push_back({toDevice.map(line.p1()), toDevice.map(line.p2()), alpha / 255.0 * width});
   });
   QColor color = lineColor;
   color.setAlpha(255);
-  raster.finishLines(color.rgba());
+  inBands(count, [&](int b) {
+    GraphRaster& raster = rasters[std::size_t(b)];
+    for (const GraphPaintCache::DeviceLine& line : lines) raster.line(line.from, line.to, line.opacity);
+    raster.finishLines(color.rgba());
+  });
   paintHighlightedEdges(painter, highlighted);
 
-  const int side = GraphPaintCache::spriteSide(scale);
   // To the nearest device pixel: half a pixel off at most.
-  auto cornerAt = [&toDevice, side](QPointF p) {
-    const QPointF corner = toDevice.map(p) - QPointF(side, side) / 2;
+  auto cornerAt = [&toDevice](QPointF p, const QImage* sprite) {
+    if (!sprite) return QPoint();
+    const QPointF corner = toDevice.map(p) - QPointF(sprite->width(), sprite->height()) / 2;
     return QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5)));
   };
-  // The pictures land all over the image, and waiting for each one's rows to arrive from memory was most of their
-  // cost: the rows of the pictures a few nodes on are fetched while this one is drawn.
-  std::size_t fetched = 0;
-  auto fetchUpTo = [&](std::size_t last) {
-    for (; fetched < nodes.size() && fetched <= last; ++fetched) {
-      const QPointF p = canvasPoint(nodes[fetched]->position);
-      if (reach.contains(p)) raster.prefetch(QRect(cornerAt(p), QSize(side, side)));
-    }
-  };
-  constexpr std::size_t kFetchAhead = 3;
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    fetchUpTo(i + kFetchAhead);
-    const GraphNodePtr& node = nodes[i];
+  // The nodes in view with their pictures, null for a node QPainter draws (marked, or past the budget): a fully
+  // shown node's with its initials, a growing one's a disc of its size.
+  std::vector<GraphPaintCache::DeviceNode>& shown = cache->deviceNodes();
+  shown.clear();
+  for (const GraphNodePtr& node : nodes) {
     const QPointF p = canvasPoint(node->position);
     if (!reach.contains(p)) continue;
     const bool marked = isHovered(*node) || isSelected(*node);
-    const QImage* sprite = marked || !showsText(*node) ? nullptr : cache->sprite(node->color, node->label, scale);
-    if (sprite) {
-      raster.blit(*sprite, cornerAt(p));
+    const double radius = nodeRadius(*node, false);
+    if (!marked && radius <= 0) continue;
+    const QImage* sprite = marked             ? nullptr
+                           : showsText(*node) ? cache->sprite(node->color, node->label, scale)
+                                              : cache->discSprite(node->color, radius, scale);
+    const bool labelled = showLabels && !node->label.isEmpty() && showsText(*node);
+    shown.push_back({node.get(), p, cornerAt(p, sprite), sprite, labelled});
+  }
+  GraphRaster whole(image, image.rect(), scratch.front());
+  // Runs of pictures are laid in bands side by side; what QPainter draws comes between them, in node order.
+  for (std::size_t i = 0; i < shown.size();) {
+    std::size_t end = i;
+    while (end < shown.size() && shown[end].sprite && !shown[end].labelled) ++end;
+    if (end - i >= kFewestNodesInBands && count > 1) {
+      inBands(count, [&](int b) {
+        GraphRaster& raster = rasters[std::size_t(b)];
+        for (std::size_t k = i; k < end; ++k) raster.blit(*shown[k].sprite, shown[k].corner);
+      });
     } else {
-      paintNode(painter, *node, p, scale);
+      blitInOrder(whole, shown, i, end);
     }
-    paintLabel(painter, *node, p);
+    for (i = end; i < shown.size() && (!shown[i].sprite || shown[i].labelled); ++i) {
+      const GraphPaintCache::DeviceNode& node = shown[i];
+      if (node.sprite)
+        blitInOrder(whole, shown, i, i + 1);
+      else
+        paintNode(painter, *node.node, node.at, scale);
+      paintLabel(painter, *node.node, node.at);
+    }
   }
   return true;
 }

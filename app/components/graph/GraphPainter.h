@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QStaticText>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,13 +75,35 @@ class GraphPaintCache {
   [[nodiscard]] qsizetype textCount() const { return initials_.size() + labels_.size(); }
   // The picture of a fully shown, unmarked node of `color` and `label` drawn `scale` device pixels to the canvas
   // pixel, its centre at the middle of the image; null once the pictures of this scale fill the budget. A new
-  // scale drops the pictures of the previous one. The pointer holds until the next call.
+  // scale drops the pictures of the previous one. The pointer holds until a picture of another scale is asked
+  // for or the cache is cleared.
   [[nodiscard]] const QImage* sprite(QRgb color, const QString& label, double scale);
+  // The picture of a node of `color` still growing in, without text: its disc `radius` canvas pixels across with
+  // its plain rim, as `sprite` holds it; null once the pictures of this scale fill the budget.
+  [[nodiscard]] const QImage* discSprite(QRgb color, double radius, double scale);
   // The side of every node picture drawn `scale` device pixels to the canvas pixel.
   [[nodiscard]] static int spriteSide(double scale);
-  [[nodiscard]] qsizetype spriteCount() const { return sprites_.size(); }
-  // Room for GraphRaster's lines, kept so that a frame allocates nothing.
-  [[nodiscard]] GraphRaster::Scratch& rasterScratch() { return rasterScratch_; }
+  // The node pictures kept, of fully shown and of growing nodes.
+  [[nodiscard]] qsizetype spriteCount() const { return sprites_.size() + discs_.size(); }
+  // A frame's lines and nodes in device pixels, gathered before they are drawn in bands.
+  struct DeviceLine {
+    QPointF from, to;
+    double opacity = 0;
+  };
+  struct DeviceNode {
+    const GraphNode* node = nullptr;
+    // Its centre on the canvas and its picture's top left corner on the device.
+    QPointF at;
+    QPoint corner;
+    // Null when QPainter draws it.
+    const QImage* sprite = nullptr;
+    bool labelled = false;
+  };
+  [[nodiscard]] std::vector<DeviceLine>& deviceLines() { return deviceLines_; }
+  [[nodiscard]] std::vector<DeviceNode>& deviceNodes() { return deviceNodes_; }
+  // Room for GraphRaster's lines in each of `bands` bands of rows, kept so that a frame allocates nothing. The
+  // references hold until it is asked for more bands.
+  [[nodiscard]] std::vector<GraphRaster::Scratch>& rasterScratch(std::size_t bands);
   void clear();
 
  private:
@@ -88,10 +111,18 @@ class GraphPaintCache {
   RecentValues<QString, QStaticText> labels_{kFewestTextsKept};
   // By initials and quarter octave of zoom; few show at once at any zoom where they are drawn one by one.
   RecentValues<QPair<QString, int>, GraphTextShadow> shadows_{256};
-  QHash<QPair<QRgb, QString>, QImage> sprites_;
+  // Drops the pictures when `scale` is another than theirs.
+  void keepScale(double scale);
+  [[nodiscard]] const QImage* kept(QImage image);
+
+  QHash<QPair<QRgb, QString>, const QImage*> sprites_;
+  QHash<QPair<QRgb, double>, const QImage*> discs_;
+  std::vector<std::unique_ptr<QImage>> spriteImages_;
   double spriteScale_ = 0;
   qsizetype spriteBytes_ = 0;
-  GraphRaster::Scratch rasterScratch_;
+  std::vector<GraphRaster::Scratch> rasterScratch_;
+  std::vector<DeviceLine> deviceLines_;
+  std::vector<DeviceNode> deviceNodes_;
 };
 
 // The drawing of one frame of a graph in canvas coordinates (the simulation origin at (2500, 2500)): edges
@@ -111,10 +142,17 @@ struct GraphPainter {
   QColor lineColor;
   bool showLabels = false;
   GraphPaintCache* cache = nullptr;
+  // Into how many bands of rows, drawn side by side on as many threads, a frame drawn into the pixels is cut; 0
+  // for as many as the cores this process may run on, within a band of at least kFewestBandRows rows. Every cut
+  // draws the same pixels.
+  int bands = 0;
+  static constexpr int kFewestBandRows = 4 * GraphRaster::kBandRows;
 
   // Draws into a 32-bit image through a zoom without rotation straight into its pixels (lines and node pictures,
   // see GraphRaster), on any other device or transform through QPainter alone; both draw the same picture.
   void paint(QPainter& painter, const QRectF& visible) const;
+  // The cores this process may run on.
+  [[nodiscard]] static int usableCores();
 
   // The edge's line in canvas coordinates, from rim to rim; none while an end has not appeared.
   [[nodiscard]] static std::optional<QLineF> edgeLine(const GraphEdge& edge);

@@ -118,7 +118,7 @@ void layOver(std::uint32_t* row, const std::uint8_t* through, int width, const s
 }  // namespace
 
 GraphRaster::GraphRaster(QImage& image, const QRect& clip, Scratch& scratch)
-    : image_(image), clip_(clip & image.rect()), scratch_(scratch) {
+    : bits_(image.bits()), stride_(image.bytesPerLine()), clip_(clip & image.rect()), scratch_(scratch) {
   scratch_.walks.clear();
 }
 
@@ -152,13 +152,15 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
   if (!within(-dx, x0 - (clip_.left() - 1)) || !within(dx, clip_.right() + 2 - x0) ||
       !within(-dy, y0 - (clip_.top() - 1)) || !within(dy, clip_.bottom() + 2 - y0))
     return;
-  double x1 = x0 + t1 * dx, y1 = y0 + t1 * dy;
-  x0 += t0 * dx;
-  y0 += t0 * dy;
-
+  // The part within reach: only it is stepped through. Where the steps fall comes from the whole line, so that a
+  // line cut by a band of the image lays down the same pixels there as the whole line does.
   // Step one pixel at a time along the longer axis ("major"); each step covers the two pixels across it that
   // the line passes between, in proportion to how close it passes.
-  const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+  const bool steep = std::abs(dy) > std::abs(dx);
+  const double along = steep ? dy : dx;
+  double cx0 = (steep ? y0 : x0) + t0 * along;
+  double cx1 = (steep ? y0 : x0) + t1 * along;
+  double x1 = to.x(), y1 = to.y();
   if (steep) {
     std::swap(x0, y0);
     std::swap(x1, y1);
@@ -167,6 +169,7 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
     std::swap(x0, x1);
     std::swap(y0, y1);
   }
+  if (cx0 > cx1) std::swap(cx0, cx1);
   const double run = x1 - x0;
   if (run <= 0) return;
   const double slope = (y1 - y0) / run;
@@ -175,19 +178,23 @@ void GraphRaster::line(QPointF from, QPointF to, double opacity) {
   const int originMajor = steep ? clip_.top() : clip_.left();
   const int originMinor = steep ? clip_.left() : clip_.top();
   const int majorSize = steep ? clip_.height() : clip_.width();
-  // Pixel centres along the major axis from the first at or after x0 to the last before x1, within the clip.
-  const int first = std::max(int(std::ceil(x0 - 0.5)), originMajor);
-  const int last = std::min(int(std::ceil(x1 - 0.5)) - 1, originMajor + majorSize - 1);
+  // Pixel centres along the major axis from the first at or after the start to the last before the end, within
+  // the part in reach and the clip.
+  const int first = std::max(int(std::ceil(cx0 - 0.5)), originMajor);
+  const int last = std::min(int(std::ceil(cx1 - 0.5)) - 1, originMajor + majorSize - 1);
   if (last < first) return;
   Walk walk;
   walk.steep = steep;
   walk.strength = std::uint32_t(std::lround(strength * 256));
   walk.remaining = last - first + 1;
   walk.major = first - originMajor + kPadding;
-  // The minor coordinate at each step's pixel centre, less half a pixel, in 16.16 fixed point from the padded
-  // band space's edge.
-  walk.position = std::int64_t(std::llround((y0 + slope * (first + 0.5 - x0) - 0.5 - originMinor + kPadding) * 65536));
   walk.step = std::int64_t(std::llround(slope * 65536));
+  // The minor coordinate at each step's pixel centre, less half a pixel, in 16.16 fixed point: rounded once at
+  // the whole line's first pixel centre and stepped from there, then taken from the padded band space's edge.
+  const double lineFirst = std::ceil(x0 - 0.5);
+  const auto start = std::int64_t(std::llround((y0 + slope * (lineFirst + 0.5 - x0) - 0.5) * 65536));
+  walk.position = start + (std::int64_t(first) - std::int64_t(lineFirst)) * walk.step -
+                  (std::int64_t(originMinor - kPadding) << 16);
   if (!steep && walk.step < 0) {
     // Walked from its right end, a rising line's rows grow as the bands do; every step keeps its position.
     walk.major += walk.remaining - 1;
@@ -225,28 +232,29 @@ void GraphRaster::finishLines(QRgb color) {
   const std::ptrdiff_t stride = clip_.width() + 2 * kPadding;
   s.through.assign(std::size_t(stride) * (kBandRows + 1), 255);
   std::uint8_t* const band = s.through.data();
-  uchar* const bits = image_.bits();
-  const qsizetype imageStride = image_.bytesPerLine();
+  uchar* const bits = bits_;
+  const qsizetype imageStride = stride_;
   // Whether the band's first row holds what the band above laid below its last row.
   bool carried = false;
   for (std::size_t b = 0; b < bands; ++b) {
     const auto bandStart = std::int32_t(b) * kBandRows;
     const std::int32_t bandEnd = bandStart + kBandRows;
+    // The lines of a band are walked in the order they were given, the ones that start here among those that go
+    // on from above: where lines cross, what shows through comes out the same in any band that holds them.
+    const auto going = std::ptrdiff_t(s.active.size());
     for (std::uint32_t i = s.bandStarts[b]; i < s.bandStarts[b + 1]; ++i) s.active.push_back(s.byBand[i]);
+    std::inplace_merge(s.active.begin(), s.active.begin() + going, s.active.end());
     if (s.active.empty() && !carried) continue;
-    for (std::size_t i = 0; i < s.active.size();) {
-      Walk& walk = s.walks[s.active[i]];
+    std::size_t kept = 0;
+    for (const std::uint32_t index : s.active) {
+      Walk& walk = s.walks[index];
       if (walk.steep)
         walkBand<true>(walk, band, stride, bandStart, bandEnd);
       else
         walkBand<false>(walk, band, stride, bandStart, bandEnd);
-      if (walk.remaining > 0) {
-        ++i;
-      } else {
-        s.active[i] = s.active.back();
-        s.active.pop_back();
-      }
+      if (walk.remaining > 0) s.active[kept++] = index;
     }
+    s.active.resize(kept);
     const std::int32_t top = std::max(bandStart, kPadding);
     const std::int32_t bottom = std::min(bandEnd, kPadding + clip_.height());
     for (std::int32_t r = top; r < bottom; ++r) {
@@ -264,8 +272,8 @@ void GraphRaster::finishLines(QRgb color) {
 void GraphRaster::prefetch(const QRect& area) const {
   const QRect within = area & clip_;
   if (within.isEmpty()) return;
-  const uchar* const bits = image_.constBits();
-  const qsizetype stride = image_.bytesPerLine();
+  const uchar* const bits = bits_;
+  const qsizetype stride = stride_;
   for (int y = within.top(); y <= within.bottom(); ++y) {
     const uchar* const left = bits + y * stride + within.left() * 4;
     __builtin_prefetch(left, 1);
@@ -276,8 +284,8 @@ void GraphRaster::prefetch(const QRect& area) const {
 void GraphRaster::blit(const QImage& sprite, QPoint topLeft) {
   const QRect area = QRect(topLeft, sprite.size()) & clip_;
   if (area.isEmpty()) return;
-  uchar* const bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
+  uchar* const bits = bits_;
+  const qsizetype stride = stride_;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const auto* source =
         reinterpret_cast<const std::uint32_t*>(sprite.constScanLine(y - topLeft.y())) + (area.left() - topLeft.x());

@@ -51,7 +51,9 @@ class GraphRaster {
   static constexpr int kBandRows = 32;
 
   // `image` must be ARGB32_Premultiplied or RGB32; nothing outside `clip` (device pixels) is touched. `scratch`
-  // holds the gathered lines; handing the same one to every frame's raster saves allocating it anew.
+  // holds the gathered lines; handing the same one to every frame's raster saves allocating it anew. Rasters of
+  // one image whose clips do not meet may draw on different threads at once, once all of them are made: making
+  // one takes the image's pixels for writing.
   GraphRaster(QImage& image, const QRect& clip, Scratch& scratch);
 
   // An antialiased line between two device points, `opacity` (0…1) being how much of the line colour a pixel on
@@ -73,7 +75,8 @@ class GraphRaster {
   // The first row a walk touches, in the padded band space.
   [[nodiscard]] static std::int32_t firstRow(const Walk& walk);
 
-  QImage& image_;
+  uchar* bits_;
+  qsizetype stride_;
   QRect clip_;
   Scratch& scratch_;
 };

@@ -20,6 +20,13 @@ constexpr double kMaxLiveCellsPerAxis = 256;
 // Positions that round onto a cell border still find their neighbours.
 constexpr double kCellMargin = 1e-6;
 
+// The box around the finite scratch positions; a zero box at the origin when there is none.
+GraphBounds boundsOf(const std::vector<double>& x, const std::vector<double>& y) {
+  GraphBounds box;
+  for (std::size_t i = 0; i < x.size(); ++i) box.include(x[i], y[i]);
+  return box;
+}
+
 }  // namespace
 
 GraphSimulation::GraphSimulation() : random(unseededGraphRandom()) {}
@@ -91,26 +98,13 @@ void GraphSimulation::store() {
 
 void GraphSimulation::Grid::build(const std::vector<double>& x, const std::vector<double>& y, double radius) {
   const std::size_t n = x.size();
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool first = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
-    if (first) {
-      minX = maxX = x[i];
-      minY = maxY = y[i];
-      first = false;
-    }
-    minX = std::min(minX, x[i]);
-    maxX = std::max(maxX, x[i]);
-    minY = std::min(minY, y[i]);
-    maxY = std::max(maxY, y[i]);
-  }
-  const double extent = std::max(maxX - minX, maxY - minY);
+  const GraphBounds box = boundsOf(x, y);
+  const double extent = std::max(box.width(), box.height());
   cell = std::max(radius * (1 + 1e-9) + kCellMargin, extent / kMaxCellsPerAxis);
-  originX = minX;
-  originY = minY;
-  columns = int((maxX - minX) / cell) + 1;
-  rows = int((maxY - minY) / cell) + 1;
+  originX = box.minX;
+  originY = box.minY;
+  columns = int(box.width() / cell) + 1;
+  rows = int(box.height() / cell) + 1;
   // A monotone map onto the cells, clamped at the border: nodes closer than a cell still land in neighbouring
   // cells, and a position that is not finite lands somewhere rather than nowhere.
   auto axis = [this](double v, double origin, int count) {
@@ -328,26 +322,13 @@ bool GraphSimulation::separate(int a, int b) {
 
 void GraphSimulation::LiveGrid::build(const std::vector<double>& x, const std::vector<double>& y, double size) {
   const std::size_t n = x.size();
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool first = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
-    if (first) {
-      minX = maxX = x[i];
-      minY = maxY = y[i];
-      first = false;
-    }
-    minX = std::min(minX, x[i]);
-    maxX = std::max(maxX, x[i]);
-    minY = std::min(minY, y[i]);
-    maxY = std::max(maxY, y[i]);
-  }
-  cell = std::max(size, std::max(maxX - minX, maxY - minY) / kMaxLiveCellsPerAxis);
+  const GraphBounds box = boundsOf(x, y);
+  cell = std::max(size, std::max(box.width(), box.height()) / kMaxLiveCellsPerAxis);
   inverseCell = 1 / cell;
-  originX = minX;
-  originY = minY;
-  columns = int((maxX - minX) / cell) + 1;
-  rows = int((maxY - minY) / cell) + 1;
+  originX = box.minX;
+  originY = box.minY;
+  columns = int(box.width() / cell) + 1;
+  rows = int(box.height() / cell) + 1;
   cells.resize(std::size_t(columns) * std::size_t(rows));
   for (std::vector<int>& members : cells) members.clear();
   cellOf.resize(n);

@@ -106,13 +106,34 @@ void GraphView::itemChange(ItemChange change, const ItemChangeData& value) {
 
 void GraphView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-  if (!centered_ && newGeometry.width() > 0 && newGeometry.height() > 0) {
+  const bool sized = newGeometry.width() > 0 && newGeometry.height() > 0;
+  if (!centered_ && sized) {
     centered_ = true;
     zoom_ = std::clamp(initialScale_, minScale_, maxScale_);
     pan_ = QPointF(newGeometry.width() / 2 - kCanvasHalf * zoom_, newGeometry.height() / 2 - kCanvasHalf * zoom_);
     emit transformChanged();
+  } else if (sized && newGeometry.size() != oldGeometry.size()) {
+    // The point in the middle of the view stays there, and a graph that the new size leaves wholly outside the
+    // view comes back to its middle.
+    const QSizeF was = oldGeometry.size().expandedTo(QSizeF(0, 0));
+    pan_ += QPointF(newGeometry.width() - was.width(), newGeometry.height() - was.height()) / 2;
+    bringGraphIntoView();
+    emit transformChanged();
+    update();
   }
   wake();
+}
+
+void GraphView::bringGraphIntoView() {
+  if (!controller_) return;
+  GraphBounds box;
+  for (const GraphNodePtr& node : controller_->simulation().nodes)
+    if (node->reveal > 0) box.include(node->position.dx, node->position.dy);
+  if (box.empty) return;
+  const double rim = GraphSimulation::kNodeRadius;
+  const QRectF drawn = QRectF(toView({box.minX - rim, box.minY - rim}), toView({box.maxX + rim, box.maxY + rim}));
+  if (drawn.intersects(QRectF(0, 0, width(), height()))) return;
+  pan_ += QPointF(width() / 2, height() / 2) - drawn.center();
 }
 
 QPointF GraphView::toSimulation(const QPointF& viewPoint) const {

@@ -15,9 +15,10 @@ namespace vellora {
 // The interactive view of a GraphController: it runs the controller once per frame while the layout moves and
 // the view is shown (and not at all once it is idle or hidden), pans and zooms the 5000 × 5000 canvas, drags,
 // hovers and taps nodes, and paints through GraphPainter. It is one item the size of its viewport that draws the
-// canvas through its own pan-and-zoom transform. With the keyboard focus (a press on the view, or Tab), the arrow
-// keys pan and + and − zoom about the middle of the view. A pan or a zoom only draws again: it never steps the
-// layout or asks for frames of its own.
+// canvas through its own pan-and-zoom transform. A new size keeps the point in the middle of the view there, and
+// brings a graph that it would leave out of sight back into the middle. With the keyboard focus (a press on the view,
+// or Tab), the arrow keys pan and + and − zoom about the middle of the view. A pan or a zoom only draws again: it never
+// steps the layout or asks for frames of its own.
 //
 //   GraphView { controller: page.controller; showLabels: page.showLabels; onNodeTapped: data => open(data) }
 class GraphView : public QQuickPaintedItem {
@@ -107,6 +108,9 @@ class GraphView : public QQuickPaintedItem {
   void cancelPointer();
   void hover(const QPointF& at);
   void setHovered(const QString& id);
+  // Moves the canvas so that the middle of the shown nodes' box lies in the middle of the view, when none of
+  // them shows.
+  void bringGraphIntoView();
 
   QPointer<GraphController> controller_;
   bool showLabels_ = false;

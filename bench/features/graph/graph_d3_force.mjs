@@ -93,3 +93,5 @@ console.log(`  d3-force tick      ${d3Tick.toFixed(2).padStart(8)} ms`);
 console.log(`  GraphBench tick    ${tick.toFixed(2).padStart(8)} ms  (${(d3Tick / tick).toFixed(1)}x faster than d3-force)`);
 console.log(`  GraphBench paint   ${paint.toFixed(2).padStart(8)} ms`);
 console.log(`  tick + paint       ${(tick + paint).toFixed(2).padStart(8)} ms`);
+const goalMs = 16;
+console.log(`# goal: tick + paint <= ${goalMs} ms ${tick + paint <= goalMs ? "met" : "NOT met"}`);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
+#include <random>
 
 #include "components/graph/GraphPainter.h"
 
@@ -262,8 +263,8 @@ TEST(GraphPainterTest, DrawingIntoPixelsShowsWhatQPainterShows) {
       // Lower than the ring at the larger zoom: lines and nodes cut at the edges.
       QImage image(480, 220, QImage::Format_ARGB32_Premultiplied);
       paintRing(image, direct, zoom, selected);
-      // Every fully shown, unmarked node came from a picture; one per colour and initials.
-      EXPECT_EQ(direct.spriteCount(), 2);
+      // Every unmarked node came from a picture: one per colour and initials, and the growing node's disc.
+      EXPECT_EQ(direct.spriteCount(), 3);
 
       GraphPaintCache painted;
       QPixmap pixmap(480, 220);
@@ -274,6 +275,45 @@ TEST(GraphPainterTest, DrawingIntoPixelsShowsWhatQPainterShows) {
       // Measured: about 0.4 and 0.2 % apart; without the lines 0.7 and 3 %.
       EXPECT_LT(difference.meanDifference, 0.8);
       EXPECT_NEAR(difference.inkA / difference.inkB, 1, 0.01);
+    }
+  }
+}
+
+// A frame drawn into the pixels is cut into bands of rows drawn side by side: however it is cut, it draws exactly
+// the pixels of one band. A crowded random graph crosses its lines everywhere; some of its nodes are still growing
+// in (drawn through QPainter between the pictures), one is selected and one hovered.
+TEST(GraphPainterTest, EveryCutIntoBandsDrawsTheSamePixels) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> place(-900, 900);
+  std::vector<GraphNodePtr> nodes;
+  for (int i = 0; i < 600; ++i) {
+    GraphNodePtr node =
+        nodeAt(place(random), place(random) * 0.6, i % 50 == 7 ? 0.5 : 1, QStringLiteral("Task %1").arg(i % 40));
+    node->id = QString::number(i);
+    node->color = i % 3 ? 0xFF06D6A0 : 0xFFE63946;
+    nodes.push_back(node);
+  }
+  std::vector<GraphEdge> edges;
+  std::uniform_int_distribution<std::size_t> any(0, nodes.size() - 1);
+  for (int e = 0; e < 1800; ++e) edges.push_back({nodes[any(random)], nodes[any(random)]});
+  const auto draw = [&](int bands, bool labels, double zoom) {
+    GraphPaintCache cache;
+    QImage image(700, 530, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QPointF pan(350 - 2500 * zoom, 265 - 2500 * zoom);
+    painter.translate(pan);
+    painter.scale(zoom, zoom);
+    GraphPainter graph{nodes, edges, "5", "9", Qt::blue, QColor(0xFF131112), labels, &cache};
+    graph.bands = bands;
+    graph.paint(painter, QRectF(-pan / zoom, QSizeF(image.size()) / zoom));
+    return image;
+  };
+  for (const bool labels : {false, true}) {
+    for (const double zoom : {0.3, 0.55}) {
+      SCOPED_TRACE(testing::Message() << "labels " << labels << ", zoom " << zoom);
+      const QImage whole = draw(1, labels, zoom);
+      for (const int bands : {2, 3, 5, 0}) EXPECT_EQ(draw(bands, labels, zoom), whole) << bands << " bands";
     }
   }
 }

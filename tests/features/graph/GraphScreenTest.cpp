@@ -253,6 +253,54 @@ TEST_F(GraphScreenTest, TheMouseAndTheKeysPanAndZoomWithoutSteppingTheLayout) {
   EXPECT_TRUE(controller->idle());
 }
 
+// However the window changes size the graph stays in view: the point in the middle of the view stays there, and a
+// graph that the new size would leave out of sight comes back to the middle.
+TEST_F(GraphScreenTest, AResizeKeepsTheMiddleOfTheViewAndBringsALostGraphBack) {
+  // The nodes drawn whole inside the view.
+  const auto nodesInView = [&] {
+    int shown = 0;
+    const QRectF inside = QRectF(0, 0, view->width(), view->height()).adjusted(10, 10, -10, -10);
+    for (const GraphNodePtr& node : controller->simulation().nodes)
+      shown += inside.contains(view->toView({node->position.dx, node->position.dy}));
+    return shown;
+  };
+  const auto middle = [&] { return view->toSimulation(QPointF(view->width() / 2, view->height() / 2)); };
+  ASSERT_NO_FATAL_FAILURE(openGraph(420, 800));
+  ASSERT_NO_FATAL_FAILURE(waitSettled());
+  EXPECT_GT(nodesInView(), 20) << "the narrow window opens on the graph";
+  shoot("graph-narrow-light.png");
+
+  struct Step {
+    int width, height;
+  };
+  for (const Step& step : {Step{720, 800}, Step{1280, 800}, Step{420, 600}, Step{1280, 800}}) {
+    SCOPED_TRACE(step.width);
+    const QPointF before = middle();
+    window.resize(step.width, step.height);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == step.width; }));
+    // The shell may change its layout on the way (the rail, the pills).
+    settle(300);
+    const QPointF after = middle();
+    EXPECT_NEAR(after.x(), before.x(), 1);
+    EXPECT_NEAR(after.y(), before.y(), 1);
+    EXPECT_GT(nodesInView(), 20);
+  }
+  shoot("graph-widened-again-light.png");
+
+  // Panned far away, then narrowed: the graph comes back to the middle of the view.
+  view->panBy({5000, 0});
+  ASSERT_EQ(nodesInView(), 0);
+  window.resize(720, 800);
+  ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 720; }));
+  settle(200);
+  EXPECT_GT(nodesInView(), 20);
+  GraphBounds box;
+  for (const GraphNodePtr& node : controller->simulation().nodes) box.include(node->position.dx, node->position.dy);
+  EXPECT_NEAR(middle().x(), (box.minX + box.maxX) / 2, 30);
+  EXPECT_NEAR(middle().y(), (box.minY + box.maxY) / 2, 30);
+  EXPECT_FALSE(view->running()) << "a resize draws the graph again and steps nothing";
+}
+
 TEST_F(GraphScreenTest, PauseFreezesAndTappingANodeOpensItsTask) {
   ASSERT_NO_FATAL_FAILURE(openGraph());
   ASSERT_NO_FATAL_FAILURE(waitSettled());

@@ -159,6 +159,44 @@ TEST_F(StatisticsScreenTest, TheKeyboardWalksTheDaysAcrossYearsPicksOneWithEnter
   ASSERT_NO_FATAL_FAILURE(waitUntilGone());
 }
 
+// In a narrow window the strip shows a few years; a chip that Tab reaches is scrolled into view, clear of the edge
+// fades, so that Enter picks a year the user sees.
+TEST_F(StatisticsScreenTest, TabScrollsTheFocusedYearChipIntoViewOnANarrowStrip) {
+  window.resize(420, 760);
+  ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == 420; }));
+  ASSERT_NO_FATAL_FAILURE(openShell());
+  ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 6, 15)));
+  settle(700);
+  QQuickItem* strip = find("statisticsYearChips");
+  ASSERT_NE(strip, nullptr);
+  // Whole inside the strip.
+  const auto inView = [&](int year) {
+    const QRectF shown = sceneRect(strip).adjusted(-0.5, 0, 0.5, 0);
+    QQuickItem* item = chip(year);
+    return item != nullptr && shown.contains(sceneRect(item));
+  };
+  ASSERT_FALSE(inView(2020)) << "the strip opens on the initial year, far from 2020";
+  const auto chipFocused = [&](int year) {
+    return focused() != nullptr && focused()->objectName() == "yearChip" && focused()->property("year").toInt() == year;
+  };
+  for (const int year : {2020, 2021, 2029}) {
+    SCOPED_TRACE(year);
+    for (int i = 0; i < 30 && !chipFocused(year); ++i) press(Qt::Key_Tab);
+    ASSERT_TRUE(chipFocused(year));
+    EXPECT_TRUE(test::waitUntil([&] { return inView(year); }));
+    EXPECT_TRUE(ringShown(chip(year)));
+  }
+  // Back to 2020 from the keyboard, seen, then picked.
+  for (int i = 0; i < 30 && !chipFocused(2020); ++i) press(Qt::Key_Tab);
+  ASSERT_TRUE(test::waitUntil([&] { return inView(2020); }));
+  shoot("statistics-narrow-focused-chip-light.png");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return chip(2020)->property("isSelected").toBool(); }));
+  EXPECT_EQ(find("statisticsYears")->property("contentY").toDouble(), 0);
+  settle(700);
+  EXPECT_TRUE(inView(2020)) << "the picked year's chip stays in view";
+}
+
 TEST_F(StatisticsScreenTest, AChipTapJumpsTheListToItsYear) {
   ASSERT_NO_FATAL_FAILURE(openShell());
   ASSERT_NO_FATAL_FAILURE(openHeatMap(at(2025, 6, 15)));

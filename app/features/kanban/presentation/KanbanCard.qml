@@ -125,7 +125,9 @@ Item {
         pressAndHoldInterval: 250
         cursorShape: Qt.PointingHandCursor
         hoverEnabled: true
+        // While a card is carried the pointer passes over the others: none of them shows its keys meanwhile.
         onEntered: {
+            if (tile.drag.active) return
             tile.showKeysTip()
             keysTip.hoverEnter()
         }
@@ -140,6 +142,8 @@ Item {
         onPressAndHold: mouse => {
             // From here on no Flickable takes the pointer away.
             preventStealing = true
+            // The keys' tooltip goes with the lift, and the long press that goes on does not bring it back.
+            keysTip.hide()
             tile.forceActiveFocus()
             tile.drag.begin(tile.card, mapToItem(null, mouse.x, mouse.y))
         }

@@ -172,13 +172,14 @@ qint64 KanbanVisibleCardsModel::todoIdAt(int row) const {
   return qint64(cards_->rows()[std::size_t(row)].id);
 }
 
-int KanbanVisibleCardsModel::firstEndingBelow(double y) const {
-  // The bottoms grow with the row, the placeholder's space included.
+int KanbanVisibleCardsModel::firstEndingBelow(double y, bool withGap) const {
+  // The bottoms grow with the row, the placeholder's space included or not.
   int low = 0;
   int high = int(heights_.size());
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (rowTop(middle) + heights_[std::size_t(middle)] > y)
+    const double top = withGap ? rowTop(middle) : tops_[std::size_t(middle)];
+    if (top + heights_[std::size_t(middle)] > y)
       high = middle;
     else
       low = middle + 1;
@@ -188,9 +189,11 @@ int KanbanVisibleCardsModel::firstEndingBelow(double y) const {
 
 int KanbanVisibleCardsModel::slotAt(double y) const {
   if (heights_.empty()) return -1;
+  // Where the cards stand with no placeholder open: the placeholder that a slot opens moves the cards, and a
+  // test against the moved cards would make the target depend on where the pointer came from.
+  if (y < -spacing_ || y >= tops_.back() - spacing_) return -1;
   // Each slot ends where its card does, and the next one starts there: only the ends need testing.
-  if (y < -spacing_ || y >= contentHeight()) return -1;
-  return std::min(firstEndingBelow(y), int(heights_.size()) - 1);
+  return std::min(firstEndingBelow(y, false), int(heights_.size()) - 1);
 }
 
 void KanbanVisibleCardsModel::update() {

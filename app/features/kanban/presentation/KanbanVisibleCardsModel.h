@@ -91,8 +91,9 @@ class KanbanVisibleCardsModel
 
   // The delegate of `todoId`, at `row`, is `height` high now.
   Q_INVOKABLE void setMeasuredHeight(qint64 todoId, int row, double height);
-  // The row whose slot (the card, the space above it and the placeholder's space when it opens there) holds
-  // `y`, or -1 above the first slot and below the last card.
+  // The row whose slot (the card and the space above it) holds `y`, or -1 above the first slot and below the last
+  // card, all where the cards stand with no placeholder open: the target under a point does not depend on the
+  // target before it.
   [[nodiscard]] Q_INVOKABLE int slotAt(double y) const;
   // The top of the card at `row`, with the placeholder's space above it counted.
   [[nodiscard]] Q_INVOKABLE double rowTop(int row) const;
@@ -117,8 +118,9 @@ class KanbanVisibleCardsModel
   [[nodiscard]] double estimateOf(bool described) const;
   // Where the placeholder's space pushes the card at `row` down to.
   [[nodiscard]] double shiftAt(int row) const;
-  // The first row whose card ends below `y`.
-  [[nodiscard]] int firstEndingBelow(double y) const;
+  // The first row whose card ends below `y`: where the placeholder pushed it, or with `withGap` off where it stands
+  // with none open.
+  [[nodiscard]] int firstEndingBelow(double y, bool withGap = true) const;
 
   QPointer<KanbanCardsModel> cards_;
   double viewTop_ = 0;

@@ -8,6 +8,8 @@ Item {
     required property Flickable flickable
     property color fadeColor: ThemeProvider.scaffoldBackground
     readonly property color clearColor: Qt.rgba(fadeColor.r, fadeColor.g, fadeColor.b, 0)
+    // How far each fade reaches into the list.
+    readonly property real fadeWidth: 24
 
     x: flickable.x
     y: flickable.y
@@ -16,7 +18,7 @@ Item {
 
     Rectangle {
         visible: root.flickable.contentX > 0.5
-        width: 24
+        width: root.fadeWidth
         height: root.height
         gradient: Gradient {
             orientation: Gradient.Horizontal
@@ -27,7 +29,7 @@ Item {
     Rectangle {
         visible: root.flickable.contentX + root.flickable.width < root.flickable.contentWidth - 0.5
         x: root.width - width
-        width: 24
+        width: root.fadeWidth
         height: root.height
         gradient: Gradient {
             orientation: Gradient.Horizontal

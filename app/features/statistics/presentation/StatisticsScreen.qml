@@ -54,6 +54,18 @@ Item {
         started = true
     }
     Component.onCompleted: Qt.callLater(screen.startInStep)
+    // Scrolls the strip so that `chip` shows whole, clear of the edge fades: a chip that Tab reaches is seen
+    // before Enter picks its year.
+    function showChip(chip: Item): void {
+        const margin = fades.fadeWidth
+        let offset = chips.contentX
+        if (chip.x - margin < offset) offset = chip.x - margin
+        else if (chip.x + chip.width + margin > offset + chips.width) offset = chip.x + chip.width + margin - chips.width
+        offset = Math.max(chips.originX, Math.min(chips.originX + Math.max(0, chips.contentWidth - chips.width), offset))
+        if (offset === chips.contentX) return
+        chipSlide.stop()
+        chips.contentX = offset
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -78,15 +90,17 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: statistics.yearCount
             delegate: YearChip {
+                id: chip
                 required property int index
                 year: statistics.startYear + index
                 isSelected: year === statistics.synchronizer.currentYear
                 selectedColor: statistics.heatColor
                 y: (ListView.view.height - height) / 2
                 onTapped: statistics.synchronizer.scrollToYear(year)
+                onActiveFocusChanged: if (activeFocus) screen.showChip(chip)
             }
         }
-        EdgeFades { flickable: chips }
+        EdgeFades { id: fades; flickable: chips }
         AppButton {
             id: closeButton
             objectName: "statisticsClose"

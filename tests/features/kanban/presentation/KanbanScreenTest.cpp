@@ -157,6 +157,34 @@ class KanbanScreenTest : public test::AppMainFixture {
     }
   }
   [[nodiscard]] QObject* drag() const { return find("todoKanbanScreen")->property("drag").value<QObject*>(); }
+  // Holds the card until it lifts, carries it through `stops` (resting at each) and lets go at the last.
+  void carryThrough(QQuickItem* item, const std::vector<QPoint>& stops) {
+    ASSERT_NE(item, nullptr);
+    settle(600);
+    QPoint at = centreOf(item);
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(400);
+    for (const QPoint& stop : stops) {
+      for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(&window, at + (stop - at) * i / 4);
+        QTest::qWait(20);
+      }
+      at = stop;
+      QTest::qWait(100);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+  }
+  // The add button at the foot of the column titled `title`.
+  [[nodiscard]] QQuickItem* addButtonOf(const QString& title) const {
+    QQuickItem* box = column(title);
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "kanbanAddTaskButton" && isInside(item, "kanbanColumn") &&
+             std::abs(item->mapToScene({0, 0}).x() - box->mapToScene({0, 0}).x()) < 20;
+    });
+  }
+  // Whether a tooltip shows anywhere on the window.
+  [[nodiscard]] bool tooltipShown() const { return find("tooltipBubble") != nullptr; }
 };
 
 TEST_F(KanbanScreenTest, ShowsTheActiveProjectsTasksInOneColumnPerStatus) {
@@ -232,6 +260,65 @@ TEST_F(KanbanScreenTest, DraggingACardOntoAnotherColumnStoresItsStatusAndTheColu
   })) << shown();
   EXPECT_TRUE(stored().contains("Call the plumber: none/1"));
   EXPECT_EQ(cardTitles("Pending"), QStringList{});
+}
+
+// A release just below a column's last card lands after it, whether or not the pointer passed over that card
+// (whose placeholder opens above it and pushes it down) on the way.
+TEST_F(KanbanScreenTest, AReleaseBelowTheLastCardPutsTheCardLastWhateverThePath) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  struct Case {
+    const char* name;
+    bool overTheLastCard;
+    int below;  // px below the last card's bottom
+  };
+  const Case cases[] = {
+      {"straight, in the space under it", false, 4},     {"straight, over the add button", false, 14},
+      {"over it first, in the space under it", true, 4}, {"over it first, over the add button", true, 14},
+      {"over it first, further down", true, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QQuickItem* last = card("Call the plumber");
+    ASSERT_NE(last, nullptr);
+    const QRectF lastRect = sceneRect(last);
+    const QPoint below(int(lastRect.center().x()), int(lastRect.bottom()) + c.below);
+    std::vector<QPoint> stops;
+    if (c.overTheLastCard) stops.push_back(centreOf(last));
+    stops.push_back(below);
+    ASSERT_NO_FATAL_FAILURE(carryThrough(card("Plan the trip"), stops));
+    ASSERT_TRUE(test::waitUntil([&] {
+      return cardTitles("Pending") == QStringList{"Write the quarterly report", "Call the plumber", "Plan the trip"};
+    })) << shown();
+    // Back to its column, for the next case.
+    ASSERT_NO_FATAL_FAILURE(carry(card("Plan the trip"), centreOf(addButtonOf("In Progress"))));
+    ASSERT_TRUE(test::waitUntil([&] { return cardTitles("In Progress") == QStringList{"Plan the trip"}; })) << shown();
+  }
+}
+
+// The card's tooltip of its keys goes once the card is lifted, and neither the long press nor the cards it is
+// carried over bring one back.
+TEST_F(KanbanScreenTest, TheKeysTooltipGoesWhenTheDragStarts) {
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  settle(600);
+  QQuickItem* report = card("Write the quarterly report");
+  QTest::mouseMove(&window, centreOf(report));
+  ASSERT_TRUE(test::waitUntil([&] { return tooltipShown(); })) << "the resting pointer shows the keys";
+  QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, centreOf(report));
+  QTest::qWait(400);
+  ASSERT_TRUE(drag()->property("active").toBool());
+  EXPECT_FALSE(tooltipShown());
+  // Past the long press's time, resting over another card.
+  const QPoint over = centreOf(card("Call the plumber"));
+  for (int i = 1; i <= 4; ++i) {
+    QTest::mouseMove(&window, centreOf(report) + (over - centreOf(report)) * i / 4);
+    QTest::qWait(20);
+  }
+  QTest::qWait(900);
+  EXPECT_FALSE(tooltipShown());
+  shoot("kanban-dragging-no-tooltip-desktop-light.png");
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, over);
+  QTest::qWait(300);
+  EXPECT_FALSE(tooltipShown());
 }
 
 TEST_F(KanbanScreenTest, ADragCancelledByEscapeOrReleasedOverNothingStoresNothing) {

@@ -135,7 +135,7 @@ TEST_F(KanbanVisibleCardsModelTest, ThePinnedCardsAreBuiltWhereverTheyStand) {
   EXPECT_EQ(builtRows().size(), 13u);
 }
 
-TEST_F(KanbanVisibleCardsModelTest, TheSlotUnderAPointIncludesTheSpaceAboveTheCardAndThePlaceholdersSpace) {
+TEST_F(KanbanVisibleCardsModelTest, TheSlotUnderAPointIsTheCardAndTheSpaceAboveItWhereverThePlaceholderIs) {
   cards.setCards(cardsOf(3));
   // Cards at 0, 88 and 176, each 80 high; the column ends at 256.
   struct Case {
@@ -151,11 +151,14 @@ TEST_F(KanbanVisibleCardsModelTest, TheSlotUnderAPointIncludesTheSpaceAboveTheCa
       {"in the space above the second card", -1, 82, 1},
       {"on the last card", -1, 255, 2},
       {"below the last card", -1, 256, -1},
-      // A 50 px placeholder above the second card: it starts at 88, the second card at 146.
+      // A 50 px placeholder open above the second or the last card moves the cards below it, not the slots: the
+      // target under a point is the same wherever the pointer came from.
       {"on the placeholder", 1, 100, 1},
-      {"on the card under the placeholder", 1, 200, 1},
-      {"on the last card, pushed down", 1, 240, 2},
-      {"below the pushed last card", 1, 314, -1},
+      {"on the second card's place, the placeholder above it", 1, 160, 1},
+      {"on the last card's place, the placeholder above the second", 1, 200, 2},
+      {"on the last card's place, the placeholder above it", 2, 240, 2},
+      {"just below the last card's place, the placeholder above it", 2, 260, -1},
+      {"below the pushed last card", 2, 314, -1},
   };
   shown.setGapHeight(50);
   for (const Case& c : cases) {
