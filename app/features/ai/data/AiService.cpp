@@ -5,6 +5,7 @@
 #include <QPromise>
 #include <QStandardPaths>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
@@ -331,24 +332,41 @@ QFuture<Json> AiService::generateChatObject(const std::vector<AiMessage>& conver
   return generateAnswer<Json>(model, chatRequest(conversation, statusNames), [](const Json& answer) { return answer; });
 }
 
+struct AiService::ChatPieces {
+  std::mutex lock;
+  QString text;
+  bool posted = false;  // a delivery is queued that will take the text
+};
+
 QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiModel model, QObject* context,
                               std::function<void(const QString&)> onPiece, std::int64_t chatId) {
   const std::vector<EngineMessage> messages = engineMessages(conversation);
   const GenerationSettings settings = generationSettings(chatCapacity::kChatAnswerTokens, 0.8F, options_.seed);
-  // Pieces and the end travel through this service's event queue, so every piece is delivered before the
-  // returned future finishes.
   auto promise = std::make_shared<QPromise<void>>();
   QFuture<void> future = promise->future();
   promise->start();
-  const QPointer<QObject> receiver(context);
-  auto deliver = [this, receiver, onPiece = std::move(onPiece)](const std::string& piece) {
-    const QString text = QString::fromStdString(piece);
-    QMetaObject::invokeMethod(
-        this,
-        [receiver, onPiece, text] {
-          if (receiver && onPiece) onPiece(text);
-        },
-        Qt::QueuedConnection);
+  // The worker adds each piece to the stream's text and queues one delivery for whatever gathers until the UI
+  // thread takes it: however fast the model writes, the UI thread gets at most one call per turn of its event
+  // loop, and the two threads share nothing but that text under its lock. Deliveries and the end travel through
+  // this service's event queue, so every piece is delivered before the returned future finishes.
+  const quint64 stream = ++lastChatStream_;
+  auto pieces = std::make_shared<ChatPieces>();
+  chatSinks_.emplace(stream, ChatSink{QPointer<QObject>(context), std::move(onPiece), pieces});
+  auto deliver = [this, stream, pieces](const std::string& piece) {
+    bool post = false;
+    {
+      const std::lock_guard hold(pieces->lock);
+      pieces->text += QString::fromStdString(piece);
+      post = !std::exchange(pieces->posted, true);
+    }
+    if (post)
+      QMetaObject::invokeMethod(
+          this, [this, stream] { deliverChatPieces(stream); }, Qt::QueuedConnection);
+  };
+  const auto end = [this, stream, promise, chatId] {
+    deliverChatPieces(stream);
+    chatSinks_.erase(stream);
+    forgetChatReply(chatId, promise);
   };
   // Cancelling the returned future stops the generation at the next token.
   runModelTask<void>(model,
@@ -358,12 +376,12 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
                                          stopOrCancel, deliver);
                      })
       .then(this,
-            [this, promise, chatId] {
-              forgetChatReply(chatId, promise);
+            [promise, end] {
+              end();
               promise->finish();
             })
-      .onFailed(this, [this, promise, chatId] {
-        forgetChatReply(chatId, promise);
+      .onFailed(this, [promise, end] {
+        end();
         try {
           throw;
         } catch (...) {
@@ -373,6 +391,21 @@ QFuture<void> AiService::chat(const std::vector<AiMessage>& conversation, AiMode
       });
   if (chatId > 0) chatReplies_.emplace(chatId, promise);
   return future;
+}
+
+void AiService::deliverChatPieces(quint64 stream) {
+  const auto found = chatSinks_.find(stream);
+  if (found == chatSinks_.end()) return;
+  QString text;
+  {
+    const std::lock_guard hold(found->second.pieces->lock);
+    text = std::exchange(found->second.pieces->text, QString());
+    found->second.pieces->posted = false;
+  }
+  if (text.isEmpty() || !found->second.receiver || !found->second.onPiece) return;
+  // A copy: the callback may end the stream, which forgets the sink.
+  const std::function<void(const QString&)> onPiece = found->second.onPiece;
+  onPiece(text);
 }
 
 void AiService::stopChatReplies(std::int64_t chatId) {

@@ -154,6 +154,8 @@ class AiService : public QObject {
   void prepareModelTask(std::optional<AiModel> model);
   void stopRunningGeneration();
   void forgetChatReply(std::int64_t chatId, const std::shared_ptr<QPromise<void>>& reply);
+  // Hands the pieces a chat stream's worker has written since the last call to its callback (UI thread).
+  void deliverChatPieces(quint64 stream);
 
   // Worker-thread steps.
   LlamaEngine& engine();
@@ -176,6 +178,18 @@ class AiService : public QObject {
   std::atomic<int> loadedMirror_{-1};     // the worker's loaded model for UI-thread reads
   // The unfinished replies of stored chats (UI thread).
   std::multimap<std::int64_t, std::shared_ptr<QPromise<void>>> chatReplies_;
+  // The text a chat stream's worker has written and the UI thread has not taken yet; shared by the two threads,
+  // always under its lock.
+  struct ChatPieces;
+  // Where a chat stream's pieces go. Only the UI thread touches it, so the caller's callback and whatever it
+  // holds are never copied or destroyed on the worker.
+  struct ChatSink {
+    QPointer<QObject> receiver;
+    std::function<void(const QString&)> onPiece;
+    std::shared_ptr<ChatPieces> pieces;
+  };
+  std::map<quint64, ChatSink> chatSinks_;
+  quint64 lastChatStream_ = 0;
 
   // Owned by the worker thread.
   std::unique_ptr<LlamaEngine> engine_;

@@ -108,7 +108,10 @@ void ChatReplyNotifier::stop(std::int64_t chatId) {
   const auto found = running_.find(chatId);
   if (found == running_.end() || !found->second.reply.streaming) return;
   found->second.work.cancel();
-  finish(chatId, found->second.serial, found->second.reply.text);
+  // Copies: finishing erases the reply they belong to.
+  const quint64 serial = found->second.serial;
+  const QString text = found->second.reply.text;
+  finish(chatId, serial, text);
 }
 
 void ChatReplyNotifier::discard(std::int64_t chatId) {
@@ -122,8 +125,9 @@ void ChatReplyNotifier::discard(std::int64_t chatId) {
 void ChatReplyNotifier::finish(std::int64_t chatId, quint64 serial, const QString& text, std::vector<TaskDraft> tasks,
                                bool linked) {
   if (!current(chatId, serial)) return;
-  running_.erase(chatId);
+  // Taken before the reply goes: `text` may be the reply's own.
   const QString reply = text.trimmed();
+  running_.erase(chatId);
   if (!reply.isEmpty()) {
     std::optional<ChatProposal> proposal;
     if (!tasks.empty()) proposal.emplace(0, std::move(tasks), linked);

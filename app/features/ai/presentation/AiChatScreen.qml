@@ -94,6 +94,7 @@ Item {
             required property string text
             required property string html
             required property string openHtml
+            required property ChatBlocksModel blocks
             required property bool streaming
             required property bool continued
             required property bool more
@@ -111,6 +112,7 @@ Item {
                     text: entry.text
                     html: entry.html
                     openHtml: entry.openHtml
+                    blocks: entry.blocks
                     continued: entry.continued
                     streaming: entry.streaming && chat.busy
                     onLinkClicked: link => chat.openLink(link)

@@ -77,11 +77,11 @@ void AiChatScreenModel::bind(ProviderScope& scope) {
   statuses_.bind(scope);
   if (repo_) {
     replies_ = scope.readShared(chatReplyNotifier);
+    // Pieces show at most once a frame, however fast they come.
     connect(replies_.get(), &ChatReplyNotifier::pieceArrived, this, [this](qint64 chatId, const QString& piece) {
-      if (chatId != chatId_ || !streaming_) return;
-      messages_.appendPiece(piece);
-      emit scrollToEndRequested();
+      if (chatId == chatId_ && streaming_) messages_.appendPiece(piece);
     });
+    connect(&messages_, &ChatMessagesModel::replyGrew, this, &AiChatScreenModel::scrollToEndRequested);
     connect(replies_.get(), &ChatReplyNotifier::replyEnded, this, [this](qint64 chatId, const QString& text) {
       if (chatId != chatId_) return;
       if (!loaded_) readAgain_ = true;
@@ -134,7 +134,10 @@ void AiChatScreenModel::takeUpReply() {
   const ChatReplyNotifier::Reply* reply = replies_ ? replies_->reply(chatId_) : nullptr;
   if (reply == nullptr) return;
   messages_.beginReply();
-  if (!reply->text.isEmpty()) messages_.appendPiece(reply->text);
+  if (!reply->text.isEmpty()) {
+    messages_.appendPiece(reply->text);
+    messages_.showPieces();
+  }
   busy_ = true;
   streaming_ = reply->streaming;
 }

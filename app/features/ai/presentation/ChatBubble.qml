@@ -10,8 +10,10 @@ Item {
     id: bubble
     property bool isUser: false
     property string text
-    // The assistant's rich text; of a reply being written, its finished blocks and its open one.
+    // The assistant's rich text; of a reply being written, its finished blocks (each laid out once, in a view of its
+    // own) and its open one.
     property string html
+    property ChatBlocksModel blocks: null
     property string openHtml
     property bool streaming: false
     property bool continued: false
@@ -86,12 +88,21 @@ Item {
                 height: visible ? 28 : 0
                 color: ThemeProvider.secondaryForeground
             }
-            // Two views, so that a piece lays out only the open block again.
+            // A piece lays out only the open block again; a finished block adds a view.
             ChatRichText {
                 width: assistantColumn.width
                 html: bubble.isUser ? "" : bubble.html
                 fontStyle: bubble.bodyStyle
                 onLinkClicked: link => bubble.linkClicked(link)
+            }
+            Repeater {
+                model: bubble.isUser ? null : bubble.blocks
+                delegate: ChatRichText {
+                    required html
+                    width: assistantColumn.width
+                    fontStyle: bubble.bodyStyle
+                    onLinkClicked: link => bubble.linkClicked(link)
+                }
             }
             ChatRichText {
                 width: assistantColumn.width

@@ -123,8 +123,9 @@ bool StreamingMarkdown::append(const QString& piece) {
   const qsizetype start = openBlockStart();
   const bool settled = start != settledEnd_;
   if (settled) {
+    QString html = ChatMarkdown::toSafeHtml(text_.mid(settledEnd_, start - settledEnd_));
+    if (!html.isEmpty()) settled_.push_back(std::move(html));
     settledEnd_ = start;
-    settledHtml_ = ChatMarkdown::toSafeHtml(text_.left(settledEnd_));
   }
   openHtml_ = ChatMarkdown::toSafeHtml(text_.mid(settledEnd_));
   return settled;

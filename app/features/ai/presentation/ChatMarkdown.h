@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <vector>
 
 namespace vellora {
 
@@ -20,15 +21,16 @@ class ChatMarkdown {
 };
 
 // The rich text of a reply that is still growing, in two parts: the blocks that a later piece can no longer
-// change (rendered again only when another block is complete) and the open block at the end (rendered again for
-// every piece). So a piece costs the rendering of one block, however long the reply already is.
+// change, each rendered once from its own text when it is complete, and the open block at the end (rendered
+// again for every piece). So a piece costs the rendering of one block, however long the reply already is.
 class StreamingMarkdown {
  public:
-  // Adds a piece at the end; true when the finished blocks changed with it.
+  // Adds a piece at the end; true when blocks were finished with it.
   bool append(const QString& piece);
   [[nodiscard]] const QString& text() const { return text_; }
-  // The finished blocks and the open one; either may be empty.
-  [[nodiscard]] const QString& settledHtml() const { return settledHtml_; }
+  // The rich text of the finished blocks, in order (a piece that finishes several at once gives one for all),
+  // and of the open one; the open one may be empty.
+  [[nodiscard]] const std::vector<QString>& settledBlocks() const { return settled_; }
   [[nodiscard]] const QString& openHtml() const { return openHtml_; }
 
  private:
@@ -38,7 +40,7 @@ class StreamingMarkdown {
 
   QString text_;
   qsizetype settledEnd_ = 0;
-  QString settledHtml_;
+  std::vector<QString> settled_;
   QString openHtml_;
 };
 

@@ -17,24 +17,54 @@ qsizetype lastBreak(qsizetype from, qsizetype to, IsBreak isBreak) {
 
 }  // namespace
 
+QVariant ChatBlocksModel::data(const QModelIndex& index, int role) const {
+  if (index.parent().isValid() || index.row() < 0 || index.row() >= rowCount() || role != Qt::UserRole) return {};
+  return blocks_[std::size_t(index.row())];
+}
+
+void ChatBlocksModel::add(const std::vector<QString>& blocks, std::size_t from) {
+  if (from >= blocks.size()) return;
+  beginInsertRows({}, int(blocks_.size()), int(blocks_.size() + blocks.size() - from) - 1);
+  blocks_.insert(blocks_.end(), blocks.begin() + std::ptrdiff_t(from), blocks.end());
+  endInsertRows();
+}
+
+void ChatBlocksModel::clear() {
+  if (blocks_.empty()) return;
+  beginResetModel();
+  blocks_.clear();
+  endResetModel();
+}
+
+ChatMessagesModel::ChatMessagesModel(QObject* parent) : QAbstractListModel(parent) {
+  frame_.setSingleShot(true);
+  frame_.setTimerType(Qt::PreciseTimer);
+  frame_.setInterval(kFrameMs);
+  connect(&frame_, &QTimer::timeout, this, &ChatMessagesModel::showPieces);
+}
+
+qsizetype ChatMessagesModel::partEnd(const QString& text, qsizetype start, qsizetype partLength) {
+  const qsizetype window = start + partLength;
+  const qsizetype half = start + partLength / 2;
+  // A cut after a blank line keeps markdown blocks whole; after a line or a word it keeps words whole.
+  qsizetype cut = lastBreak(half, window, [&text](qsizetype at) {
+    return at >= 2 && text.at(at - 1) == QLatin1Char('\n') && text.at(at - 2) == QLatin1Char('\n');
+  });
+  if (cut == 0) cut = lastBreak(half, window, [&text](qsizetype at) { return text.at(at - 1) == '\n'; });
+  if (cut == 0) cut = lastBreak(half, window, [&text](qsizetype at) { return text.at(at - 1).isSpace(); });
+  if (cut == 0) {
+    cut = window;
+    if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate()) --cut;
+  }
+  return cut;
+}
+
 std::vector<qsizetype> ChatMessagesModel::partEnds(const QString& text, qsizetype partLength) {
   std::vector<qsizetype> ends;
   qsizetype start = 0;
   while (text.size() - start > partLength) {
-    const qsizetype window = start + partLength;
-    const qsizetype half = start + partLength / 2;
-    // A cut after a blank line keeps markdown blocks whole; after a line or a word it keeps words whole.
-    qsizetype cut = lastBreak(half, window, [&text](qsizetype at) {
-      return at >= 2 && text.at(at - 1) == QLatin1Char('\n') && text.at(at - 2) == QLatin1Char('\n');
-    });
-    if (cut == 0) cut = lastBreak(half, window, [&text](qsizetype at) { return text.at(at - 1) == '\n'; });
-    if (cut == 0) cut = lastBreak(half, window, [&text](qsizetype at) { return text.at(at - 1).isSpace(); });
-    if (cut == 0) {
-      cut = window;
-      if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate()) --cut;
-    }
-    ends.push_back(cut);
-    start = cut;
+    start = partEnd(text, start, partLength);
+    ends.push_back(start);
   }
   ends.push_back(text.size());
   return ends;
@@ -76,34 +106,51 @@ qsizetype ChatMessagesModel::characterCount() const {
   return count;
 }
 
+int ChatMessagesModel::replyRows() const {
+  if (!reply_) return 0;
+  return reply_->showAll ? int(reply_->ends.size()) + 1 : 1;
+}
+
 int ChatMessagesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shownRows() + (reply_ ? 1 : 0);
+  return parent.isValid() ? 0 : shownRows() + replyRows();
+}
+
+QVariant ChatMessagesModel::replyData(int part, int role) const {
+  const Reply& reply = *reply_;
+  const bool growing = part == int(reply.ends.size());
+  const qsizetype start = part == 0 ? 0 : reply.ends[std::size_t(part - 1)];
+  switch (role) {
+    case IsUserRole:
+      return false;
+    case TextRole:
+      return growing ? reply.growing.text() : reply.text.mid(start, reply.ends[std::size_t(part)] - start);
+    case BlocksRole:
+      return QVariant::fromValue<QObject*>(growing ? const_cast<ChatBlocksModel*>(&blocks_) : nullptr);
+    case HtmlRole: {
+      if (growing) return QString();
+      std::optional<QString>& html = reply.html[std::size_t(part)];
+      if (!html) html = ChatMarkdown::toSafeHtml(reply.text.mid(start, reply.ends[std::size_t(part)] - start));
+      return *html;
+    }
+    case OpenHtmlRole:
+      return growing ? reply.growing.openHtml() : QString();
+    case StreamingRole:
+      return growing;
+    case ProposalRole:
+      return QVariant::fromValue<QObject*>(nullptr);
+    case ContinuedRole:
+      return part > 0;
+    case MoreRole:
+      return !reply.showAll && !reply.ends.empty();
+    default:
+      return {};
+  }
 }
 
 QVariant ChatMessagesModel::data(const QModelIndex& index, int role) const {
   const int row = index.row();
   if (index.parent().isValid() || row < 0 || row >= rowCount()) return {};
-  if (row == shownRows()) {
-    switch (role) {
-      case IsUserRole:
-        return false;
-      case TextRole:
-        return reply_->text();
-      case HtmlRole:
-        return reply_->settledHtml();
-      case OpenHtmlRole:
-        return reply_->openHtml();
-      case StreamingRole:
-        return true;
-      case ProposalRole:
-        return QVariant::fromValue<QObject*>(nullptr);
-      case ContinuedRole:
-      case MoreRole:
-        return false;
-      default:
-        return {};
-    }
-  }
+  if (row >= shownRows()) return replyData(row - shownRows(), role);
   const Place at = place(row);
   const Row& entry = messages_[std::size_t(at.message)];
   const bool lastShown = at.part == entry.shown - 1;
@@ -128,24 +175,27 @@ QVariant ChatMessagesModel::data(const QModelIndex& index, int role) const {
       return at.part > 0;
     case MoreRole:
       return lastShown && entry.shown < int(entry.ends.size());
+    case BlocksRole:
+      return QVariant::fromValue<QObject*>(nullptr);
     default:
       return {};
   }
 }
 
 QHash<int, QByteArray> ChatMessagesModel::roleNames() const {
-  return {{IsUserRole, "isUser"},       {TextRole, "text"},
-          {HtmlRole, "html"},           {OpenHtmlRole, "openHtml"},
-          {StreamingRole, "streaming"}, {ProposalRole, "proposal"},
-          {ContinuedRole, "continued"}, {MoreRole, "more"}};
+  return {{IsUserRole, "isUser"},       {TextRole, "text"},           {HtmlRole, "html"},
+          {OpenHtmlRole, "openHtml"},   {StreamingRole, "streaming"}, {ProposalRole, "proposal"},
+          {ContinuedRole, "continued"}, {MoreRole, "more"},           {BlocksRole, "blocks"}};
 }
 
 void ChatMessagesModel::setMessages(std::vector<Message> messages) {
   const int before = rowCount();
+  frame_.stop();
   if (before > 0) {
     beginRemoveRows({}, 0, before - 1);
     messages_.clear();
     reply_.reset();
+    blocks_.clear();
     countRows();
     endRemoveRows();
   }
@@ -179,28 +229,108 @@ void ChatMessagesModel::beginReply() {
 
 void ChatMessagesModel::appendPiece(const QString& piece) {
   if (!reply_ || piece.isEmpty()) return;
-  const bool settled = reply_->append(piece);
-  const QModelIndex last = index(shownRows());
-  QList<int> roles{TextRole, OpenHtmlRole};
-  if (settled) roles.append(HtmlRole);
-  emit dataChanged(last, last, roles);
+  reply_->pending += piece;
+  if (!frame_.isActive()) frame_.start();
+}
+
+void ChatMessagesModel::showPieces() {
+  frame_.stop();
+  if (!reply_ || reply_->pending.isEmpty()) return;
+  Reply& reply = *reply_;
+  QString piece = std::exchange(reply.pending, QString());
+  if (reply.text.isEmpty()) {
+    // The reply is shown and stored trimmed: blanks before it would move its cuts.
+    qsizetype first = 0;
+    while (first < piece.size() && piece.at(first).isSpace()) ++first;
+    piece.remove(0, first);
+    if (piece.isEmpty()) return;
+  }
+  reply.text += piece;
+  const int first = shownRows();
+  const std::size_t partsBefore = reply.ends.size();
+  // Parts whose window the text has passed are finished: a later piece cannot move their cuts.
+  std::vector<qsizetype> cuts;
+  qsizetype start = partsBefore == 0 ? 0 : reply.ends.back();
+  while (reply.text.size() - start > kPartLength) {
+    start = partEnd(reply.text, start, kPartLength);
+    cuts.push_back(start);
+  }
+  if (cuts.empty()) {
+    if (!reply.showAll && partsBefore > 0) return;  // the growing part is behind "Show more"
+    const std::size_t blocksBefore = reply.growing.settledBlocks().size();
+    reply.growing.append(piece);
+    blocks_.add(reply.growing.settledBlocks(), blocksBefore);
+    const QModelIndex last = index(first + int(partsBefore));
+    emit dataChanged(last, last, {TextRole, OpenHtmlRole});
+    emit replyGrew();
+    return;
+  }
+  const auto finish = [&] {
+    reply.ends.insert(reply.ends.end(), cuts.begin(), cuts.end());
+    reply.html.resize(reply.ends.size());
+    reply.growing = StreamingMarkdown();
+    blocks_.clear();
+    if (reply.showAll) {
+      reply.growing.append(reply.text.mid(start));
+      blocks_.add(reply.growing.settledBlocks(), 0);
+    }
+  };
+  if (reply.showAll) {
+    const int growingRow = first + int(partsBefore);
+    beginInsertRows({}, growingRow + 1, growingRow + int(cuts.size()));
+    finish();
+    endInsertRows();
+    // The part that grew is finished: its row now shows it whole.
+    emit dataChanged(index(growingRow), index(growingRow));
+    emit countChanged();
+    emit replyGrew();
+    return;
+  }
+  finish();
+  // The first row shows the first part, finished now, and offers the rest.
+  if (partsBefore == 0) {
+    emit dataChanged(index(first), index(first));
+    emit replyGrew();
+  }
 }
 
 void ChatMessagesModel::endReply(const QString& text) {
   if (!reply_) return;
+  frame_.stop();
   const int at = shownRows();
+  const int before = replyRows();
   if (text.isEmpty()) {
-    beginRemoveRows({}, at, at);
+    beginRemoveRows({}, at, at + before - 1);
     reply_.reset();
+    blocks_.clear();
     endRemoveRows();
     emit countChanged();
     return;
   }
-  // The row stays and becomes the message (its first part), so its delegate is kept.
-  reply_.reset();
-  messages_.push_back(makeRow({false, text}));
-  countRows();
-  emit dataChanged(index(at), index(at));
+  // The rows stay and become the message's, showing as many of its parts as the reply showed, so their
+  // delegates are kept; each is rendered once more, whole.
+  Row row = makeRow({false, text});
+  if (reply_->showAll) row.shown = int(row.ends.size());
+  const int after = row.shown;
+  const auto commit = [&] {
+    reply_.reset();
+    blocks_.clear();
+    messages_.push_back(std::move(row));
+    countRows();
+  };
+  if (after < before) {
+    beginRemoveRows({}, at + after, at + before - 1);
+    commit();
+    endRemoveRows();
+  } else if (after > before) {
+    beginInsertRows({}, at + before, at + after - 1);
+    commit();
+    endInsertRows();
+  } else {
+    commit();
+  }
+  emit dataChanged(index(at), index(at + std::min(before, after) - 1));
+  if (after != before) emit countChanged();
 }
 
 void ChatMessagesModel::setProposal(int index, ChatProposalModel* proposal) {
@@ -212,6 +342,19 @@ void ChatMessagesModel::setProposal(int index, ChatProposalModel* proposal) {
 }
 
 void ChatMessagesModel::showMore(int row) {
+  if (reply_ && row == shownRows() && !reply_->showAll && !reply_->ends.empty()) {
+    // The growing reply: every part shows from now on, the growing one too.
+    beginInsertRows({}, row + 1, row + int(reply_->ends.size()));
+    reply_->showAll = true;
+    reply_->growing = StreamingMarkdown();
+    reply_->growing.append(reply_->text.mid(reply_->ends.back()));
+    blocks_.clear();
+    blocks_.add(reply_->growing.settledBlocks(), 0);
+    endInsertRows();
+    emit dataChanged(index(row), index(row), {MoreRole});
+    emit countChanged();
+    return;
+  }
   if (row < 0 || row >= shownRows()) return;
   const int message = place(row).message;
   Row& entry = messages_[std::size_t(message)];

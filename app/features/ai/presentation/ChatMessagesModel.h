@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -12,17 +13,42 @@
 
 namespace vellora {
 
-// The conversation as the chat screen draws it: the messages in order and, while a reply is produced, one more
-// assistant row at the end that grows piece by piece. Rows are inserted and changed, never reset; a piece
-// changes only the last row. A message longer than kPartLength is cut into parts at paragraph, line or word
-// breaks; a row shows one part, so no bubble lays out more than a part, and a long message first shows only its
-// first part, with the rest a showMore away (each part then a row of its own, built as the view reaches it). An
-// assistant part's rich text is rendered when a view first reads it.
-// Roles: "isUser"; "text" (the row's part); "html" (an assistant part's rich text; of a growing reply, its
-// finished blocks); "openHtml" (of a growing reply, its open block; empty otherwise); "streaming" (the growing
-// reply's row); "proposal" (the ChatProposalModel shown under the message's last row, or null); "continued" (the
-// row goes on with the message of the row before); "more" (the message has parts after this row that are not
-// shown yet).
+// The finished blocks of the growing reply's last part, each a row whose "html" is its rich text: a bubble shows
+// each in a view of its own, so a finished block is laid out once, and a new one adds one row.
+class ChatBlocksModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The chat's messages model has one")
+
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(blocks_.size());
+  }
+  [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+  [[nodiscard]] QHash<int, QByteArray> roleNames() const override { return {{Qt::UserRole, "html"}}; }
+  // Adds the blocks of `blocks` from the `from`-th on.
+  void add(const std::vector<QString>& blocks, std::size_t from);
+  void clear();
+
+ private:
+  std::vector<QString> blocks_;
+};
+
+// The conversation as the chat screen draws it: the messages in order and, while a reply is produced, the reply at
+// the end, growing piece by piece. Rows are inserted and changed, never reset. A message longer than kPartLength is
+// cut into parts at paragraph, line or word breaks; a row shows one part, so no bubble lays out more than a part,
+// and a long message first shows only its first part, with the rest a showMore away (each part then a row of its
+// own, built as the view reaches it). The growing reply is cut the same way as it grows, at the places its whole
+// text will be cut, so it keeps its "Show more" while it streams and its rows when it ends. Pieces are taken at
+// once but shown at most once a frame, and showing them costs the growing part's last block: a finished part or
+// block is not rendered again while the reply grows. An assistant part's rich text is rendered when a view first
+// reads it.
+// Roles: "isUser"; "text" (the row's part); "html" (an assistant part's rich text; empty for the growing part);
+// "blocks" (the growing part's finished blocks, a ChatBlocksModel; null for every other row); "openHtml" (of the
+// growing part, its open block; empty otherwise); "streaming" (the growing part's row); "proposal" (the
+// ChatProposalModel shown under the message's last row, or null); "continued" (the row goes on with the message of the
+// row before); "more" (the message has parts after this row that are not shown yet).
 class ChatMessagesModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT
@@ -38,18 +64,21 @@ class ChatMessagesModel : public QAbstractListModel {
     StreamingRole,
     ProposalRole,
     ContinuedRole,
-    MoreRole
+    MoreRole,
+    BlocksRole
   };
 
   // The most characters a row shows: a few screens of text, laid out within a frame.
   static constexpr qsizetype kPartLength = 6000;
+  // How long pieces gather before they are shown: a frame.
+  static constexpr int kFrameMs = 16;
 
   struct Message {
     bool isUser = false;
     QString text;
   };
 
-  using QAbstractListModel::QAbstractListModel;
+  explicit ChatMessagesModel(QObject* parent = nullptr);
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -61,8 +90,8 @@ class ChatMessagesModel : public QAbstractListModel {
   // The characters of every message together.
   [[nodiscard]] qsizetype characterCount() const;
   [[nodiscard]] bool replying() const { return reply_.has_value(); }
-  // The growing reply's text so far; empty without one.
-  [[nodiscard]] QString replyText() const { return reply_ ? reply_->text() : QString(); }
+  // The growing reply's text so far, shown or not yet; empty without one.
+  [[nodiscard]] QString replyText() const { return reply_ ? reply_->text + reply_->pending : QString(); }
 
   // The proposal shown under the message at `index`, or null.
   [[nodiscard]] ChatProposalModel* proposal(int index) const {
@@ -74,8 +103,10 @@ class ChatMessagesModel : public QAbstractListModel {
   void append(Message message);
   // Starts the growing reply's row, empty.
   void beginReply();
-  // Adds a piece to the growing reply.
+  // Adds a piece to the growing reply; it shows with the next frame.
   void appendPiece(const QString& piece);
+  // Shows the pieces that wait for the next frame now.
+  void showPieces();
   // Ends the growing reply: its row becomes the assistant message `text`, or goes when `text` is empty.
   void endReply(const QString& text);
   // Shows `proposal` under the message at `index` (null: none).
@@ -87,9 +118,14 @@ class ChatMessagesModel : public QAbstractListModel {
   // break, else line break, else space in the second half of each window, else at the window's end (never
   // inside a surrogate pair).
   [[nodiscard]] static std::vector<qsizetype> partEnds(const QString& text, qsizetype partLength = kPartLength);
+  // The end of the part that starts at `start`, when the text goes on past its window (a cut that text added later
+  // cannot move).
+  [[nodiscard]] static qsizetype partEnd(const QString& text, qsizetype start, qsizetype partLength = kPartLength);
 
  signals:
   void countChanged();
+  // Pieces of the growing reply were shown.
+  void replyGrew();
 
  private:
   struct Row {
@@ -105,7 +141,19 @@ class ChatMessagesModel : public QAbstractListModel {
     int part;
   };
 
+  // The reply being written: its finished parts, and the last one, growing.
+  struct Reply {
+    QString text;                                      // shown so far, from its first character that is not a blank
+    QString pending;                                   // received, shown with the next frame
+    std::vector<qsizetype> ends;                       // where the finished parts end
+    StreamingMarkdown growing;                         // the last part
+    bool showAll = false;                              // "Show more" was pressed: every part shows as it comes
+    mutable std::vector<std::optional<QString>> html;  // the finished parts' rich text
+  };
+
   static Row makeRow(Message message);
+  [[nodiscard]] int replyRows() const;
+  [[nodiscard]] QVariant replyData(int part, int role) const;
   [[nodiscard]] Place place(int row) const;
   [[nodiscard]] int firstRow(int message) const { return firstRows_[std::size_t(message)]; }
   [[nodiscard]] int shownRows() const { return firstRows_.empty() ? 0 : firstRows_.back(); }
@@ -115,7 +163,9 @@ class ChatMessagesModel : public QAbstractListModel {
   std::vector<Row> messages_;
   // The first row of each message, and after the last the number of rows the messages show.
   std::vector<int> firstRows_{0};
-  std::optional<StreamingMarkdown> reply_;
+  std::optional<Reply> reply_;
+  ChatBlocksModel blocks_;  // the growing part's
+  QTimer frame_;
 };
 
 }  // namespace vellora

@@ -67,24 +67,36 @@ TEST(ChatMarkdownTest, OnlyWebAndMailLinksOpen) {
   for (const Case& c : cases) EXPECT_EQ(!ChatMarkdown::openableLink(c.link).isEmpty(), c.opens) << c.link;
 }
 
+// The finished blocks' rich text, together.
+QString settled(const StreamingMarkdown& reply) {
+  QString all;
+  for (const QString& block : reply.settledBlocks()) all += block;
+  return all;
+}
+
 TEST(ChatMarkdownTest, AGrowingReplyRendersOnlyItsOpenBlockAgain) {
   StreamingMarkdown reply;
   EXPECT_FALSE(reply.append("First para"));
-  EXPECT_TRUE(reply.settledHtml().isEmpty());
+  EXPECT_TRUE(reply.settledBlocks().empty());
   EXPECT_TRUE(shown(reply.openHtml()).contains("First para"));
   EXPECT_FALSE(reply.append("graph.\n\n"));
   EXPECT_TRUE(reply.append("Second")) << "a new block after a blank line settles the first";
-  EXPECT_TRUE(shown(reply.settledHtml()).contains("First paragraph."));
+  ASSERT_EQ(reply.settledBlocks().size(), 1U);
+  EXPECT_TRUE(shown(settled(reply)).contains("First paragraph."));
   EXPECT_EQ(shown(reply.openHtml()).trimmed(), "Second");
   EXPECT_FALSE(reply.append(" one")) << "the open block grows";
   EXPECT_EQ(shown(reply.openHtml()).trimmed(), "Second one");
+  EXPECT_TRUE(reply.append(".\n\nThird"));
+  ASSERT_EQ(reply.settledBlocks().size(), 2U) << "a finished block is added, the ones before stay as they were";
+  EXPECT_FALSE(shown(reply.settledBlocks()[1]).contains("First")) << "each block is rendered from its own text";
+  EXPECT_TRUE(shown(reply.settledBlocks()[1]).contains("Second one."));
 
   // A blank line inside a fenced code block ends no block.
   StreamingMarkdown code;
   code.append("```\nline one\n\nline two\n");
-  EXPECT_TRUE(code.settledHtml().isEmpty());
+  EXPECT_TRUE(code.settledBlocks().empty());
   code.append("```\n\nAfter");
-  EXPECT_TRUE(shown(code.settledHtml()).contains("line two"));
+  EXPECT_TRUE(shown(settled(code)).contains("line two"));
   EXPECT_EQ(shown(code.openHtml()).trimmed(), "After");
   EXPECT_EQ(code.text(), "```\nline one\n\nline two\n```\n\nAfter");
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "TinyModelWriter.h"
+#include "core/storage/LocaleStorageImpl.h"
 
 namespace vellora::test {
 
@@ -40,6 +41,14 @@ AiService::Options AiTestModels::options(std::uint32_t seed) const {
   options.seed = seed;
   options.speechRuntimeFolder = QStringLiteral(VELLORA_FAKE_LITERT_FOLDER);
   return options;
+}
+
+ReadyTaskModel::ReadyTaskModel(const QString& preferencesFile) {
+  models.installModelFile(AiModel::qwen06b);
+  service = std::make_unique<AiService>(
+      std::make_shared<LocaleStorageImpl>(std::make_shared<PreferenceStore>(preferencesFile)), models.options());
+  service->setSelectedModel(AiModelKind::task, AiModel::qwen06b).waitForFinished();
+  notifier = std::make_shared<AiModelsNotifier>(*service);
 }
 
 }  // namespace vellora::test

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "features/ai/data/AiModel.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/data/ModelCacheManager.h"
+#include "features/ai/notifiers/AiModelsNotifier.h"
 
 namespace vellora::test {
 
@@ -26,6 +28,17 @@ class AiTestModels {
 
  private:
   QTemporaryDir dir_;
+};
+
+// The ready task model of the chat screens: a tiny model installed in a cache of its own and selected (its
+// preferences in `preferencesFile`), the service over it and the models notifier, whose `loaded()` the caller
+// waits for.
+struct ReadyTaskModel {
+  explicit ReadyTaskModel(const QString& preferencesFile);
+
+  AiTestModels models;
+  std::unique_ptr<AiService> service;
+  std::shared_ptr<AiModelsNotifier> notifier;
 };
 
 }  // namespace vellora::test
