@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 226
+PLAIN_KEY_COUNT = 231
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -78,6 +78,7 @@ BRAZILIAN_OWN = {
     "onboarding_permissions_title", "onboarding_welcome_description", "onboarding_welcome_title", "rateThisApp",
     "reset", "search", "selectTime", "settings", "showLabels", "status", "todoDeleteFailed", "todoDeletedElsewhere", "todoListEmpty",
     "todoSaveFailed", "views",
+    "clearDataFailed", "projectSaveFailed", "statusSaveFailed",
 }
 
 # The keys the cat-speak table takes from Russian; it has its own text for all the others.
