@@ -407,7 +407,9 @@ TEST_F(HomeScreenTest, TheFocusRingFollowsThePagesAndTheDayPickedInTheHeatMap) {
   ASSERT_NO_FATAL_FAILURE(tap(heatMapDay()));
   ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
   ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(picked); }));
-  if (!focusIn("calendarGrid")) ASSERT_TRUE(tabTo("calendarGrid"));
+  if (!focusIn("calendarGrid")) {
+    ASSERT_TRUE(tabTo("calendarGrid"));
+  }
   ASSERT_TRUE(test::waitUntil([&] { return ringedDay() == picked.day(); })) << "ring on " << ringedDay();
   press(Qt::Key_Down);
   EXPECT_TRUE(test::waitUntil([&] { return ringedDay() == picked.day() + 7; })) << "on from the picked day";
