@@ -190,7 +190,10 @@ const QSet<QString> kBrazilianOwn{"aiCreatingTask",
                                   "todoDeletedElsewhere",
                                   "todoListEmpty",
                                   "todoSaveFailed",
-                                  "views"};
+                                  "views",
+                                  "clearDataFailed",
+                                  "projectSaveFailed",
+                                  "statusSaveFailed"};
 
 const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "aiChatCreateTasks",
@@ -267,7 +270,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 244);
+  ASSERT_EQ(kMessageKeyCount, 249);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -282,13 +285,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 244);
-  EXPECT_EQ(own["ru"], 244);
-  EXPECT_EQ(own["es"], 212);
-  EXPECT_EQ(own["kk"], 212);
-  EXPECT_EQ(own["pt"], 212);
-  EXPECT_EQ(own["pt_BR"], 44);
-  EXPECT_EQ(own["ru_CAT"], 181);
+  EXPECT_EQ(own["en"], 249);
+  EXPECT_EQ(own["ru"], 249);
+  EXPECT_EQ(own["es"], 217);
+  EXPECT_EQ(own["kk"], 217);
+  EXPECT_EQ(own["pt"], 217);
+  EXPECT_EQ(own["pt_BR"], 47);
+  EXPECT_EQ(own["ru_CAT"], 186);
 }
 
 TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {

@@ -5,8 +5,8 @@ import Vellora
 
 // Hours and minutes on two wheels; it closes its modal route with {hour, minute}, or without a result on cancel.
 // A wheel turns by a drag, by the mouse wheel (one entry per notch) and, with the keyboard on it, by Up and Down;
-// both wrap around. It opens with the keyboard on the hour: Left and Right go between the wheels, Enter confirms,
-// Tab goes on to the buttons.
+// both wrap around. It opens with the keyboard on the hour: Left and Right go between the wheels, Enter or Space
+// confirms, Tab goes on to the buttons.
 Item {
     id: root
     objectName: "timePickerDialog"
@@ -35,6 +35,7 @@ Item {
         Keys.onDownPressed: wheel.turn(1)
         Keys.onReturnPressed: root.confirm()
         Keys.onEnterPressed: root.confirm()
+        Keys.onSpacePressed: root.confirm()
         function turn(steps: int): void {
             if (steps !== 0 && count > 0) currentIndex = ((currentIndex + steps) % count + count) % count
         }
