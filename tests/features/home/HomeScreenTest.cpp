@@ -86,6 +86,13 @@ class HomeScreenTest : public test::AppMainFixture {
     return false;
   }
   QString title() { return find("calendarMonthTitle")->property("text").toString(); }
+  // The heat map's cell of `day`, once the month picker shows it.
+  QQuickItem* heatMapCell(const QDate& day) {
+    return findWhere([&](QQuickItem* item) {
+      return item->objectName() == "heatMapDay" && item->property("year").toInt() == day.year() &&
+             item->property("month").toInt() == day.month() && item->property("day").toInt() == day.day();
+    });
+  }
   // Every month grid made, shown or not.
   int gridsMade() const {
     int grids = 0;
@@ -215,12 +222,7 @@ TEST_F(HomeScreenTest, ADayPickedInTheHeatMapIsSelectedAndGetsTheNewTask) {
 
   ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
   ASSERT_NE(waitFor("statisticsScreen"), nullptr);
-  const auto heatMapDay = [&] {
-    return findWhere([&](QQuickItem* item) {
-      return item->objectName() == "heatMapDay" && item->property("year").toInt() == picked.year() &&
-             item->property("month").toInt() == picked.month() && item->property("day").toInt() == picked.day();
-    });
-  };
+  const auto heatMapDay = [&] { return heatMapCell(picked); };
   ASSERT_TRUE(test::waitUntil([&] { return heatMapDay() && heatMapDay()->property("taskCount").toInt() == 1; }))
       << "the picked day shows its task in the heat map";
   ASSERT_TRUE(test::waitUntil([&] { return sceneRect(find("statisticsScreen")).x() == 0; }));
@@ -367,6 +369,66 @@ TEST_F(HomeScreenTest, TheKeyboardWalksTheMonthGridAcrossMonthsAndSelectsADay) {
   EXPECT_TRUE(selected(today.day()));
   EXPECT_TRUE(test::waitUntil([&] { return tileTitles("homeDayList").contains("Dentist"); }))
       << tileTitles("homeDayList").join(", ").toStdString();
+}
+
+// The focus ring follows the keyboard's day onto every page the chevrons bring (its 1st, or today in today's
+// month), and a day picked in the heat map is where the keyboard goes on from.
+TEST_F(HomeScreenTest, TheFocusRingFollowsThePagesAndTheDayPickedInTheHeatMap) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  const QDate today = QDate::currentDate();
+  const auto ringedDay = [&] {
+    QQuickItem* cell = findWhere([&](QQuickItem* item) {
+      return item->objectName() == "dayCell" && sceneRect(find("calendarPager")).contains(sceneRect(item).center()) &&
+             ringShown(item->parentItem());
+    });
+    return cell ? cell->property("day").toInt() : 0;
+  };
+  ASSERT_TRUE(tabTo("calendarGrid"));
+  ASSERT_EQ(ringedDay(), today.day());
+
+  const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarNextButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(nextMonth) && ringedDay() == 1; }))
+      << title().toStdString() << ", ring on " << ringedDay() << ", focus on "
+      << (focused() ? focused()->objectName().toStdString() : "nothing");
+  shoot("home-calendar-ring-after-paging-desktop-light.png");
+  press(Qt::Key_Right);
+  ASSERT_TRUE(test::waitUntil([&] { return ringedDay() == 2; }));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarPreviousButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(today) && ringedDay() == today.day(); }))
+      << "ring on " << ringedDay();
+
+  // January or March of this year: the heat map opens on the current year with its first months in view.
+  const QDate picked(today.year(), today.month() == 1 ? 3 : 1, 10);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("calendarYearButton"));
+  ASSERT_NE(waitFor("statisticsScreen"), nullptr);
+  const auto heatMapDay = [&] { return heatMapCell(picked); };
+  ASSERT_TRUE(test::waitUntil([&] { return heatMapDay() && sceneRect(find("statisticsScreen")).x() == 0; }));
+  ASSERT_NO_FATAL_FAILURE(tap(heatMapDay()));
+  ASSERT_TRUE(test::waitUntil([&] { return find("statisticsScreen") == nullptr; }));
+  ASSERT_TRUE(test::waitUntil([&] { return title() == monthTitle(picked); }));
+  if (!focusIn("calendarGrid")) {
+    ASSERT_TRUE(tabTo("calendarGrid"));
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return ringedDay() == picked.day(); })) << "ring on " << ringedDay();
+  press(Qt::Key_Down);
+  EXPECT_TRUE(test::waitUntil([&] { return ringedDay() == picked.day() + 7; })) << "on from the picked day";
+}
+
+// The day list keeps its cards clear of the voice button floating at the page's lower right, as the list page
+// does: no card reaches under it, however far the list is scrolled.
+TEST_F(HomeScreenTest, TheDayListsCardsStayClearOfTheVoiceButton) {
+  ASSERT_NO_FATAL_FAILURE(openCalendar(1280, 720));
+  QQuickItem* voice = waitFor("voiceButton");
+  ASSERT_NE(voice, nullptr);
+  const QRectF button = sceneRect(voice);
+  const std::vector<QQuickItem*> cards = itemsNamed("todoTile", "homeDayList");
+  ASSERT_FALSE(cards.empty());
+  for (QQuickItem* card : cards)
+    EXPECT_LE(sceneRect(card).right(), button.left()) << card->property("title").toString().toStdString();
+  QQuickItem* create = find("sliverCreateButton");
+  ASSERT_NE(create, nullptr);
+  EXPECT_LE(sceneRect(create).right(), button.left());
 }
 
 TEST_F(HomeScreenTest, MobileShowsABarForBusyDaysAndSizesTheMonthToItsRows) {

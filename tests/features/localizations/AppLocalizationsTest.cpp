@@ -192,7 +192,10 @@ const QSet<QString> kBrazilianOwn{"aiCreatingTask",
                                   "todoDeletedElsewhere",
                                   "todoListEmpty",
                                   "todoSaveFailed",
-                                  "views"};
+                                  "views",
+                                  "clearDataFailed",
+                                  "projectSaveFailed",
+                                  "statusSaveFailed"};
 
 const QSet<QString> kCatFromRussian{"aiChatActions",
                                     "aiChatCreateTasks",
@@ -269,7 +272,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 246);
+  ASSERT_EQ(kMessageKeyCount, 251);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -284,13 +287,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 246);
-  EXPECT_EQ(own["ru"], 246);
-  EXPECT_EQ(own["es"], 214);
-  EXPECT_EQ(own["kk"], 214);
-  EXPECT_EQ(own["pt"], 214);
-  EXPECT_EQ(own["pt_BR"], 46);
-  EXPECT_EQ(own["ru_CAT"], 183);
+  EXPECT_EQ(own["en"], 251);
+  EXPECT_EQ(own["ru"], 251);
+  EXPECT_EQ(own["es"], 219);
+  EXPECT_EQ(own["kk"], 219);
+  EXPECT_EQ(own["pt"], 219);
+  EXPECT_EQ(own["pt_BR"], 49);
+  EXPECT_EQ(own["ru_CAT"], 188);
 }
 
 TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {

@@ -115,7 +115,7 @@ TEST_F(DbusLocalNotificationsTest, ShowsTheReminderAtItsSecondWithTitleAndBody) 
   EXPECT_EQ(shown.body, "09:00 - 10:00");
   EXPECT_GE(shown.arrivedAtMs, due);
   EXPECT_LT(shown.arrivedAtMs, due + 1000);
-  EXPECT_TRUE(platform->pendingIds().empty());
+  EXPECT_TRUE(waitUntil([&] { return platform->pendingIds().empty(); })) << "the server took it";
 }
 
 TEST_F(DbusLocalNotificationsTest, SecondScheduleUnderAnIdReplacesTheFirst) {
@@ -129,7 +129,7 @@ TEST_F(DbusLocalNotificationsTest, SecondScheduleUnderAnIdReplacesTheFirst) {
   settle();
   ASSERT_EQ(server.shown.size(), 1u);
   EXPECT_EQ(server.shown.front().summary, "Second");
-  EXPECT_EQ(platform->pendingIds(), (std::vector<std::int64_t>{6}));
+  EXPECT_TRUE(waitUntil([&] { return platform->pendingIds() == std::vector<std::int64_t>{6}; }));
 }
 
 TEST_F(DbusLocalNotificationsTest, CancelRemovesTheReminderAndTheOneOnScreen) {
@@ -215,7 +215,7 @@ TEST_F(DbusLocalNotificationsTest, ScheduleSurvivesARestartAndRecentMissedRemind
   const auto dueText = [&](std::int64_t id) { return marked(due[id], QStringLiteral("10:00 - 11:00")); };
   EXPECT_EQ(shown,
             (std::vector<std::pair<QString, QString>>{{"Almost a day ago", dueText(9)}, {"An hour ago", dueText(8)}}));
-  EXPECT_EQ(platform->pendingIds(), (std::vector<std::int64_t>{7}));
+  EXPECT_TRUE(waitUntil([&] { return platform->pendingIds() == std::vector<std::int64_t>{7}; }));
 
   // Shown once: the next start shows nothing again.
   start(20, marked);
@@ -225,6 +225,41 @@ TEST_F(DbusLocalNotificationsTest, ScheduleSurvivesARestartAndRecentMissedRemind
   ASSERT_TRUE(shownCount(3));
   EXPECT_EQ(server.shown.back().summary, "Tomorrow's call");
   EXPECT_EQ(server.shown.back().body, "10:00 - 11:00") << "on time: not marked";
+}
+
+// A reminder missed while the application was closed, at a start with no notification server running: it is
+// neither shown nor lost. It stays in the schedule through another such start and is shown, once, as soon as a
+// server appears.
+TEST_F(DbusLocalNotificationsTest, AMissedReminderWaitsForANotificationServerAndIsShownOnce) {
+  NotificationService& before = start();
+  const QDateTime due = in(7 * 86'400'000LL - 3'600'000);
+  await(before.scheduleNotification(8, "An hour ago", "10:00 - 11:00", due));
+  platform.reset();
+  service.reset();
+  advance(7 * 86'400'000LL);
+  ASSERT_TRUE(serverBus.unregisterService(kName));
+
+  const auto marked = [](const QDateTime& at, const QString& body) {
+    return QStringLiteral("Missed at %1 | %2").arg(at.toString(QStringLiteral("dd HH:mm")), body);
+  };
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    LogCapture log;
+    start(20, marked);
+    ASSERT_TRUE(waitUntil([&] { return log.contains("failed, it is kept"); }));
+    settle();
+    EXPECT_TRUE(server.shown.empty());
+    EXPECT_EQ(platform->pendingIds(), (std::vector<std::int64_t>{8})) << "kept for a server";
+  }
+
+  ASSERT_TRUE(serverBus.registerService(kName));
+  ASSERT_TRUE(shownCount(1));
+  EXPECT_EQ(server.shown.front().summary, "An hour ago");
+  EXPECT_EQ(server.shown.front().body, marked(due, QStringLiteral("10:00 - 11:00")));
+  EXPECT_TRUE(waitUntil([&] { return platform->pendingIds().empty(); }));
+  start(20, marked);
+  settle();
+  EXPECT_EQ(server.shown.size(), 1u) << "shown once";
 }
 
 TEST_F(DbusLocalNotificationsTest, LongDelaysAreWaitedOutInBoundedSteps) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DatabaseFixture.h"
+#include "DebugLog.h"
 #include "TestHelpers.h"
 #include "core/database/AppDatabase.h"
 #include "core/utils/Futures.h"
@@ -131,9 +132,11 @@ TEST_F(ClearAllDataTest, TheModalShowsAFailuresErrorAndMayBeUsedAgain) {
   ClearDataModel modal;
   modal.setAction(action.get());
   QSignalSpy cleared(&modal, &ClearDataModel::cleared);
+  test::DebugLog log;
   modal.clear();
   ASSERT_TRUE(test::waitUntil([&] { return !modal.loading(); }));
-  EXPECT_EQ(modal.errorText().toStdString(), kLockedError);
+  EXPECT_EQ(modal.errorText(), "The data could not be cleared. Try again.") << "a sentence, not the database's";
+  EXPECT_EQ(test::DebugLog::lines().filter(kLockedError).size(), 1) << "the log keeps the cause";
   EXPECT_EQ(modal.failedAttempts(), 1);
   EXPECT_EQ(cleared.count(), 0);
   EXPECT_EQ(count("todos"), 3);

@@ -19,6 +19,9 @@ Item {
     property real radius: 18
     // Pressed by a pointer that the card's owner handles: the body sinks as under one of its own presses.
     property bool held: false
+    // The keyboard focus ring round the body (bind the card's activeFocus). It is the card's own: a ring put in
+    // the content would be clipped by the body's rounded edge down to its corners.
+    property bool focusRingShown: false
     // A tap on the card, and a long press (which cancels the tap).
     signal tapped()
     signal longPressed()
@@ -73,6 +76,15 @@ Item {
             y: root.padding
             width: body.width - 2 * root.padding
             height: body.height - 2 * root.padding
+        }
+    }
+    Item {
+        y: body.y
+        width: body.width
+        height: body.height
+        AppFocusRing {
+            shown: root.focusRingShown
+            cornerRadius: root.radius
         }
     }
     MouseArea {

@@ -4,8 +4,9 @@ import QtQuick.Controls.Basic as Basic
 import Vellora
 
 // Hours and minutes on two wheels; it closes its modal route with {hour, minute}, or without a result on cancel.
-// A wheel turns by a drag, by the mouse wheel (one entry per notch) and, once Tab has reached it, by Up and Down;
-// both wrap around.
+// A wheel turns by a drag, by the mouse wheel (one entry per notch) and, with the keyboard on it, by Up and Down;
+// both wrap around. It opens with the keyboard on the hour: Left and Right go between the wheels, Enter or Space
+// confirms, Tab goes on to the buttons.
 Item {
     id: root
     objectName: "timePickerDialog"
@@ -18,6 +19,10 @@ Item {
 
     implicitWidth: 320
     implicitHeight: column.implicitHeight + 32
+    Component.onCompleted: hours.forceActiveFocus()
+    function confirm(): void {
+        if (modalRoute) modalRoute.pop({ hour: hours.currentIndex, minute: minutes.currentIndex })
+    }
 
     component Wheel: Basic.Tumbler {
         id: wheel
@@ -28,6 +33,9 @@ Item {
         focusPolicy: Qt.TabFocus
         Keys.onUpPressed: wheel.turn(-1)
         Keys.onDownPressed: wheel.turn(1)
+        Keys.onReturnPressed: root.confirm()
+        Keys.onEnterPressed: root.confirm()
+        Keys.onSpacePressed: root.confirm()
         function turn(steps: int): void {
             if (steps !== 0 && count > 0) currentIndex = ((currentIndex + steps) % count + count) % count
         }
@@ -67,13 +75,25 @@ Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            Wheel { id: hours; objectName: "hourWheel"; model: 24; currentIndex: root.hour }
+            Wheel {
+                id: hours
+                objectName: "hourWheel"
+                model: 24
+                currentIndex: root.hour
+                Keys.onRightPressed: minutes.forceActiveFocus()
+            }
             AppText {
                 role: TextRole.HeadlineSmall
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
             }
-            Wheel { id: minutes; objectName: "minuteWheel"; model: 60; currentIndex: root.minute }
+            Wheel {
+                id: minutes
+                objectName: "minuteWheel"
+                model: 60
+                currentIndex: root.minute
+                Keys.onLeftPressed: hours.forceActiveFocus()
+            }
         }
         Row {
             anchors.right: parent.right
@@ -83,7 +103,7 @@ Item {
                 objectName: "timePickerOk"
                 text: root.okText
                 type: AppButtonModel.Primary
-                onClicked: root.modalRoute.pop({ hour: hours.currentIndex, minute: minutes.currentIndex })
+                onClicked: root.confirm()
             }
         }
     }

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vellora
 
-// One goal of the goals list: its ring, title and due date, then its next task or the reached mark. It takes Tab;
+// One goal of the goals list: its ring, title, due date and count, then its next task or the reached mark. It takes Tab;
 // Enter and Space choose it like a tap.
 AppCard {
     id: card
@@ -21,6 +21,7 @@ AppCard {
     property bool selected: false
 
     padding: 0
+    focusRingShown: card.activeFocus
     color: selected ? ThemeProvider.surfaceVariant : undefined
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -68,6 +69,16 @@ AppCard {
                     elide: Text.ElideRight
                     text: card.texts.goalDue(card.dueDate)
                 }
+                // The ring's count, at the due line's size: a goal of thousands of tasks does not fit in the
+                // ring's hole. A card too narrow for it wraps it rather than cut it.
+                AppText {
+                    objectName: "goalCardCount"
+                    width: parent.width
+                    tone: TextTone.Secondary
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    text: card.texts.goalProgress(card.done, card.total)
+                }
             }
         }
         AppText {
@@ -108,9 +119,5 @@ AppCard {
                 maximumWidth: 120
             }
         }
-    }
-    AppFocusRing {
-        shown: card.activeFocus
-        cornerRadius: card.radius
     }
 }

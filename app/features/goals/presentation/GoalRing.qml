@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Shapes
 import Vellora
 
-// A goal card's progress ring: done of total, with the count in the middle, shrunk (down to 6 px, then cut) to stay
-// inside the ring. The track takes `trackColor`, which the card sets apart from its own fill.
+// A goal card's progress ring: done of total. Its count stands beside it on the card (the hole has room for a few
+// digits only). The track takes `trackColor`, which the card sets apart from its own fill.
 Item {
     id: ring
     objectName: "goalRing"
@@ -12,8 +12,6 @@ Item {
     property int total: 0
     property color trackColor: ThemeProvider.surfaceVariant
     readonly property real value: total > 0 ? done / total : 0
-    // The room for the count: the hole's diameter (radius 20 less half the 6 px stroke) less 3 px each side.
-    readonly property real textRoom: 2 * (20 - 3) - 6
 
     implicitWidth: 46
     implicitHeight: 46
@@ -38,17 +36,5 @@ Item {
                 sweepAngle: 360 * ring.value
             }
         }
-    }
-    AppText {
-        objectName: "goalRingText"
-        anchors.centerIn: parent
-        width: ring.textRoom
-        horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 11
-        font.weight: Font.ExtraBold
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 6
-        elide: Text.ElideRight
-        text: ring.done + "/" + ring.total
     }
 }

@@ -14,6 +14,8 @@ Item {
     property real minimumHeight: 0
     // Room below the last card for the shell's floating chrome.
     property real bottomRoom: 0
+    // Room at the cards' right, for chrome that floats over the list's side.
+    property real rightRoom: 16
 
     // A card was tapped, or its menu asked to edit it.
     signal todoTapped(real todoId)
@@ -39,6 +41,7 @@ Item {
         visible: dayList.showsCards
         model: dayList.home.dayTodos
         bottomMargin: dayList.bottomRoom
+        rightInset: dayList.rightRoom
         onTodoTapped: todoId => dayList.todoTapped(todoId)
         onEditRequested: todoId => dayList.todoTapped(todoId)
         onDeleteRequested: todoId => dayList.deleteRequested(todoId)

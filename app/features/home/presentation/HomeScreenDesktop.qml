@@ -26,8 +26,10 @@ Item {
         width: layout.width - calendar.width
         height: layout.height
         home: page
-        // The shell's voice button covers the lowest 88 px.
+        // The shell's voice button covers the lowest 88 px, 24 px from the right edge and 64 px wide: the cards
+        // end 8 px before it, so that it never covers an end time as they scroll beneath it.
         bottomRoom: 88
+        rightRoom: 24 + 64 + 8
         onTodoTapped: todoId => routes.openTodo(todoId)
         onDeleteRequested: todoId => routes.openDelete(todoId)
         onCreateClicked: routes.openCreate()

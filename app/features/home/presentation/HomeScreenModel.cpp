@@ -239,6 +239,12 @@ void HomeScreenModel::focusMonth() {
   emit keyDayChanged();
 }
 
+void HomeScreenModel::setKeyDay(const QDate& day) {
+  if (day == keyDay_) return;
+  keyDay_ = day;
+  emit keyDayChanged();
+}
+
 bool HomeScreenModel::moveKeyDay(int days) {
   if (!keyDay_.isValid()) focusMonth();
   const QDate next = keyDay_.addDays(days);
@@ -262,6 +268,9 @@ void HomeScreenModel::showPage(int page) {
   if (page == page_) return;
   page_ = page;
   emit pageChanged();
+  // The keyboard's day goes with the page (a chevron, a swipe, Today), so that the ring stays in view; before the
+  // grid's first focus there is none.
+  if (keyDay_.isValid()) focusMonth();
   onMonthChanged(startOfLocalDay(MonthGeometry::monthOfPage(page)));
 }
 
@@ -277,8 +286,10 @@ void HomeScreenModel::monthPicked(const QVariant& result) {
   if (!result.isValid() || result.isNull() || !result.canConvert<QDateTime>()) return;
   const QDateTime picked = result.toDateTime().toLocalTime();
   if (!picked.isValid()) return;
-  // Selected first, so the window around the picked day is not widened towards the previous selection.
+  // Selected first, so the window around the picked day is not widened towards the previous selection. The
+  // keyboard goes on from the picked day.
   selectDate(picked.date());
+  setKeyDay(picked.date());
   onMonthChanged(picked);
   toPageByDateTime(picked);
 }

@@ -37,7 +37,8 @@ class HomeScreenModel : public vellora::ScopedModel {
   // The selected day; invalid while none is selected (the day list then shows today).
   Q_PROPERTY(QDate selectedDate READ selectedDate NOTIFY selectionChanged)
   Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
-  // The day the keyboard is on in the month grid (its focus ring); invalid until the grid first has the focus.
+  // The day the keyboard is on in the month grid (its focus ring): in the month shown once the grid has had the
+  // focus, and the day the month picker gave; invalid until either.
   Q_PROPERTY(QDate keyDay READ keyDay NOTIFY keyDayChanged)
   // The first day (00:00) of the month the pager shows, the moment of creation before any page change, or the
   // day the month picker gave when it lies in the month already shown.
@@ -104,7 +105,8 @@ class HomeScreenModel : public vellora::ScopedModel {
   // The month picker opens on the selected day, else on the current month.
   [[nodiscard]] Q_INVOKABLE QDateTime pickerInitialDate() const;
   // The month picker closed with `result`: a date-time (the tapped day's local midnight) moves the page to it,
-  // selects it and fetches around it; anything else (undefined, null, no date) changes nothing.
+  // selects it, puts the keyboard's day on it and fetches around it; anything else (undefined, null, no date) changes
+  // nothing.
   Q_INVOKABLE void monthPicked(const QVariant& result);
   // The create screen's arguments: the selected day (13:00 of it, as a date-time so that no time zone shifts
   // it), or none for today.
@@ -149,6 +151,7 @@ class HomeScreenModel : public vellora::ScopedModel {
   template <class Visit>
   void forEachDayOf(const Todo& todo, Visit visit) const;
   void refreshDay();
+  void setKeyDay(const QDate& day);
   // The day the list shows: the selected one, else today.
   [[nodiscard]] QDate listedDay() const;
   [[nodiscard]] std::optional<std::int64_t> activeProjectId() const;

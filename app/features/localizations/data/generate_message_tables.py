@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 228
+PLAIN_KEY_COUNT = 233
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -79,6 +79,7 @@ BRAZILIAN_OWN = {
     "reset", "search", "selectTime", "settings", "showLabels", "status", "todoDeleteFailed", "todoDeletedElsewhere", "todoListEmpty",
     "todoSaveFailed", "views",
     "aiDownloadRedirectLoop", "aiDownloadTooLarge",
+    "clearDataFailed", "projectSaveFailed", "statusSaveFailed",
 }
 
 # The keys the cat-speak table takes from Russian; it has its own text for all the others.

@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "core/utils/Futures.h"
@@ -70,6 +72,8 @@ QFuture<bool> DbusLocalNotifications::initialize(const LocalNotificationSettings
   if (!initialized_ && options_.bus.isConnected()) {
     options_.bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                          SLOT(onActionInvoked(uint, QString)));
+    auto* watcher = new QDBusServiceWatcher(kService, options_.bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &DbusLocalNotifications::redeliver);
   }
   initialized_ = true;
   arm();
@@ -121,6 +125,7 @@ void DbusLocalNotifications::load() {
       }
       reminder.missed = true;
     }
+    reminder.serial = ++lastSerial_;
     pending_[static_cast<std::int64_t>(id.toDouble())] = std::move(reminder);
   }
   if (dropped) save();
@@ -153,7 +158,7 @@ QFuture<void> DbusLocalNotifications::zonedSchedule(std::int64_t id, const QStri
     return failedFuture(
         std::runtime_error("The reminder time " + at.toString(Qt::ISODate).toStdString() + " lies in the past"));
   }
-  pending_[id] = Reminder{title, body, atSeconds};
+  pending_[id] = Reminder{.title = title, .body = body, .atSeconds = atSeconds, .serial = ++lastSerial_};
   return armAndSave("The reminder is armed but will not survive a restart: ");
 }
 
@@ -208,39 +213,56 @@ void DbusLocalNotifications::arm() {
     timer_.stop();
     return;
   }
-  qint64 earliest = pending_.begin()->second.atSeconds;
-  for (const auto& entry : pending_) earliest = std::min(earliest, entry.second.atSeconds);
-  const qint64 wait = std::clamp<qint64>(earliest * 1000 - nowMs(), 0, options_.maxStepMs);
+  std::optional<qint64> earliest;
+  for (const auto& entry : pending_)
+    if (!entry.second.delivering)
+      earliest = std::min(earliest.value_or(entry.second.atSeconds), entry.second.atSeconds);
+  if (!earliest) {
+    timer_.stop();
+    return;
+  }
+  const qint64 wait = std::clamp<qint64>(*earliest * 1000 - nowMs(), 0, options_.maxStepMs);
   timer_.start(static_cast<int>(wait));
 }
 
 void DbusLocalNotifications::fireDue() {
   const qint64 now = nowMs();
-  std::vector<std::pair<std::int64_t, Reminder>> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->second.atSeconds * 1000 <= now) {
-      due.emplace_back(it->first, std::move(it->second));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  if (!due.empty()) {
-    try {
-      save();
-    } catch (const std::exception& error) {
-      qCDebug(lcNotification).noquote() << "Updating the reminder schedule failed:" << error.what();
-    }
-  }
-  for (auto& [id, reminder] : due) {
-    if (reminder.missed && settings_.missedBody)
-      reminder.body = settings_.missedBody(QDateTime::fromSecsSinceEpoch(reminder.atSeconds), reminder.body);
+  for (auto& [id, reminder] : pending_) {
+    if (reminder.delivering || reminder.atSeconds * 1000 > now) continue;
+    reminder.delivering = true;
     show(id, reminder);
   }
   arm();
 }
 
-void DbusLocalNotifications::show(std::int64_t id, const Reminder& reminder) {
+void DbusLocalNotifications::redeliver() {
+  for (auto& [id, reminder] : pending_) {
+    if (!reminder.waiting) continue;
+    qCDebug(lcNotification) << "A notification server appeared: showing the reminder of task" << id;
+    reminder.waiting = false;
+    show(id, reminder);
+  }
+}
+
+void DbusLocalNotifications::answered(std::int64_t id, quint64 serial, bool taken) {
+  const auto found = pending_.find(id);
+  if (found == pending_.end() || found->second.serial != serial) return;
+  if (!taken) {
+    found->second.waiting = true;
+    return;
+  }
+  pending_.erase(found);
+  try {
+    save();
+  } catch (const std::exception& error) {
+    qCDebug(lcNotification).noquote() << "Updating the reminder schedule failed:" << error.what();
+  }
+}
+
+void DbusLocalNotifications::show(std::int64_t id, const Reminder& due) {
+  Reminder reminder = due;
+  if (reminder.missed && settings_.missedBody)
+    reminder.body = settings_.missedBody(QDateTime::fromSecsSinceEpoch(reminder.atSeconds), reminder.body);
   const std::pair<quint64, quint64> sentAt{cancellations_.value(id), allCancellations_};
   auto* capabilities = new QDBusPendingCallWatcher(
       options_.bus.asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, "GetCapabilities")), this);
@@ -256,18 +278,23 @@ void DbusLocalNotifications::show(std::int64_t id, const Reminder& reminder) {
             notify << settings_.applicationName << shown_.value(id, 0u) << QString() << plain(reminder.title)
                    << plain(reminder.body) << QStringList() << QVariantMap() << -1;
             auto* sent = new QDBusPendingCallWatcher(options_.bus.asyncCall(notify), this);
-            connect(sent, &QDBusPendingCallWatcher::finished, this, [this, id, sentAt](QDBusPendingCallWatcher* reply) {
-              reply->deleteLater();
-              const QDBusPendingReply<uint> answer = *reply;
-              if (answer.isError()) {
-                qCDebug(lcNotification).noquote()
-                    << "Showing the reminder of task" << id << "failed:" << answer.error().message();
-                return;
-              }
-              shown_[id] = answer.value();
-              // Cancelled while it was on its way to the screen: take it down again.
-              if (sentAt != std::pair{cancellations_.value(id), allCancellations_}) close(id);
-            });
+            const quint64 serial = reminder.serial;
+            connect(sent, &QDBusPendingCallWatcher::finished, this,
+                    [this, id, sentAt, serial](QDBusPendingCallWatcher* reply) {
+                      reply->deleteLater();
+                      const QDBusPendingReply<uint> answer = *reply;
+                      if (answer.isError()) {
+                        // It stays in the schedule, to be shown once a server appears or at the next start.
+                        qCDebug(lcNotification).noquote() << "Showing the reminder of task" << id
+                                                          << "failed, it is kept:" << answer.error().message();
+                        answered(id, serial, false);
+                        return;
+                      }
+                      answered(id, serial, true);
+                      shown_[id] = answer.value();
+                      // Cancelled while it was on its way to the screen: take it down again.
+                      if (sentAt != std::pair{cancellations_.value(id), allCancellations_}) close(id);
+                    });
           });
 }
 

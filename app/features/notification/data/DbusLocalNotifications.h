@@ -14,8 +14,9 @@ namespace vellora {
 // Local notifications on a Linux desktop: the freedesktop notification service (org.freedesktop.Notifications on
 // the session bus) shows them, and since that service cannot schedule, the schedule is our own: one pending
 // reminder per id, shown at its instant to the second, kept in a small file so that it survives a restart and
-// is armed again by initialize. Titles and bodies are plain text; markup in them is escaped for servers that
-// read markup.
+// is armed again by initialize. A reminder leaves the file once the server has taken it: one that came due while
+// no server ran waits for one to appear on the bus, and otherwise for the next start. Titles and bodies are plain text;
+// markup in them is escaped for servers that read markup.
 class DbusLocalNotifications final : public QObject, public LocalNotifications {
   Q_OBJECT
 
@@ -61,6 +62,12 @@ class DbusLocalNotifications final : public QObject, public LocalNotifications {
     qint64 atSeconds = 0;  // since the Unix epoch
     // Its time passed while the application was not running: shown at once, marked with its time.
     bool missed = false;
+    // Due and on its way to the server, or waiting for one to appear: no longer armed, still in the file.
+    bool delivering = false;
+    // No server took it: it is sent again once one appears on the bus.
+    bool waiting = false;
+    // Tells this reminder from a later one under the same id when the server's answer comes.
+    quint64 serial = 0;
   };
 
   [[nodiscard]] qint64 nowMs() const;
@@ -71,7 +78,12 @@ class DbusLocalNotifications final : public QObject, public LocalNotifications {
   // `failurePrefix` before the cause.
   QFuture<void> armAndSave(const char* failurePrefix);
   void fireDue();
+  // Sends the reminders that are due but were not shown (no server ran) again, as a server appears.
+  void redeliver();
   void show(std::int64_t id, const Reminder& reminder);
+  // The server took the reminder (or, `taken` false, did not): it leaves the schedule (or waits for a server),
+  // unless it was replaced or cancelled meanwhile.
+  void answered(std::int64_t id, quint64 serial, bool taken);
   void close(std::int64_t id);
 
   Options options_;
@@ -84,6 +96,7 @@ class DbusLocalNotifications final : public QObject, public LocalNotifications {
   // its task's reminder is cancelled is closed once it arrives.
   QHash<std::int64_t, quint64> cancellations_;
   quint64 allCancellations_ = 0;
+  quint64 lastSerial_ = 0;
   QTimer timer_;
   std::function<QFuture<void>(const QString&)> settingsHandler_;
 };

@@ -2,6 +2,7 @@
 
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/project/presentation/NameRules.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -16,5 +17,7 @@ void CreateProjectFormModel::save(const QString& trimmedName) {
     emit created({{"id", qint64(project.id)}, {"name", project.name}, {"createdAt", project.createdAt}});
   }));
 }
+
+QString CreateProjectFormModel::failedText(const AppLocalizations& texts) const { return texts.projectSaveFailed(); }
 
 }  // namespace vellora

@@ -26,6 +26,7 @@ class CreateProjectFormModel : public vellora::NameFormModel {
  protected:
   void bind(ProviderScope& scope) override;
   void save(const QString& trimmedName) override;
+  [[nodiscard]] QString failedText(const AppLocalizations& texts) const override;
 
  private:
   std::shared_ptr<ProjectListNotifier> list_;

@@ -1,7 +1,10 @@
 #include "features/project/presentation/NameFormModel.h"
 
+#include "core/database/DatabaseError.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
+#include "features/project/ProjectLogging.h"
 #include "features/project/presentation/NameRules.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -27,6 +30,12 @@ void NameFormModel::finishSave(const QString& error) {
   saving_ = false;
   emit savingChanged();
   setErrorText(error);
+}
+
+QString NameFormModel::failureText(const std::exception& failure) const {
+  qCWarning(lcProject).noquote() << metaObject()->className() << "not saved:" << failure.what();
+  const std::shared_ptr<const AppLocalizations> texts = LocaleChanger::textsOf(this);
+  return isDiskFull(failure) ? texts->diskFull() : failedText(*texts);
 }
 
 void NameFormModel::setErrorText(const QString& text) {

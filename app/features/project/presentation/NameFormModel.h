@@ -9,6 +9,8 @@
 
 namespace vellora {
 
+class AppLocalizations;
+
 // What the project and status forms share: a name field checked when the form is submitted, one save at a time,
 // and the message under the field (an invalid name or the save's error), while the form stays open.
 class NameFormModel : public vellora::ScopedModel {
@@ -43,14 +45,18 @@ class NameFormModel : public vellora::ScopedModel {
   virtual void save(const QString& trimmedName) = 0;
   // Ends the running save, with the error to show (empty when it succeeded).
   void finishSave(const QString& error);
+  // Ends the save with `failedText`'s sentence (a full disk's own) when `future` fails; the log keeps the cause.
   template <class T>
   void finishSaveOnFailure(QFuture<T> future) {
-    future.onFailed(this,
-                    [this](const std::exception& failure) { finishSave(QString::fromStdString(failure.what())); });
+    future.onFailed(this, [this](const std::exception& failure) { finishSave(failureText(failure)); });
   }
+  // What a failed save says in the user's language: "The status could not be saved. Try again.".
+  [[nodiscard]] virtual QString failedText(const AppLocalizations& texts) const = 0;
 
  private:
   void setErrorText(const QString& text);
+  // Logs `failure` and returns the sentence the form shows for it.
+  [[nodiscard]] QString failureText(const std::exception& failure) const;
 
   int maxLength_;
   QString name_;

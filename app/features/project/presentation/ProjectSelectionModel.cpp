@@ -1,9 +1,12 @@
 #include "features/project/presentation/ProjectSelectionModel.h"
 
+#include "core/database/DatabaseError.h"
 #include "core/di/StatusOf.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/ProjectLogging.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/project/presentation/ProjectRules.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -26,6 +29,12 @@ void ProjectSelectionModel::bind(ProviderScope& scope) {
     refreshRows();
     emit listChanged();
   });
+  if (LocaleChanger* changer = LocaleChanger::of(this)) {
+    connect(changer, &LocaleChanger::localeChanged, this, [this] {
+      emit listChanged();
+      emit chooseErrorChanged();
+    });
+  }
   refreshRows();
   emit listChanged();
 }
@@ -42,8 +51,20 @@ LoadStatus::Status ProjectSelectionModel::status() const {
 }
 
 QString ProjectSelectionModel::errorText() const {
-  const auto* error = list_ ? std::get_if<ProjectListErrorState>(&list_->state()) : nullptr;
-  return error ? error->message : QString();
+  const bool failed = list_ && std::holds_alternative<ProjectListErrorState>(list_->state());
+  return failed ? LocaleChanger::textsOf(this)->projectsLoadFailed() : QString();
+}
+
+QString ProjectSelectionModel::chooseError() const {
+  switch (chooseFailure_) {
+    case ChooseFailure::failed:
+      return LocaleChanger::textsOf(this)->projectChooseFailed();
+    case ChooseFailure::diskFull:
+      return LocaleChanger::textsOf(this)->diskFull();
+    case ChooseFailure::none:
+      break;
+  }
+  return {};
 }
 
 int ProjectSelectionModel::totalCount() const { return loaded() ? int(loaded()->size()) : 0; }
@@ -76,8 +97,8 @@ void ProjectSelectionModel::selectCreated(const QVariantMap& project) {
 void ProjectSelectionModel::choose(const Project& project) {
   if (!activeProject_ || choosing_) return;
   choosing_ = true;
-  if (!chooseError_.isEmpty()) {
-    chooseError_.clear();
+  if (chooseFailure_ != ChooseFailure::none) {
+    chooseFailure_ = ChooseFailure::none;
     emit chooseErrorChanged();
   }
   activeProject_->setActiveProject(project)
@@ -89,7 +110,7 @@ void ProjectSelectionModel::choose(const Project& project) {
       .onFailed(this, [this](const std::exception& error) {
         choosing_ = false;
         qCWarning(lcProject).noquote() << "Active project not stored:" << error.what();
-        chooseError_ = QString::fromStdString(error.what());
+        chooseFailure_ = isDiskFull(error) ? ChooseFailure::diskFull : ChooseFailure::failed;
         emit chooseErrorChanged();
       });
 }

@@ -29,7 +29,7 @@ class ProjectSelectionModel : public vellora::ScopedModel {
   QML_ELEMENT
   // Loading, Loaded or Error, after the project list's state.
   Q_PROPERTY(vellora::LoadStatus::Status status READ status NOTIFY listChanged)
-  // The load's error text while the status is Error.
+  // What the chooser says while the status is Error, in the user's language (the log keeps the cause).
   Q_PROPERTY(QString errorText READ errorText NOTIFY listChanged)
   // The number of all loaded projects, whatever the search shows.
   Q_PROPERTY(int totalCount READ totalCount NOTIFY listChanged)
@@ -37,7 +37,7 @@ class ProjectSelectionModel : public vellora::ScopedModel {
   Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
   // The projects shown, in list order. Roles: id, name, initials, createdText (05.03.2025), isLast.
   Q_PROPERTY(vellora::KeyedRowsModelBase* rows READ rows CONSTANT)
-  // Why the last choice could not be remembered; empty otherwise.
+  // That the last choice could not be remembered, in the user's language; empty otherwise.
   Q_PROPERTY(QString chooseError READ chooseError NOTIFY chooseErrorChanged)
 
  public:
@@ -49,7 +49,7 @@ class ProjectSelectionModel : public vellora::ScopedModel {
   [[nodiscard]] QString searchText() const { return searchText_; }
   void setSearchText(const QString& text);
   [[nodiscard]] KeyedRowsModel<ProjectSelectionRow, &ProjectSelectionRow::id>* rows() { return &rows_; }
-  [[nodiscard]] QString chooseError() const { return chooseError_; }
+  [[nodiscard]] QString chooseError() const;
 
   // Makes the shown project at `row` active; `chosen` follows once it is remembered. A second call while one
   // runs does nothing.
@@ -76,7 +76,9 @@ class ProjectSelectionModel : public vellora::ScopedModel {
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
   QString searchText_;
   KeyedRowsModel<ProjectSelectionRow, &ProjectSelectionRow::id> rows_;
-  QString chooseError_;
+  // How the last choice failed, if it did.
+  enum class ChooseFailure { none, failed, diskFull };
+  ChooseFailure chooseFailure_ = ChooseFailure::none;
   bool choosing_ = false;
 };
 

@@ -98,6 +98,17 @@ Rectangle {
                 }
             }
 
+            // A choice that could not be remembered says so above the list, which stays to choose again.
+            AppText {
+                objectName: "projectChooseError"
+                visible: selection.chooseError !== ""
+                width: pageColumn.width
+                role: TextRole.BodyMedium
+                tone: TextTone.Error
+                wrapMode: Text.Wrap
+                text: selection.chooseError
+            }
+
             AppSlot {
                 width: pageColumn.width
                 fillWidth: true

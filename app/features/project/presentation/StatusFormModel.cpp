@@ -6,6 +6,7 @@
 #include "features/todo/data/TodoRepository.h"
 #include "features/todo/notifiers/TodoProviders.h"
 #include "features/todo/notifiers/TodoStatusesProvider.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -72,5 +73,7 @@ void StatusFormModel::save(const QString& trimmedName) {
     emit saved();
   }));
 }
+
+QString StatusFormModel::failedText(const AppLocalizations& texts) const { return texts.statusSaveFailed(); }
 
 }  // namespace vellora

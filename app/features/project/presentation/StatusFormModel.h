@@ -48,6 +48,7 @@ class StatusFormModel : public vellora::NameFormModel {
  protected:
   void bind(ProviderScope&) override {}
   void save(const QString& trimmedName) override;
+  [[nodiscard]] QString failedText(const AppLocalizations& texts) const override;
 
  private:
   void reset();

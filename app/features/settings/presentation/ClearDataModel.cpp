@@ -2,9 +2,12 @@
 
 #include <exception>
 
+#include "core/database/DatabaseError.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/settings/SettingsLogging.h"
 #include "features/settings/data/ClearAllData.h"
 #include "features/settings/notifiers/SettingsProviders.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
@@ -17,7 +20,7 @@ void ClearDataModel::componentComplete() {
 void ClearDataModel::clear() {
   if (loading_) return;
   if (!action_) {
-    finishWithError(QString::fromLatin1(kUnavailableMessage));
+    finishWithError(false, QString::fromLatin1(kUnavailableMessage));
     return;
   }
   loading_ = true;
@@ -27,20 +30,21 @@ void ClearDataModel::clear() {
     try {
       done.waitForFinished();
     } catch (const std::exception& error) {
-      finishWithError(QString::fromUtf8(error.what()));
+      finishWithError(isDiskFull(error), QString::fromUtf8(error.what()));
       return;
     } catch (...) {
-      finishWithError(QStringLiteral("Unknown error"));
+      finishWithError(false, QStringLiteral("Unknown error"));
       return;
     }
     emit cleared();
   });
 }
 
-void ClearDataModel::finishWithError(const QString& message) {
-  qCWarning(lcSettings, "Clearing all data failed: %s", qPrintable(message));
+void ClearDataModel::finishWithError(bool diskFull, const QString& cause) {
+  qCWarning(lcSettings, "Clearing all data failed: %s", qPrintable(cause));
+  const std::shared_ptr<const AppLocalizations> texts = LocaleChanger::textsOf(this);
   loading_ = false;
-  errorText_ = message;
+  errorText_ = diskFull ? texts->diskFull() : texts->clearDataFailed();
   ++failedAttempts_;
   emit stateChanged();
 }

@@ -19,12 +19,13 @@ class ClearDataModel : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
 
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-  // The message of the last failed clear; empty otherwise.
+  // The sentence of the last failed clear, in the user's language (the log keeps the cause); empty otherwise.
   Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
   // Counts the clears that failed, so the view can offer a fresh hold button.
   Q_PROPERTY(int failedAttempts READ failedAttempts NOTIFY stateChanged)
 
  public:
+  // Logged when the modal has no clear to run (outside the application's scope).
   static constexpr const char* kUnavailableMessage = "Clearing data is not available here.";
 
   explicit ClearDataModel(QObject* parent = nullptr);
@@ -47,7 +48,8 @@ class ClearDataModel : public QObject, public QQmlParserStatus {
   void cleared();
 
  private:
-  void finishWithError(const QString& message);
+  // Shows the failure's sentence (the full disk's, or the clear's own) and logs `cause`.
+  void finishWithError(bool diskFull, const QString& cause);
 
   QPointer<ClearAllData> action_;
   bool loading_ = false;

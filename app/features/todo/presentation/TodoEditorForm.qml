@@ -4,8 +4,9 @@ import Vellora
 // The task editor's form, shared by the create and the edit screen (routes "/todos/create", "/todos/<id>"): title,
 // description, start and end, reminder, priority and status, urgency, related tasks. The check button saves;
 // the editor closes on the success of its own save, or when the edited task is deleted (after an alert when the
-// deletion came from elsewhere). Until an edited task has loaded the form is disabled; a load or save error shows
-// above the fields, which keep what was typed, and so does a line naming the fields changed elsewhere too.
+// deletion came from elsewhere). Until an edited task has loaded the form is hidden and disabled; a load or save
+// error shows above the fields, which keep what was typed, and so does a line naming the fields changed elsewhere
+// too.
 Item {
     id: form
     property ModalRoute modalRoute: null
@@ -67,6 +68,7 @@ Item {
 
     Column {
         id: body
+        objectName: "todoEditorBody"
         y: bar.height
         x: 16
         width: form.width - 32
@@ -76,6 +78,9 @@ Item {
         // Disabled while an edited task loads, and for good once it cannot be loaded or is gone.
         enabled: editor.status !== TodoEditorModel.Loading && editor.status !== TodoEditorModel.LoadFailed
                  && editor.status !== TodoEditorModel.Unavailable
+        // An edited task's fields show once its values are in them, never as the empty form of a new task; they
+        // keep their room meanwhile, so that the modal does not change its size.
+        opacity: editor.status === TodoEditorModel.Loading ? 0 : 1
 
         AppText {
             objectName: "todoEditorError"

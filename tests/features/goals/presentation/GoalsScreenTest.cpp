@@ -212,36 +212,79 @@ TEST_F(GoalsScreenTest, NarrowLayoutOpensAGoalOnItsOwnPageWithTheVerticalMap) {
   ASSERT_TRUE(test::waitUntil([&] { return find("goalScreen") == nullptr && card("Trip") != nullptr; }));
 }
 
-// The count stays inside the ring whatever its length, and the selected card, filled with the usual track colour,
-// still shows its ring.
-TEST_F(GoalsScreenTest, TheRingKeepsItsCountInsideAndShowsItsTrackOnTheSelectedCard) {
+// The ring's count stands beside it at the due line's size, whole for goals of any size and in a narrow window,
+// and the selected card, filled with the usual track colour, still shows its ring.
+TEST_F(GoalsScreenTest, TheCountIsReadableAndWholeForGoalsOfAnySize) {
   ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
-  QQuickItem* selected = card("Rent a van");
-  ASSERT_TRUE(test::waitUntil([&] { return selected->property("selected").toBool(); }));
-  QQuickItem* ring = selected->findChild<QQuickItem*>("goalRing");
-  QQuickItem* count = selected->findChild<QQuickItem*>("goalRingText");
-  ASSERT_TRUE(ring && count);
-  EXPECT_NE(ring->property("trackColor").value<QColor>(), selected->property("color").value<QColor>());
-
-  // The hole: radius 20 less half the 6 px stroke.
-  constexpr double hole = 17;
-  const struct {
-    int done, total;
-    bool whole;  // shown in full rather than cut
-  } cases[] = {{0, 2, true}, {15, 50, true}, {150, 500, true}, {1500, 5000, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.total);
-    ring->setProperty("done", c.done);
-    ring->setProperty("total", c.total);
-    QCoreApplication::processEvents();
-    const double halfWidth = count->property("paintedWidth").toDouble() / 2;
-    const double halfHeight = count->property("paintedHeight").toDouble() / 2;
-    EXPECT_LE(std::hypot(halfWidth, halfHeight), hole);
-    if (c.whole) {
-      EXPECT_FALSE(count->property("truncated").toBool());
-    }
+  {
+    QQuickItem* selected = card("Rent a van");
+    ASSERT_TRUE(test::waitUntil([&] { return selected->property("selected").toBool(); }));
+    QQuickItem* ring = selected->findChild<QQuickItem*>("goalRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NE(ring->property("trackColor").value<QColor>(), selected->property("color").value<QColor>());
   }
-  shoot("goals-ring-counts.png");
+  for (const int width : {1280, 420}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 720);
+    ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width && card("Rent a van"); }));
+    settle();
+    QQuickItem* shown = card("Rent a van");
+    QQuickItem* count = shown->findChild<QQuickItem*>("goalCardCount");
+    QQuickItem* due = shown->findChild<QQuickItem*>("goalCardDue");
+    ASSERT_TRUE(count && due);
+    const struct { int done, total; } cases[] = {{0, 2}, {260, 500}, {987, 2974}, {9999, 10000}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.total);
+      shown->setProperty("done", c.done);
+      shown->setProperty("total", c.total);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(count->property("text").toString(), QStringLiteral("%1 of %2 done").arg(c.done).arg(c.total));
+      EXPECT_GE(count->property("font").value<QFont>().pixelSize(), due->property("font").value<QFont>().pixelSize());
+      EXPECT_FALSE(count->property("truncated").toBool());
+      EXPECT_LE(count->property("contentWidth").toDouble(), count->width() + 0.5);
+      // Inside the card's body, which clips what leaves it.
+      const QRectF text = sceneRect(count);
+      const QRectF body = sceneRect(shown->findChild<QQuickItem*>("body"));
+      EXPECT_TRUE(body.contains(QRectF(text.topLeft(), QSizeF(count->property("contentWidth").toDouble(),
+                                                              count->property("contentHeight").toDouble()))))
+          << "text " << text.y() << "+" << count->property("contentHeight").toDouble() << ", body ends at "
+          << body.bottom();
+    }
+    shoot(QStringLiteral("goals-ring-counts-%1.png").arg(width));
+  }
+}
+
+// A card that Tab reaches shows the kit's focus ring all round it, outside its body, as every other card does.
+TEST_F(GoalsScreenTest, AFocusedCardShowsItsRingAllRound) {
+  ASSERT_NO_FATAL_FAILURE(openGoals(1280, 720));
+  for (int i = 0; i < 40 && !(focused() && focused()->objectName() == "goalCard"); ++i) press(Qt::Key_Tab);
+  QQuickItem* focusedCard = focused();
+  ASSERT_TRUE(focusedCard && focusedCard->objectName() == "goalCard");
+  QQuickItem* ring = nullptr;
+  for (QQuickItem* item : focusedCard->findChildren<QQuickItem*>("focusRing"))
+    if (item->isVisible()) ring = item;
+  ASSERT_NE(ring, nullptr);
+  settle();
+  const QImage frame = window.grabWindow();
+  const QRectF around = sceneRect(ring);
+  const qreal ratio = frame.devicePixelRatio();
+  const QColor line = ring->property("border").value<QObject*>()
+                          ? ring->property("border").value<QObject*>()->property("color").value<QColor>()
+                          : QColor();
+  ASSERT_TRUE(line.isValid());
+  // The middle of each side, one pixel inside the 2-px line.
+  const QPointF sides[] = {{around.center().x(), around.top() + 1},
+                           {around.center().x(), around.bottom() - 1},
+                           {around.left() + 1, around.center().y()},
+                           {around.right() - 1, around.center().y()}};
+  for (const QPointF& at : sides) {
+    const QColor seen = frame.pixelColor((at * ratio).toPoint());
+    EXPECT_LE(
+        std::abs(seen.red() - line.red()) + std::abs(seen.green() - line.green()) + std::abs(seen.blue() - line.blue()),
+        24)
+        << "at " << at.x() << "," << at.y() << ": " << seen.name().toStdString();
+  }
+  shoot("goals-card-focus-ring-light.png");
 }
 
 // On the narrow goal page each row's lines leave through the labels under its stations: none shows through a

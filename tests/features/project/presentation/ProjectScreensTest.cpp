@@ -62,18 +62,18 @@ TEST_F(ProjectSelectionTest, ListsSearchesAndChooses) {
   EXPECT_EQ(storedProjectId(), third.id);
 }
 
-TEST_F(ProjectSelectionTest, AFailedLoadShowsItsTextAndLogsIt) {
+TEST_F(ProjectSelectionTest, AFailedLoadShowsASentenceAndLogsItsCause) {
   raw().exec("DROP TABLE projects");
   DebugLog log;
   ProjectSelectionModel model;
   model.setScope(scope);
   ASSERT_TRUE(waitUntil([&] { return model.status() == LoadStatus::Error; }));
-  EXPECT_NE(model.errorText().indexOf("no such table"), -1) << model.errorText().toStdString();
+  EXPECT_EQ(model.errorText(), "The projects could not be loaded.");
   EXPECT_EQ(DebugLog::lines().filter("Projects not loaded: ").filter("no such table").size(), 1)
       << DebugLog::lines().join("\n").toStdString();
 }
 
-TEST_F(ProjectSelectionTest, AChoiceThatCannotBeStoredShowsItsTextAndLogsIt) {
+TEST_F(ProjectSelectionTest, AChoiceThatCannotBeStoredShowsASentenceAndLogsItsCause) {
   project("Home");
   ProjectSelectionModel model;
   model.setScope(scope);
@@ -82,7 +82,7 @@ TEST_F(ProjectSelectionTest, AChoiceThatCannotBeStoredShowsItsTextAndLogsIt) {
   DebugLog log;
   model.select(0);
   ASSERT_TRUE(waitUntil([&] { return !model.chooseError().isEmpty(); }));
-  EXPECT_EQ(model.chooseError(), "disk full");
+  EXPECT_EQ(model.chooseError(), "The project could not be opened. Try again.");
   EXPECT_EQ(DebugLog::lines(), QStringList{"Active project not stored: disk full"});
 }
 
@@ -128,15 +128,18 @@ TEST_F(CreateProjectFormTest, ASecondTapWhileSavingCreatesNothingMore) {
   EXPECT_EQ(created.at(0).at(0).toMap().value("id").toLongLong(), list.projects.front().id);
 }
 
-TEST_F(CreateProjectFormTest, AFailedCreateShowsItsErrorAndMayBeRetried) {
+TEST_F(CreateProjectFormTest, AFailedCreateShowsASentenceLogsItsCauseAndMayBeRetried) {
   failWritesTo("projects");
   CreateProjectFormModel form;
   form.setScope(scope);
   QSignalSpy created(&form, &CreateProjectFormModel::created);
   form.setName("Garden");
+  DebugLog log;
   form.submit();
   ASSERT_TRUE(waitUntil([&] { return !form.saving(); }));
-  EXPECT_NE(form.errorText().indexOf("disk full"), -1) << form.errorText().toStdString();
+  EXPECT_EQ(form.errorText(), "The project could not be saved. Try again.");
+  EXPECT_EQ(DebugLog::lines().filter("not saved:").filter("disk full").size(), 1)
+      << DebugLog::lines().join("\n").toStdString();
   EXPECT_EQ(created.count(), 0);
 
   raw().exec("DROP TRIGGER fail_INSERT_projects");
@@ -215,7 +218,7 @@ TEST_F(StatusSettingsTest, RenamingKeepsAColourThePaletteLacks) {
   }
 }
 
-TEST_F(StatusSettingsTest, AFailedSaveKeepsTheFormOpenWithItsError) {
+TEST_F(StatusSettingsTest, AFailedSaveKeepsTheFormOpenWithASentence) {
   activate(project("Home"));
   failWritesTo("todo_status");
   for (const qint64 statusId : {qint64(0), qint64(1)}) {
@@ -226,7 +229,7 @@ TEST_F(StatusSettingsTest, AFailedSaveKeepsTheFormOpenWithItsError) {
     form.setName("Blocked");
     form.submit();
     ASSERT_TRUE(waitUntil([&] { return !form.saving(); }));
-    EXPECT_NE(form.errorText().indexOf("disk full"), -1) << statusId << ": " << form.errorText().toStdString();
+    EXPECT_EQ(form.errorText(), "The status could not be saved. Try again.") << statusId;
     EXPECT_EQ(saved.count(), 0);
   }
   EXPECT_EQ(rows("SELECT name FROM todo_status ORDER BY id"),

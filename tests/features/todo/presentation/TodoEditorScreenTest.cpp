@@ -86,6 +86,35 @@ class TodoEditorScreenTest : public test::AppMainFixture {
   test::ScriptedTodoRepository scripted;
 };
 
+// An opened task's form shows its values from its first frame on: no frame shows the empty form of a new task
+// while the values are being read.
+TEST_F(TodoEditorScreenTest, AnOpenedTaskNeverShowsAnEmptyFormOnTheWay) {
+  ASSERT_NO_FATAL_FAILURE(openListPage());
+  for (const QString title : {"Buy groceries", "Call the plumber"}) {
+    SCOPED_TRACE(title.toStdString());
+    int frames = 0;
+    QStringList emptyFrames;
+    const QMetaObject::Connection watch = QObject::connect(&window, &QQuickWindow::afterAnimating, [&] {
+      QQuickItem* body = find("todoEditorBody");
+      if (body == nullptr) return;
+      ++frames;
+      if (body->opacity() > 0 && fieldText("todoTitleField") != title)
+        emptyFrames << "frame " + QString::number(frames) + ": \"" + fieldText("todoTitleField") + "\"";
+    });
+    tap(tile(title));
+    ASSERT_TRUE(test::waitUntil([&] {
+      QQuickItem* body = find("todoEditorBody");
+      return body && body->opacity() == 1 && fieldText("todoTitleField") == title;
+    }));
+    settle(100);
+    QObject::disconnect(watch);
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(emptyFrames.isEmpty()) << emptyFrames.join(", ").toStdString();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([&] { return find("todoUpdateScreen") == nullptr; }));
+  }
+}
+
 // A save that finds the disk full says so, as the one failure the user can mend, in the screen's language.
 TEST_F(TodoEditorScreenTest, ASaveOnAFullDiskSaysTheDiskIsFull) {
   ASSERT_NO_FATAL_FAILURE(openListPage());

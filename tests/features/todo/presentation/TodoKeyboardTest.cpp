@@ -233,6 +233,39 @@ TEST_F(TodoKeyboardTest, TheDatePickerOpensOnItsDayInMondayFirstWeeksAndEnterCon
   EXPECT_EQ(fieldText("todoStartPicker"), "Tomorrow at 04:35");
 }
 
+// The time picker that follows the date picker opens with the keyboard on the hour, as the date picker opens on
+// its day: Up and Down turn the wheel, Left and Right go between hour and minute, Enter confirms.
+TEST_F(TodoKeyboardTest, TheTimePickerOpensOnTheHourAndEnterConfirmsIt) {
+  QQuickItem* dialog = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openStartDatePicker(dialog));
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("datePickerDays"); }));
+  press(Qt::Key_Return);
+  QQuickItem* hours = waitFor("hourWheel");
+  ASSERT_NE(hours, nullptr);
+  QQuickItem* minutes = find("minuteWheel");
+  ASSERT_TRUE(test::waitUntil([&] { return focusIn("hourWheel"); }))
+      << "focus on " << (focused() ? focused()->objectName().toStdString() : "nothing");
+  EXPECT_TRUE(hours->findChild<QQuickItem*>("focusRing")->isVisible());
+  shoot("todo-time-picker-opened-desktop-light.png");
+  const struct {
+    Qt::Key key;
+    const char* wheel;
+    int hour, minute;
+  } steps[] = {{Qt::Key_Down, "hourWheel", 5, 35}, {Qt::Key_Right, "minuteWheel", 5, 35},
+               {Qt::Key_Up, "minuteWheel", 5, 34}, {Qt::Key_Right, "minuteWheel", 5, 34},
+               {Qt::Key_Left, "hourWheel", 5, 34}, {Qt::Key_Down, "hourWheel", 6, 34}};
+  for (const auto& step : steps) {
+    press(step.key);
+    EXPECT_TRUE(focusIn(step.wheel)) << "after key " << step.key;
+    EXPECT_EQ(hours->property("currentIndex").toInt(), step.hour) << "after key " << step.key;
+    EXPECT_EQ(minutes->property("currentIndex").toInt(), step.minute) << "after key " << step.key;
+  }
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return find("hourWheel") == nullptr; }));
+  EXPECT_EQ(fieldText("todoStartPicker"), "Today at 06:34");
+  EXPECT_TRUE(focusIn("todoStartPicker")) << "the keyboard is back on the field";
+}
+
 // Tab walks the cards of a long list: each one it reaches is scrolled into view before Enter could open it.
 TEST_F(TodoKeyboardTest, TabScrollsEachCardItReachesIntoView) {
   window.resize(1280, 520);
