@@ -175,13 +175,32 @@ void GraphView::panBy(const QPointF& offset) {
 
 void GraphView::paint(QPainter* painter) {
   if (!controller_) return;
-  painter->translate(pan_);
-  painter->scale(zoom_, zoom_);
   const QRectF visible(-pan_ / zoom_, QSizeF(width(), height()) / zoom_);
   const GraphSimulation& simulation = controller_->simulation();
-  GraphPainter{simulation.nodes, simulation.edges, selectedId_, hoveredId_,
-               primaryColor_,    lineColor_,       showLabels_, &paintCache_}
-      .paint(*painter, visible);
+  const GraphPainter graph{simulation.nodes, simulation.edges, selectedId_, hoveredId_,
+                           primaryColor_,    lineColor_,       showLabels_, &paintCache_};
+  QPaintDevice* const device = painter->device();
+  if (device && device->devType() != QInternal::Image && painter->deviceTransform().type() <= QTransform::TxTranslate) {
+    // A pixmap (the software renderer's) cannot be drawn into directly: the frame is drawn into an image of the
+    // view's, where the graph's own drawing reaches its pixels, and laid over it in one piece.
+    const qreal ratio = device->devicePixelRatioF();
+    const QSize size = (QSizeF(width(), height()) * ratio).toSize();
+    if (frame_.size() != size) frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(1);
+    frame_.fill(Qt::transparent);
+    QPainter into(&frame_);
+    into.scale(ratio, ratio);
+    into.translate(pan_);
+    into.scale(zoom_, zoom_);
+    graph.paint(into, visible);
+    into.end();
+    frame_.setDevicePixelRatio(ratio);
+    painter->drawImage(QPointF(0, 0), frame_);
+    return;
+  }
+  painter->translate(pan_);
+  painter->scale(zoom_, zoom_);
+  graph.paint(*painter, visible);
 }
 
 void GraphView::press(const QPointF& at) {

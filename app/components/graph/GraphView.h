@@ -140,6 +140,8 @@ class GraphView : public QQuickPaintedItem {
   // A pinch of two fingers while nothing is dragged: the fingers' last distance and centre.
   std::optional<double> pinchDistance_;
   GraphPaintCache paintCache_;
+  // The frame drawn for a device whose pixels the painter cannot reach, kept across frames.
+  QImage frame_;
 };
 
 }  // namespace vellora

@@ -1,4 +1,5 @@
-// The dependency graph's hot paths: one layout step, the worst frame of the staged reveal and one full paint.
+// The dependency graph's hot paths: one layout step, the worst frame of the staged reveal and one full paint (in
+// bands side by side, and on one thread).
 //
 //   build/bench/features/graph/GraphBench --benchmark_filter='Tick/3000'
 #include <benchmark/benchmark.h>
@@ -93,8 +94,9 @@ void RevealFrame(benchmark::State& state) {
   }
 }
 
-// Paints a laid-out graph into a window-sized image at the first view's zoom.
-void Paint(benchmark::State& state) {
+// Paints a laid-out graph into a window-sized image at the first view's zoom, in as many bands side by side as
+// the cores allow (`bands` 0), or in `bands` bands.
+void paintIn(benchmark::State& state, int bands) {
   const BenchGraph graph = makeGraph(int(state.range(0)));
   GraphSimulation simulation;
   simulation.random = seededGraphRandom(5);
@@ -111,14 +113,20 @@ void Paint(benchmark::State& state) {
     QPainter painter(&image);
     painter.translate(pan);
     painter.scale(zoom, zoom);
-    GraphPainter{simulation.nodes, simulation.edges, "5", {}, QColor(0xFF131112), QColor(0xFF131112), false, &cache}
-        .paint(painter, visible);
+    GraphPainter painted{simulation.nodes,   simulation.edges,   "5",   {},
+                         QColor(0xFF131112), QColor(0xFF131112), false, &cache};
+    painted.bands = bands;
+    painted.paint(painter, visible);
   };
   // The first paint loads the fonts, lays the initials out and draws the node pictures; the view keeps them across
   // frames.
   paintOnce();
   for (auto _ : state) paintOnce();
 }
+
+void Paint(benchmark::State& state) { paintIn(state, 0); }
+// The same on one thread: what the bands save where the cores are free.
+void PaintOneBand(benchmark::State& state) { paintIn(state, 1); }
 
 }  // namespace
 
@@ -132,6 +140,7 @@ BENCHMARK(Tick)
 BENCHMARK(TickPairLoop)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(RevealFrame)->Arg(3000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Paint)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PaintOneBand)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Writes the 3000-node graph as JSON for graph_d3_force.mjs: {"nodes": [{"x", "y"}], "links": [[a, b]]}.
 void dumpGraph(const QString& path) {
