@@ -36,7 +36,8 @@ desktop-file-validate "$entry" || fail "invalid entry $entry"
 [ -x "$(key TryExec "$entry")" ] || fail "TryExec $(key TryExec "$entry") is not a program"
 check_icons "$user" "$(key Icon "$entry")"
 XDG_DATA_HOME="$user" bash "$source_dir/scripts/run.sh" --uninstall-desktop-entry >/dev/null
-left="$(find "$user" -type f)"
+# The launcher's own caches stay: update-desktop-database keeps them for every entry of the folder.
+left="$(find "$user" -type f ! -name mimeinfo.cache ! -name icon-theme.cache)"
 [ -z "$left" ] || fail "the run script's uninstall left: $left"
 
 # The install target's way: program, entry and icons under a prefix.
@@ -56,7 +57,8 @@ program="$(readlink -f "$prefix/bin/daybrook")"
 [ -f "$(dirname "$program")/data/libapp.so" ] || fail "no data/libapp.so beside $program"
 
 # The uninstall target's script over what the install recorded, the link included.
-cat "$build/install_manifest_desktop.txt" "$build/install_manifest_program.txt" >"$work/manifest.txt"
+# A manifest ends without a newline.
+awk 1 "$build/install_manifest_desktop.txt" "$build/install_manifest_program.txt" >"$work/manifest.txt"
 grep -qx "$prefix/bin/daybrook" "$work/manifest.txt" || fail "the manifest does not hold bin/daybrook"
 libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
 cmake -DMANIFEST="$work/manifest.txt" -DPROGRAM_DIR="$libdir/vellora" -P "$source_dir/cmake/Uninstall.cmake" >/dev/null
