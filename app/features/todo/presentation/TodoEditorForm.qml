@@ -40,7 +40,7 @@ Item {
         onSaved: if (form.modalRoute) form.modalRoute.pop(true)
         onGone: form.close()
         onDeletedElsewhere: {
-            const alert = Navigator.showModal("/todos/" + editor.todoId + "/deleted")
+            const alert = Navigator.showModal(Routes.todoDeleted(editor.todoId))
             if (alert) alert.closed.connect(form.close)
             else form.close()
         }
@@ -50,7 +50,7 @@ Item {
     // The confirmation closes with true once it has deleted the task, which closes this editor too, whichever of
     // the two the editor hears of first.
     function confirmDeletion(): void {
-        const confirmation = Navigator.showModal("/todos/" + editor.todoId + "/delete")
+        const confirmation = Navigator.showModal(Routes.todoDelete(editor.todoId))
         if (!confirmation) return
         editor.confirmingDeletion = true
         confirmation.closed.connect(result => {
