@@ -267,7 +267,7 @@ Item {
             isSquare: true
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
-            onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
+            onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: TodoPriorityIcon.urgent,
                                         action: () => form.confirmDeletion() }])
         }
         AppButton {

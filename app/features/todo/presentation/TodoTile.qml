@@ -59,7 +59,7 @@ Item {
         if (!made.menu) made.menu = menuComponent.createObject(tile)
         made.menu.show([
             { label: "Edit", icon: "edit", action: () => tile.editRequested(tile.todoId) },
-            { label: "Delete", icon: "delete", color: "#F44336", action: () => tile.deleteRequested(tile.todoId) }
+            { label: "Delete", icon: "delete", color: TodoPriorityIcon.urgent, action: () => tile.deleteRequested(tile.todoId) }
         ], 8)
     }
 
