@@ -9,8 +9,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 offline() {
-  env HOME="$work/home" XDG_CACHE_HOME="$work/cache" npm_config_cache="$work/npm" \
-    npm_config_registry=http://127.0.0.1:9/ npm_config_fetch_retries=0 npm_config_userconfig="$work/npmrc" \
+  env -u VELLORA_LLAMA_PREFIX -u VELLORA_MCP_CLIENT_PREFIX HOME="$work/home" XDG_CACHE_HOME="$work/cache" \
+    npm_config_cache="$work/npm" npm_config_registry=http://127.0.0.1:9/ npm_config_fetch_retries=0 npm_config_userconfig="$work/npmrc" \
     bash "$@"
 }
 
