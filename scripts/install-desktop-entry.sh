@@ -1,12 +1,31 @@
 #!/usr/bin/env bash
 # Puts Vellora into the desktop's launcher for this user: a desktop entry that starts this build's program, and
 # the icon in the hicolor theme, under ${XDG_DATA_HOME:-~/.local/share}. Run by `bash scripts/run.sh
-# --install-desktop-entry` after the build; running it again replaces both.
+# --install-desktop-entry` after the build; running it again replaces both. With --uninstall (`bash scripts/run.sh
+# --uninstall-desktop-entry`) it removes both again.
+#   bash scripts/install-desktop-entry.sh [<build folder> | --uninstall]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "${1:-${VELLORA_BUILD_DIR:-$root/build}}" && pwd)"
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 id="com.orvane.Vellora"
+
+refresh_caches() {
+  # Launchers pick up entries and icons by themselves; the caches only make it quicker where they exist.
+  if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database -q "$data/applications" || true; fi
+  if command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -f "$data/icons/hicolor/index.theme" ]; then
+    gtk-update-icon-cache -q -t "$data/icons/hicolor" || true
+  fi
+}
+
+if [ "${1:-}" = "--uninstall" ]; then
+  rm -fv "$data/applications/$id.desktop" "$data/icons/hicolor/scalable/apps/$id.svg" \
+    "$data"/icons/hicolor/*x*/apps/"$id.png"
+  refresh_caches
+  echo "Vellora is no longer in the launcher (its data stays; README.md says where it is)"
+  exit 0
+fi
+
+build="$(cd "${1:-${VELLORA_BUILD_DIR:-$root/build}}" && pwd)"
 program="$build/daybrook"
 icons="$build/runner/icon"
 
@@ -26,9 +45,5 @@ desktop-file-install --dir="$data/applications" \
   --set-key=TryExec --set-value="$program" \
   "$root/runner/desktop/$id.desktop"
 desktop-file-validate "$data/applications/$id.desktop"
-# Launchers pick up new entries and icons by themselves; the caches only make it quicker where they exist.
-if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database -q "$data/applications" || true; fi
-if command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -f "$data/icons/hicolor/index.theme" ]; then
-  gtk-update-icon-cache -q -t "$data/icons/hicolor" || true
-fi
+refresh_caches
 echo "Vellora is in the launcher: $data/applications/$id.desktop (icon $id)"

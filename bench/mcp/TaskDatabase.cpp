@@ -2,7 +2,7 @@
 
 #include "BenchRunner.h"
 #include "core/database/tables/TodoTodoTable.h"
-#include "features/goals/data/GoalLinker.h"
+#include "features/todo/data/GoalLinker.h"
 
 namespace vellora::bench {
 

@@ -103,4 +103,10 @@ QString RouteNames::todoDetail(qint64 id) { return QStringLiteral("/todos/") + Q
 
 QString RouteNames::todoDelete(qint64 id) { return todoDetail(id) + QStringLiteral("/delete"); }
 
+QString RouteNames::todoDeleted(qint64 id) { return todoDetail(id) + QStringLiteral("/deleted"); }
+
+QString RouteNames::goalDetail(qint64 id) { return QStringLiteral("/goals/") + QString::number(id); }
+
+QString RouteNames::goalRename(qint64 id) { return goalDetail(id) + QStringLiteral("/rename"); }
+
 }  // namespace vellora

@@ -34,7 +34,8 @@ class AppRouter {
 // The application's one router, created on first use.
 AppRouter& appRouter();
 
-// Names of the task modals, which the page routes do not hold.
+// Names of the routes that are not a fixed string (and of the task editor's), for C++; QML reaches the same
+// functions through the `Routes` singleton (components/routes/Routes.h).
 namespace RouteNames {
 inline const QString todoCreate = QStringLiteral("/todos/create");
 // A chat as a page of its own, named by its arguments {"chatId", "title"}.
@@ -43,6 +44,12 @@ inline const QString chat = QStringLiteral("/chat");
 [[nodiscard]] QString todoDetail(qint64 id);
 // The delete confirmation of a task: "/todos/<id>/delete".
 [[nodiscard]] QString todoDelete(qint64 id);
+// The alert of a task deleted elsewhere while its editor is open: "/todos/<id>/deleted".
+[[nodiscard]] QString todoDeleted(qint64 id);
+// A goal's page: "/goals/<id>".
+[[nodiscard]] QString goalDetail(qint64 id);
+// A goal's rename dialog: "/goals/<id>/rename".
+[[nodiscard]] QString goalRename(qint64 id);
 }  // namespace RouteNames
 
 }  // namespace vellora

@@ -20,7 +20,7 @@ namespace vellora {
 //   Navigator.push("/project-selection")
 //   Navigator.replaceAll("/", {}, Navigator.Fade)
 //   Navigator.pop()
-//   Navigator.showModal("/todos/" + todoId)
+//   Navigator.showModal(Routes.todoDetail(todoId))
 //   Navigator.showModal("/todos/filters", { initial: values }).closed.connect(result => ...)
 class Navigator : public QObject {
   Q_OBJECT

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <functional>
 
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "fakes/TaskStatesScope.h"
 #include "features/graph/presentation/GraphScreenModel.h"
@@ -59,13 +60,7 @@ class GraphScreenModelTest : public ::testing::Test, protected TaskStatesScope {
  protected:
   static Todo task(std::int64_t id, std::optional<std::int64_t> status = {},
                    TodoPriority priority = TodoPriority::low) {
-    Todo todo;
-    todo.id = id;
-    todo.title = QStringLiteral("Task %1").arg(id);
-    todo.statusId = status;
-    todo.priority = priority;
-    todo.projectId = 1;
-    return todo;
+    return test::TaskRow(id).inStatus(status).withPriority(priority).inProject(1);
   }
   void open(std::vector<Todo> todos) {
     repository.statuses = {{.id = 1, .name = "Open", .color = 0xFF112233, .projectId = 1},

@@ -4,6 +4,7 @@
 #include <QJSEngine>
 #include <QSignalSpy>
 
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
@@ -86,13 +87,7 @@ class HomeScreenModelTest : public ::testing::Test, protected TaskStatesScope {
     QCoreApplication::processEvents();
   }
   static Todo task(std::int64_t id, QDateTime start, QDateTime end, std::optional<std::int64_t> status = {}) {
-    Todo todo;
-    todo.id = id;
-    todo.title = QStringLiteral("Task %1").arg(id);
-    todo.startedAt = std::move(start);
-    todo.completedAt = std::move(end);
-    todo.statusId = status;
-    return todo;
+    return test::TaskRow(id).during(std::move(start), std::move(end)).inStatus(status);
   }
   // The cells of the page showing the month of `day`.
   std::unique_ptr<MonthCellsModel> cellsOf(const QDate& day) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
@@ -31,13 +32,7 @@ QDateTime at(int year, int month, int day, int hour = 0, int minute = 0) {
 }
 
 Todo task(std::int64_t id, QDateTime start, QDateTime end) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QStringLiteral("Task %1").arg(id);
-  todo.startedAt = std::move(start);
-  todo.completedAt = std::move(end);
-  todo.projectId = 1;
-  return todo;
+  return test::TaskRow(id).during(std::move(start), std::move(end)).inProject(1);
 }
 
 // The days of `counts` with at least one task, as first day, last day and how many.

@@ -37,7 +37,7 @@ Item {
     function focusInput(): void { input.forceActiveFocus() }
     // As a page, once it has slid in: the stack gives its pages the focus as they arrive.
     T.StackView.onActivated: if (focusesInput) focusInput()
-    function openTask(todoId: real): void { Navigator.showModal("/todos/" + todoId) }
+    function openTask(todoId: real): void { Navigator.showModal(Routes.todoDetail(todoId)) }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 
@@ -135,7 +135,7 @@ Item {
                     proposal: entry.proposal
                     statuses: chat.statuses
                     onTaskOpened: todoId => screen.openTask(todoId)
-                    onTaskDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
+                    onTaskDeleteRequested: todoId => Navigator.showModal(Routes.todoDelete(todoId))
                 }
                 Item { width: 1; height: entry.showsCard ? 14 : 0 }
             }

@@ -27,7 +27,7 @@ Item {
         visible: page.hasProject && page.body.exists
         wide: false
         model: page.body
-        onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
+        onTodoTapped: todoId => Navigator.showModal(Routes.todoDetail(todoId))
     }
     AppPageTitleBar {
         id: titleBar
@@ -50,7 +50,7 @@ Item {
             size: AppButtonModel.Medium
             icon: "edit"
             tooltip: screen.texts.goalRename
-            onClicked: Navigator.showModal("/goals/" + page.body.goalId + "/rename",
+            onClicked: Navigator.showModal(Routes.goalRename(page.body.goalId),
                                            { storedTitle: page.body.storedTitle })
         }
     }

@@ -20,7 +20,7 @@ Item {
     }
 
     function openRename(): void {
-        Navigator.showModal("/goals/" + page.body.goalId + "/rename", { storedTitle: page.body.storedTitle })
+        Navigator.showModal(Routes.goalRename(page.body.goalId), { storedTitle: page.body.storedTitle })
     }
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
@@ -38,7 +38,7 @@ Item {
             topSpace: titleBar.height
             onGoalTapped: goalId => {
                 if (screen.wide) page.select(goalId)
-                else Navigator.showModal("/goals/" + goalId)
+                else Navigator.showModal(Routes.goalDetail(goalId))
             }
             onEnterRequested: if (screen.split) goalBody.focusMap()
         }
@@ -61,7 +61,7 @@ Item {
             wide: true
             model: page.body
             onRenameRequested: screen.openRename()
-            onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
+            onTodoTapped: todoId => Navigator.showModal(Routes.todoDetail(todoId))
             onLeaveRequested: list.focusGoal(page.shownGoalId)
         }
         AppPageTitleBar {

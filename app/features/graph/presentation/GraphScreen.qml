@@ -34,7 +34,7 @@ Item {
         maxScale: 4
         primaryColor: ThemeProvider.colorScheme.primary
         lineColor: ThemeProvider.foreground
-        onNodeTapped: data => Navigator.showModal("/todos/" + data)
+        onNodeTapped: data => Navigator.showModal(Routes.todoDetail(data))
         // While the arrow keys pan it, a keyboard user sees that the drawing has them.
         AppFocusRing { shown: graph.activeFocus; spread: -2 }
     }

@@ -7,8 +7,8 @@ QtObject {
     id: routes
     required property HomeScreenModel home
 
-    function openTodo(todoId: real): void { Navigator.showModal("/todos/" + todoId) }
-    function openDelete(todoId: real): void { Navigator.showModal("/todos/" + todoId + "/delete") }
+    function openTodo(todoId: real): void { Navigator.showModal(Routes.todoDetail(todoId)) }
+    function openDelete(todoId: real): void { Navigator.showModal(Routes.todoDelete(todoId)) }
     function openCreate(): void { Navigator.showModal("/todos/create", routes.home.createArguments()) }
     function openMonthPicker(): void {
         // No route (the picker is not in this build's table) opens nothing.

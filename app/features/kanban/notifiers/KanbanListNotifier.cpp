@@ -7,9 +7,11 @@
 
 namespace vellora {
 
-KanbanListNotifier::KanbanListNotifier(TodoRepository& todos, QObject* parent) : StateHolder(parent), todos_(todos) {
-  connect(&todos_, &TodoRepository::changed, this, &KanbanListNotifier::receive);
-}
+KanbanListNotifier::KanbanListNotifier(TodoRepository& todos, QObject* parent)
+    : StateHolder(parent),
+      todos_(todos),
+      follower_(
+          todos, this, [this] { return isLoading(); }, [this](const auto& events) { apply(events); }) {}
 
 QFuture<void> KanbanListNotifier::loadTodos(const GetAllTodosParams& params) {
   projectId_ = params.projectId;
@@ -19,26 +21,7 @@ QFuture<void> KanbanListNotifier::loadTodos(const GetAllTodosParams& params) {
       [](const QString& message) -> KanbanListState { return KanbanListErrorState{message}; });
 }
 
-void KanbanListNotifier::receive(const TodoRepositoryEvent& event) {
-  pending_.push_back(event);
-  if (std::exchange(flushQueued_, true)) return;
-  // A write of many tasks queues all its events at once, so this runs after the last of them.
-  QMetaObject::invokeMethod(this, &KanbanListNotifier::flush, Qt::QueuedConnection);
-}
-
-void KanbanListNotifier::flush() {
-  flushQueued_ = false;
-  std::vector<TodoRepositoryEvent> events = std::exchange(pending_, {});
-  if (isLoading()) {
-    missed_.insert(missed_.end(), events.begin(), events.end());
-    return;
-  }
-  apply(events);
-}
-
-void KanbanListNotifier::answered() {
-  if (!missed_.empty()) apply(std::exchange(missed_, {}));
-}
+void KanbanListNotifier::answered() { follower_.answered(); }
 
 void KanbanListNotifier::apply(const std::vector<TodoRepositoryEvent>& events) {
   auto* loaded = std::get_if<KanbanListLoadedState>(&currentState());

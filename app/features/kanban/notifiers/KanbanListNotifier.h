@@ -7,6 +7,7 @@
 #include "features/kanban/notifiers/KanbanListState.h"
 #include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/data/TodoRepositoryEvent.h"
+#include "features/todo/notifiers/TodoChangeFollower.h"
 
 namespace vellora {
 
@@ -44,19 +45,13 @@ class KanbanListNotifier : public StateHolder<KanbanListState> {
   void patchedInPlace(const std::vector<vellora::Todo>& rows);
 
  private:
-  void receive(const TodoRepositoryEvent& event);
-  void flush();
   void answered() override;
   // Applies `events` to the loaded list and announces it; nothing unless loaded.
   void apply(const std::vector<TodoRepositoryEvent>& events);
 
   TodoRepository& todos_;
   std::optional<std::int64_t> projectId_;
-  // Events of this turn of the event loop, applied together once it is over.
-  std::vector<TodoRepositoryEvent> pending_;
-  bool flushQueued_ = false;
-  // Events that arrived while a load ran, in order.
-  std::vector<TodoRepositoryEvent> missed_;
+  TodoChangeFollower follower_;
 };
 
 }  // namespace vellora

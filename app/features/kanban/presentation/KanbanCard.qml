@@ -91,19 +91,12 @@ Item {
 
     AppStaggeredIn {
         id: entering
+        target: tile
         key: tile.card.entranceKey
         index: tile.row
     }
     opacity: entering.frame.opacity
-    transform: [
-        Scale {
-            origin.x: tile.width / 2
-            origin.y: tile.height / 2
-            xScale: entering.frame.scale
-            yScale: entering.frame.scale
-        },
-        Translate { y: entering.frame.offsetY }
-    ]
+    transform: [entering.grow, entering.rise]
 
     AppCard {
         id: surface

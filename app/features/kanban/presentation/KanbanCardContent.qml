@@ -81,7 +81,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: content.showsUrgency && content.card.isUrgent
                 role: TextRole.Badge
-                color: "#F44336"
+                color: TodoPriorityIcon.urgent
                 text: LocaleChanger.localizations.urgent
             }
         }

@@ -100,7 +100,7 @@ Item {
                 overlay: overlay
                 viewTop: scroller.contentY - boardColumn.y - board.y
                 viewHeight: scroller.height
-                onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
+                onTodoTapped: todoId => Navigator.showModal(Routes.todoDetail(todoId))
                 onAddRequested: statusId => screen.openCreate(statusId)
                 onDropped: (column, slot, todoId) => page.drop(column, slot, todoId)
                 onKeyMoveRequested: (todoId, columnStep, rowStep) => {

@@ -25,155 +25,145 @@ Rectangle {
         FocusReveal.reveal(box, Math.max(titleBar.height, snackBar.height + snackBar.anchors.bottomMargin) + 8)
     }
 
-    Flickable {
+    SettingsScrollView {
         id: flick
         objectName: "mcpSettingsFlickable"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(content.height, height + 1)
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        flickableDirection: Flickable.VerticalFlick
+        topInset: titleBar.height
+        bottomInset: 32
+        spacing: 12
 
+        AppText {
+            objectName: "mcpIntro"
+            width: flick.column.width
+            role: TextRole.Content
+            wrapMode: Text.Wrap
+            text: screen.texts.mcpIntro
+        }
+        AppText {
+            width: flick.column.width
+            topPadding: 8
+            role: TextRole.SectionTitle
+            text: screen.texts.mcpEndpoint
+        }
+        AppText {
+            objectName: "mcpEndpointProblem"
+            visible: mcp.endpointState !== McpSettingsModel.Running
+            width: flick.column.width
+            role: TextRole.Content
+            tone: TextTone.Error
+            wrapMode: Text.Wrap
+            text: mcp.endpointState === McpSettingsModel.PortTaken ? screen.texts.mcpPortTaken
+                                                                   : screen.texts.mcpNotRunning
+        }
+        McpCodeBox {
+            id: endpointBox
+            objectName: "endpointCodeBox"
+            width: flick.column.width
+            text: mcp.endpoint
+            onCopyClicked: screen.copy(text, endpointBox)
+        }
+        AppText {
+            width: flick.column.width
+            topPadding: 8
+            role: TextRole.SectionTitle
+            text: screen.texts.mcpClients
+        }
+        AppText {
+            width: flick.column.width
+            role: TextRole.Content
+            tone: TextTone.Secondary
+            wrapMode: Text.Wrap
+            text: screen.texts.mcpRestartClient
+        }
         Column {
-            id: content
-            x: 16
-            width: Math.max(0, flick.width - 32)
-            topPadding: titleBar.height
-            bottomPadding: 32
-            spacing: 12
-
-            AppText {
-                objectName: "mcpIntro"
-                width: content.width
-                role: TextRole.Content
-                wrapMode: Text.Wrap
-                text: screen.texts.mcpIntro
-            }
-            AppText {
-                width: content.width
-                topPadding: 8
-                role: TextRole.SectionTitle
-                text: screen.texts.mcpEndpoint
-            }
-            AppText {
-                objectName: "mcpEndpointProblem"
-                visible: mcp.endpointState !== McpSettingsModel.Running
-                width: content.width
-                role: TextRole.Content
-                tone: TextTone.Error
-                wrapMode: Text.Wrap
-                text: mcp.endpointState === McpSettingsModel.PortTaken ? screen.texts.mcpPortTaken
-                                                                       : screen.texts.mcpNotRunning
-            }
-            McpCodeBox {
-                id: endpointBox
-                objectName: "endpointCodeBox"
-                width: content.width
-                text: mcp.endpoint
-                onCopyClicked: screen.copy(text, endpointBox)
-            }
-            AppText {
-                width: content.width
-                topPadding: 8
-                role: TextRole.SectionTitle
-                text: screen.texts.mcpClients
-            }
-            AppText {
-                width: content.width
-                role: TextRole.Content
-                tone: TextTone.Secondary
-                wrapMode: Text.Wrap
-                text: screen.texts.mcpRestartClient
-            }
-            Column {
-                width: content.width
-                Repeater {
-                    model: mcp.clients
-                    delegate: Column {
-                        id: client
-                        required property int index
-                        required property string name
-                        required property string configPath
-                        required property string snippet
-                        required property bool needsNode
-                        property bool expanded: false
-                        // Just opened: once laid out at its new height, the entry scrolls into view whole.
-                        property bool revealing: false
-                        width: content.width
-                        spacing: 8
-                        onExpandedChanged: revealing = expanded
-                        onHeightChanged: {
-                            if (!revealing) return
-                            revealing = false
-                            FocusReveal.reveal(client, titleBar.height + 8)
-                        }
-
-                        AppListRow {
-                            objectName: "mcpClient" + client.index
-                            width: client.width
-                            height: 48
-                            accessibleName: client.name
-                            onTapped: client.expanded = !client.expanded
-                            AppText {
-                                x: 4
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - 40
-                                role: TextRole.RowTitle
-                                elide: Text.ElideRight
-                                text: client.name
-                            }
-                            AppIcon {
-                                anchors.right: parent.right
-                                anchors.rightMargin: 4
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: client.expanded ? "arrow_up" : "arrow_down"
-                            }
-                        }
-                        AppText {
-                            objectName: "mcpClientHint" + client.index
-                            visible: client.expanded
-                            width: client.width
-                            role: TextRole.Content
-                            wrapMode: Text.Wrap
-                            text: client.configPath !== "" ? screen.texts.mcpAddToFile(client.configPath)
-                                                           : screen.texts.mcpRunInTerminal
-                        }
-                        AppText {
-                            objectName: "mcpClientNode" + client.index
-                            visible: client.expanded && client.needsNode
-                            width: client.width
-                            role: TextRole.Content
-                            tone: TextTone.Secondary
-                            wrapMode: Text.Wrap
-                            text: screen.texts.mcpNeedsNode
-                        }
-                        McpCodeBox {
-                            id: snippetBox
-                            objectName: "mcpClientCode" + client.index
-                            visible: client.expanded
-                            width: client.width
-                            text: client.snippet
-                            onCopyClicked: screen.copy(text, snippetBox)
-                        }
-                        Item { visible: client.expanded; width: 1; height: 4 }
+            width: flick.column.width
+            Repeater {
+                model: mcp.clients
+                delegate: Column {
+                    id: client
+                    required property int index
+                    required property string name
+                    required property string configPath
+                    required property string snippet
+                    required property bool needsNode
+                    property bool expanded: false
+                    // Just opened: once laid out at its new height, the entry scrolls into view whole.
+                    property bool revealing: false
+                    width: flick.column.width
+                    spacing: 8
+                    onExpandedChanged: revealing = expanded
+                    onHeightChanged: {
+                        if (!revealing) return
+                        revealing = false
+                        FocusReveal.reveal(client, titleBar.height + 8)
                     }
+
+                    AppListRow {
+                        objectName: "mcpClient" + client.index
+                        width: client.width
+                        height: 48
+                        accessibleName: client.name
+                        onTapped: client.expanded = !client.expanded
+                        AppText {
+                            x: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 40
+                            role: TextRole.RowTitle
+                            elide: Text.ElideRight
+                            text: client.name
+                        }
+                        AppIcon {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: client.expanded ? "arrow_up" : "arrow_down"
+                        }
+                    }
+                    AppText {
+                        objectName: "mcpClientHint" + client.index
+                        visible: client.expanded
+                        width: client.width
+                        role: TextRole.Content
+                        wrapMode: Text.Wrap
+                        text: client.configPath !== "" ? screen.texts.mcpAddToFile(client.configPath)
+                                                       : screen.texts.mcpRunInTerminal
+                    }
+                    AppText {
+                        objectName: "mcpClientNode" + client.index
+                        visible: client.expanded && client.needsNode
+                        width: client.width
+                        role: TextRole.Content
+                        tone: TextTone.Secondary
+                        wrapMode: Text.Wrap
+                        text: screen.texts.mcpNeedsNode
+                    }
+                    McpCodeBox {
+                        id: snippetBox
+                        objectName: "mcpClientCode" + client.index
+                        visible: client.expanded
+                        width: client.width
+                        text: client.snippet
+                        onCopyClicked: screen.copy(text, snippetBox)
+                    }
+                    Item { visible: client.expanded; width: 1; height: 4 }
                 }
             }
-            AppText {
-                width: content.width
-                topPadding: 8
-                role: TextRole.SectionTitle
-                text: screen.texts.mcpTools
-            }
-            AppText {
-                objectName: "mcpToolsList"
-                width: content.width
-                role: TextRole.Content
-                wrapMode: Text.Wrap
-                lineHeightMode: Text.ProportionalHeight
-                lineHeight: 1.6
-                text: screen.texts.mcpToolsList
-            }
+        }
+        AppText {
+            width: flick.column.width
+            topPadding: 8
+            role: TextRole.SectionTitle
+            text: screen.texts.mcpTools
+        }
+        AppText {
+            objectName: "mcpToolsList"
+            width: flick.column.width
+            role: TextRole.Content
+            wrapMode: Text.Wrap
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.6
+            text: screen.texts.mcpToolsList
         }
     }
     AppPageTitleBar {

@@ -16,41 +16,32 @@ Item {
 
     Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
 
-    Flickable {
+    SettingsScrollView {
         id: flick
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.height
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        flickableDirection: Flickable.VerticalFlick
+        topInset: titleBar.height
+        spacing: 12
+        minimumContentHeight: 0
 
-        Column {
-            id: content
-            x: 16
-            width: Math.max(0, flick.width - 32)
-            topPadding: titleBar.height
-            spacing: 12
-
-            ProjectSettingsSection { width: content.width }
-            AppearanceSettingsSection { width: content.width }
-            AiSettingsSection { width: content.width }
-            GeneralSettingsSection { width: content.width }
-            OtherPlatformsSettings { width: content.width }
-            SocialSettingsSection { width: content.width }
-            DangerZoneSection { width: content.width; onCleared: screen.showProjectSelection() }
-            // 20 px above the version line: the column's spacing and these 8.
-            AppText {
-                objectName: "versionText"
-                role: TextRole.Caption
-                tone: TextTone.Secondary
-                topPadding: 8
-                width: content.width
-                horizontalAlignment: Text.AlignHCenter
-                text: screen.texts.version(settings.appName, settings.version, settings.buildNumber)
-            }
-            // Room for the on-screen keyboard and, on the mobile layout, the floating page bar.
-            Item { width: 1; height: Qt.inputMethod.keyboardRectangle.height + 88 }
+        ProjectSettingsSection { width: flick.column.width }
+        AppearanceSettingsSection { width: flick.column.width }
+        AiSettingsSection { width: flick.column.width }
+        GeneralSettingsSection { width: flick.column.width }
+        OtherPlatformsSettings { width: flick.column.width }
+        SocialSettingsSection { width: flick.column.width }
+        DangerZoneSection { width: flick.column.width; onCleared: screen.showProjectSelection() }
+        // 20 px above the version line: the column's spacing and these 8.
+        AppText {
+            objectName: "versionText"
+            role: TextRole.Caption
+            tone: TextTone.Secondary
+            topPadding: 8
+            width: flick.column.width
+            horizontalAlignment: Text.AlignHCenter
+            text: screen.texts.version(settings.appName, settings.version, settings.buildNumber)
         }
+        // Room for the on-screen keyboard and, on the mobile layout, the floating page bar.
+        Item { width: 1; height: Qt.inputMethod.keyboardRectangle.height + 88 }
     }
     AppPageTitleBar {
         id: titleBar

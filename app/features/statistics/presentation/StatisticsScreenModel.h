@@ -69,9 +69,6 @@ class StatisticsScreenModel : public vellora::ScopedModel {
   // What a tapped day hands back: that day at local midnight.
   Q_INVOKABLE [[nodiscard]] QDateTime dayAt(int year, int month, int day) const;
 
-  // Where the screen's own list reads; without one, the application's task repository.
-  void setRepository(TodoRepository* repository) { repository_ = repository; }
-
  signals:
   void initialDateChanged();
   void listChanged();

@@ -84,7 +84,7 @@ Item {
         radius: 8
         // The status colour laid over the surface, so the fill is opaque.
         color: Qt.tint(ThemeProvider.surface, Qt.rgba(bar.barColor.r, bar.barColor.g, bar.barColor.b, bar.dragging ? 0.4 : 0.24))
-        border.color: bar.urgent ? "#FFF44336"
+        border.color: bar.urgent ? TodoPriorityIcon.urgent
                                  : Qt.rgba(bar.barColor.r, bar.barColor.g, bar.barColor.b, bar.dragging ? 1.0 : 0.6)
         border.width: bar.dragging || bar.urgent ? 1.5 : 1
         Behavior on color { ColorAnimation { duration: 120 } }

@@ -122,7 +122,7 @@ Item {
             height: parent.height - y
             page: page
             emptyText: screen.texts.timelineEmpty
-            onTaskTapped: taskId => Navigator.showModal("/todos/" + taskId)
+            onTaskTapped: taskId => Navigator.showModal(Routes.todoDetail(taskId))
         }
         TimelineSnackBar {
             anchors.horizontalCenter: parent.horizontalCenter

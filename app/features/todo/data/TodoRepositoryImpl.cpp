@@ -10,9 +10,9 @@
 #include "core/utils/DateExtensions.h"
 #include "core/utils/Futures.h"
 #include "core/utils/IdLists.h"
-#include "features/goals/data/GoalLinker.h"
 #include "features/notification/data/NotificationService.h"
 #include "features/todo/TodoLogging.h"
+#include "features/todo/data/GoalLinker.h"
 #include "features/todo/data/TaskTimes.h"
 
 namespace vellora {

@@ -8,9 +8,11 @@
 
 namespace vellora {
 
-TodoFromDayNotifier::TodoFromDayNotifier(TodoRepository& todos, QObject* parent) : StateHolder(parent), todos_(todos) {
-  connect(&todos_, &TodoRepository::changed, this, &TodoFromDayNotifier::receive);
-}
+TodoFromDayNotifier::TodoFromDayNotifier(TodoRepository& todos, QObject* parent)
+    : StateHolder(parent),
+      todos_(todos),
+      follower_(
+          todos, this, [this] { return isLoading(); }, [this](const auto& events) { follow(events); }) {}
 
 namespace {
 
@@ -21,7 +23,7 @@ bool byId(const Todo& todo, std::int64_t id) { return todo.id < id; }
 QFuture<void> TodoFromDayNotifier::fetch(const QDateTime& from, const QDateTime& to, std::int64_t projectId) {
   // Events of the range before this one would be replayed into an answer that already holds them, harmlessly;
   // the answer is read after them, so they are dropped.
-  missed_.clear();
+  follower_.dropMissed();
   return load(
       TodoFromDayLoadingState{}, todos_.getTodosFromRange(from, to, projectId),
       [from, to, projectId](std::vector<Todo> todos) -> TodoFromDayState {
@@ -33,26 +35,7 @@ QFuture<void> TodoFromDayNotifier::fetch(const QDateTime& from, const QDateTime&
       [](const QString& message) -> TodoFromDayState { return TodoFromDayErrorState{message}; });
 }
 
-void TodoFromDayNotifier::receive(const TodoRepositoryEvent& event) {
-  pending_.push_back(event);
-  if (std::exchange(flushQueued_, true)) return;
-  // A write of many tasks queues all its events at once, so this runs after the last of them.
-  QMetaObject::invokeMethod(this, &TodoFromDayNotifier::flush, Qt::QueuedConnection);
-}
-
-void TodoFromDayNotifier::flush() {
-  flushQueued_ = false;
-  std::vector<TodoRepositoryEvent> events = std::exchange(pending_, {});
-  if (isLoading()) {
-    missed_.insert(missed_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
-    return;
-  }
-  follow(events);
-}
-
-void TodoFromDayNotifier::answered() {
-  if (!missed_.empty()) follow(std::exchange(missed_, {}));
-}
+void TodoFromDayNotifier::answered() { follower_.answered(); }
 
 void TodoFromDayNotifier::follow(const std::vector<TodoRepositoryEvent>& events) {
   auto* loaded = std::get_if<TodoFromDayLoadedState>(&currentState());

@@ -4,6 +4,7 @@
 
 #include "core/di/StateHolder.h"
 #include "features/todo/data/TodoRepositoryEvent.h"
+#include "features/todo/notifiers/TodoChangeFollower.h"
 #include "features/todo/notifiers/TodoFromDayState.h"
 
 namespace vellora {
@@ -50,18 +51,12 @@ class TodoFromDayNotifier : public StateHolder<TodoFromDayState> {
   void patched(const std::vector<TodoFromDayChange>& changes);
 
  private:
-  void receive(const TodoRepositoryEvent& event);
-  void flush();
   void answered() override;
   // Applies `events` to the loaded range and announces the patch; nothing unless loaded and something changed.
   void follow(const std::vector<TodoRepositoryEvent>& events);
 
   TodoRepository& todos_;
-  // Events of this turn of the event loop, applied together once it is over.
-  std::vector<TodoRepositoryEvent> pending_;
-  bool flushQueued_ = false;
-  // Events that arrived while a load ran, in order.
-  std::vector<TodoRepositoryEvent> missed_;
+  TodoChangeFollower follower_;
 };
 
 }  // namespace vellora

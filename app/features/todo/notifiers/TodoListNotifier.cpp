@@ -10,9 +10,11 @@
 
 namespace vellora {
 
-TodoListNotifier::TodoListNotifier(TodoRepository& todos, QObject* parent) : StateHolder(parent), todos_(todos) {
-  connect(&todos_, &TodoRepository::changed, this, &TodoListNotifier::receive);
-}
+TodoListNotifier::TodoListNotifier(TodoRepository& todos, QObject* parent)
+    : StateHolder(parent),
+      todos_(todos),
+      follower_(
+          todos, this, [this] { return isLoading(); }, [this](const auto& events) { apply(events); }) {}
 
 QFuture<void> TodoListNotifier::loadTodos(const GetAllTodosParams& params) {
   ahead_.reset();
@@ -37,26 +39,7 @@ bool TodoListNotifier::adoptLoadAhead(const GetAllTodosParams& params) {
   return true;
 }
 
-void TodoListNotifier::receive(const TodoRepositoryEvent& event) {
-  pending_.push_back(event);
-  if (std::exchange(flushQueued_, true)) return;
-  // The events the endpoint's thread and the database worker queued meanwhile are delivered before this runs.
-  QMetaObject::invokeMethod(this, &TodoListNotifier::flush, Qt::QueuedConnection);
-}
-
-void TodoListNotifier::flush() {
-  flushQueued_ = false;
-  std::vector<TodoRepositoryEvent> events = std::exchange(pending_, {});
-  if (isLoading()) {
-    missed_.insert(missed_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
-    return;
-  }
-  apply(events);
-}
-
-void TodoListNotifier::answered() {
-  if (!missed_.empty()) apply(std::exchange(missed_, {}));
-}
+void TodoListNotifier::answered() { follower_.answered(); }
 
 void TodoListNotifier::apply(const std::vector<TodoRepositoryEvent>& events) {
   auto* loaded = std::get_if<TodoListLoadedState>(&currentState());

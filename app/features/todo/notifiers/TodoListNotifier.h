@@ -5,6 +5,7 @@
 #include "core/di/StateHolder.h"
 #include "features/todo/data/GetAllTodosParams.h"
 #include "features/todo/data/TodoRepositoryEvent.h"
+#include "features/todo/notifiers/TodoChangeFollower.h"
 #include "features/todo/notifiers/TodoListChanges.h"
 #include "features/todo/notifiers/TodoListState.h"
 
@@ -56,8 +57,6 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   void patched(const vellora::TodoListChanges& changes);
 
  private:
-  void receive(const TodoRepositoryEvent& event);
-  void flush();
   // Applies `events` to the loaded list and announces it; nothing unless loaded.
   void apply(const std::vector<TodoRepositoryEvent>& events);
   void answered() override;
@@ -67,11 +66,7 @@ class TodoListNotifier : public StateHolder<TodoListState> {
   std::optional<std::int64_t> projectId_;
   // The query of a load started ahead of its page and not taken over yet.
   std::optional<GetAllTodosParams> ahead_;
-  // Events of this turn of the event loop, applied together once it is over.
-  std::vector<TodoRepositoryEvent> pending_;
-  bool flushQueued_ = false;
-  // Change events that arrived while a load ran, in order; the load's answer may predate them.
-  std::vector<TodoRepositoryEvent> missed_;
+  TodoChangeFollower follower_;
 };
 
 }  // namespace vellora

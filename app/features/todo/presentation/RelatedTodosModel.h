@@ -35,9 +35,6 @@ class RelatedTodosModel : public vellora::ScopedModel {
   void setIds(const QVariantList& ids);
   [[nodiscard]] TodoRowsModel* todos() { return &rows_; }
 
-  // Where the tasks are read; without one, the application's task repository.
-  void setRepository(TodoRepository* repository) { repository_ = repository; }
-
  signals:
   void idsChanged();
 

@@ -38,8 +38,8 @@ Column {
         delegate: TodoTile {
             id: row
             width: section.width - removeButton.width - 8
-            onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
-            onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
+            onEditRequested: todoId => Navigator.showModal(Routes.todoDetail(todoId))
+            onDeleteRequested: todoId => Navigator.showModal(Routes.todoDelete(todoId))
             AppButton {
                 id: removeButton
                 objectName: "removeRelatedTodo_" + row.todoId

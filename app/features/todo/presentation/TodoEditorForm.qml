@@ -41,7 +41,7 @@ Item {
         onSaved: if (form.modalRoute) form.modalRoute.pop(true)
         onGone: form.close()
         onDeletedElsewhere: {
-            const alert = Navigator.showModal("/todos/" + editor.todoId + "/deleted")
+            const alert = Navigator.showModal(Routes.todoDeleted(editor.todoId))
             if (alert) alert.closed.connect(form.close)
             else form.close()
         }
@@ -51,7 +51,7 @@ Item {
     // The confirmation closes with true once it has deleted the task, which closes this editor too, whichever of
     // the two the editor hears of first.
     function confirmDeletion(): void {
-        const confirmation = Navigator.showModal("/todos/" + editor.todoId + "/delete")
+        const confirmation = Navigator.showModal(Routes.todoDelete(editor.todoId))
         if (!confirmation) return
         editor.confirmingDeletion = true
         confirmation.closed.connect(result => {
@@ -272,7 +272,7 @@ Item {
             isSquare: true
             type: AppButtonModel.Secondary
             size: AppButtonModel.Medium
-            onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: "#F44336",
+            onClicked: editMenu.show([{ icon: "delete", label: form.texts.delete_todo, color: TodoPriorityIcon.urgent,
                                         action: () => form.confirmDeletion() }])
         }
         AppButton {

@@ -7,7 +7,7 @@ import Vellora
 // `interactive: false` and `height: contentHeight`. Its cards' taps and menu choices come out as its own signals;
 // the page decides what they open.
 //
-//   TodoListSliver { model: page.todos; onTodoTapped: id => Navigator.showModal("/todos/" + id) }
+//   TodoListSliver { model: page.todos; onTodoTapped: id => Navigator.showModal(Routes.todoDetail(id)) }
 ListView {
     id: sliver
     objectName: "todoListSliver"

@@ -79,8 +79,8 @@ Item {
                 x: 4
                 width: ListView.view.width - 8
                 onTapped: todoId => pickerModel.toggle(todoId)
-                onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
-                onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
+                onEditRequested: todoId => Navigator.showModal(Routes.todoDetail(todoId))
+                onDeleteRequested: todoId => Navigator.showModal(Routes.todoDelete(todoId))
                 Rectangle {
                     objectName: "todoPickerItem"
                     z: -1

@@ -16,9 +16,13 @@ class TodoPriorityIcon : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  // The red of urgency, the high priority's colour: an urgent card's label and bar, the delete action of a menu.
+  Q_PROPERTY(QColor urgent READ urgent CONSTANT)
 
  public:
   using QObject::QObject;
+
+  [[nodiscard]] QColor urgent() const { return color(TodoPriorityLevel::High); }
 
   Q_INVOKABLE [[nodiscard]] static QColor color(vellora::TodoPriorityLevel::Value priority);
   Q_INVOKABLE [[nodiscard]] static QString icon(vellora::TodoPriorityLevel::Value priority);

@@ -41,9 +41,9 @@ Item {
         model: page.todos
         rightInset: screen.floatingSideRoom
         visible: page.status === LoadStatus.Loaded && page.todos.count > 0
-        onTodoTapped: todoId => Navigator.showModal("/todos/" + todoId)
-        onEditRequested: todoId => Navigator.showModal("/todos/" + todoId)
-        onDeleteRequested: todoId => Navigator.showModal("/todos/" + todoId + "/delete")
+        onTodoTapped: todoId => Navigator.showModal(Routes.todoDetail(todoId))
+        onEditRequested: todoId => Navigator.showModal(Routes.todoDetail(todoId))
+        onDeleteRequested: todoId => Navigator.showModal(Routes.todoDelete(todoId))
         header: Item {
             width: 1
             height: titleBar.height + searchHeader.height + 8

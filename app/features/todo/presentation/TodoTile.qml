@@ -10,7 +10,7 @@ import Vellora
 // what is not a role; with `entrance` the card enters with the kit's staggered entrance, once per task id, after
 // its row index.
 //
-//   ListView { model: page.todos; delegate: TodoTile { onTapped: id => Navigator.showModal("/todos/" + id) } }
+//   ListView { model: page.todos; delegate: TodoTile { onTapped: id => Navigator.showModal(Routes.todoDetail(id)) } }
 Item {
     id: tile
     objectName: "todoTile"
@@ -59,7 +59,7 @@ Item {
         if (!made.menu) made.menu = menuComponent.createObject(tile)
         made.menu.show([
             { label: "Edit", icon: "edit", action: () => tile.editRequested(tile.todoId) },
-            { label: "Delete", icon: "delete", color: "#F44336", action: () => tile.deleteRequested(tile.todoId) }
+            { label: "Delete", icon: "delete", color: TodoPriorityIcon.urgent, action: () => tile.deleteRequested(tile.todoId) }
         ], 8)
     }
 
@@ -82,20 +82,13 @@ Item {
     // The entrance moves the whole card; without `entrance` it claims no task id and leaves the card still.
     AppStaggeredIn {
         id: entering
+        target: tile
         active: tile.entrance
         key: String(tile.todoId)
         index: tile.index
     }
     opacity: entering.frame.opacity
-    transform: [
-        Scale {
-            origin.x: tile.width / 2
-            origin.y: tile.height / 2
-            xScale: entering.frame.scale
-            yScale: entering.frame.scale
-        },
-        Translate { y: entering.frame.offsetY }
-    ]
+    transform: [entering.grow, entering.rise]
 
     AppCard {
         id: card

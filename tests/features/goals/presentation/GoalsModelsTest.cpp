@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "DebugLog.h"
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "TodoRepositoryFixture.h"
 #include "core/di/DependProvider.h"
@@ -27,13 +28,7 @@ const TodoStatusData kPending{.id = 1, .name = "Pending", .color = 0xFFFFC300, .
 const TodoStatusData kCompleted{.id = 3, .name = "Completed", .color = 0xFF6BCB77, .projectId = 1};
 
 Todo task(std::int64_t id, const char* title, std::optional<std::int64_t> status, int endDay) {
-  Todo todo;
-  todo.id = id;
-  todo.title = title;
-  todo.statusId = status;
-  todo.startedAt = local(5, id, 9);
-  todo.completedAt = local(5, endDay, 10);
-  return todo;
+  return test::TaskRow(id).titled(title).inStatus(status).during(local(5, id, 9), local(5, endDay, 10));
 }
 
 GoalDetails goalOf(std::vector<Todo> todos) {

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/kanban/notifiers/KanbanListNotifier.h"
@@ -10,11 +11,9 @@ namespace vellora::test {
 namespace {
 
 Todo task(std::int64_t id, std::int64_t projectId = 1, const char* title = nullptr) {
-  Todo todo;
-  todo.id = id;
-  todo.title = title ? QString::fromLatin1(title) : QStringLiteral("T%1").arg(id);
-  todo.projectId = projectId;
-  return todo;
+  return test::TaskRow(id)
+      .titled(title ? QString::fromLatin1(title) : QStringLiteral("T%1").arg(id))
+      .inProject(projectId);
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<Todo>& todos) {

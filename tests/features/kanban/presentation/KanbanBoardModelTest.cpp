@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "fakes/TaskStatesScope.h"
 #include "features/kanban/notifiers/KanbanProviders.h"
@@ -14,13 +15,7 @@ namespace {
 
 Todo task(std::int64_t id, std::optional<std::int64_t> statusId, std::int64_t position = 0,
           std::int64_t projectId = 1) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QStringLiteral("T%1").arg(id);
-  todo.statusId = statusId;
-  todo.position = position;
-  todo.projectId = projectId;
-  return todo;
+  return test::TaskRow(id).titled(QStringLiteral("T%1").arg(id)).inStatus(statusId).at(position).inProject(projectId);
 }
 
 // The board's model over a scripted repository, with Home (project 1) and its statuses Pending (1) and Done (2).

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "TaskRow.h"
 #include "features/kanban/presentation/KanbanDragMotion.h"
 #include "features/kanban/presentation/KanbanOrder.h"
 
@@ -9,12 +10,7 @@ namespace vellora {
 namespace {
 
 Todo task(std::int64_t id, std::optional<std::int64_t> statusId, std::int64_t position) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QStringLiteral("T%1").arg(id);
-  todo.statusId = statusId;
-  todo.position = position;
-  return todo;
+  return test::TaskRow(id).titled(QStringLiteral("T%1").arg(id)).inStatus(statusId).at(position);
 }
 
 TodoStatusData status(std::int64_t id, const char* name, std::int64_t color = 0xFF2196F3) {

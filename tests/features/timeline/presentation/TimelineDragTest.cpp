@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "TaskRow.h"
 #include "features/timeline/presentation/TimelineDrag.h"
 
 namespace vellora::test {
@@ -14,14 +15,7 @@ QDateTime at(int d, int h = 0, int min = 0) { return QDateTime(QDate(2025, 5, d)
 // A week on 672 px: 96 px a day, one-hour steps.
 constexpr double kWeek = 96;
 
-Todo task(QDateTime start, QDateTime end) {
-  Todo todo;
-  todo.id = 1;
-  todo.title = QStringLiteral("Task 1");
-  todo.startedAt = std::move(start);
-  todo.completedAt = std::move(end);
-  return todo;
-}
+Todo task(QDateTime start, QDateTime end) { return test::TaskRow(1).during(std::move(start), std::move(end)); }
 
 const Todo kTask = task(at(14, 10), at(14, 12));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TaskRow.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/timeline/presentation/TimelineLaneHeading.h"
 
@@ -9,12 +10,7 @@ namespace {
 QDateTime at(int hour) { return QDateTime(QDate(2025, 5, 3), QTime(hour, 0), Qt::LocalTime); }
 
 Todo task(std::int64_t id, const char* title, int fromHour, int toHour) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QString::fromUtf8(title);
-  todo.startedAt = at(fromHour);
-  todo.completedAt = at(toHour);
-  return todo;
+  return test::TaskRow(id).titled(QString::fromUtf8(title)).during(at(fromHour), at(toHour));
 }
 
 // Goal 10 "Launch" and untitled goal 11 (named "Ship" after its finish task), status 1 "To do" (blue) of project 1

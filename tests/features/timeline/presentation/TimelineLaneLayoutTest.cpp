@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "TaskRow.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/timeline/presentation/TimelineLaneLayout.h"
 
@@ -16,13 +17,7 @@ QDateTime at(int day, int hour = 0) { return QDateTime(QDate(2025, 5, day), QTim
 qint64 ms(int day, int hour = 0) { return at(day, hour).toMSecsSinceEpoch(); }
 
 Todo task(std::int64_t id, std::int64_t status, QDateTime start, QDateTime end) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QStringLiteral("Task %1").arg(id);
-  todo.statusId = status;
-  todo.startedAt = std::move(start);
-  todo.completedAt = std::move(end);
-  return todo;
+  return test::TaskRow(id).inStatus(status).during(std::move(start), std::move(end));
 }
 
 // Grouped by status: lane "status:1" with three rows (tasks 1 to 3 overlap on the 5th; 4 and 5 follow 1 in its

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TaskRow.h"
 #include "features/timeline/presentation/TimelineLanes.h"
 
 namespace vellora::test {
@@ -12,12 +13,7 @@ QDateTime at(int hour, int minute = 0, int day = 3) {
 }
 
 Todo task(std::int64_t id, QDateTime start, QDateTime end) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QStringLiteral("t%1").arg(id);
-  todo.startedAt = std::move(start);
-  todo.completedAt = std::move(end);
-  return todo;
+  return test::TaskRow(id).titled(QStringLiteral("t%1").arg(id)).during(std::move(start), std::move(end));
 }
 
 std::vector<std::vector<std::int64_t>> idsOf(const std::vector<std::vector<Todo>>& rows) {

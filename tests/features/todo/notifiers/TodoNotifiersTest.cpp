@@ -5,6 +5,7 @@
 #include <array>
 
 #include "ScopedTimeZone.h"
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "fakes/ScriptedTodoRepository.h"
 #include "features/todo/notifiers/TodoFromDayNotifier.h"
@@ -20,11 +21,7 @@ QDateTime at(int year, int month, int day, int hour, int minute = 0, int second 
 }
 
 Todo task(std::int64_t id, const char* title, std::optional<std::int64_t> projectId = 1) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QString::fromUtf8(title);
-  todo.projectId = projectId;
-  return todo;
+  return test::TaskRow(id).titled(QString::fromUtf8(title)).inProject(projectId);
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<Todo>& todos) {

@@ -1,4 +1,4 @@
-#include "features/goals/data/GoalLinker.h"
+#include "features/todo/data/GoalLinker.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseFixture.h"
-#include "features/goals/data/GoalLinker.h"
+#include "features/todo/data/GoalLinker.h"
 
 namespace vellora::test {
 namespace {
