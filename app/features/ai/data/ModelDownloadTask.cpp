@@ -25,6 +25,13 @@ bool discardsPartial(ModelDownloadFailure failure) {
          failure == ModelDownloadFailure::tooLarge;
 }
 
+// Whether a part left by a failed transfer is too small to be worth resuming: empty, or, after a stall, less
+// than the slowest accepted rate brings in one stall time (a hub that dripped a few bytes and gave up).
+bool holdsNothingToResume(ModelDownloadFailure failure, std::int64_t partBytes, const ModelHubSettings& hub) {
+  if (partBytes == 0) return true;
+  return failure == ModelDownloadFailure::stalled && partBytes < hub.stallRate * hub.stallTimeout.count();
+}
+
 // Removes a partial file and its entry folder when nothing else is left in it.
 void discardPartial(const QString& folder, const QString& partialPath) {
   QFile::remove(partialPath);
@@ -102,7 +109,7 @@ QFuture<ModelCacheEntry> ModelDownloadTask::start(const AiFileSource& source) {
       try {
         file = transfer->run();
       } catch (const ModelDownloadError& failure) {
-        if (discardsPartial(failure.failure()) || QFileInfo(partialPath).size() == 0) {
+        if (discardsPartial(failure.failure()) || holdsNothingToResume(failure.failure(), QFileInfo(partialPath).size(), hub_)) {
           discardPartial(folder, partialPath);
         }
         throw;

@@ -340,6 +340,7 @@ std::size_t ModelFileTransfer::onBody(const char* data, std::size_t size) {
   if (!bodyStarted_ && !startBody()) return 0;
   if (maxBytes_ && offset_ + written_ + static_cast<std::int64_t>(size) > *maxBytes_) {
     tooLarge_ = true;
+    reportBytes(true);  // the bar shows how far it got before the card says why it stopped
     return 0;
   }
   for (std::size_t done = 0; done < size;) {

@@ -295,6 +295,7 @@ TEST_F(AiModelsDownloadTest, AHubThatSendsNothingOrAlmostNothingFailsTheDownload
     test::await(notifier().download(model), 8000);
     EXPECT_FALSE(state().progress.contains(model)) << "not running for ever";
     EXPECT_EQ(state().failures.at(model), ModelDownloadFailure::stalled);
+    EXPECT_FALSE(traces(aiModelInfo(model).modelUri)) << "the few bytes that came in are not kept as a part";
   }
 }
 
