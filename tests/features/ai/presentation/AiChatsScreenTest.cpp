@@ -399,14 +399,22 @@ TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheIn
 // chat opens with the focus on its input, ready for typing.
 TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOnItsInput) {
   constexpr int kChats = 16;
+  constexpr int kLater = 4;
   ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
     const ChatRepository repo(*container.database);
-    for (int i = 0; i < kChats; ++i) {
+    for (int i = 0; i < kChats - kLater; ++i) {
       const std::int64_t id = test::await(repo.createChat(1)).id;
       test::await(repo.renameChat(id, QString("Chat %1").arg(i + 1)));
     }
   }));
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().size() >= 8; }));
+  // Chats made while the list shows arrive at its top, their cards made after the others.
+  for (int i = kChats - kLater; i < kChats; ++i) {
+    const std::int64_t id = test::await(chats().createChat(1)).id;
+    test::await(chats().renameChat(id, QString("Chat %1").arg(i + 1)));
+    ASSERT_TRUE(test::waitUntil([&] { return listedTitles().contains(QString("Chat %1").arg(i + 1)); }));
+  }
+  settle();
   QQuickItem* list = find("chatList");
   // The button scrolls away with the cards above it.
   QQuickItem* cards = find("chatCards");
@@ -447,7 +455,8 @@ TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOn
     }
   }
   EXPECT_EQ(reached.size(), kChats) << "every card is on the Tab chain";
-  EXPECT_EQ(order, expected) << "Tab walks the cards in the order they are shown";
+  EXPECT_EQ(order.join(", ").toStdString(), expected.join(", ").toStdString())
+      << "Tab walks the cards in the order they are shown";
 
   const QString title = focused()->parentItem()->property("shownTitle").toString();
   const std::int64_t chosen = focused()->parentItem()->property("chatId").toLongLong();
