@@ -22,6 +22,7 @@
 #include "fakes/FakeLocaleStorage.h"
 #include "fakes/FakeProjectRepository.h"
 #include "fakes/ScriptedTodoRepository.h"
+#include "features/ai/data/AiService.h"
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/presentation/AiChatScreenModel.h"
 #include "features/ai/presentation/ChatMessagesModel.h"
@@ -109,12 +110,21 @@ struct StoredChat {
                                           withTasks ? std::optional<QString>(proposal) : std::nullopt));
     }
     projects.add("Home");
+    // The chat's replies run on the container's AI service, here over an empty model folder of its own.
     scope.overrideWith(dependProvider,
                        std::make_shared<RootContainer>(RootContainer{
                            .database = database,
-                           .todoRepository = std::shared_ptr<TodoRepository>(std::shared_ptr<void>(), &repository)}));
+                           .todoRepository = std::shared_ptr<TodoRepository>(std::shared_ptr<void>(), &repository),
+                           .aiService = std::make_shared<AiService>(std::make_shared<test::FakeLocaleStorage>(),
+                                                                    emptyModelFolder())}));
     scope.overrideWith(activeProjectProvider, std::make_shared<ActiveProjectNotifier>(projects, storage));
     scope.overrideWith(todoStatusesNotifierProvider, std::make_shared<TodoStatusesNotifier>(repository));
+  }
+
+  [[nodiscard]] AiService::Options emptyModelFolder() const {
+    AiService::Options options;
+    options.cacheFolder = dir.filePath("models");
+    return options;
   }
 
   QTemporaryDir dir;

@@ -181,12 +181,15 @@ struct TimelineWindow {
   int frames = 0;
 };
 
-// A delivery after one task changed elsewhere (the watch reads the whole window again); with `moved`, every
-// task moved by an hour, which repacks the rows.
+// A delivery after one task was moved elsewhere by an hour (the watch reads the whole window again; the frame
+// draws its bar anew); with `moved`, every task moved by an hour, which repacks the rows. A delivery that changes
+// nothing drawn (a thin bar's title, which it does not show) draws no frame, so each one here changes a bar.
 void frames(benchmark::State& state, bool moved) {
   TimelineWindow timeline;
   TimelineData changed = monthOfBars(0);
-  changed.todos[500].title = QStringLiteral("Renamed");
+  Todo& one = changed.todos[500];
+  one.startedAt = one.startedAt.addSecs(3600);
+  one.completedAt = one.completedAt.addSecs(3600);
   const TimelineData deliveries[] = {monthOfBars(0), moved ? monthOfBars(1) : changed};
   int next = 0;
   timeline.page.applyData(deliveries[1]);
@@ -195,7 +198,14 @@ void frames(benchmark::State& state, bool moved) {
     const int before = timeline.frames;
     timeline.page.applyData(deliveries[next]);
     next = 1 - next;
-    while (timeline.frames == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer waited;
+    waited.start();
+    while (timeline.frames == before && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (timeline.frames == before) {
+      state.SkipWithError("the delivery drew no frame");
+      break;
+    }
   }
   // Delegates or thin bars of the layer, every bar is drawn.
   if (std::size_t(timeline.page.bars()->rowCount()) + timeline.page.thinBars().size() != 1000)

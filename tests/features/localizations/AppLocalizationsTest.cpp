@@ -42,6 +42,7 @@ const auto selected = [](const AppLocalizations& t) { return t.selected(1234); }
 const auto downloadSize = [](const AppLocalizations& t) { return t.aiDownloadSize("1.2 GB"); };
 const auto atLeast = [](const AppLocalizations& t) { return t.aiLanguagesAtLeast(100); };
 const auto addToFile = [](const AppLocalizations& t) { return t.mcpAddToFile("~/.cursor/mcp.json"); };
+const auto changedElsewhere = [](const AppLocalizations& t) { return t.todoChangedElsewhere("title"); };
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, FormattingTest,
@@ -70,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"kk", atLeast, "100+ тіл"}, FormatCase{"ru", atLeast, "100+ языков"},
         FormatCase{"ru_CAT", atLeast, "100+ мяу-языков"}, FormatCase{"en", addToFile, "Add to ~/.cursor/mcp.json:"},
         FormatCase{"es", addToFile, "Добавьте в файл ~/.cursor/mcp.json:"},
-        FormatCase{"pt_BR", addToFile, "Добавьте в файл ~/.cursor/mcp.json:"}));
+        FormatCase{"pt_BR", addToFile, "Добавьте в файл ~/.cursor/mcp.json:"},
+        FormatCase{"pt", changedElsewhere, "Alterado noutro local entretanto: title. Ao gravar, fica a sua versão."},
+        FormatCase{"pt_BR", changedElsewhere,
+                   "Alterado em outro lugar enquanto isso: title. Ao salvar, a sua versão é mantida."}));
 
 TEST(FormattingTest, ArgumentsThatLookLikePlaceholdersAreCopiedAsTheyStand) {
   const auto en = table("en");
@@ -147,7 +151,25 @@ const QSet<QString> kRussianInEsKkPt{"aiChatActions",
                                      "mcpTools",
                                      "mcpToolsList"};
 
-const QSet<QString> kBrazilianOwn{"aiCreatingTask",
+// The Parts' own Brazilian keys, then the keys this project added whose Brazilian text differs from the Portuguese.
+const QSet<QString> kBrazilianOwn{"aiChatDeleted",
+                                  "aiChatInputLimit",
+                                  "aiChatModelMissing",
+                                  "aiChatTaskGone",
+                                  "aiChatTooLong",
+                                  "aiChatUndo",
+                                  "aiDownloadCacheUnwritable",
+                                  "aiDownloadRefused",
+                                  "aiDownloadServerError",
+                                  "aiDownloadStalled",
+                                  "databaseInUse",
+                                  "diskFull",
+                                  "goalRenameFailed",
+                                  "startupDataFolderIsFile",
+                                  "startupDiskFull",
+                                  "startupFailedLog",
+                                  "todoChangedElsewhere",
+                                  "aiCreatingTask",
                                   "aiDeleteFailed",
                                   "aiDescribeTaskHint",
                                   "aiDownload",
@@ -272,7 +294,7 @@ QString expectedAnswer(const QString& locale, const QString& key) {
 }
 
 TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
-  ASSERT_EQ(kMessageKeyCount, 251);
+  ASSERT_EQ(kMessageKeyCount, 254);
   std::map<QString, int> own;
   for (const QString& locale : kLocales) {
     const auto t = table(locale);
@@ -287,13 +309,13 @@ TEST(FallbackTest, EveryKeyOfEveryTableIsAnsweredByTheTableTheListsName) {
       if (answering == locale) ++own[locale];
     }
   }
-  EXPECT_EQ(own["en"], 251);
-  EXPECT_EQ(own["ru"], 251);
-  EXPECT_EQ(own["es"], 219);
-  EXPECT_EQ(own["kk"], 219);
-  EXPECT_EQ(own["pt"], 219);
-  EXPECT_EQ(own["pt_BR"], 49);
-  EXPECT_EQ(own["ru_CAT"], 188);
+  EXPECT_EQ(own["en"], 254);
+  EXPECT_EQ(own["ru"], 254);
+  EXPECT_EQ(own["es"], 222);
+  EXPECT_EQ(own["kk"], 222);
+  EXPECT_EQ(own["pt"], 222);
+  EXPECT_EQ(own["pt_BR"], 66);
+  EXPECT_EQ(own["ru_CAT"], 191);
 }
 
 TEST(FallbackTest, EighteenFormattingKeysAndKeysFoundByName) {
@@ -354,7 +376,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"pt", MessageKey::status, "Estado"}, TextCase{"pt_BR", MessageKey::status, "Status"},
         TextCase{"pt", MessageKey::onboarding_welcome_title, "Bem-vindo ao Vellora!"},
         TextCase{"pt_BR", MessageKey::onboarding_welcome_title, "Boas-vindas ao Vellora!"},
-        TextCase{"ru_CAT", MessageKey::add, "Мяу"}, TextCase{"ru_CAT", MessageKey::delete_todo, "Мяуууу мррррр"},
+        // The project's own keys read as Brazil writes them.
+        TextCase{"pt", MessageKey::aiChatDeleted, "Conversa eliminada"},
+        TextCase{"pt_BR", MessageKey::aiChatDeleted, "Conversa excluída"},
+        TextCase{"pt", MessageKey::aiChatUndo, "Anular"}, TextCase{"pt_BR", MessageKey::aiChatUndo, "Desfazer"},
+        TextCase{"pt_BR", MessageKey::aiChatInputLimit, "É tudo o que o modelo consegue ler em uma mensagem."},
+        TextCase{"pt_BR", MessageKey::timelineUndo, "Anular"},
+        TextCase{"pt_BR", MessageKey::aiChatShowMore, "Mostrar mais"}, TextCase{"ru_CAT", MessageKey::add, "Мяу"},
+        TextCase{"ru_CAT", MessageKey::delete_todo, "Мяуууу мррррр"},
         TextCase{"ru_CAT", MessageKey::noTodosAvailable, "Мур мррр мяу."},
         TextCase{"ru_CAT", MessageKey::notificationFiveMinutes, "Мррр 5 мяу"},
         TextCase{"ru_CAT", MessageKey::search, "Мррррр..."},

@@ -37,6 +37,23 @@ Item {
         hideTimer.stop()
     }
     property bool shown: false
+    // The part of the page the notice sits at the bottom of, so that it covers nothing else the user is using (a
+    // pane of the page rather than the field beside it); the whole window when none is given.
+    property Item area: null
+    property rect areaRect: Qt.rect(0, 0, width, height)
+    function place(): void {
+        areaRect = area && area.visible && area.width > 0 ? area.mapToItem(root, 0, 0, area.width, area.height)
+                                                           : Qt.rect(0, 0, width, height)
+    }
+    onWidthChanged: place()
+    onHeightChanged: place()
+    onAreaChanged: place()
+    onShownChanged: if (shown) place()
+    Connections {
+        target: root.area
+        function onWidthChanged() { root.place() }
+        function onHeightChanged() { root.place() }
+    }
 
     parent: overlayLayer
     anchors.fill: parent
@@ -47,11 +64,10 @@ Item {
 
     Rectangle {
         objectName: "snackBarBody"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        x: root.areaRect.x + (root.areaRect.width - width) / 2
+        y: root.areaRect.y + root.areaRect.height - 24 - height
         readonly property real actionWidth: action.visible ? action.width + 16 : 0
-        width: Math.min(root.width - 32, label.implicitWidth + 32 + actionWidth)
+        width: Math.min(root.areaRect.width - 32, label.implicitWidth + 32 + actionWidth)
         height: Math.max(label.implicitHeight + 24, action.visible ? 48 : 0)
         radius: 12
         color: ThemeProvider.foreground
@@ -60,7 +76,7 @@ Item {
             objectName: "snackBarText"
             x: 16
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.width - 64 - parent.actionWidth)
+            width: Math.min(implicitWidth, root.areaRect.width - 64 - parent.actionWidth)
             role: TextRole.Content
             tone: TextTone.Inverse
             wrapMode: Text.Wrap

@@ -62,6 +62,9 @@ QString defaultCacheFolder() {
 
 }  // namespace
 
+ModelNotDownloaded::ModelNotDownloaded(AiModel model)
+    : std::runtime_error((enumName(model) + QStringLiteral(" is not downloaded")).toStdString()) {}
+
 AiService::AiService(std::shared_ptr<LocaleStorage> storage, QObject* parent)
     : AiService(std::move(storage), Options{}, parent) {}
 
@@ -229,7 +232,7 @@ void AiService::load(AiModel model) {
   unload();
   const auto entries = cacheEntries(model);
   for (const auto& entry : entries) {
-    if (!entry) throw std::runtime_error((enumName(model) + QStringLiteral(" is not downloaded")).toStdString());
+    if (!entry) throw ModelNotDownloaded(model);
   }
   try {
     llama.loadModel(entries[0]->filePath.toStdString());
@@ -303,6 +306,17 @@ int AiService::chatMessageCapacity(bool taskMode, const QStringList& statusNames
   if (!taskMode) return chatCapacity::messageCharacters(contextLength(), chatCapacity::kChatAnswerTokens);
   return chatCapacity::messageCharacters(contextLength(), chatCapacity::kTurnAnswerTokens,
                                          chatSystemPrompt(statusNames));
+}
+
+QFuture<bool> AiService::chatMessageFits(const QString& message, AiModel model, bool taskMode,
+                                         const QStringList& statusNames) {
+  std::vector<EngineMessage> messages;
+  if (taskMode) messages.push_back({"system", chatSystemPrompt(statusNames).toStdString()});
+  messages.push_back({"user", message.toStdString()});
+  const int answer = taskMode ? chatCapacity::kTurnAnswerTokens : chatCapacity::kChatAnswerTokens;
+  return runModelTask<bool>(model, [this, messages = std::move(messages), answer](const StopCheck&) {
+    return engine().promptTokenCount(messages) + answer <= contextLength();
+  });
 }
 
 QDateTime AiService::now() const { return options_.clock ? options_.clock() : QDateTime::currentDateTime(); }
@@ -444,7 +458,7 @@ QString AiService::transcribeLiteRt(AiModel model, const QString& wavPath, const
   unload();
   const auto entries = cacheEntries(model);
   for (const auto& entry : entries) {
-    if (!entry) throw std::runtime_error((enumName(model) + QStringLiteral(" is not downloaded")).toStdString());
+    if (!entry) throw ModelNotDownloaded(model);
   }
   if (!liteRt_) {
     liteRt_ = std::make_unique<LiteRtSpeechRuntime>(speechRuntimeFolder());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "core/database/rows/TodoStatusData.h"
@@ -27,6 +28,12 @@ namespace vellora {
 class AiWorkerThread;
 class AppLifecycleListener;
 class LiteRtSpeechRuntime;
+
+// A model task needed a file of its model that the cache does not hold: "<model> is not downloaded".
+class ModelNotDownloaded : public std::runtime_error {
+ public:
+  explicit ModelNotDownloaded(AiModel model);
+};
 
 // Runs the on-device models: the model file cache, the selection of a model per kind, and the model tasks
 // (phrase to task, assistant turn, free chat, speech to text). At most one language model is loaded at a time;
@@ -107,6 +114,10 @@ class AiService : public QObject {
   // The longest chat message the model can read: a free chat's, or a task-mode turn's under the project's
   // status names (see chatCapacity).
   [[nodiscard]] int chatMessageCapacity(bool taskMode, const QStringList& statusNames) const;
+  // Whether the model reads `message` whole as the last message of a chat: counted with the model's own
+  // tokenizer (loading the model when another one is loaded), with the task-mode system prompt of `statusNames`
+  // in task mode and the answer's budget. Fails as the model's load does.
+  QFuture<bool> chatMessageFits(const QString& message, AiModel model, bool taskMode, const QStringList& statusNames);
 
   // The model loaded now, as last reported by the worker.
   [[nodiscard]] std::optional<AiModel> loadedModel() const;

@@ -24,6 +24,11 @@ inline constexpr int kLeastCharacters = 280;
 // `answerTokens` and whose prompt carries `systemPrompt` (empty for a free chat).
 [[nodiscard]] int messageCharacters(int contextTokens, int answerTokens, const QString& systemPrompt = {});
 
+// Whether `message` fits however the model tokenizes it: no tokenizer of these models makes more tokens of a
+// text than its UTF-8 bytes and one (a leading space), so a message that fits counted so needs no exact count.
+[[nodiscard]] bool surelyFits(const QString& message, int contextTokens, int answerTokens,
+                              const QString& systemPrompt = {});
+
 }  // namespace chatCapacity
 
 }  // namespace vellora

@@ -366,7 +366,7 @@ std::vector<EngineMessage> LlamaEngine::fitToContext(std::vector<EngineMessage> 
   const auto fits = [&](std::size_t first) { return promptTokenCount(keptFrom(first)) <= limit; };
   const std::size_t last = messages.size() - 1;
   if (messages.size() <= keepLeading + 1 || !fits(last)) {
-    throw std::runtime_error("The message is too long for the model's context");
+    throw ContextOverflow();
   }
   // The prompt shrinks as older messages go, so the first message to keep is found by bisection: a long chat
   // costs a few tokenizations, not one per dropped message.
@@ -391,7 +391,7 @@ GenerationResult LlamaEngine::generate(const std::vector<EngineMessage>& message
   state_->requireModel();
   std::vector<llama_token> prompt = state_->tokenize(state_->render(messages));
   if (static_cast<int>(prompt.size()) + settings.maxTokens > state_->settings.contextLength) {
-    throw std::runtime_error("The message is too long for the model's context");
+    throw ContextOverflow();
   }
   TokenSampler sampler(state_->model, grammar, settings);
   state_->prepareThreads();

@@ -40,6 +40,12 @@ class GenerationStopped : public std::runtime_error {
   GenerationStopped() : std::runtime_error("The model stopped generating because it was unloaded") {}
 };
 
+// Thrown when a prompt and its answer's budget do not fit the context, however many older messages are left out.
+class ContextOverflow : public std::runtime_error {
+ public:
+  ContextOverflow() : std::runtime_error("The message is too long for the model's context") {}
+};
+
 // How a generation ended.
 struct GenerationResult {
   std::string text;         // the full answer, thinking removed
@@ -68,8 +74,8 @@ class LlamaEngine {
   // Number of prompt tokens of `messages` framed by the model's chat template, with the assistant's turn opened.
   [[nodiscard]] int promptTokenCount(const std::vector<EngineMessage>& messages) const;
   // Drops the oldest messages after the first `keepLeading` until the prompt and `answerBudget` tokens fit the
-  // context; the kept conversation never starts with an assistant message. Throws std::runtime_error when even
-  // the last message does not fit.
+  // context; the kept conversation never starts with an assistant message. Throws ContextOverflow when even the
+  // last message does not fit.
   [[nodiscard]] std::vector<EngineMessage> fitToContext(std::vector<EngineMessage> messages, std::size_t keepLeading,
                                                         int answerBudget) const;
 

@@ -5,13 +5,16 @@
 #include "features/ai/AiLogging.h"
 #include "features/ai/data/AiService.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
+#include "features/ai/notifiers/ChatReplyFailure.h"
+#include "features/localizations/data/AppLocale.h"
+#include "features/localizations/data/AppLocalizationsDelegate.h"
+#include "generated/AppLocalizations.h"
 
 namespace vellora {
 
 namespace {
 
 const QString kWarning = QStringLiteral("\u26A0\uFE0F ");
-const QString kUnknownError = QStringLiteral("Unknown error");
 
 QString failureText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
@@ -22,7 +25,24 @@ const Provider<ChatReplyNotifier> chatReplyNotifier([](ProviderScope& scope) {
 });
 
 ChatReplyNotifier::ChatReplyNotifier(AppDatabase& database, std::shared_ptr<AiModelsNotifier> models, QObject* parent)
-    : QObject(parent), chats_(database), models_(std::move(models)) {}
+    : QObject(parent),
+      chats_(database),
+      models_(std::move(models)),
+      texts_(lookupAppLocalizations(AppLocale::parse(QStringLiteral("en")))) {}
+
+void ChatReplyNotifier::setTexts(std::shared_ptr<const AppLocalizations> texts) {
+  if (texts) texts_ = std::move(texts);
+}
+
+QString ChatReplyNotifier::failureLine(std::int64_t chatId) const {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return kWarning + chatFailureSentence(error, *texts_, chatId);
+  } catch (...) {
+    return kWarning + chatFailureSentence(*texts_, chatId);
+  }
+}
 
 ChatReplyNotifier::~ChatReplyNotifier() {
   // The scope ends with the process, after the database has closed: the model stops writing, and what came of a
@@ -80,9 +100,7 @@ bool ChatReplyNotifier::send(std::int64_t chatId, const QString& text, std::vect
                 for (const TaskDraft& task : answer.tasks) tasks.push_back(task.withDefaultStatus(firstStatus));
                 finish(chatId, serial, answer.reply, std::move(tasks), answer.linked);
               })
-        .onFailed(this, [this, chatId, serial](
-                            const std::exception& error) { finish(chatId, serial, kWarning + failureText(error)); })
-        .onFailed(this, [this, chatId, serial] { finish(chatId, serial, kWarning + kUnknownError); });
+        .onFailed(this, [this, chatId, serial] { finish(chatId, serial, failureLine(chatId)); });
     return true;
   }
   QFuture<void> stream = assistant.chat(history, model, this, [this, chatId, serial](const QString& piece) {
@@ -93,12 +111,8 @@ bool ChatReplyNotifier::send(std::int64_t chatId, const QString& text, std::vect
   running.work = stream;
   const auto soFar = [this, chatId] { return running_.contains(chatId) ? running_[chatId].reply.text : QString(); };
   stream.then(this, [this, chatId, serial, soFar] { finish(chatId, serial, soFar()); })
-      .onFailed(this,
-                [this, chatId, serial, soFar](const std::exception& error) {
-                  finish(chatId, serial, soFar() + QStringLiteral("\n\n") + kWarning + failureText(error));
-                })
       .onFailed(this, [this, chatId, serial,
-                       soFar] { finish(chatId, serial, soFar() + QStringLiteral("\n\n") + kWarning + kUnknownError); })
+                       soFar] { finish(chatId, serial, soFar() + QStringLiteral("\n\n") + failureLine(chatId)); })
       // Stopped from elsewhere (the model was unloaded or deleted): what came is kept.
       .onCanceled(this, [this, chatId, serial, soFar] { finish(chatId, serial, soFar()); });
   return true;

@@ -21,6 +21,7 @@ namespace vellora {
 
 class AiModelsNotifier;
 class AppDatabase;
+class AppLocalizations;
 
 // What a chat asks of the assistant, for the model chosen when a message is sent: a structured turn, or a free
 // answer streamed to `onPiece` (cancelling its future stops it). The ready model's AiService unless a test gives
@@ -66,6 +67,8 @@ class ChatReplyNotifier : public QObject {
   void discard(std::int64_t chatId);
   // Replaces the assistant that answers (tests script the answers this way).
   void setAssistant(ChatAssistant assistant) { assistant_ = std::move(assistant); }
+  // The message table that the sentence of a failed reply comes from (English until a screen gives its own).
+  void setTexts(std::shared_ptr<const AppLocalizations> texts);
 
  signals:
   void pieceArrived(qint64 chatId, const QString& piece);
@@ -83,12 +86,15 @@ class ChatReplyNotifier : public QObject {
 
   [[nodiscard]] bool current(std::int64_t chatId, quint64 serial) const;
   [[nodiscard]] ChatAssistant assistantFor(std::int64_t chatId) const;
+  // "⚠️ " and the sentence of the failure being handled (inside a handler of one).
+  [[nodiscard]] QString failureLine(std::int64_t chatId) const;
   void finish(std::int64_t chatId, quint64 serial, const QString& text, std::vector<TaskDraft> tasks = {},
               bool linked = false);
 
   ChatRepository chats_;
   std::shared_ptr<AiModelsNotifier> models_;
   std::optional<ChatAssistant> assistant_;
+  std::shared_ptr<const AppLocalizations> texts_;
   std::map<std::int64_t, Running> running_;
   // Counts the replies, so that a late answer of one that was stopped or discarded is dropped.
   quint64 serial_ = 0;

@@ -22,18 +22,29 @@ Item {
     AiChatScreenModel {
         id: chat
         chatId: screen.chatId
-        onSent: input.text = ""
+        onSent: {
+            input.text = ""
+            screen.followsEnd = true
+        }
         onModelNeeded: Navigator.showModal("/settings/ai")
         onScrollToEndRequested: screen.scrollToEnd()
     }
 
+    // The list keeps to the end of the conversation while the user is there (as a reply grows and when it ends);
+    // a user who scrolled up stays where they are until they come back down or send.
+    property bool followsEnd: true
     // After the next frame, so that the rows just added have their height.
-    function scrollToEnd(): void { endJump.restart() }
+    function scrollToEnd(): void { if (followsEnd && !messageList.moving) endJump.restart() }
     Timer {
         id: endJump
         interval: 0
-        onTriggered: messageList.positionViewAtEnd()
+        onTriggered: {
+            screen.jumping = true
+            messageList.positionViewAtEnd()
+            screen.jumping = false
+        }
     }
+    property bool jumping: false
     function focusInput(): void { input.forceActiveFocus() }
     // As a page, once it has slid in: the stack gives its pages the focus as they arrive.
     T.StackView.onActivated: if (focusesInput) focusInput()
@@ -86,6 +97,15 @@ Item {
         bottomMargin: 8
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
+        // Only the user moves the list away from the end (a drag, a flick, the wheel): the list's own layout, a
+        // jump to the end or rows that grow under it do not.
+        onContentYChanged: if (moving && !screen.jumping) screen.followsEnd = messageList.atEnd
+        onMovementEnded: screen.followsEnd = messageList.atEnd
+        // A row laid out taller after the jump (the growing reply's text) moves the end again.
+        onContentHeightChanged: screen.scrollToEnd()
+        // The last row's end is in sight: at the end of the list, or where a jump to the end puts it (above the
+        // bottom margin).
+        readonly property bool atEnd: atYEnd || contentY + height >= originY + contentHeight - 2
         model: chat.messages
         delegate: Item {
             id: entry
@@ -157,10 +177,10 @@ Item {
         width: parent.width
         height: limitNote.height + inputBox.height + 24 + Qt.inputMethod.keyboardRectangle.height
         Rectangle { anchors.fill: parent; color: ThemeProvider.scaffoldBackground }
-        // Says why the input takes no more.
+        // Says why the input takes no more, or why the message it holds was not sent.
         Item {
             id: limitNote
-            visible: input.lengthLimitReached
+            visible: input.lengthLimitReached || chat.tooLong
             x: inputBox.x + 20
             y: 8
             width: inputBox.width - 40
@@ -172,7 +192,7 @@ Item {
                 role: TextRole.Caption
                 tone: TextTone.Secondary
                 wrapMode: Text.Wrap
-                text: screen.texts.aiChatInputLimit
+                text: chat.tooLong ? screen.texts.aiChatTooLong : screen.texts.aiChatInputLimit
             }
         }
         Rectangle {
@@ -199,6 +219,7 @@ Item {
                 // Enter sends; Shift+Enter starts a new line.
                 submitsOnEnter: true
                 onAccepted: chat.send(text)
+                onTextChanged: chat.inputEdited()
             }
             Row {
                 id: buttons

@@ -15,6 +15,7 @@
 #include "features/ai/data/ChatCapacity.h"
 #include "features/ai/notifiers/AiModelsNotifier.h"
 #include "features/ai/presentation/ChatFailure.h"
+#include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/project/notifiers/ActiveProjectNotifier.h"
 #include "features/project/notifiers/ProjectProviders.h"
 #include "features/todo/notifiers/TodoProviders.h"
@@ -151,26 +152,89 @@ void AiChatScreenModel::send(const QString& input) {
     emit modelNeeded();
     return;
   }
+  QStringList names;
+  for (const TodoStatusData& status : statuses_.statuses()) names.append(status.name);
+  AiService& service = models->service();
+  std::vector<AiMessage> history = historyWith(text, service.contextLength());
+  if (chatCapacity::surelyFits(text, service.contextLength(),
+                               taskMode_ ? chatCapacity::kTurnAnswerTokens : chatCapacity::kChatAnswerTokens,
+                               taskMode_ ? chatSystemPrompt(names) : QString())) {
+    startReply(text, *model, std::move(history));
+    return;
+  }
+  // Counted before anything is sent or stored: the field keeps the text until the count lets it go. The answer
+  // goes through the replies' notifier, so that a message sent just before its screen closed is still sent.
+  setBusy(true, false);
+  const Pending pending{.chatId = chatId_,
+                        .text = text,
+                        .model = *model,
+                        .history = std::move(history),
+                        .taskMode = taskMode_,
+                        .statuses = statuses_.statuses(),
+                        .texts = LocaleChanger::textsOf(this)};
+  const QPointer<AiChatScreenModel> screen(this);
+  const std::shared_ptr<ChatReplyNotifier> replies = replies_;
+  const auto counted = [screen, replies, pending](bool fits) {
+    if (screen) return screen->counted(fits, pending);
+    if (!fits) return;
+    replies->setTexts(pending.texts);
+    replies->send(pending.chatId, pending.text, pending.history, pending.model, pending.taskMode, pending.statuses);
+  };
+  service.chatMessageFits(text, *model, taskMode_, names)
+      .then(replies.get(), counted)
+      .onFailed(replies.get(), [counted, chatId = chatId_] {
+        // The model could not count it (its load failed): the reply tells the user, in a sentence of its own.
+        qCDebug(lcAi).noquote() << "Counting a message of chat" << chatId << "failed:" << currentFailureText();
+        counted(true);
+      });
+}
+
+void AiChatScreenModel::counted(bool fits, const Pending& pending) {
+  setBusy(false, false);
+  if (fits) {
+    startReply(pending.text, pending.model, pending.history);
+    return;
+  }
+  qCDebug(lcAi).noquote() << "A message of" << pending.text.size() << "characters is too long for chat" << chatId_;
+  setTooLong(true);
+}
+
+void AiChatScreenModel::inputEdited() { setTooLong(false); }
+
+void AiChatScreenModel::setTooLong(bool tooLong) {
+  if (tooLong == tooLong_) return;
+  tooLong_ = tooLong;
+  emit tooLongChanged();
+}
+
+std::vector<AiMessage> AiChatScreenModel::historyWith(const QString& text, int contextTokens) const {
+  // Tokens cover at most a few characters each, so older messages than the whole context could hold are never
+  // read: they are left out before they are copied and tokenized (a pasted megabyte would cost seconds each turn).
+  const qsizetype readable = qsizetype(contextTokens) * chatCapacity::kCharactersPerToken;
+  qsizetype total = text.size();
+  int first = messages_.messageCount();
+  for (; first > 0 && total + messages_.message(first - 1).text.size() <= readable; --first) {
+    total += messages_.message(first - 1).text.size();
+  }
+  std::vector<AiMessage> history;
+  history.reserve(std::size_t(messages_.messageCount() - first + 1));
+  for (int index = first; index < messages_.messageCount(); ++index) {
+    const ChatMessagesModel::Message& message = messages_.message(index);
+    history.push_back({message.isUser ? AiMessageRole::user : AiMessageRole::assistant, message.text});
+  }
+  history.push_back({AiMessageRole::user, text});
+  return history;
+}
+
+void AiChatScreenModel::startReply(const QString& text, AiModel model, std::vector<AiMessage> history) {
+  setTooLong(false);
   emit sent();
   messages_.append({true, text});
   messages_.beginReply();
   setBusy(true, !taskMode_);
   emit scrollToEndRequested();
-
-  // Tokens cover at most a few characters each, so older messages than the whole context could hold are never
-  // read: they are left out before they are copied and tokenized (a pasted megabyte would cost seconds each turn).
-  const qsizetype readable = qsizetype(models->service().contextLength()) * chatCapacity::kCharactersPerToken;
-  int first = messages_.messageCount();
-  for (qsizetype total = 0; first > 0 && total + messages_.message(first - 1).text.size() <= readable; --first) {
-    total += messages_.message(first - 1).text.size();
-  }
-  std::vector<AiMessage> history;
-  history.reserve(std::size_t(messages_.messageCount() - first));
-  for (int index = first; index < messages_.messageCount(); ++index) {
-    const ChatMessagesModel::Message& message = messages_.message(index);
-    history.push_back({message.isUser ? AiMessageRole::user : AiMessageRole::assistant, message.text});
-  }
-  replies_->send(chatId_, text, std::move(history), *model, taskMode_, statuses_.statuses());
+  replies_->setTexts(LocaleChanger::textsOf(this));
+  replies_->send(chatId_, text, std::move(history), model, taskMode_, statuses_.statuses());
 }
 
 void AiChatScreenModel::stop() {

@@ -21,6 +21,7 @@
 namespace vellora {
 
 class ActiveProjectNotifier;
+class AppLocalizations;
 class TaskDraft;
 
 // One chat with the on-device assistant: the conversation, the reply being written and the task proposals under
@@ -47,6 +48,9 @@ class AiChatScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(vellora::ActiveStatuses* statuses READ statuses CONSTANT)
   // The longest message the model can read in the present mode, in characters: the input takes no more.
   Q_PROPERTY(int inputLimit READ inputLimit NOTIFY inputLimitChanged)
+  // The last message sent was refused: counted with the model's tokenizer, it is longer than the model reads.
+  // Cleared when the input changes.
+  Q_PROPERTY(bool tooLong READ tooLong NOTIFY tooLongChanged)
 
  public:
   explicit AiChatScreenModel(QObject* parent = nullptr);
@@ -62,14 +66,19 @@ class AiChatScreenModel : public vellora::ScopedModel {
   void setTaskMode(bool taskMode);
   [[nodiscard]] ActiveStatuses* statuses() { return &statuses_; }
   [[nodiscard]] int inputLimit() const;
+  [[nodiscard]] bool tooLong() const { return tooLong_; }
   // The proposal shown under the message at `index`, or null.
   [[nodiscard]] ChatProposalModel* proposalAt(int index) const;
 
   // Sends the trimmed text. Blank text, text longer than inputLimit, a reply in progress or a chat still loading:
   // nothing happens. Without a ready task model `modelNeeded` asks for the model screen and nothing is stored.
+  // A text too long to surely fit is first counted with the model's own tokenizer (busy meanwhile); one the
+  // model cannot read whole is refused with `tooLong`, the text staying in the field and nothing stored.
   // Otherwise `sent` tells the field to clear, and the assistant is given the conversation back as far as the
   // model's context could hold it.
   Q_INVOKABLE void send(const QString& text);
+  // The input changed: a refusal no longer applies to it.
+  Q_INVOKABLE void inputEdited();
   // Ends a streaming reply with the text received so far (nothing when none came); a task-mode turn goes on.
   Q_INVOKABLE void stop();
   // Opens a clicked link of a reply when it is an http or https address with a host, or mailto; false for any
@@ -85,6 +94,7 @@ class AiChatScreenModel : public vellora::ScopedModel {
   void stateChanged();
   void taskModeChanged();
   void inputLimitChanged();
+  void tooLongChanged();
   // The text was taken: the field clears.
   void sent();
   // No task model is ready: the model screen should open; the text stays.
@@ -97,6 +107,22 @@ class AiChatScreenModel : public vellora::ScopedModel {
 
  private:
   void load();
+  // A message counted before it is sent, and what its reply needs.
+  struct Pending {
+    qint64 chatId = 0;
+    QString text;
+    AiModel model{};
+    std::vector<AiMessage> history;
+    bool taskMode = false;
+    std::vector<TodoStatusData> statuses;
+    std::shared_ptr<const AppLocalizations> texts;
+  };
+  // The conversation for the model ending with `text`: as far back as a context of `contextTokens` could read.
+  [[nodiscard]] std::vector<AiMessage> historyWith(const QString& text, int contextTokens) const;
+  // Shows `text` as sent and asks the assistant for the reply to `history`.
+  void startReply(const QString& text, AiModel model, std::vector<AiMessage> history);
+  void counted(bool fits, const Pending& pending);
+  void setTooLong(bool tooLong);
   // Shows the chat's reply under way, if any, after the stored messages.
   void takeUpReply();
   void endReply(const QString& text);
@@ -114,6 +140,7 @@ class AiChatScreenModel : public vellora::ScopedModel {
   bool busy_ = false;
   bool streaming_ = false;
   bool taskMode_ = false;
+  bool tooLong_ = false;
   std::shared_ptr<ChatReplyNotifier> replies_;
   // A reply ended while the messages were being read: the reading may have missed it, so it is read again.
   bool readAgain_ = false;

@@ -28,10 +28,12 @@ Item {
             else undoBar.hide()
         }
     }
-    // "Chat deleted" with "Undo" for as long as the deletion waits.
+    // "Chat deleted" with "Undo" for as long as the deletion waits, under the list on the desktop layout: the chat
+    // beside it keeps its message field in sight.
     AppSnackBar {
         id: undoBar
         objectName: "chatUndoBar"
+        area: screen.desktop ? chatList : null
         duration: page.undoMs
         actionText: screen.texts.aiChatUndo
         onActionClicked: page.undoDelete()
@@ -70,6 +72,7 @@ Item {
         visible: page.hasProject
 
         ChatList {
+            id: chatList
             objectName: "chatList"
             width: screen.desktop ? 280 : parent.width
             height: parent.height

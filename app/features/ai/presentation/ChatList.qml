@@ -5,7 +5,8 @@ import Vellora
 // The list of chats: the "New chat" button, the empty message while there are none, then one card per chat, all
 // in one scrolling list. A card shows the title ("New chat" while untitled) and the creation day, and a button for
 // its actions; the chosen chat's card is filled with the surface-variant colour. Swiping a card towards the start
-// deletes it. A card takes Tab (the list scrolls it into view); Enter and Space open it like a tap.
+// deletes it. A card takes Tab, in the order the cards are shown (the list scrolls it into view); Enter and Space
+// open it like a tap.
 Item {
     id: root
     required property var chats
@@ -28,6 +29,8 @@ Item {
         topMargin: header.height
         bottomMargin: root.bottomPadding
         boundsBehavior: Flickable.StopAtBounds
+        // Tab walks the button and the cards as they are shown, top to bottom, whatever order the list made them in.
+        TabOrderByPosition { target: list.contentItem }
 
         // The first items of the list, in the room the top margin keeps above the first card, scrolling with the
         // cards. Not the view's `header`: in this page the view asks for it before its component is ready, and it

@@ -33,7 +33,7 @@ CLASS_NAMES = {
 }
 CLASS_BASES = {"pt_BR": "pt", "ru_CAT": "ru"}
 
-PLAIN_KEY_COUNT = 233
+PLAIN_KEY_COUNT = 236
 
 # Formatting keys and their parameters, in call order. Types: int, int64 (task ids) and text.
 OPERATIONS = {
@@ -70,6 +70,10 @@ RUSSIAN_IN_ES_KK_PT = {
 
 # The only keys with Brazilian texts of their own; every other key comes from the Portuguese table.
 BRAZILIAN_OWN = {
+    "aiChatDeleted", "aiChatInputLimit", "aiChatModelMissing", "aiChatTaskGone", "aiChatTooLong", "aiChatUndo",
+    "aiDownloadCacheUnwritable", "aiDownloadRefused", "aiDownloadServerError", "aiDownloadStalled", "databaseInUse",
+    "diskFull", "goalRenameFailed", "startupDataFolderIsFile", "startupDiskFull", "startupFailedLog",
+    "todoChangedElsewhere",
     "aiCreatingTask", "aiDeleteFailed", "aiDescribeTaskHint", "aiDownload", "aiDownloadDamaged", "aiDownloadFailed", "aiDownloadNotFound", "aiDownloadSize", "aiInUseStatus",
     "aiLanguagesNotPublished", "aiModelFast", "aiNoMicrophone", "aiParseFailed", "aiSpeechModelsDescription", "aiSpeechUnavailable",
     "aiTaskModelsDescription", "allowNotificationsMessage", "cannot_be_empty", "createdAt", "delete", "delete_todo",

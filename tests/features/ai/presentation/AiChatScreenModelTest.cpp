@@ -87,9 +87,16 @@ class AiChatScreenModelTest : public test::TodoRepositoryFixture {
     EXPECT_TRUE(test::waitUntil([&] { return model->statuses()->rowCount() == 3; }));
     return model;
   }
+  // The task-mode turn asked for last, once it is asked for: a task-mode message is counted with the model's
+  // tokenizer (its system prompt is long) before it goes.
+  std::shared_ptr<QPromise<ChatTurn>> nextTurn() {
+    EXPECT_TRUE(test::waitUntil([&] { return turn != nullptr; }));
+    return std::exchange(turn, nullptr);
+  }
   void answer(ChatTurn answer) {
-    turn->addResult(std::move(answer));
-    turn->finish();
+    const auto asked = nextTurn();
+    asked->addResult(std::move(answer));
+    asked->finish();
   }
   void endStream() { stream->finish(); }
   // What is stored: "user: text" and "assistant: text" lines, oldest first.
@@ -209,7 +216,7 @@ TEST_F(AiChatScreenModelTest, StoppingKeepsExactlyTheReceivedTextAndBeforeTheFir
   stream->setException(std::make_exception_ptr(std::runtime_error("engine failed")));
   stream->finish();
   ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
-  EXPECT_EQ(shown(*model).last(), QString("assistant: Part\n\n\u26A0\uFE0F engine failed"));
+  EXPECT_EQ(shown(*model).last(), QString("assistant: Part\n\n\u26A0\uFE0F The model couldn't answer. Try again."));
 }
 
 // The reply belongs to the chat, not to its screen: closing the screen (or the whole chats page) lets it go on,
@@ -304,10 +311,11 @@ TEST_F(AiChatScreenModelTest, ATaskTurnBecomesAReplyWithACardOrNothingWhenEmpty)
   EXPECT_EQ(shown(*model), QStringList{"user: Plan my day"}) << "an empty reply shows and stores nothing";
 
   model->send("Plan my evening");
-  turn->setException(std::make_exception_ptr(std::runtime_error("The model's answer is not valid JSON")));
-  turn->finish();
+  const auto failing = nextTurn();
+  failing->setException(std::make_exception_ptr(std::runtime_error("The model's answer is not valid JSON")));
+  failing->finish();
   ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
-  EXPECT_EQ(shown(*model).last(), QString("assistant: \u26A0\uFE0F The model's answer is not valid JSON"));
+  EXPECT_EQ(shown(*model).last(), QString("assistant: \u26A0\uFE0F The model couldn't answer. Try again."));
   settle();
   EXPECT_EQ(model->proposalAt(model->messages()->messageCount() - 1), nullptr);
 
@@ -534,8 +542,83 @@ TEST_F(AiChatScreenModelTest, AMessageLongerThanTheModelCanReadIsNotSent) {
   EXPECT_TRUE(histories.empty());
   settle();
   EXPECT_TRUE(stored().isEmpty());
-  model->send(QString(chatLimit, QLatin1Char('a')));
-  EXPECT_EQ(sent.count(), 1) << "a message of exactly the limit goes";
+  EXPECT_FALSE(model->tooLong()) << "beyond the cap nothing is even counted";
+}
+
+// The cap counts characters, the model tokens: a message the cap lets through is counted with the loaded model's
+// own tokenizer before it is sent. The tiny model reads an accented letter as two byte tokens and a word of its
+// prompts as one, so the same length of text fits or not by what it says.
+TEST_F(AiChatScreenModelTest, AMessageTheModelsTokenizerCannotFitIsRefusedBeforeItIsSentAndKeptInTheField) {
+  const auto model = open();
+  QSignalSpy sent(model.get(), &AiChatScreenModel::sent);
+  QSignalSpy tooLong(model.get(), &AiChatScreenModel::tooLongChanged);
+  struct Case {
+    const char* name;
+    QString text;
+    bool fits;
+  };
+  const std::vector<Case> cases{
+      {"accented letters, two tokens each", QString(1200, QChar(0xE9)), false},
+      {"the cap's whole length of byte tokens", QString(model->inputLimit(), QLatin1Char('q')), false},
+      {"a short question, sent without counting", "Hello there", true},
+      {"words the tokenizer knows, a token each", QString("priority ").repeated(150).trimmed(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.text.size(), model->inputLimit()) << "the cap lets it through";
+    const qsizetype before = sent.count();
+    model->send(c.text);
+    ASSERT_TRUE(test::waitUntil([&] { return !model->busy() || !histories.empty(); }));
+    EXPECT_EQ(sent.count() - before, c.fits ? 1 : 0);
+    EXPECT_EQ(model->tooLong(), !c.fits);
+    if (c.fits) {
+      ASSERT_EQ(histories.size(), 1U);
+      EXPECT_EQ(histories[0].back().text, c.text);
+      endStream();
+      ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+      histories.clear();
+    } else {
+      EXPECT_TRUE(histories.empty()) << "nothing reaches the model";
+      model->inputEdited();
+      EXPECT_FALSE(model->tooLong()) << "a change of the text takes the refusal back";
+    }
+  }
+  EXPECT_GE(tooLong.count(), 4);
+  settle();
+  EXPECT_EQ(stored(), (QStringList{"user: Hello there", "user: " + cases[3].text}))
+      << "refused messages are not stored";
+}
+
+// A reply that fails shows and stores a sentence of the message tables, never the engine's words.
+TEST_F(AiChatScreenModelTest, AFailedReplyIsASentenceOfTheMessageTables) {
+  const auto model = open();
+  struct Case {
+    std::exception_ptr error;
+    const char* expected;
+  };
+  const std::vector<Case> cases{
+      {std::make_exception_ptr(ContextOverflow()),
+       "This message is longer than the model can read. Shorten it, then send it."},
+      {std::make_exception_ptr(ModelNotDownloaded(AiModel::qwen06b)),
+       "The model's files are missing. Download the model again in the AI settings."},
+      {std::make_exception_ptr(std::runtime_error("llama_decode failed")), "The model couldn't answer. Try again."},
+      {std::make_exception_ptr(42), "The model couldn't answer. Try again."}};
+  for (const Case& c : cases) {
+    model->send("Hi");
+    stream->setException(c.error);
+    stream->finish();
+    ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+    EXPECT_EQ(shown(*model).last(), QString("assistant: \u26A0\uFE0F ") + c.expected);
+    model->setTaskMode(true);
+    model->send("Plan it");
+    const auto failing = nextTurn();
+    failing->setException(c.error);
+    failing->finish();
+    ASSERT_TRUE(test::waitUntil([&] { return !model->busy(); }));
+    EXPECT_EQ(shown(*model).last(), QString("assistant: \u26A0\uFE0F ") + c.expected);
+    model->setTaskMode(false);
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 16; }));
+  EXPECT_EQ(stored().last(), "assistant: \u26A0\uFE0F The model couldn't answer. Try again.");
 }
 
 TEST_F(AiChatScreenModelTest, MessagesOlderThanTheWholeContextCouldHoldAreNotSentToTheModel) {

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSet>
+#include <QWheelEvent>
 
 #include "AiTestModels.h"
 #include "AppMainFixture.h"
@@ -398,14 +399,22 @@ TEST_P(AiChatsScreenTest, AMegabyteMessageOpensInPartWithTheRestATapAwayAndTheIn
 // chat opens with the focus on its input, ready for typing.
 TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOnItsInput) {
   constexpr int kChats = 16;
+  constexpr int kLater = 4;
   ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
     const ChatRepository repo(*container.database);
-    for (int i = 0; i < kChats; ++i) {
+    for (int i = 0; i < kChats - kLater; ++i) {
       const std::int64_t id = test::await(repo.createChat(1)).id;
       test::await(repo.renameChat(id, QString("Chat %1").arg(i + 1)));
     }
   }));
   ASSERT_TRUE(test::waitUntil([&] { return listedTitles().size() >= 8; }));
+  // Chats made while the list shows arrive at its top, their cards made after the others.
+  for (int i = kChats - kLater; i < kChats; ++i) {
+    const std::int64_t id = test::await(chats().createChat(1)).id;
+    test::await(chats().renameChat(id, QString("Chat %1").arg(i + 1)));
+    ASSERT_TRUE(test::waitUntil([&] { return listedTitles().contains(QString("Chat %1").arg(i + 1)); }));
+  }
+  settle();
   QQuickItem* list = find("chatList");
   // The button scrolls away with the cards above it.
   QQuickItem* cards = find("chatCards");
@@ -417,10 +426,23 @@ TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOn
   cards->setProperty("contentY", cards->property("contentY").toDouble() - 100);
   ASSERT_TRUE(tabTo("newChatButton"));
   QSet<QString> reached;
+  // The cards as they are shown, newest first: Tab walks them top to bottom, each card then its menu button.
+  QStringList expected;
+  for (int i = kChats; i >= 1; --i) expected << QString("Chat %1").arg(i);
+  QStringList order;
+  QQuickItem* lastCard = nullptr;
   for (int i = 0; i < 3 * kChats && reached.size() < kChats; ++i) {
     press(Qt::Key_Tab);
     QQuickItem* card = focused();
+    if (lastCard != nullptr) {
+      EXPECT_TRUE(focusIn("chatActionsButton") && lastCard->isAncestorOf(card))
+          << "after card " << order.size() << " comes its menu, not " << card->objectName().toStdString();
+      lastCard = nullptr;
+      continue;
+    }
     if (card->objectName() != "chatCard") continue;
+    lastCard = card;
+    order << card->parentItem()->property("shownTitle").toString();
     const QRectF shown = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
     EXPECT_GE(shown.top(), 0) << "card " << reached.size();
     EXPECT_LE(shown.bottom(), list->height()) << "card " << reached.size();
@@ -433,6 +455,8 @@ TEST_P(AiChatsScreenTest, ChatCardsTakeTabAndEnterAndANewChatOpensWithTheFocusOn
     }
   }
   EXPECT_EQ(reached.size(), kChats) << "every card is on the Tab chain";
+  EXPECT_EQ(order.join(", ").toStdString(), expected.join(", ").toStdString())
+      << "Tab walks the cards in the order they are shown";
 
   const QString title = focused()->parentItem()->property("shownTitle").toString();
   const std::int64_t chosen = focused()->parentItem()->property("chatId").toLongLong();
@@ -501,6 +525,182 @@ TEST_P(AiChatsScreenTest, AReplyGoesOnWhenThePageIsLeftAndShowsWhenTheChatOpensA
   ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).size() == 2; }));
   EXPECT_EQ(test::await(chats().messages(chatId)).back().content, "The beginning and the middle, then the end.");
   EXPECT_TRUE(assistantTexts().contains("The beginning and the middle, then the end."));
+}
+
+// A user at the end of the chat stays there as the reply grows and when it ends, also in a chat opened again
+// mid-reply; one who scrolled up with the wheel stays where they are.
+TEST_P(AiChatsScreenTest, TheListKeepsToTheEndOfAGrowingReplyUnlessTheUserScrolledUp) {
+  std::int64_t chatId = 0;
+  ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
+    const ChatRepository repo(*container.database);
+    chatId = test::await(repo.createChat(1)).id;
+    for (int i = 0; i < 12; ++i) {
+      test::await(repo.addMessage(chatId, QString("Question %1").arg(i), true));
+      test::await(
+          repo.addMessage(chatId, QString("Answer %1 with a few words to wrap.\n\nAnd a second line.").arg(i), false));
+    }
+  }));
+  scriptReplies();
+  ASSERT_NO_FATAL_FAILURE(openChatCard());
+  QQuickItem* list = find("chatMessages");
+  ASSERT_NE(list, nullptr);
+  const auto atEnd = [&] { return list->property("atEnd").toBool(); };
+  const auto contentY = [&] { return list->property("contentY").toDouble(); };
+  ASSERT_TRUE(test::waitUntil(atEnd)) << "a chat opens at its end";
+  const auto wheel = [&](int steps) {
+    const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int i = 0; i < std::abs(steps); ++i) {
+      QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, steps > 0 ? 120 : -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(&window, &event);
+      settle(30);
+    }
+    settle(400);
+  };
+  int line = 0;
+  const auto grow = [&](int lines) {
+    for (int i = 0; i < lines; ++i) piece(QString("Line %1 of the reply.\n\n").arg(++line));
+    settle(100);
+  };
+
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+  type("Write a lot");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return stream != nullptr && chatModel()->property("streaming").toBool(); }));
+  for (int round = 0; round < 4; ++round) {
+    grow(6);
+    EXPECT_TRUE(test::waitUntil(atEnd)) << "round " << round << ": the growing reply keeps the end in sight";
+  }
+  wheel(12);
+  ASSERT_FALSE(atEnd()) << "the wheel moved the list up";
+  const double readingAt = contentY();
+  grow(10);
+  EXPECT_NEAR(contentY(), readingAt, 1) << "a user who scrolled up stays where they are";
+  EXPECT_FALSE(atEnd());
+  stream->finish();
+  ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }));
+  settle();
+  EXPECT_NEAR(contentY(), readingAt, 1) << "nor does the end of the reply move them";
+
+  // Opened again mid-reply, the chat shows the end, and still does when the reply ends.
+  press(Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+  type("And more");
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel()->property("streaming").toBool(); }));
+  grow(8);
+  if (mobile()) {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("chatBack"));
+    ASSERT_TRUE(test::waitUntil([&] { return currentRoute() == "/" && find("aiChatScreen") == nullptr; }));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(tapNamed("newChatButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return chatModel() && chatModel()->property("chatId").toLongLong() != chatId; }));
+  }
+  grow(4);
+  settle();
+  QQuickItem* card = nullptr;
+  for (QQuickItem* row : itemsNamed("chatRow"))
+    if (row->property("chatId").toLongLong() == chatId) card = row;
+  ASSERT_NE(card, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tap(card));
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel() && chatModel()->property("chatId").toLongLong() == chatId; }));
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel()->property("loaded").toBool(); }));
+  list = find("chatMessages");
+  ASSERT_TRUE(test::waitUntil(atEnd)) << "the chat opened again mid-reply shows its end";
+  grow(6);
+  EXPECT_TRUE(test::waitUntil(atEnd));
+  stream->finish();
+  ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }));
+  settle();
+  EXPECT_TRUE(atEnd()) << "the reply's end stays in sight, not the chat's first message";
+  EXPECT_GT(contentY(), list->property("originY").toDouble() + 100);
+  ASSERT_NO_FATAL_FAILURE(shootBoth("reply-ended-at-end"));
+}
+
+// The Undo of a deleted chat sits under the list on the desktop layout, where it covers nothing of the open chat.
+TEST_P(AiChatsScreenTest, TheUndoOfADeletedChatLeavesTheOpenChatsFieldUncovered) {
+  ASSERT_NO_FATAL_FAILURE(openChats([&](RootContainer& container) {
+    const ChatRepository repo(*container.database);
+    for (const char* title : {"Kept", "Deleted"}) {
+      const std::int64_t id = test::await(repo.createChat(1)).id;
+      test::await(repo.renameChat(id, title));
+    }
+  }));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().size() == 2; }));
+  QQuickItem* kept = nullptr;
+  QQuickItem* doomed = nullptr;
+  for (QQuickItem* row : itemsNamed("chatRow"))
+    (row->property("shownTitle").toString() == "Kept" ? kept : doomed) = row;
+  ASSERT_TRUE(kept && doomed);
+  if (!mobile()) {
+    ASSERT_NO_FATAL_FAILURE(tap(kept));
+    ASSERT_NE(waitFor("chatInputBar"), nullptr);
+  }
+  QQuickItem* actions = nullptr;
+  for (QQuickItem* button : itemsNamed("chatActionsButton"))
+    if (doomed->isAncestorOf(button)) actions = button;
+  ASSERT_NE(actions, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tap(actions));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("deleteChatButton"));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles() == QStringList{"Kept"}; }));
+  QQuickItem* body = waitFor("snackBarBody");
+  ASSERT_NE(body, nullptr);
+  settle();
+  const QRectF bar = sceneRect(body);
+  EXPECT_TRUE(QRectF(0, 0, window.width(), window.height()).contains(bar));
+  if (!mobile()) {
+    EXPECT_FALSE(bar.intersects(sceneRect(find("chatInputBar")))) << "the Undo covers the message field";
+    EXPECT_TRUE(sceneRect(find("chatList")).contains(bar)) << "the Undo sits under the list";
+  }
+  shoot(QString("ai-chats-undo-placed-%1.png").arg(layout()));
+  ASSERT_NO_FATAL_FAILURE(tapNamed("snackBarAction"));
+  ASSERT_TRUE(test::waitUntil([&] { return listedTitles().size() == 2; }));
+}
+
+// The field takes what the cap allows; what the loaded model's tokenizer then counts too long is refused before
+// it is sent, in the interface's language, and stays in the field. The tiny model reads an accented letter as two
+// tokens.
+TEST_P(AiChatsScreenTest, AMessageTooLongForTheModelIsRefusedInTheUsersLanguageAndKept) {
+  std::int64_t chatId = 0;
+  ASSERT_NO_FATAL_FAILURE(openChats(
+      [&](RootContainer& container) { chatId = test::await(ChatRepository(*container.database).createChat(1)).id; }));
+  ASSERT_NO_FATAL_FAILURE(openChatCard());
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel()->property("loaded").toBool(); }));
+  const QString accented = QString(1500, QChar(0xE9));
+  ASSERT_LT(accented.size(), chatModel()->property("inputLimit").toInt());
+  ASSERT_NO_FATAL_FAILURE(tapNamed("chatInput"));
+  QGuiApplication::clipboard()->setText(accented);
+  press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(find("chatInputLimit"), nullptr) << "under the cap the field says nothing yet";
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return chatModel()->property("tooLong").toBool(); }, 30000));
+  EXPECT_EQ(fieldText("chatInput"), accented) << "the text stays in the field";
+  ASSERT_NE(waitFor("chatInputLimit"), nullptr);
+  EXPECT_EQ(find("chatInputLimit")->property("text").toString(),
+            "This message is longer than the model can read. Shorten it, then send it.");
+  settle();
+  EXPECT_TRUE(test::await(chats().messages(chatId)).empty()) << "nothing was sent or stored";
+  EXPECT_EQ(chatModel()->property("messages").value<QObject*>()->property("count").toInt(), 0);
+
+  auto* changer = engine->singletonInstance<LocaleChanger*>(qmlTypeId("Vellora", 1, 0, "LocaleChanger"));
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("pt_BR")));
+  EXPECT_TRUE(test::waitUntil([&] {
+    return find("chatInputLimit")->property("text").toString() ==
+           "Esta mensagem é mais longa do que o modelo consegue ler. Encurte a mensagem e envie de novo.";
+  }));
+  ASSERT_NO_FATAL_FAILURE(shootBoth("too-long"));
+  ASSERT_TRUE(changer->changeLocale(QStringLiteral("en")));
+
+  // Shortened, the note goes, and the message is sent.
+  press(Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(QString(100, QChar(0xE9)));
+  press(Qt::Key_V, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(find("chatInputLimit"), nullptr) << "the refusal goes with the change";
+  press(Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return test::await(chats().messages(chatId)).size() >= 1; }, 30000));
+  EXPECT_EQ(test::await(chats().messages(chatId)).front().content, QString(100, QChar(0xE9)));
+  ASSERT_TRUE(test::waitUntil([&] { return !chatModel()->property("busy").toBool(); }, 120000));
 }
 
 TEST_P(AiChatsScreenTest, ChatDatesFollowASwitchOfLanguageAtOnce) {

@@ -120,16 +120,16 @@ std::vector<int> softBreaks(QQuickItem* code) {
   return breaks;
 }
 
-// Each entry opened scrolls into view whole; its snippet wraps only between tokens (never inside an address or a
-// name); the "Copied" notice leaves the snippet it copied in sight.
-TEST_P(McpSettingsScreenTest, OpenedEntriesShowWholeWrapBetweenTokensAndTheNoticeLeavesTheCopiedSnippetInSight) {
+// Each entry opened scrolls into view whole; its snippet keeps its lines as written (a line wider than the box
+// scrolls sideways, by the keys too, never wraps); the "Copied" notice leaves the snippet it copied in sight.
+TEST_P(McpSettingsScreenTest, OpenedEntriesShowWholeKeepTheirLinesAndTheNoticeLeavesTheCopiedSnippetInSight) {
   ASSERT_NO_FATAL_FAILURE(openMcpSettings());
   QQuickItem* flick = find("mcpSettingsFlickable");
   const auto inView = [&](QQuickItem* item) {
     const QRectF shown = item->mapRectToItem(flick, QRectF(0, 0, item->width(), item->height()));
     return shown.top() >= find("mcpSettingsTitleBar")->height() - 1 && shown.bottom() <= flick->height() + 1;
   };
-  const auto inToken = [](QChar c) { return c.isLetterOrNumber() || c == '.' || c == '_'; };
+  int scrolling = 0;
   for (int i = 0; i < 7; ++i) {
     const QString index = QString::number(i);
     QQuickItem* row = find("mcpClient" + index);
@@ -142,10 +142,25 @@ TEST_P(McpSettingsScreenTest, OpenedEntriesShowWholeWrapBetweenTokensAndTheNotic
     QQuickItem* code = itemsNamed("codeText", "mcpClientCode" + index).front();
     const QString text = code->property("text").toString();
     for (const int at : softBreaks(code)) {
-      EXPECT_FALSE(inToken(text[at - 1]) && inToken(text[at]))
-          << "entry " << i << " breaks " << text.mid(at - 8, 8).toStdString() << "|" << text.mid(at, 8).toStdString();
+      ADD_FAILURE() << "entry " << i << " breaks " << text.mid(at - 8, 8).toStdString() << "|"
+                    << text.mid(at, 8).toStdString();
     }
+    QQuickItem* scroller = itemsNamed("codeScroller", "mcpClientCode" + index).front();
+    if (!scroller->property("interactive").toBool()) continue;
+    // A line wider than the box: Tab reaches it, End shows the ends of its lines, Home their starts.
+    ++scrolling;
+    for (int step = 0; step < 60 && !scroller->hasActiveFocus(); ++step) press(Qt::Key_Tab);
+    ASSERT_TRUE(scroller->hasActiveFocus()) << "entry " << i;
+    const double widest = scroller->property("contentWidth").toDouble() - scroller->width();
+    press(Qt::Key_End);
+    EXPECT_DOUBLE_EQ(scroller->property("contentX").toDouble(), widest) << "entry " << i;
+    press(Qt::Key_Left);
+    EXPECT_LT(scroller->property("contentX").toDouble(), widest) << "entry " << i;
+    if (i == 1) shoot(QString("mcp-settings-scrolled-%1.png").arg(layout()));
+    press(Qt::Key_Home);
+    EXPECT_EQ(scroller->property("contentX").toDouble(), 0) << "entry " << i;
   }
+  EXPECT_GT(scrolling, 0) << "the Claude Desktop snippet is wider than the dialog";
   // The last snippet, at the bottom of the page where the notice shows.
   QQuickItem* box = find("mcpClientCode6");
   ASSERT_NO_FATAL_FAILURE(tap(itemsNamed("copyButton", "mcpClientCode6").front()));
