@@ -80,6 +80,7 @@ void AppendPiece(benchmark::State& state) {
       state.ResumeTiming();
     }
     model.appendPiece(token(produced++));
+    model.showPieces();  // as the next frame does
     const QModelIndex last = model.index(model.rowCount() - 1);
     benchmark::DoNotOptimize(last.data(ChatMessagesModel::HtmlRole));
     benchmark::DoNotOptimize(last.data(ChatMessagesModel::OpenHtmlRole));

@@ -1,6 +1,7 @@
 // A streaming reply in the real chat screen: the module's shell in an offscreen window, a new chat, a message
 // sent, and a fake engine on a thread of its own that writes markdown at `--chars-per-second` for `--seconds`,
-// piece by piece as a model does. Meanwhile a key is typed into the message field now and then; at the end the
+// piece by piece as a model does. The reply is followed to its end ("Show more" is pressed once it shows, so the
+// growing part stays on screen). Meanwhile a key is typed into the message field now and then; at the end the
 // stop square is clicked. Each run is a fresh process held to one core (`--cpu`, default the first one the
 // process may use); the figures of each run and their medians over `--runs` are printed, then one line per goal:
 //   - the interface thread's CPU over the stream, and over its first and its last 5 s: at most 20 % of the wall
@@ -35,6 +36,7 @@
 #include "FailOnQmlWarnings.h"
 #include "features/ai/data/ChatRepository.h"
 #include "features/ai/notifiers/ChatReplyNotifier.h"
+#include "features/ai/presentation/ChatMessagesModel.h"
 
 namespace {
 
@@ -305,9 +307,22 @@ TEST_F(ChatStreamRun, StreamTypeAndStop) {
     }
   });
 
+  // The reader follows the reply past its first part: "Show more" is pressed as soon as it shows, so that the
+  // growing part is on screen for the whole stream.
+  auto* messages = qobject_cast<ChatMessagesModel*>(chat->property("messages").value<QObject*>());
+  ASSERT_NE(messages, nullptr);
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, &window, [&] {
+    if (messages->rowCount() > 1 && messages->index(1).data(ChatMessagesModel::MoreRole).toBool()) {
+      messages->showMore(1);
+      reader.stop();
+    }
+  });
+  reader.start(100);
   QEventLoop loop;
   QTimer::singleShot(int(total), &loop, &QEventLoop::quit);
   loop.exec();
+  reader.stop();
   sample();
   // The typist ends after the stop: waiting for it here would hold the interface thread while pieces pile up.
   streaming = false;

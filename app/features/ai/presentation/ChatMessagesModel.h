@@ -70,8 +70,9 @@ class ChatMessagesModel : public QAbstractListModel {
 
   // The most characters a row shows: a few screens of text, laid out within a frame.
   static constexpr qsizetype kPartLength = 6000;
-  // How long pieces gather before they are shown: a frame.
-  static constexpr int kFrameMs = 16;
+  // How long pieces gather before they are shown: two frames at 60 Hz. Text that grows thirty times a second
+  // reads as smoothly, and each showing costs the layout of the open block (and, without a GPU, painting it).
+  static constexpr int kFrameMs = 33;
 
   struct Message {
     bool isUser = false;

@@ -10,6 +10,7 @@
 #include "TestHelpers.h"
 #include "TinyModelWriter.h"
 #include "TodoRepositoryFixture.h"
+#include "core/database/AppDatabase.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
 #include "core/di/RootContainer.h"
@@ -166,24 +167,37 @@ class ChatStopTest : public test::TodoRepositoryFixture {
 };
 
 TEST_F(ChatStopTest, RepliesStoppedAtRandomMomentsKeepAndStoreWhatCame) {
-  AiChatScreenModel model;
-  model.setChatId(chatId);
-  model.setScope(scope);
-  ASSERT_TRUE(test::waitUntil([&] { return model.loaded(); }));
-  ChatMessagesModel& messages = *model.messages();
   QRandomGenerator random(53);
   int withText = 0;
   constexpr int kStops = 60;
+  // A few replies per chat (the first in an empty chat, the next ones after stopped replies), so that the prompt
+  // stays short and the stops land in the generation.
+  constexpr int kPerChat = 4;
+  std::unique_ptr<AiChatScreenModel> model;
   for (int i = 0; i < kStops; ++i) {
+    if (i % kPerChat == 0) {
+      if (i > 0) chatId = test::await(chats.createChat(1)).id;
+      model = std::make_unique<AiChatScreenModel>();
+      model->setChatId(chatId);
+      model->setScope(scope);
+      ASSERT_TRUE(test::waitUntil([&] { return model->loaded(); }));
+    }
+    ChatMessagesModel& messages = *model->messages();
     const std::size_t before = stored().size();
-    model.send(QStringLiteral("Tell me story %1").arg(i));
-    ASSERT_TRUE(model.streaming()) << "stop " << i;
-    // Anywhere from before the first piece to well into the reply, on a frame or between two.
-    const int wait = int(random.bounded(120));
-    if (wait > 0) QTest::qWait(wait);
+    model->send(QStringLiteral("Tell me story %1").arg(i));
+    ASSERT_TRUE(model->streaming()) << "stop " << i;
+    // One stop in four anywhere in the first milliseconds (before the first piece, mostly); the others anywhere in
+    // the first tenth of a second after the first piece, on a frame or between two.
+    if (random.bounded(4) == 0) {
+      QTest::qWait(int(random.bounded(20)));
+    } else {
+      test::waitUntil([&] { return !messages.replyText().isEmpty(); }, 10000);
+      const int wait = int(random.bounded(100));
+      if (wait > 0) QTest::qWait(wait);
+    }
     const QString received = messages.replyText().trimmed();
-    model.stop();
-    ASSERT_FALSE(model.busy()) << "stop " << i;
+    model->stop();
+    ASSERT_FALSE(model->busy()) << "stop " << i;
     const int last = messages.rowCount() - 1;
     if (received.isEmpty()) {
       EXPECT_TRUE(messages.index(last).data(M::IsUserRole).toBool()) << "nothing came: no reply row, stop " << i;
@@ -204,10 +218,18 @@ TEST_F(ChatStopTest, RepliesStoppedAtRandomMomentsKeepAndStoreWhatCame) {
   }
   EXPECT_GT(withText, kStops / 2) << "most stops land mid-reply";
   // The model is free again at once: a stop ends the generation, it does not run on to its budget.
-  model.send("One more");
-  ASSERT_TRUE(test::waitUntil([&] { return !messages.replyText().isEmpty(); }, 5000));
-  model.stop();
-  for (const ChatMessage& message : stored()) EXPECT_FALSE(message.content.isEmpty());
+  chatId = test::await(chats.createChat(1)).id;
+  model = std::make_unique<AiChatScreenModel>();
+  model->setChatId(chatId);
+  model->setScope(scope);
+  ASSERT_TRUE(test::waitUntil([&] { return model->loaded(); }));
+  model->send("One more");
+  ASSERT_TRUE(test::waitUntil([&] { return !model->messages()->replyText().isEmpty(); }, 5000));
+  model->stop();
+  ASSERT_TRUE(test::waitUntil([&] { return stored().size() == 2; }));
+  const std::vector<ChatMessage> all = test::await(db().run([](DbSession& s) { return s.select(ChatMessages{}); }));
+  ASSERT_GT(all.size(), std::size_t(kStops));
+  for (const ChatMessage& message : all) EXPECT_FALSE(message.content.isEmpty()) << "no empty message is stored";
 }
 
 }  // namespace
