@@ -109,7 +109,8 @@ QFuture<ModelCacheEntry> ModelDownloadTask::start(const AiFileSource& source) {
       try {
         file = transfer->run();
       } catch (const ModelDownloadError& failure) {
-        if (discardsPartial(failure.failure()) || holdsNothingToResume(failure.failure(), QFileInfo(partialPath).size(), hub_)) {
+        if (discardsPartial(failure.failure()) ||
+            holdsNothingToResume(failure.failure(), QFileInfo(partialPath).size(), hub_)) {
           discardPartial(folder, partialPath);
         }
         throw;
