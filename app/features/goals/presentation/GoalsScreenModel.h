@@ -35,7 +35,7 @@ class GoalsScreenModel : public vellora::GoalsPageModel {
   void shownGoalChanged();
 
  protected:
-  void refresh() override;
+  void refresh(const GoalsDelta& changes) override;
 
  private:
   GoalCardRows cards_;
