@@ -3,22 +3,30 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/database/AppDatabase.h"
 
 namespace vellora {
 
 std::unique_ptr<GoalRepository::GoalsWatch> GoalRepository::watchGoals(std::int64_t projectId) {
-  // The loads of one watch run one after another on the worker, which alone touches the load before.
-  auto previous = std::make_shared<GoalsLoad>();
+  // The loads of one watch run one after another on the worker, which alone touches the loads before. The load
+  // before the newest is kept until the next one: the interface thread lets go of it as soon as it has the newest,
+  // and a goal of thousands of tasks is then freed here rather than there.
+  struct Loads {
+    std::uint64_t sequence = 0;
+    std::shared_ptr<const std::vector<GoalDetails>> newest;
+    std::shared_ptr<const std::vector<GoalDetails>> before;
+  };
+  auto previous = std::make_shared<Loads>();
   return database_.watch({Goals{}, GoalsTasks{}, Todos{}, TodoTodoTable{}}, [projectId, previous](DbSession& db) {
     auto goals = std::make_shared<const std::vector<GoalDetails>>(loadGoals(db, projectId));
     GoalsLoad load{.goals = goals, .delta = {}, .sequence = previous->sequence + 1};
-    if (previous->goals)
-      load.delta = GoalsDelta::between(*previous->goals, *goals);
+    if (previous->newest)
+      load.delta = GoalsDelta::between(*previous->newest, *goals);
     else
       load.delta.whole = true;
-    previous->goals = std::move(goals);
+    previous->before = std::exchange(previous->newest, std::move(goals));
     previous->sequence = load.sequence;
     return load;
   });

@@ -17,8 +17,14 @@ GoalChange changeOf(const GoalDetails& before, const GoalDetails& after) {
     change.reshaped = true;
     return change;
   }
-  for (std::size_t i = 0; i < count; ++i)
-    if (!(before.todos[i] == after.todos[i])) change.changedTodos.push_back(i);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Todo& was = before.todos[i];
+    const Todo& is = after.todos[i];
+    if (was == is) continue;
+    change.changedTodos.push_back(i);
+    change.datesMoved = change.datesMoved || was.startedAt != is.startedAt || was.completedAt != is.completedAt;
+    change.statusesMoved = change.statusesMoved || was.statusId != is.statusId;
+  }
   return change;
 }
 
@@ -40,6 +46,8 @@ void GoalsDelta::merge(const GoalsDelta& later) {
     }
     found->goalRowChanged = found->goalRowChanged || next.goalRowChanged;
     found->reshaped = found->reshaped || next.reshaped;
+    found->datesMoved = found->datesMoved || next.datesMoved;
+    found->statusesMoved = found->statusesMoved || next.statusesMoved;
     if (found->reshaped) {
       found->changedTodos.clear();
       continue;

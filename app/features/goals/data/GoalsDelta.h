@@ -18,6 +18,9 @@ struct GoalChange {
   // Unless reshaped: the places in GoalDetails::todos of the members whose row changed, ascending. The members
   // stand where they stood, so the places hold in both loads.
   std::vector<std::size_t> changedTodos = {};
+  // Of those, one's start or end moved (the goal's finish may be another task) or one's status changed.
+  bool datesMoved = false;
+  bool statusesMoved = false;
 
   friend bool operator==(const GoalChange&, const GoalChange&) = default;
 };

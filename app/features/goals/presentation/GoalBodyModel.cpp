@@ -123,31 +123,25 @@ void GoalBodyModel::rebuild(std::shared_ptr<const GoalDetails> goal, const GoalS
 }
 
 void GoalBodyModel::patch(std::shared_ptr<const GoalDetails> goal, const GoalChange& change) {
-  const std::shared_ptr<const GoalDetails> before = std::exchange(goal_, std::move(goal));
+  goal_ = std::move(goal);
   const std::size_t count = goal_->todos.size();
   const int doneBefore = done_;
-  bool statusMoved = false;
-  bool datesMoved = false;
   QVariantList colors;
   for (const std::size_t at : change.changedTodos) {
     if (at >= count) continue;
-    const Todo& todo = goal_->todos[at];
-    const Todo& was = before->todos[at];
     const MetroItem& shown = metroItems_.rows()[at];
-    MetroItem item = itemOf(todo, &shown);
+    MetroItem item = itemOf(goal_->todos[at], &shown);
     done_ += int(item.done) - int(shown.done);
-    statusMoved = statusMoved || todo.statusId != was.statusId;
-    datesMoved = datesMoved || todo.completedAt != was.completedAt || todo.startedAt != was.startedAt;
     if (item.color != shown.color || item.done != shown.done) {
       if (colors.isEmpty()) colors = barColors_;
       colors[qsizetype(at)] = barColorOf(item);
     }
     metroItems_.replace(item);
   }
-  if (statusMoved) legend_.setRows(goalLegend(*goal_, statuses_));
+  if (change.statusesMoved) legend_.setRows(goalLegend(*goal_, statuses_));
   if (!colors.isEmpty()) setBarColors(std::move(colors));
   // The finish moves only with a date.
-  if (datesMoved) finishAt_ = std::size_t(goalFinishOf(goal_->todos) - goal_->todos.data());
+  if (change.datesMoved) finishAt_ = std::size_t(goalFinishOf(goal_->todos) - goal_->todos.data());
   const QString title = titleOf(*goal_, finishAt_);
   if (title == title_ && done_ == doneBefore && !change.goalRowChanged) return;
   title_ = title;

@@ -23,7 +23,7 @@ void GoalsPageModel::scheduleRefresh(bool everything) {
         hasProject_ = feed_.hasProject();
         loaded_ = feed_.loaded();
         GoalsDelta changes = feed_.takeChanges();
-        changes.whole = changes.whole || std::exchange(everythingQueued_, false);
+        if (std::exchange(everythingQueued_, false)) changes.whole = true;
         refresh(changes);
         emit goalsChanged();
       },

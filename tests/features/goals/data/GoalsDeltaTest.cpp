@@ -43,7 +43,8 @@ TEST(GoalsDeltaTest, NamesTheGoalsAndPlacesThatChanged) {
          goals[0].todos[0].statusId = 3;
          goals[1].todos[1].isUrgent = true;
        },
-       {.goals = {{.goalId = 9, .changedTodos = {0, 2}}, {.goalId = 4, .changedTodos = {1}}}}},
+       {.goals = {{.goalId = 9, .changedTodos = {0, 2}, .datesMoved = true, .statusesMoved = true},
+                  {.goalId = 4, .changedTodos = {1}}}}},
       {"the goal's own title",
        [](auto& goals) { goals[1].goal.title = "Move house"; },
        {.goals = {{.goalId = 4, .goalRowChanged = true}}}},

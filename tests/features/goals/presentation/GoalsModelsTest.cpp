@@ -270,6 +270,55 @@ TEST_F(GoalsModelsTest, RenamingToSpacesClearsTheTitleAndAFailureShowsItsError) 
   EXPECT_EQ(unbound.errorText(), "The goal could not be renamed. Try again.");
 }
 
+// Writes to the tasks of a goal, as an agent's come: the page redraws the changed goal's card and stations
+// without showing the goal anew, and ends as a page opened afterwards shows it.
+TEST_F(GoalsModelsTest, AnEditOfAGoalsTasksPatchesThePageAsAFreshPageWouldShowIt) {
+  std::vector<std::int64_t> steps{add("Step 1", 1).id};
+  for (int day = 2; day <= 8; ++day)
+    steps.push_back(add(qPrintable(QStringLiteral("Step %1").arg(day)), day, {steps.back()}).id);
+  const std::int64_t call = add("Call", 9).id;
+  add("Meet", 10, {call});
+  GoalsScreenModel model;
+  model.setFallbackColor(kFallback);
+  model.setScope(scope);
+  ASSERT_TRUE(waitUntil([&] { return model.loaded() && model.cards().rowCount() == 2; }));
+  model.select(goalOfTask(steps[0]));
+  const int rebuilds = model.body()->rebuilds();
+
+  struct Case {
+    const char* name;
+    std::int64_t task;
+    TodosCompanion change;
+  };
+  TodosCompanion renamed, done, later;
+  renamed.title = QStringLiteral("Step 3, renamed");
+  done.statusId = std::int64_t(3);
+  later.completedAt = local(5, 20, 10);
+  const std::vector<Case> cases = {{"a middle task renamed", steps[2], renamed},
+                                   {"the next task done", steps[0], done},
+                                   {"the finish renamed", steps[7], renamed},
+                                   {"a middle task ending last", steps[4], later}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int refreshes = model.refreshCount();
+    run([&c](DbSession& s) { s.update(Todos{}, c.change, "\"id\" = ?", {c.task}); });
+    ASSERT_TRUE(waitUntil([&] { return model.refreshCount() > refreshes; }));
+    EXPECT_EQ(model.body()->rebuilds(), rebuilds) << "patched, not shown anew";
+
+    GoalsScreenModel fresh;
+    fresh.setFallbackColor(kFallback);
+    fresh.setScope(scope);
+    ASSERT_TRUE(waitUntil([&] { return fresh.loaded() && fresh.cards().rowCount() == 2; }));
+    fresh.select(model.shownGoalId());
+    EXPECT_EQ(model.cards().rows(), fresh.cards().rows());
+    EXPECT_EQ(model.body()->metroItemRows().rows(), fresh.body()->metroItemRows().rows());
+    EXPECT_EQ(model.body()->legendRows().rows(), fresh.body()->legendRows().rows());
+    EXPECT_EQ(model.body()->barColors(), fresh.body()->barColors());
+    EXPECT_EQ(model.body()->title(), fresh.body()->title());
+    EXPECT_EQ(model.body()->done(), fresh.body()->done());
+  }
+}
+
 }  // namespace
 
 namespace {
