@@ -18,12 +18,13 @@
 // met its goals.
 //
 // The tasks: N in one project, all in its first status (one kanban column), their starts spread evenly over 90
-// days from today (the timeline at its widest zoom, 90 days, shows them all); the first min(N, 500) are related
-// in one chain, the project's one goal, which the goals page shows. The graph gets a database of its own where
-// all N tasks are related in chains of 10, and a list page of its own over it as its reference.
+// days from today (the timeline at its widest zoom, 90 days, shows them all); the first min(N, G) are related
+// in one chain, the project's one goal, which the goals page shows (G is --goal-tasks, 500 unless told). The
+// graph gets a database of its own where all N tasks are related in chains of 10, and a list page of its own over
+// it as its reference.
 //
-// Usage: page-frame-bench [--page list|calendar|kanban|timeline|goals|graph|all] [--tasks N] [--runs R]
-//                         [--seconds S] [--timeout S] [--updates U] [--settle MS] [--keep]
+// Usage: page-frame-bench [--page list|calendar|kanban|timeline|goals|graph|all] [--tasks N] [--goal-tasks G]
+//                         [--runs R] [--seconds S] [--timeout S] [--updates U] [--settle MS] [--keep]
 #include <sys/prctl.h>
 
 #include <QCommandLineParser>
@@ -71,6 +72,8 @@ constexpr double kUpdateGoalMs = 2;   // of the interface thread
 
 // The graph's frame p95 while its layout moves, × its own list page's (its step and paint: GraphBench).
 constexpr double kGraphFrameGoal = 3;
+// A goal of thousands of tasks: an agent's update costs the goals page at most this × the list page's.
+constexpr double kGoalUpdateGoal = 2;
 // After its window has closed, a probe gets this long to end.
 constexpr int kEndBoundMs = 10000;
 
@@ -177,6 +180,7 @@ struct Seeded {
 
 struct BenchOptions {
   int tasks = 10000;
+  int goalTasks = kTasksInGoal;
   int runs = 5;
   double seconds = 3;
   int timeoutS = 60;
@@ -369,7 +373,7 @@ void printDetails(const Seeded& database) {
 }
 
 // Whether each view met its goals, one line per view after the details.
-void printGoals(const Seeded& database) {
+void printGoals(const Seeded& database, int goalTasks) {
   const std::vector<ProbeResult>& list = database.results.at(QStringLiteral("list"));
   const auto verdict = [](std::optional<double> value, std::optional<double> bound) {
     if (!value || !bound) return "NOT met (no figure)";
@@ -395,6 +399,10 @@ void printGoals(const Seeded& database) {
         verdict(median(runs, &ProbeResult::p95), times(median(list, &ProbeResult::p95), kFrameGoal)), kMemoryGoalMb,
         verdict(median(runs, &ProbeResult::rssMb), listRss ? std::optional(*listRss + kMemoryGoalMb) : std::nullopt),
         kUpdateGoalMs, verdict(median(runs, &ProbeResult::updateMs), kUpdateGoalMs));
+    if (page->name == QLatin1String("goals"))
+      std::printf(
+          "# goals of goals (a goal of %d tasks): update <= %.0fx list %s\n", goalTasks, kGoalUpdateGoal,
+          verdict(median(runs, &ProbeResult::updateMs), times(median(list, &ProbeResult::updateMs), kGoalUpdateGoal)));
   }
 }
 
@@ -409,6 +417,8 @@ int runBench(int argc, char** argv) {
   parser.addOptions(
       {{"page", "list, calendar, kanban, timeline, goals, graph or all.", "page", "all"},
        {"tasks", "Tasks in the project.", "count", "10000"},
+       {"goal-tasks", "Tasks in the project's one goal (at most the project's).", "count",
+        QString::number(kTasksInGoal)},
        {"runs", "Runs of every page; the figures are medians.", "count", "5"},
        {"seconds", "Seconds of frames per motion.", "seconds", "3"},
        {"timeout", "Seconds a page may take to show its data.", "seconds", "60"},
@@ -417,6 +427,7 @@ int runBench(int argc, char** argv) {
        {"keep", "Keeps the probes' folders (databases, logs) and prints where they are."}});
   parser.process(application);
   BenchOptions options{.tasks = std::max(1, parser.value("tasks").toInt()),
+                       .goalTasks = std::max(2, parser.value("goal-tasks").toInt()),
                        .runs = std::max(1, parser.value("runs").toInt()),
                        .seconds = std::max(0.1, parser.value("seconds").toDouble()),
                        .timeoutS = std::max(1, parser.value("timeout").toInt()),
@@ -431,8 +442,8 @@ int runBench(int argc, char** argv) {
   const std::chrono::hours ninetyDays(24 * 90);
   Seeded related{.shape = {.oneStatus = true,
                            .spread = ninetyDays,
-                           .chainLength = kTasksInGoal,
-                           .chained = std::min(options.tasks, kTasksInGoal)}};
+                           .chainLength = options.goalTasks,
+                           .chained = std::min(options.tasks, options.goalTasks)}};
   Seeded chains{
       .label = QStringLiteral("chains"),
       .shape = {.oneStatus = true, .spread = ninetyDays, .chainLength = kGraphChain, .chained = options.tasks}};
@@ -482,7 +493,7 @@ int runBench(int argc, char** argv) {
   std::printf("%s offscreen, medians of %d runs\n", qgetenv("QT_QUICK_BACKEND").constData(), options.runs);
   for (Seeded* database : databases) printDatabase(*database, options.tasks);
   for (Seeded* database : databases) printDetails(*database);
-  for (Seeded* database : databases) printGoals(*database);
+  for (Seeded* database : databases) printGoals(*database, options.goalTasks);
   bool failed = false;
   for (Seeded* database : databases)
     for (const auto& [name, runs] : database->results)

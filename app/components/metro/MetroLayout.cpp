@@ -94,13 +94,22 @@ MetroLayout layoutMetro(const std::map<std::int64_t, QDateTime>& dates, const st
 
   const int n = int(dates.size());
   std::vector<std::int64_t> ids;
-  std::vector<qint64> when;
+  // The dates as they are: two local times of one offset compare without working out their milliseconds since
+  // the epoch, which costs more than the rest of the layout for thousands of items.
+  std::vector<const QDateTime*> when;
   ids.reserve(std::size_t(n));
   when.reserve(std::size_t(n));
   for (const auto& [id, date] : dates) {
     ids.push_back(id);
-    when.push_back(date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
+    when.push_back(&date);
   }
+  // An invalid date is earlier than every valid one.
+  const auto earlier = [&when](int a, int b) {
+    const QDateTime& x = *when[std::size_t(a)];
+    const QDateTime& y = *when[std::size_t(b)];
+    if (!x.isValid() || !y.isValid()) return !x.isValid() && y.isValid();
+    return x < y;
+  };
   Scratch& tables = scratch();
   const IdIndex index(tables.ids, ids);
 
@@ -138,7 +147,7 @@ MetroLayout layoutMetro(const std::map<std::int64_t, QDateTime>& dates, const st
   // The latest date wins; ids ascend, so of equal dates the later index is the larger id.
   int finish = 0;
   for (int i = 1; i < n; ++i)
-    if (when[std::size_t(i)] >= when[std::size_t(finish)]) finish = i;
+    if (!earlier(i, finish)) finish = i;
 
   std::vector<int> distance(static_cast<std::size_t>(n), -1);
   std::vector<int> queue;
@@ -194,7 +203,8 @@ MetroLayout layoutMetro(const std::map<std::int64_t, QDateTime>& dates, const st
     }
     std::sort(first, last, [&](int a, int b) {
       if (key[std::size_t(a)] != key[std::size_t(b)]) return key[std::size_t(a)] < key[std::size_t(b)];
-      if (when[std::size_t(a)] != when[std::size_t(b)]) return when[std::size_t(a)] < when[std::size_t(b)];
+      if (earlier(a, b)) return true;
+      if (earlier(b, a)) return false;
       return a < b;
     });
     const double places = double(last - first) + 1;

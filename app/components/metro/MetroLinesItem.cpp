@@ -42,6 +42,7 @@ void MetroLinesItem::setMap(MetroMapModel* map) {
   map_ = map;
   if (map) {
     connect(map, &MetroMapModel::laidOut, this, &MetroLinesItem::linesChanged);
+    connect(map, &MetroMapModel::linesRestyled, this, &MetroLinesItem::linesChanged);
     connect(map, &MetroMapModel::reachChanged, this, [this] { update(); });
   }
   emit mapChanged();

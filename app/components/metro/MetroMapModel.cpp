@@ -39,15 +39,18 @@ void MetroMapModel::setItemModel(QAbstractItemModel* model) {
   itemModel_ = model;
   fromModel_ = true;
   if (model) {
-    connect(model, &QAbstractItemModel::modelReset, this, &MetroMapModel::schedule);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &MetroMapModel::schedule);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &MetroMapModel::schedule);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &MetroMapModel::schedule);
-    connect(model, &QAbstractItemModel::rowsMoved, this, &MetroMapModel::schedule);
-    connect(model, &QAbstractItemModel::dataChanged, this, &MetroMapModel::schedule);
+    connect(model, &QAbstractItemModel::modelReset, this, &MetroMapModel::scheduleWhole);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &MetroMapModel::scheduleWhole);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MetroMapModel::scheduleWhole);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &MetroMapModel::scheduleWhole);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &MetroMapModel::scheduleWhole);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+      for (int row = from.row(); row <= to.row(); ++row) pendingRows_.push_back(row);
+      schedule();
+    });
   }
   emit itemsChanged();
-  schedule();
+  scheduleWhole();
 }
 
 void MetroMapModel::setLinkList(const QVariantList& links) {
@@ -62,27 +65,32 @@ void MetroMapModel::setLinkList(const QVariantList& links) {
     links_.emplace_back(pair[0].toLongLong(), pair[1].toLongLong());
   }
   emit linksChanged();
-  schedule();
+  scheduleWhole();
 }
 
 void MetroMapModel::setHorizontal(bool horizontal) {
   if (horizontal == horizontal_) return;
   horizontal_ = horizontal;
   emit horizontalChanged();
-  schedule();
+  scheduleWhole();
 }
 
 void MetroMapModel::setAvailableWidth(double width) {
   if (width == availableWidth_) return;
   availableWidth_ = width;
   emit availableWidthChanged();
-  if (!horizontal_) schedule();
+  if (!horizontal_) scheduleWhole();
 }
 
 void MetroMapModel::setItems(std::vector<MetroItem> items, std::vector<MetroLink> links) {
   fromModel_ = false;
   items_ = std::move(items);
   links_ = std::move(links);
+  scheduleWhole();
+}
+
+void MetroMapModel::scheduleWhole() {
+  wholePending_ = true;
   schedule();
 }
 
@@ -95,6 +103,19 @@ void MetroMapModel::schedule() {
         if (scheduled_) update();
       },
       Qt::QueuedConnection);
+}
+
+MetroItem MetroMapModel::readItem(int row) const {
+  if (const auto* rows = dynamic_cast<const MetroItemRows*>(itemModel_.data())) return rows->rows()[std::size_t(row)];
+  const QHash<int, QByteArray> names = itemModel_->roleNames();
+  const QModelIndex at = itemModel_->index(row, 0);
+  const auto value = [&](const char* name) { return at.data(names.key(name, -1)); };
+  return {.id = value("itemId").toLongLong(),
+          .date = value("date").toDateTime(),
+          .label = value("label").toString(),
+          .sublabel = value("sublabel").toString(),
+          .color = value("color").value<QColor>(),
+          .done = value("done").toBool()};
 }
 
 std::vector<MetroItem> MetroMapModel::readItemModel() const {
@@ -131,10 +152,10 @@ bool MetroMapModel::relayout() {
   // The layout reads only the ids, the dates and the links; the first of two items with one id counts.
   std::map<std::int64_t, QDateTime> dates;
   for (const MetroItem& item : items_) dates.emplace(item.id, item.date);
-  std::vector<std::pair<std::int64_t, qint64>> inputs;
-  inputs.reserve(dates.size());
-  for (const auto& [id, date] : dates)
-    inputs.emplace_back(id, date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
+  uniqueIds_ = dates.size() == items_.size();
+  // Dates are compared as they are: a local time's offset is known, where its milliseconds since the epoch would
+  // be worked out again for each.
+  std::vector<std::pair<std::int64_t, QDateTime>> inputs(dates.begin(), dates.end());
   if (laidOutOnce_ && inputs == laidOutDates_ && links_ == laidOutLinks_ && horizontal_ == laidOutHorizontal_ &&
       (horizontal_ || availableWidth_ == laidOutWidth_))
     return false;
@@ -153,8 +174,52 @@ bool MetroMapModel::relayout() {
   return true;
 }
 
+bool MetroMapModel::restyle() {
+  std::ranges::sort(pendingRows_);
+  const auto repeated = std::ranges::unique(pendingRows_);
+  pendingRows_.erase(repeated.begin(), repeated.end());
+  std::vector<std::pair<int, MetroItem>> changed;
+  for (const int row : pendingRows_) {
+    if (row < 0 || std::size_t(row) >= items_.size() || row >= itemModel_->rowCount()) return false;
+    MetroItem item = readItem(row);
+    const MetroItem& shown = items_[std::size_t(row)];
+    // The layout reads the ids and the dates.
+    if (item.id != shown.id || item.date != shown.date) return false;
+    if (!(item == shown)) changed.emplace_back(row, std::move(item));
+  }
+  bool linesMoved = false;
+  for (auto& [row, item] : changed) {
+    const auto station = std::ranges::lower_bound(allStations_, item.id, {}, &MetroStationRow::id);
+    if (station == allStations_.end() || station->id != item.id) return false;
+    station->label = item.label;
+    station->sublabel = item.sublabel;
+    station->color = item.color;
+    station->done = item.done;
+    // A station beyond reach is not shown; replace finds nothing then.
+    stations_.replace(*station);
+    for (const std::size_t line : linesInto_[std::size_t(station - allStations_.begin())]) {
+      MetroLine& drawn = lines_[line];
+      if (drawn.color == item.color && drawn.done == item.done) continue;
+      drawn.color = item.color;
+      drawn.done = item.done;
+      linesMoved = true;
+    }
+    items_[std::size_t(row)] = std::move(item);
+  }
+  if (linesMoved) emit linesRestyled();
+  return true;
+}
+
 void MetroMapModel::update() {
   scheduled_ = false;
+  // Changed rows alone, each the one item of its id, are restyled where they stand.
+  const bool onlyRows = !std::exchange(wholePending_, false) && fromModel_ && itemModel_ && laidOutOnce_ && uniqueIds_;
+  if (onlyRows && restyle()) {
+    pendingRows_.clear();
+    return;
+  }
+  pendingRows_.clear();
+  ++rebuildCount_;
   if (fromModel_) items_ = readItemModel();
   const bool moved = relayout();
 
@@ -179,10 +244,15 @@ void MetroMapModel::update() {
                     .done = item.done,
                     .finish = station.id == layout_.finish});
   }
+  std::unordered_map<std::int64_t, std::size_t> stationAt;
+  stationAt.reserve(layout_.stations.size());
+  for (std::size_t i = 0; i < layout_.stations.size(); ++i) stationAt.emplace(layout_.stations[i].id, i);
   std::vector<MetroLine> lines;
   lines.reserve(layout_.segments.size());
+  linesInto_.assign(layout_.stations.size(), {});
   for (const auto& [from, to] : layout_.segments) {
     const MetroItem& end = *byId.at(to);
+    linesInto_[stationAt.at(to)].push_back(lines.size());
     lines.push_back({centres.at(from), centres.at(to), end.color, end.done});
   }
   if (!moved && rows == allStations_ && lines == lines_) return;

@@ -63,7 +63,9 @@ using MetroStationRows = KeyedRowsModel<MetroStationRow, &MetroStationRow::id>;
 
 // The metro map's drawing. The changes of one pass of the event loop are taken together on the next one: the
 // layout runs again only when what it depends on changed (the ids, the dates, the links, the orientation, the
-// vertical form's width); a change of labels, colours or done states only restyles the stations and lines. The
+// vertical form's width); a change of labels, colours or done states only restyles the stations and lines. When
+// the item model announces changed rows alone, only their stations and the lines into them are looked at (an
+// item whose date changed still lays the drawing out again), so an edit of one item of thousands costs one. The
 // stations model holds the stations within reach of the visible area, so a drawing of hundreds of stations
 // builds the few dozen on screen. It knows nothing of what the items are. The items come as a list model with
 // the roles "itemId", "date", "label", "sublabel", "color" and "done" (or from C++ with setItems); the links as
@@ -116,6 +118,9 @@ class MetroMapModel : public QObject {
   [[nodiscard]] QRectF reach() const { return reach_; }
   // How many times the layout ran.
   [[nodiscard]] int layoutCount() const { return layoutCount_; }
+  // How many times every station and line was made again from all the items (with or without a layout), rather
+  // than the changed items' alone.
+  [[nodiscard]] int rebuildCount() const { return rebuildCount_; }
 
   static constexpr double kReachMargin = 240;
   static constexpr double kReachStep = 160;
@@ -146,12 +151,20 @@ class MetroMapModel : public QObject {
   void visibleAreaChanged();
   // A new drawing: the box, the stations and the lines.
   void laidOut();
+  // Some lines took another colour or state; the box and the places stayed.
+  void linesRestyled();
   // Another part of the drawing came within reach.
   void reachChanged();
 
  private:
   void schedule();
+  // The next update makes every station and line again.
+  void scheduleWhole();
   [[nodiscard]] std::vector<MetroItem> readItemModel() const;
+  [[nodiscard]] MetroItem readItem(int row) const;
+  // Restyles the stations of the item rows announced as changed, and the lines into them; false when it cannot
+  // (a date or an id changed, or a row is unknown) and everything is to be made again.
+  bool restyle();
   // Lays out again when the layout's inputs changed; true when it did.
   bool relayout();
   // Shows the stations within reach, when the reach moved or the rows changed.
@@ -165,15 +178,21 @@ class MetroMapModel : public QObject {
   bool horizontal_ = true;
   double availableWidth_ = 0;
   bool scheduled_ = false;
+  // Since the last update: only these item rows changed, unless wholePending_.
+  std::vector<int> pendingRows_;
+  bool wholePending_ = true;
   QRectF visibleArea_;
   QRectF reach_;
   // What the current layout and geometry were made from.
-  std::vector<std::pair<std::int64_t, qint64>> laidOutDates_;
+  std::vector<std::pair<std::int64_t, QDateTime>> laidOutDates_;
+  // No two items share an id: each item is its station's.
+  bool uniqueIds_ = false;
   std::vector<MetroLink> laidOutLinks_;
   bool laidOutHorizontal_ = true;
   double laidOutWidth_ = -1;
   bool laidOutOnce_ = false;
   int layoutCount_ = 0;
+  int rebuildCount_ = 0;
   MetroLayout layout_;
   QSizeF size_;
   std::vector<QPointF> centres_;
@@ -181,6 +200,8 @@ class MetroMapModel : public QObject {
   std::vector<MetroStationRow> allStations_;
   MetroStationRows stations_;
   std::vector<MetroLine> lines_;
+  // For each station of allStations_, the lines (indices into lines_) that end at it.
+  std::vector<std::vector<std::size_t>> linesInto_;
 };
 
 }  // namespace vellora

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "components/metro/MetroGeometry.h"
+#include "components/metro/MetroItemRows.h"
 #include "components/metro/MetroLayout.h"
 #include "components/metro/MetroMapModel.h"
 
@@ -252,6 +253,70 @@ TEST(MetroMapModelTest, TheLayoutRunsOnlyWhenWhatItReadsChanged) {
     EXPECT_EQ(drawings.count(), change.newDrawings) << change.name;
   }
   EXPECT_EQ(map.allStations()[3].label, "renamed") << "a restyle without a layout still shows";
+}
+
+// Over an item model that announces its changed rows, an edit of one item of hundreds restyles its station and the
+// lines into it, and nothing else is made again; a new date still lays the drawing out again. Either way the map
+// ends as one made from the same items at once.
+TEST(MetroMapModelTest, AChangedItemRowRestylesItsStationAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<MetroItem>&)> change;
+    int rebuilds;
+    int layouts;
+    int restyledLines;
+    int shownStations;  // stations within reach announced as changed
+  };
+  const std::vector<Case> cases = {
+      {"a label on screen", [](auto& items) { items[2].label = "renamed"; }, 0, 0, 0, 1},
+      {"a label beyond reach", [](auto& items) { items[400].label = "far"; }, 0, 0, 0, 0},
+      {"a colour and a done state",
+       [](auto& items) {
+         items[3].color = Qt::blue;
+         items[3].done = true;
+       },
+       0, 0, 1, 1},
+      {"two sublabels", [](auto& items) { items[1].sublabel = items[4].sublabel = "May 5"; }, 0, 0, 0, 2},
+      {"a date", [](auto& items) { items[5].date = day(900); }, 1, 1, 0, -1},
+  };
+  std::vector<MetroLink> links = chainLinks(500);
+  QVariantList linkList;
+  for (const auto& [from, to] : links) linkList.append(QVariant(QVariantList{qint64(from), qint64(to)}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MetroItemRows items;
+    items.setRows(chain(500));
+    MetroMapModel map;
+    map.setItemModel(&items);
+    map.setLinkList(linkList);
+    map.setVisibleArea(QRectF(0, 0, 1000, 700));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(map.rebuildCount(), 1);
+    ASSERT_EQ(map.layoutCount(), 1);
+    QSignalSpy shown(map.stationModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy restyled(&map, &MetroMapModel::linesRestyled);
+    const std::uint64_t reachDiffs = map.stations().listDiffs();
+
+    std::vector<MetroItem> rows = items.rows();
+    c.change(rows);
+    items.setRows(rows);  // the same keys: the changed rows are announced one by one
+    QCoreApplication::processEvents();
+    EXPECT_EQ(map.rebuildCount() - 1, c.rebuilds);
+    EXPECT_EQ(map.layoutCount() - 1, c.layouts);
+    EXPECT_EQ(restyled.count(), c.restyledLines);
+    if (c.shownStations >= 0) {
+      EXPECT_EQ(shown.count(), c.shownStations);
+      EXPECT_EQ(map.stations().listDiffs(), reachDiffs);
+    }
+
+    MetroMapModel fresh;
+    fresh.setItems(rows, links);
+    fresh.setVisibleArea(QRectF(0, 0, 1000, 700));
+    fresh.update();
+    EXPECT_EQ(map.allStations(), fresh.allStations());
+    EXPECT_EQ(map.lines(), fresh.lines());
+    EXPECT_EQ(map.stations().rows(), fresh.stations().rows());
+  }
 }
 
 TEST(MetroMapModelTest, OnlyTheStationsWithinReachOfTheVisibleAreaAreShown) {

@@ -302,6 +302,56 @@ TEST_F(HomeScreenModelTest, OnlyTheNewestFetchFillsThePageAndALaterFetchKeepsThe
   EXPECT_EQ(cells->builds(), builds + 1) << "one answer, one build of the page's cells";
 }
 
+// Paging moves the window: the day index follows from the window shown, the tasks that stay keeping their entries,
+// and after every answer it is the index a fresh look at the answer gives: each day of the indexed span (the
+// window and six weeks either side) lists the tasks that touch it.
+TEST_F(HomeScreenModelTest, AFollowingWindowIndexesItsDaysAsAFullIndexWould) {
+  const auto expected = [](const std::vector<Todo>& todos, const QDate& first, const QDate& last, const QDate& day) {
+    std::vector<std::int64_t> ids;
+    if (day < first || day > last) return ids;
+    for (const Todo& todo : todos) {
+      const QDate start = todo.startedAt.date();
+      const QDate end = todo.completedAt.date();
+      if (end < start ? day == start || day == end : day >= start && day <= end) ids.push_back(todo.id);
+    }
+    return ids;
+  };
+  const auto check = [&](const std::vector<Todo>& todos, const char* step) {
+    SCOPED_TRACE(step);
+    const QDate first = lastQuery().from.date().addDays(-42);
+    const QDate last = lastQuery().to.date().addDays(42);
+    for (QDate day = first.addDays(-60); day <= last.addDays(60); day = day.addDays(1)) {
+      const std::vector<std::int64_t>* ids = page.tasksOf(day);
+      EXPECT_EQ(ids ? *ids : std::vector<std::int64_t>{}, expected(todos, first, last, day))
+          << day.toString().toStdString();
+    }
+  };
+  // Tasks of a day, of several days, across a month's edge, ending before they start, and one of months.
+  std::vector<Todo> december{
+      task(1, at(2026, 12, 16, 9), at(2026, 12, 16, 10)), task(2, at(2026, 12, 30, 9), at(2027, 1, 3, 10)),
+      task(3, at(2026, 12, 20, 9), at(2026, 12, 18, 10)), task(4, at(2026, 9, 1, 9), at(2027, 6, 1, 10)),
+      task(6, at(2027, 1, 20, 9), at(2027, 1, 21, 10)),   task(7, at(2026, 11, 2, 9), at(2026, 11, 2, 10))};
+  ASSERT_NO_FATAL_FAILURE(open(december));
+  check(december, "the first window");
+
+  // A month on: task 7 has left, task 2 moved, task 8 came; the others stand.
+  std::vector<Todo> january = december;
+  january.erase(january.end() - 1);
+  january[1].completedAt = at(2027, 1, 9, 10);
+  january.push_back(task(8, at(2027, 2, 14, 9), at(2027, 2, 16, 10)));
+  page.showPage(page.page() + 1);
+  answer(1, january);
+  check(january, "a month later");
+
+  // Back two months: the span moves the other way.
+  std::vector<Todo> november{december[0], december[3], december[5], task(5, at(2026, 10, 1, 9), at(2026, 10, 2, 9))};
+  page.showPage(page.page() - 2);
+  answer(2, november);
+  check(november, "two months earlier");
+  EXPECT_EQ(page.shownTodos().size(), november.size());
+  EXPECT_EQ(page.shownTodo(5)->title, "Task 5");
+}
+
 TEST_F(HomeScreenModelTest, AFailedFetchShowsItsTextAndNoTasks) {
   ASSERT_NO_FATAL_FAILURE(open({task(1, at(2026, 12, 16, 9), at(2026, 12, 16, 9))}));
   page.showPage(page.page() + 1);

@@ -5,10 +5,11 @@
 #include <QColor>
 #include <QObject>
 #include <QVariantList>
-#include <optional>
+#include <memory>
 
 #include "components/metro/MetroItemRows.h"
 #include "core/ui/KeyedRowsModel.h"
+#include "features/goals/data/GoalsDelta.h"
 #include "features/goals/presentation/GoalStatuses.h"
 #include "features/goals/presentation/GoalSummary.h"
 
@@ -20,9 +21,11 @@ namespace vellora {
 using GoalLegendRows = KeyedRowsModel<GoalLegendEntry, &legendKey>;
 
 // What the body of one goal shows: its progress, the segmented bar, the legend by status and the metro map's
-// stations and links. Its owner hands it the goal (or none) and the statuses after every change; a goal and
-// statuses equal to those shown change nothing, and each part announces only its own changes, so an update
-// elsewhere in the project costs the body one comparison.
+// stations and links. Its owner hands it the goal (or none), the statuses and what changed in the goals since the
+// last time after every change. A goal that did not change costs nothing; one whose members keep their places
+// (an agent renamed or moved one task of thousands) is patched where its tasks changed: their stations alone,
+// and the bar and the legend only when a colour or a status changed. Anything else shows the goal anew, and each
+// part announces only its own changes.
 class GoalBodyModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -46,12 +49,13 @@ class GoalBodyModel : public QObject {
  public:
   explicit GoalBodyModel(QObject* parent = nullptr);
 
-  // Shows `goal` (null: none) with `statuses`; false when that is what it showed already, in the same language.
-  bool show(const GoalDetails* goal, const GoalStatuses& statuses);
+  // Shows `goal` (null: none) with `statuses`; `changes` is what changed in the goals since the last call (whole:
+  // anything may have). False when that is what it showed already, in the same language.
+  bool show(std::shared_ptr<const GoalDetails> goal, const GoalStatuses& statuses, const GoalsDelta& changes);
 
-  [[nodiscard]] bool exists() const { return goal_.has_value(); }
+  [[nodiscard]] bool exists() const { return goal_ != nullptr; }
   [[nodiscard]] qint64 goalId() const { return goal_ ? goal_->goal.id : 0; }
-  [[nodiscard]] QString title() const { return goal_ ? goal_->title() : QString(); }
+  [[nodiscard]] QString title() const { return title_; }
   [[nodiscard]] QString storedTitle() const { return goal_ ? goal_->goal.title.value_or(QString()) : QString(); }
   [[nodiscard]] int done() const { return done_; }
   [[nodiscard]] int total() const { return goal_ ? int(goal_->todos.size()) : 0; }
@@ -61,6 +65,8 @@ class GoalBodyModel : public QObject {
   [[nodiscard]] KeyedRowsModelBase* metroItems() { return &metroItems_; }
   [[nodiscard]] const MetroItemRows& metroItemRows() const { return metroItems_; }
   [[nodiscard]] QVariantList metroLinks() const { return metroLinks_; }
+  // How many times the goal was shown anew (every part made from all its tasks), not patched.
+  [[nodiscard]] int rebuilds() const { return rebuilds_; }
 
  signals:
   // The goal, its title or its counts.
@@ -69,12 +75,20 @@ class GoalBodyModel : public QObject {
   void metroLinksChanged();
 
  private:
+  void rebuild(std::shared_ptr<const GoalDetails> goal, const GoalStatuses& statuses);
+  // Follows `change` (members in their places) from the goal shown to `goal`.
+  void patch(std::shared_ptr<const GoalDetails> goal, const GoalChange& change);
+  [[nodiscard]] MetroItem itemOf(const Todo& todo, const MetroItem* shown) const;
   void setBarColors(QVariantList colors);
   void setMetroLinks(QVariantList links);
 
-  std::optional<GoalDetails> goal_;
+  std::shared_ptr<const GoalDetails> goal_;
   GoalStatuses statuses_;
+  QString title_;
+  // The place of the finish task in the goal's tasks.
+  std::size_t finishAt_ = 0;
   int done_ = 0;
+  int rebuilds_ = 0;
   QVariantList barColors_;
   GoalLegendRows legend_;
   MetroItemRows metroItems_;

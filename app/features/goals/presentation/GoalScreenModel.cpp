@@ -8,9 +8,11 @@ void GoalScreenModel::setGoalId(qint64 goalId) {
   if (goalId == goalId_) return;
   goalId_ = goalId;
   emit goalIdChanged();
-  refresh();
+  refresh(GoalsDelta{.whole = true});
 }
 
-void GoalScreenModel::refresh() { body_.show(feed_.goal(goalId_), goalStatuses()); }
+void GoalScreenModel::refresh(const GoalsDelta& changes) {
+  body_.show(feed_.sharedGoal(goalId_), goalStatuses(), changes);
+}
 
 }  // namespace vellora

@@ -23,7 +23,7 @@ class GoalScreenModel : public vellora::GoalsPageModel {
   void goalIdChanged();
 
  protected:
-  void refresh() override;
+  void refresh(const GoalsDelta& changes) override;
 
  private:
   qint64 goalId_ = 0;

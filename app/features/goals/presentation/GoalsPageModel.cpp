@@ -8,11 +8,12 @@
 namespace vellora {
 
 GoalsPageModel::GoalsPageModel(QObject* parent) : ScopedModel(parent) {
-  connect(&feed_, &GoalsFeed::changed, this, &GoalsPageModel::scheduleRefresh);
-  connect(&statuses_, &ActiveStatuses::changed, this, &GoalsPageModel::scheduleRefresh);
+  connect(&feed_, &GoalsFeed::changed, this, [this] { scheduleRefresh(false); });
+  connect(&statuses_, &ActiveStatuses::changed, this, [this] { scheduleRefresh(true); });
 }
 
-void GoalsPageModel::scheduleRefresh() {
+void GoalsPageModel::scheduleRefresh(bool everything) {
+  everythingQueued_ = everythingQueued_ || everything;
   if (std::exchange(refreshQueued_, true)) return;
   QMetaObject::invokeMethod(
       this,
@@ -21,7 +22,9 @@ void GoalsPageModel::scheduleRefresh() {
         ++refreshCount_;
         hasProject_ = feed_.hasProject();
         loaded_ = feed_.loaded();
-        refresh();
+        GoalsDelta changes = feed_.takeChanges();
+        if (std::exchange(everythingQueued_, false)) changes.whole = true;
+        refresh(changes);
         emit goalsChanged();
       },
       Qt::QueuedConnection);
@@ -31,7 +34,7 @@ void GoalsPageModel::setFallbackColor(const QColor& color) {
   if (color == fallbackColor_) return;
   fallbackColor_ = color;
   emit fallbackColorChanged();
-  scheduleRefresh();
+  scheduleRefresh(true);
 }
 
 void GoalsPageModel::bind(ProviderScope& scope) {
@@ -39,7 +42,7 @@ void GoalsPageModel::bind(ProviderScope& scope) {
   feed_.bind(scope);
   // Due dates and station dates are written in the screen's language.
   if (LocaleChanger* changer = LocaleChanger::of(this))
-    connect(changer, &LocaleChanger::localeChanged, this, &GoalsPageModel::scheduleRefresh);
+    connect(changer, &LocaleChanger::localeChanged, this, [this] { scheduleRefresh(true); });
 }
 
 GoalStatuses GoalsPageModel::goalStatuses() const { return GoalStatuses(statuses_.statuses(), fallbackColor_); }

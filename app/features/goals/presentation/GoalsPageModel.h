@@ -44,10 +44,12 @@ class GoalsPageModel : public vellora::ScopedModel {
 
  protected:
   void bind(ProviderScope& scope) override;
-  // Shows the feed's goals with the statuses as they are now.
-  virtual void refresh() = 0;
-  // Refreshes on the next pass of the event loop, once however often it is asked meanwhile.
-  void scheduleRefresh();
+  // Shows the feed's goals with the statuses as they are now. `changes` says which goals changed since the last
+  // refresh; whole when the statuses, the fallback colour or the language may have changed what every goal shows.
+  virtual void refresh(const GoalsDelta& changes) = 0;
+  // Refreshes on the next pass of the event loop, once however often it is asked meanwhile; `everything` when
+  // what every goal shows may have changed, not only the goals the feed names.
+  void scheduleRefresh(bool everything);
   [[nodiscard]] GoalStatuses goalStatuses() const;
 
   GoalsFeed feed_;
@@ -60,6 +62,7 @@ class GoalsPageModel : public vellora::ScopedModel {
   bool hasProject_ = false;
   bool loaded_ = false;
   bool refreshQueued_ = false;
+  bool everythingQueued_ = false;
   int refreshCount_ = 0;
 };
 

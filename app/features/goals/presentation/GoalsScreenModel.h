@@ -2,6 +2,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <unordered_map>
+
 #include "features/goals/presentation/GoalCardRow.h"
 #include "features/goals/presentation/GoalsPageModel.h"
 
@@ -35,10 +37,12 @@ class GoalsScreenModel : public vellora::GoalsPageModel {
   void shownGoalChanged();
 
  protected:
-  void refresh() override;
+  void refresh(const GoalsDelta& changes) override;
 
  private:
   GoalCardRows cards_;
+  // Where each card found its finish and next task, by goal.
+  std::unordered_map<std::int64_t, GoalCardPlaces> places_;
   qint64 selectedGoalId_ = 0;
   qint64 shownGoalId_ = 0;
 };

@@ -97,16 +97,22 @@ void HomeScreenModel::followRange() {
       followsRange_ = false;
       return;
     }
-    shown_ = loaded->todos;
+    const QDate first = loaded->from.date().addDays(-kIndexedDaysBeyondWindow);
+    const QDate last = loaded->to.date().addDays(kIndexedDaysBeyondWindow);
+    // A window of the project shown follows on from the one shown (a page further, a re-read after a change):
+    // only the tasks that differ are copied and indexed again.
+    if (loaded_ && error_.isEmpty() && shownProject_ == loaded->projectId && firstIndexed_.isValid())
+      followWindow(loaded->todos, first, last);
+    else
+      showWindow(loaded->todos, first, last);
+    shownProject_ = loaded->projectId;
     followsRange_ = true;
     loaded_ = true;
     error_.clear();
-    firstIndexed_ = loaded->from.date().addDays(-kIndexedDaysBeyondWindow);
-    lastIndexed_ = loaded->to.date().addDays(kIndexedDaysBeyondWindow);
-    indexDays();
   } else if (const auto* error = std::get_if<TodoFromDayErrorState>(&state)) {
     shown_.clear();
     days_.clear();
+    firstIndexed_ = lastIndexed_ = QDate();
     followsRange_ = false;
     loaded_ = true;
     error_ = error->message;
@@ -120,27 +126,84 @@ void HomeScreenModel::followRange() {
 }
 
 template <class Visit>
-void HomeScreenModel::forEachDayOf(const Todo& todo, Visit visit) const {
+void HomeScreenModel::forEachDayOf(const Todo& todo, const QDate& from, const QDate& to, Visit visit) {
   const QDate start = todo.startedAt.toLocalTime().date();
   const QDate end = todo.completedAt.toLocalTime().date();
   // A task touches the days from its start's to its end's (TodoFromDayNotifier::touchesDay); one that ends before
   // it starts touches those two days alone.
   if (end < start) {
-    visit(start);
-    visit(end);
+    if (start >= from && start <= to) visit(start);
+    if (end >= from && end <= to) visit(end);
     return;
   }
-  for (QDate day = std::max(start, firstIndexed_); day <= std::min(end, lastIndexed_); day = day.addDays(1)) visit(day);
+  for (QDate day = std::max(start, from); day <= std::min(end, to); day = day.addDays(1)) visit(day);
 }
 
-void HomeScreenModel::indexDays() {
+void HomeScreenModel::indexTodo(const Todo& todo, const QDate& from, const QDate& to) {
+  forEachDayOf(todo, from, to, [&](const QDate& day) {
+    std::vector<std::int64_t>& ids = days_[day];
+    const auto at = std::lower_bound(ids.begin(), ids.end(), todo.id);
+    if (at == ids.end() || *at != todo.id) ids.insert(at, todo.id);
+  });
+}
+
+void HomeScreenModel::unindexTodo(const Todo& todo) {
+  forEachDayOf(todo, firstIndexed_, lastIndexed_, [&](const QDate& day) {
+    auto found = days_.find(day);
+    if (found == days_.end()) return;
+    std::erase(found.value(), todo.id);
+    if (found.value().empty()) days_.erase(found);
+  });
+}
+
+void HomeScreenModel::showWindow(const std::vector<Todo>& todos, const QDate& first, const QDate& last) {
+  shown_ = todos;
+  firstIndexed_ = first;
+  lastIndexed_ = last;
   days_.clear();
   // shown_ is in ascending id, so each day's ids are too.
   for (const Todo& todo : shown_)
-    forEachDayOf(todo, [&](const QDate& day) {
+    forEachDayOf(todo, first, last, [&](const QDate& day) {
       std::vector<std::int64_t>& ids = days_[day];
       if (ids.empty() || ids.back() != todo.id) ids.push_back(todo.id);
     });
+}
+
+void HomeScreenModel::followWindow(const std::vector<Todo>& todos, const QDate& first, const QDate& last) {
+  const QDate oldFirst = firstIndexed_;
+  const QDate oldLast = lastIndexed_;
+  // The days that left the span go; the tasks that stay are indexed on the days that came into it.
+  for (auto day = days_.begin(); day != days_.end();) {
+    if (day.key() < first || day.key() > last)
+      day = days_.erase(day);
+    else
+      ++day;
+  }
+  firstIndexed_ = first;
+  lastIndexed_ = last;
+  const auto indexNewDays = [&](const Todo& todo) {
+    if (first < oldFirst) indexTodo(todo, first, std::min(oldFirst.addDays(-1), last));
+    if (last > oldLast) indexTodo(todo, std::max(oldLast.addDays(1), first), last);
+  };
+  // Both lists are in ascending id: one pass pairs them.
+  std::vector<Todo> next;
+  next.reserve(todos.size());
+  auto old = shown_.begin();
+  for (const Todo& todo : todos) {
+    while (old != shown_.end() && old->id < todo.id) unindexTodo(*old++);
+    if (old != shown_.end() && old->id == todo.id) {
+      if (*old == todo) {
+        indexNewDays(*old);
+        next.push_back(std::move(*old++));
+        continue;
+      }
+      unindexTodo(*old++);
+    }
+    indexTodo(todo, first, last);
+    next.push_back(todo);
+  }
+  while (old != shown_.end()) unindexTodo(*old++);
+  shown_ = std::move(next);
 }
 
 void HomeScreenModel::followPatch(const std::vector<TodoFromDayChange>& changes) {
@@ -149,22 +212,15 @@ void HomeScreenModel::followPatch(const std::vector<TodoFromDayChange>& changes)
   TodoFromDayNotifier::apply(shown_, changes);
   QSet<QDate> touched;
   for (const TodoFromDayChange& change : changes) {
-    const std::int64_t id = change.id();
-    if (change.before)
-      forEachDayOf(*change.before, [&](const QDate& day) {
-        touched.insert(day);
-        auto found = days_.find(day);
-        if (found == days_.end()) return;
-        std::erase(found.value(), id);
-        if (found.value().empty()) days_.erase(found);
-      });
-    if (change.after)
-      forEachDayOf(*change.after, [&](const QDate& day) {
-        touched.insert(day);
-        std::vector<std::int64_t>& ids = days_[day];
-        const auto at = std::lower_bound(ids.begin(), ids.end(), id);
-        if (at == ids.end() || *at != id) ids.insert(at, id);
-      });
+    const auto touch = [&touched](const QDate& day) { touched.insert(day); };
+    if (change.before) {
+      forEachDayOf(*change.before, firstIndexed_, lastIndexed_, touch);
+      unindexTodo(*change.before);
+    }
+    if (change.after) {
+      forEachDayOf(*change.after, firstIndexed_, lastIndexed_, touch);
+      indexTodo(*change.after, firstIndexed_, lastIndexed_);
+    }
   }
   if (touched.isEmpty()) return;
   emit daysChanged(QList<QDate>(touched.begin(), touched.end()));

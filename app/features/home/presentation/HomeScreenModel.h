@@ -146,10 +146,15 @@ class HomeScreenModel : public vellora::ScopedModel {
   void onMonthChanged(const QDateTime& month);
   void followRange();
   void followPatch(const std::vector<TodoFromDayChange>& changes);
-  void indexDays();
-  // Calls `visit` with each indexed day that `todo` touches.
+  // Shows `todos` (ascending id) as the window, indexed from `first` to `last`.
+  void showWindow(const std::vector<Todo>& todos, const QDate& first, const QDate& last);
+  // The same from the window shown: the tasks that stay as they are keep their rows and index entries.
+  void followWindow(const std::vector<Todo>& todos, const QDate& first, const QDate& last);
+  void indexTodo(const Todo& todo, const QDate& from, const QDate& to);
+  void unindexTodo(const Todo& todo);
+  // Calls `visit` with each day from `from` to `to` that `todo` touches.
   template <class Visit>
-  void forEachDayOf(const Todo& todo, Visit visit) const;
+  static void forEachDayOf(const Todo& todo, const QDate& from, const QDate& to, Visit visit);
   void refreshDay();
   void setKeyDay(const QDate& day);
   // The day the list shows: the selected one, else today.
@@ -172,6 +177,8 @@ class HomeScreenModel : public vellora::ScopedModel {
   std::vector<Todo> shown_;
   // shown_ is the range notifier's loaded range, so that the range's patches apply to it.
   bool followsRange_ = false;
+  // The project of shown_.
+  std::optional<std::int64_t> shownProject_;
   // The range's next stateChanged announces a patch that followPatch has applied already.
   bool patchFollowed_ = false;
   bool loaded_ = false;

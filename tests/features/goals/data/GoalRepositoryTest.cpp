@@ -19,7 +19,7 @@ class GoalRepositoryTest : public DatabaseFixture {
   // The next result of the watch after `results` has seen `count` of them.
   const std::vector<GoalDetails>& resultNumber(GoalRepository::GoalsWatch& watch, QSignalSpy& results, int count) {
     EXPECT_TRUE(waitUntil([&] { return results.count() >= count; }));
-    return *watch.value();
+    return *watch.value()->goals;
   }
 
   std::unique_ptr<RawDatabase> raw_;
@@ -83,6 +83,33 @@ TEST_F(GoalRepositoryTest, RenameTrimsAndClearsTheTitle) {
   const GoalDetails& cleared = resultNumber(*watch, results, 3).at(0);
   EXPECT_EQ(cleared.goal.title, std::nullopt);
   EXPECT_EQ(cleared.title(), "b");
+}
+
+// Each load is compared with the one before on the worker: a rename of one member names its place alone, and a
+// new relation reshapes the goal.
+TEST_F(GoalRepositoryTest, EachLoadSaysWhatChangedSinceTheOneBefore) {
+  raw_->exec(
+      "INSERT INTO todos (id, title, started_at, completed_at, project_id) VALUES (1, 'a', 0, 10, 1), "
+      "(2, 'b', 5, 20, 1), (3, 'c', 9, 30, 1); INSERT INTO goals (id, project_id) VALUES (1, 1); "
+      "INSERT INTO goals_tasks VALUES (1, 1), (1, 2), (1, 3); INSERT INTO todo_todo_table VALUES (2, 1)");
+  auto watch = goals_.watchGoals(1);
+  QSignalSpy results(watch.get(), &WatchBase::resultReady);
+  ASSERT_EQ(resultNumber(*watch, results, 1).at(0).todos.size(), 3u);
+  EXPECT_EQ(watch->value()->sequence, 1u);
+  EXPECT_TRUE(watch->value()->delta.whole);
+
+  run([](DbSession& s) {
+    TodosCompanion change;
+    change.title = QStringLiteral("b, renamed");
+    s.update(Todos{}, change, "\"id\" = ?", {std::int64_t(2)});
+  });
+  ASSERT_EQ(resultNumber(*watch, results, 2).at(0).todos.at(1).title, "b, renamed");
+  EXPECT_EQ(watch->value()->sequence, 2u);
+  EXPECT_EQ(watch->value()->delta, (GoalsDelta{.goals = {{.goalId = 1, .changedTodos = {1}}}}));
+
+  run([](DbSession& s) { s.insert(TodoTodoTable{}, TodoTodoTableCompanion::insert(3, 2)); });
+  ASSERT_EQ(resultNumber(*watch, results, 3).at(0).edges.size(), 2u);
+  EXPECT_EQ(watch->value()->delta, (GoalsDelta{.goals = {{.goalId = 1, .reshaped = true}}}));
 }
 
 TEST_F(GoalRepositoryTest, LoadsAgainOnlyForItsFourTables) {

@@ -265,6 +265,55 @@ TEST_F(GoalsModelsTest, RenamingToSpacesClearsTheTitleAndAFailureShowsItsError) 
   EXPECT_EQ(unbound.errorText(), "The goal could not be renamed. Try again.");
 }
 
+// Writes to the tasks of a goal, as an agent's come: the page redraws the changed goal's card and stations
+// without showing the goal anew, and ends as a page opened afterwards shows it.
+TEST_F(GoalsModelsTest, AnEditOfAGoalsTasksPatchesThePageAsAFreshPageWouldShowIt) {
+  std::vector<std::int64_t> steps{add("Step 1", 1).id};
+  for (int day = 2; day <= 8; ++day)
+    steps.push_back(add(qPrintable(QStringLiteral("Step %1").arg(day)), day, {steps.back()}).id);
+  const std::int64_t call = add("Call", 9).id;
+  add("Meet", 10, {call});
+  GoalsScreenModel model;
+  model.setFallbackColor(kFallback);
+  model.setScope(scope);
+  ASSERT_TRUE(waitUntil([&] { return model.loaded() && model.cards().rowCount() == 2; }));
+  model.select(goalOfTask(steps[0]));
+  const int rebuilds = model.body()->rebuilds();
+
+  struct Case {
+    const char* name;
+    std::int64_t task;
+    TodosCompanion change;
+  };
+  TodosCompanion renamed, done, later;
+  renamed.title = QStringLiteral("Step 3, renamed");
+  done.statusId = std::int64_t(3);
+  later.completedAt = local(5, 20, 10);
+  const std::vector<Case> cases = {{"a middle task renamed", steps[2], renamed},
+                                   {"the next task done", steps[0], done},
+                                   {"the finish renamed", steps[7], renamed},
+                                   {"a middle task ending last", steps[4], later}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int refreshes = model.refreshCount();
+    run([&c](DbSession& s) { s.update(Todos{}, c.change, "\"id\" = ?", {c.task}); });
+    ASSERT_TRUE(waitUntil([&] { return model.refreshCount() > refreshes; }));
+    EXPECT_EQ(model.body()->rebuilds(), rebuilds) << "patched, not shown anew";
+
+    GoalsScreenModel fresh;
+    fresh.setFallbackColor(kFallback);
+    fresh.setScope(scope);
+    ASSERT_TRUE(waitUntil([&] { return fresh.loaded() && fresh.cards().rowCount() == 2; }));
+    fresh.select(model.shownGoalId());
+    EXPECT_EQ(model.cards().rows(), fresh.cards().rows());
+    EXPECT_EQ(model.body()->metroItemRows().rows(), fresh.body()->metroItemRows().rows());
+    EXPECT_EQ(model.body()->legendRows().rows(), fresh.body()->legendRows().rows());
+    EXPECT_EQ(model.body()->barColors(), fresh.body()->barColors());
+    EXPECT_EQ(model.body()->title(), fresh.body()->title());
+    EXPECT_EQ(model.body()->done(), fresh.body()->done());
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -286,8 +335,7 @@ TEST(GoalBodyModelTest, StationDatesFollowTheLanguageAcrossUpdates) {
   };
   std::vector<Todo> todos{task(1, "Book", 1, 4), task(2, "Pack", 3, 5), task(3, "Fly", std::nullopt, 9)};
   FormattingLocale::apply("en");
-  const GoalDetails first = goalOf(todos);
-  ASSERT_TRUE(body.show(&first, statuses));
+  ASSERT_TRUE(body.show(std::make_shared<const GoalDetails>(goalOf(todos)), statuses, {.whole = true}));
   EXPECT_EQ(sublabels(), expected(todos));
 
   struct Case {
@@ -307,11 +355,65 @@ TEST(GoalBodyModelTest, StationDatesFollowTheLanguageAcrossUpdates) {
     for (Todo& todo : todos)
       if (todo.id == c.changed.id) todo = c.changed;
     todos[0].title = QStringLiteral("Book %1").arg(++version);  // every case changes the goal
-    const GoalDetails goal = goalOf(todos);
-    ASSERT_TRUE(body.show(&goal, statuses));
+    ASSERT_TRUE(body.show(std::make_shared<const GoalDetails>(goalOf(todos)), statuses, {.whole = true}));
     EXPECT_EQ(sublabels(), expected(todos));
   }
   FormattingLocale::apply("en");
+}
+
+// An agent's edit of a few tasks of a large goal patches their stations alone, and the bar and the legend only when
+// a status moved; what the body shows then is what a body that showed the goal anew shows.
+TEST(GoalBodyModelTest, AnEditPatchesTheChangedStationsAndAgreesWithAFreshBody) {
+  const GoalStatuses statuses({kPending, kCompleted}, kFallback);
+  std::vector<Todo> todos;
+  for (int i = 1; i <= 300; ++i) {
+    Todo todo = task(i, "Step", i % 3 == 0 ? std::optional<std::int64_t>(kPending.id) : std::nullopt, 1);
+    todo.title = QStringLiteral("Step %1").arg(i);
+    todo.startedAt = local(5, 1, 8).addSecs(i * 3600);
+    todo.completedAt = todo.startedAt.addSecs(1800);
+    todos.push_back(todo);
+  }
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<Todo>&)> change;
+    int stations;
+    bool barAndLegend;
+  };
+  const std::vector<Case> cases = {
+      {"one renamed", [](auto& t) { t[40].title = "Call the bank"; }, 1, false},
+      {"the finish renamed", [](auto& t) { t[299].title = "Move in"; }, 1, false},
+      {"two done", [](auto& t) { t[5].statusId = t[8].statusId = kCompleted.id; }, 2, true},
+      {"a later end", [](auto& t) { t[120].completedAt = t[120].completedAt.addDays(40); }, 1, false},
+      {"a field no station shows", [](auto& t) { t[7].description = "Notes"; }, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = std::make_shared<const GoalDetails>(goalOf(todos));
+    std::vector<Todo> changed = todos;
+    c.change(changed);
+    const auto after = std::make_shared<const GoalDetails>(goalOf(changed));
+    GoalBodyModel body(nullptr);
+    ASSERT_TRUE(body.show(before, statuses, {.whole = true}));
+    const std::uint64_t diffs = body.metroItemRows().listDiffs();
+    QSignalSpy stations(body.metroItems(), &QAbstractItemModel::dataChanged);
+    QSignalSpy bar(&body, &GoalBodyModel::barColorsChanged);
+    const std::uint64_t legendDiffs = body.legendRows().listDiffs();
+
+    EXPECT_EQ(body.show(after, statuses, GoalsDelta::between({*before}, {*after})), true);
+    EXPECT_EQ(body.rebuilds(), 1) << "patched, not shown anew";
+    EXPECT_EQ(body.metroItemRows().listDiffs(), diffs);
+    EXPECT_EQ(stations.count(), c.stations);
+    EXPECT_EQ(bar.count(), c.barAndLegend ? 1 : 0);
+    EXPECT_EQ(body.legendRows().listDiffs() - legendDiffs, c.barAndLegend ? 1u : 0u);
+
+    GoalBodyModel fresh(nullptr);
+    fresh.show(after, statuses, {.whole = true});
+    EXPECT_EQ(body.metroItemRows().rows(), fresh.metroItemRows().rows());
+    EXPECT_EQ(body.legendRows().rows(), fresh.legendRows().rows());
+    EXPECT_EQ(body.barColors(), fresh.barColors());
+    EXPECT_EQ(body.done(), fresh.done());
+    EXPECT_EQ(body.title(), fresh.title());
+  }
 }
 
 }  // namespace

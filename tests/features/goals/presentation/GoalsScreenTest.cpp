@@ -426,12 +426,14 @@ TEST_F(GoalsScreenTest, ALargeGoalBuildsWhatIsOnScreenAndTakesABurstOfWritesAsOn
   shoot("goals-large-end-light.png");
 
   // Fifty renames in one turn, each its own write: one rebuild, no layout (nothing the layout reads changed),
-  // and the stations on screen keep their items.
+  // and the stations on screen keep their items. The body and the drawing follow the renamed tasks alone.
   QQuickItem* shown = itemsNamed("metroStation").front();
   const QPointer<QQuickItem> kept(shown);
   const std::int64_t keptId = std::int64_t(shown->property("itemId").toDouble());
   const int refreshes = page->refreshCount();
   const int layouts = map->layoutCount();
+  const int bodies = page->body()->rebuilds();
+  const int drawings = map->rebuildCount();
   std::vector<QFuture<void>> writes;
   const std::int64_t last = ids[299];
   for (std::int64_t id = last - 49; id <= last; ++id) {
@@ -447,6 +449,8 @@ TEST_F(GoalsScreenTest, ALargeGoalBuildsWhatIsOnScreenAndTakesABurstOfWritesAsOn
   settle();
   EXPECT_EQ(page->refreshCount() - refreshes, 1);
   EXPECT_EQ(map->layoutCount(), layouts);
+  EXPECT_EQ(page->body()->rebuilds(), bodies);
+  EXPECT_EQ(map->rebuildCount(), drawings);
 
   // Fifty new dates in one turn: one rebuild and one layout.
   writes.clear();
@@ -462,6 +466,8 @@ TEST_F(GoalsScreenTest, ALargeGoalBuildsWhatIsOnScreenAndTakesABurstOfWritesAsOn
   settle();
   EXPECT_EQ(page->refreshCount() - refreshes, 2);
   EXPECT_EQ(map->layoutCount() - layouts, 1);
+  EXPECT_EQ(page->body()->rebuilds(), bodies) << "the stations' dates are patched; the drawing is laid out again";
+  EXPECT_EQ(map->rebuildCount() - drawings, 1);
 
   // A write to a task in no goal reloads the goals but rebuilds nothing.
   test::await(app->started().container->database->run([id = ids[300]](DbSession& db) {
