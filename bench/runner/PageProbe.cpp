@@ -272,7 +272,10 @@ void PageProbe::onFrame() {
       enter(Phase::sweep);
       break;
     case Phase::sweep:
-      if (sinceNotch_.isValid()) sweepMs_.push_back(double(sinceNotch_.nsecsElapsed()) / 1e6);
+      if (sinceNotch_.isValid()) {
+        sweepMs_.push_back(double(sinceNotch_.nsecsElapsed()) / 1e6);
+        std::fprintf(stderr, "sweep step to %.2f days: %.1f ms\n", days(), sweepMs_.back());
+      }
       if (!sweepStep()) {
         say(QString::asprintf("sweep %.2f %.2f %zu", percentile(sweepMs_, 0.5),
                               sweepMs_.empty() ? 0.0 : *std::max_element(sweepMs_.begin(), sweepMs_.end()),

@@ -52,7 +52,7 @@ struct TimelineBarView {
 class TimelineBarRows {
  public:
   // Bars in view up to which every bar has a delegate, and the drawn width (px) from which a bar keeps one.
-  static constexpr int kDelegateBudget = 300;
+  static constexpr int kDelegateBudget = 120;
   static constexpr double kLabelWidth = 40;
   // Delegates one step makes at most, and at most removes of bars still in view: a zoom across the budget would
   // otherwise build or tear down hundreds of delegates in one frame. The bars past that share stay as

@@ -90,15 +90,17 @@ class TimelineBarRowsTest : public ::testing::Test {
 // Up to the budget every bar in view has a delegate; past it, the bars too narrow for a label are thin bars, and a
 // dragged one has its delegate all the same.
 TEST_F(TimelineBarRowsTest, ManyBarsInViewGoToTheLayerSaveTheWideAndTheDragged) {
+  constexpr int kBudget = TimelineBarRows::kDelegateBudget;
+  constexpr auto kAll = std::size_t(kBudget);
   struct Case {
     const char* name;
     int count, everyHours, hours;
     double days;
     std::size_t delegates, thin;
   } const cases[] = {
-      {"few in view", 100, 1, 3, 7, 100, 0},
-      {"the budget exactly", 300, 1, 3, 30, 300, 0},
-      {"past the budget, all narrow", 301, 1, 3, 30, 0, 301},
+      {"few in view", kBudget / 2, 1, 3, 7, kAll / 2, 0},
+      {"the budget exactly", kBudget, 1, 3, 30, kAll, 0},
+      {"past the budget, all narrow", kBudget + 1, 1, 3, 30, 0, kAll + 1},
       // 13 hours on 1,000 px over 13 days are 42 px, wide enough for a label; 312 of them start in view.
       {"past the budget, all wide", 400, 1, 13, 13, 312, 0},
   };
@@ -109,40 +111,44 @@ TEST_F(TimelineBarRowsTest, ManyBarsInViewGoToTheLayerSaveTheWideAndTheDragged) 
     EXPECT_EQ(rows.delegateRows().size(), c.delegates);
     EXPECT_EQ(rows.thin()->bars().size(), c.thin);
   }
-  deliver(tasks(301, 1, 3));
+  deliver(tasks(kBudget + 1, 1, 3));
   ASSERT_TRUE(drag.begin(data.todos[5], 1, 6, false));
   refresh(30);
   ASSERT_NE(delegateOf(6), nullptr);
   EXPECT_TRUE(delegateOf(6)->dragging);
-  EXPECT_EQ(rows.thin()->bars().size(), 300u);
+  EXPECT_EQ(rows.thin()->bars().size(), kAll);
 }
 
 // A zoom across the budget makes or removes at most kDelegateChurn delegates a step, so that no step stalls; the
 // bars past that share stay as they were drawn, and the next steps bring them.
 TEST_F(TimelineBarRowsTest, AZoomStepAcrossTheBudgetChangesABoundedNumberOfDelegates) {
-  constexpr std::size_t kChurn = TimelineBarRows::kDelegateChurn;
-  deliver(tasks(301, 1, 3));
+  constexpr int kBudget = TimelineBarRows::kDelegateBudget;
+  constexpr auto kChurn = std::size_t(TimelineBarRows::kDelegateChurn);
+  static_assert(kBudget > 2 * TimelineBarRows::kDelegateChurn);
+  constexpr auto kSteps = int((std::size_t(kBudget) + kChurn - 1) / kChurn);
+  deliver(tasks(kBudget + 1, 1, 3));
   refresh(30);
-  ASSERT_EQ(rows.thin()->bars().size(), 301u);
-  // 12 days hold 288 bars: each gets a delegate, 40 a step.
-  inView = 288;
-  refresh(12, 0, true);
+  ASSERT_EQ(rows.thin()->bars().size(), std::size_t(kBudget) + 1);
+  // As many days as hold the budget's bars: each gets a delegate, kChurn a step.
+  const double budgetDays = kBudget / 24.0;
+  inView = std::size_t(kBudget);
+  refresh(budgetDays, 0, true);
   EXPECT_EQ(rows.delegateRows().size(), kChurn);
-  EXPECT_EQ(rows.thin()->bars().size(), 288 - kChurn);
+  EXPECT_EQ(rows.thin()->bars().size(), inView - kChurn);
   EXPECT_TRUE(rows.settling());
-  EXPECT_EQ(stepTo(12), int((288 - kChurn + kChurn - 1) / kChurn));
-  EXPECT_EQ(rows.delegateRows().size(), 288u);
+  EXPECT_EQ(stepTo(budgetDays), kSteps - 1);
+  EXPECT_EQ(rows.delegateRows().size(), inView);
   EXPECT_FALSE(rows.settling());
-  // Back to 30 days: 301 in view, the 288 delegates go 40 a step (the 13 new bars are thin at once).
-  inView = 301;
+  // Back to 30 days: one more bar in view, and the delegates go kChurn a step (the new bar is thin at once).
+  inView = std::size_t(kBudget) + 1;
   refresh(30, 0, true);
-  EXPECT_EQ(rows.delegateRows().size(), 288 - kChurn);
-  EXPECT_EQ(stepTo(30), int((288 - kChurn + kChurn - 1) / kChurn));
+  EXPECT_EQ(rows.delegateRows().size(), std::size_t(kBudget) - kChurn);
+  EXPECT_EQ(stepTo(30), kSteps - 1);
   EXPECT_TRUE(rows.delegateRows().empty());
   // A delivery or a drag is not a step: it draws every bar as it should be at once.
-  refresh(12, 0, true);
-  refresh(12);
-  EXPECT_EQ(rows.delegateRows().size(), 288u);
+  refresh(budgetDays, 0, true);
+  refresh(budgetDays);
+  EXPECT_EQ(rows.delegateRows().size(), std::size_t(kBudget));
   EXPECT_FALSE(rows.settling());
 }
 

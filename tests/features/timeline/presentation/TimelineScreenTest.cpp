@@ -207,8 +207,8 @@ TEST_F(TimelineScreenTest, CtrlZUndoesAKeyboardMoveWhileItsSnackBarShows) {
   EXPECT_EQ(stored(dentist).startedAt, on(today, 8)) << "no snack bar, no undo";
 }
 
-// More than 300 bars in view: the narrow ones are painted by the layer, and the pointer resting on one shows the
-// tooltip a delegate bar shows (its title and dates), after the same delay.
+// More bars in view than have delegates: the narrow ones are painted by the layer, and the pointer resting on one shows
+// the tooltip a delegate bar shows (its title and dates), after the same delay.
 TEST_F(TimelineScreenTest, AThinBarShowsItsTooltipAfterTheDelay) {
   const QDateTime first = on(QDate::currentDate().addDays(-2), 0);
   ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720, {}, [&](TodoRepository& todos) {
@@ -221,7 +221,7 @@ TEST_F(TimelineScreenTest, AThinBarShowsItsTooltipAfterTheDelay) {
   }));
   page()->pickZoom(TimelineScreenModel::Month);
   TimelineThinBars* thin = page()->thinBars();
-  ASSERT_TRUE(test::waitUntil([&] { return thin->bars().size() > 300; }));
+  ASSERT_TRUE(test::waitUntil([&] { return thin->bars().size() > std::size_t(TimelineBarRows::kDelegateBudget); }));
   QQuickItem* layer = find("timelineBarLayer");
   ASSERT_NE(layer, nullptr);
   // A bar in the middle of the viewport, pointed at in its left part, which the next bar leaves uncovered.
