@@ -168,7 +168,7 @@ Item {
             id: thinBars
             objectName: "timelineBarLayer"
             width: lanes.width
-            height: lanes.height
+            viewportHeight: lanes.height
             bars: area.page.thinBars
             surfaceColor: ThemeProvider.surface
             holding: thinDrag.active || fingerHold.armed

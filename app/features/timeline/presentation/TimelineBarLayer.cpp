@@ -61,7 +61,32 @@ void TimelineBarLayer::follow() {
 void TimelineBarLayer::repaint() {
   painted_ = bars_ ? std::optional(bars_->placement()) : std::nullopt;
   ++repaintCount_;
+  fitRows();
   update();
+}
+
+void TimelineBarLayer::setViewportHeight(double height) {
+  if (height == viewportHeight_) return;
+  viewportHeight_ = height;
+  emit viewportHeightChanged();
+  repaint();
+}
+
+void TimelineBarLayer::fitRows() {
+  double top = viewportHeight_;
+  double bottom = 0;
+  if (bars_) {
+    const double scrollY = bars_->placement().scrollY;
+    for (const TimelineThinBars::Row& row : bars_->rows()) {
+      const double rowTop = row.y - scrollY;
+      if (rowTop + TimelineThinBars::kBarHeight <= 0 || rowTop >= viewportHeight_) continue;
+      top = std::min(top, std::max(0.0, std::floor(rowTop)));
+      bottom = std::max(bottom, std::min(viewportHeight_, std::ceil(rowTop + TimelineThinBars::kBarHeight)));
+    }
+  }
+  if (bottom <= top) top = bottom = 0;
+  setY(top);
+  setHeight(bottom - top);
 }
 
 void TimelineBarLayer::setSurfaceColor(const QColor& color) {
@@ -80,9 +105,11 @@ void TimelineBarLayer::setHolding(bool holding) {
   emit holdingChanged();
 }
 
-qint64 TimelineBarLayer::taskAt(double x, double y) const { return bars_ ? bars_->taskAt(x, y) : 0; }
+qint64 TimelineBarLayer::taskAt(double x, double y) const { return bars_ ? bars_->taskAt(x, y + this->y()) : 0; }
 
-QRectF TimelineBarLayer::barRect(qint64 taskId) const { return bars_ ? bars_->viewportRectOf(taskId) : QRectF(); }
+QRectF TimelineBarLayer::barRect(qint64 taskId) const {
+  return bars_ ? bars_->viewportRectOf(taskId).translated(0, -y()) : QRectF();
+}
 
 bool TimelineBarLayer::contains(const QPointF& point) const { return holding_ || taskAt(point.x(), point.y()) != 0; }
 
@@ -110,7 +137,7 @@ void TimelineBarLayer::paint(QPainter* painter) {
   const std::vector<TimelineThinBar>& bars = bars_->bars();
   constexpr int kHeight = int(TimelineThinBars::kBarHeight);
   for (const TimelineThinBars::Row& row : bars_->rows()) {
-    const double top = row.y - placement.scrollY;
+    const double top = row.y - placement.scrollY - y();
     if (top + kHeight <= 0 || top >= shownHeight) continue;
     const int y = int(std::lround(top));
     const auto [first, last] = bars_->within(row, 0, shownWidth);

@@ -20,8 +20,8 @@ namespace vellora {
 // a scroll repaints in C++; nothing in QML is evaluated per bar. Only the bars of the viewport's stretch are
 // visited (a binary search in each row), each in colours blended once per status colour, and only the part of a
 // bar that the next one in its row leaves uncovered is filled. The layer takes the pointer only over a bar, so a
-// press between bars reaches the area below (a pan). Its coordinates are the viewport's: a bar's row top minus
-// the lane list's scroll.
+// press between bars reaches the area below (a pan). It stands over the rows of thin bars in the viewport only;
+// its coordinates are the viewport's less its own y.
 class TimelineBarLayer : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -34,6 +34,9 @@ class TimelineBarLayer : public QQuickPaintedItem {
   Q_PROPERTY(bool holding READ holding WRITE setHolding NOTIFY holdingChanged)
   // The thin bars drawn (in view and near it).
   Q_PROPERTY(int barCount READ barCount NOTIFY barCountChanged)
+  // The height of the lane list's viewport. The layer itself spans only the rows of thin bars in it (it sets its
+  // own y and height), so that a frame composites no more than those rows.
+  Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportHeightChanged)
 
  public:
   explicit TimelineBarLayer(QQuickItem* parent = nullptr);
@@ -45,6 +48,8 @@ class TimelineBarLayer : public QQuickPaintedItem {
   [[nodiscard]] bool holding() const { return holding_; }
   void setHolding(bool holding);
   [[nodiscard]] int barCount() const;
+  [[nodiscard]] double viewportHeight() const { return viewportHeight_; }
+  void setViewportHeight(double height);
 
   void paint(QPainter* painter) override;
 
@@ -74,11 +79,14 @@ class TimelineBarLayer : public QQuickPaintedItem {
   void surfaceColorChanged();
   void holdingChanged();
   void barCountChanged();
+  void viewportHeightChanged();
 
  private:
   // Repaints when the placement differs from the one last painted (or asked for).
   void follow();
   void repaint();
+  // Spans the rows of thin bars within the viewport.
+  void fitRows();
   [[nodiscard]] const Colors& cachedColors(const TimelineThinBar& bar);
 
   QPointer<TimelineThinBars> bars_;
@@ -88,6 +96,7 @@ class TimelineBarLayer : public QQuickPaintedItem {
   QMetaObject::Connection placementConnection_;
   QMetaObject::Connection barsConnection_;
   QColor surfaceColor_ = Qt::white;
+  double viewportHeight_ = 0;
   bool holding_ = false;
   // The colours of the status colours seen so far, over the current surface.
   struct CachedColors {

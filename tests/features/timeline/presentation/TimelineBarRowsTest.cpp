@@ -313,14 +313,18 @@ TEST(TimelineBarLayerTest, PaintsWhatEveryBarDrawnWholeWouldShow) {
   thin.show(bars, placement);
   TimelineBarLayer layer;
   layer.setWidth(640);
-  layer.setHeight(80);
+  layer.setViewportHeight(80);
   layer.setBars(&thin);
+  // The layer spans the rows only.
+  EXPECT_EQ(layer.y(), 2);
+  EXPECT_EQ(layer.height(), 63);
   const QRgb surface = 0xFFFFFFFF;
   layer.setSurfaceColor(QColor(surface));
   QImage painted(640, 80, QImage::Format_ARGB32_Premultiplied);
   painted.fill(surface);
   {
     QPainter painter(&painted);
+    painter.translate(0, layer.y());
     layer.paint(&painter);
   }
   QImage whole(640, 80, QImage::Format_ARGB32_Premultiplied);

@@ -227,12 +227,14 @@ TEST_F(TimelineScreenTest, AThinBarShowsItsTooltipAfterTheDelay) {
   // A bar in the middle of the viewport, pointed at in its left part, which the next bar leaves uncovered.
   const auto bar = std::find_if(thin->bars().begin(), thin->bars().end(), [&](const TimelineThinBar& b) {
     const QRectF rect = thin->viewportRectOf(b.taskId);
-    return rect.left() > layer->width() / 2 && rect.bottom() < layer->height();
+    return rect.left() > layer->width() / 2 && rect.bottom() < layer->y() + layer->height();
   });
   ASSERT_NE(bar, thin->bars().end());
   const std::int64_t taskId = bar->taskId;
   const QRectF rect = thin->viewportRectOf(taskId);
-  const QPoint at = layer->mapToScene(QPointF(rect.left() + 1, rect.center().y())).toPoint();
+  // The thin bars' rectangles are the lane list's viewport's.
+  QQuickItem* viewport = layer->parentItem();
+  const QPoint at = viewport->mapToScene(QPointF(rect.left() + 1, rect.center().y())).toPoint();
   QObject* tip = find("timelineArea")->findChild<QObject*>("timelineTooltip");
   ASSERT_NE(tip, nullptr);
   QTest::mouseMove(&window, at - QPoint(0, 40));
@@ -247,7 +249,7 @@ TEST_F(TimelineScreenTest, AThinBarShowsItsTooltipAfterTheDelay) {
   ASSERT_NE(bubble, nullptr);
   shoot("timeline-thin-bar-tooltip.png");
   // Off the bars (between the rows) the tooltip goes.
-  QTest::mouseMove(&window, layer->mapToScene(QPointF(rect.left() + 1, rect.bottom() + 3)).toPoint());
+  QTest::mouseMove(&window, viewport->mapToScene(QPointF(rect.left() + 1, rect.bottom() + 3)).toPoint());
   EXPECT_TRUE(test::waitUntil([&] { return !tip->property("visible").toBool(); }));
 }
 
