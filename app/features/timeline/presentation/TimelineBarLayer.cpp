@@ -136,6 +136,25 @@ void TimelineBarLayer::paint(QPainter* painter) {
   const double shownHeight = height();
   const std::vector<TimelineThinBar>& bars = bars_->bars();
   constexpr int kHeight = int(TimelineThinBars::kBarHeight);
+  // Fills come one after the other; one that continues the last to the right in its colour and rows joins it (at a
+  // wide zoom a row is mostly slivers of one column each, of one status colour).
+  QRect run;
+  QRgb runColor = 0;
+  const auto flush = [&] {
+    if (!run.isEmpty()) painter->fillRect(run, QColor(runColor));
+    run = {};
+  };
+  const auto fill = [&](const QRect& rect, QRgb color) {
+    if (rect.isEmpty()) return;
+    if (!run.isEmpty() && color == runColor && rect.top() == run.top() && rect.height() == run.height() &&
+        rect.left() == run.right() + 1) {
+      run.setRight(rect.right());
+      return;
+    }
+    flush();
+    run = rect;
+    runColor = color;
+  };
   for (const TimelineThinBars::Row& row : bars_->rows()) {
     const double top = row.y - placement.scrollY - y();
     if (top + kHeight <= 0 || top >= shownHeight) continue;
@@ -155,14 +174,15 @@ void TimelineBarLayer::paint(QPainter* painter) {
       if (shown <= columns.left) continue;
       const Colors& colors = cachedColors(bar);
       const QRect visible(columns.left, y, shown - columns.left, kHeight);
-      painter->fillRect(visible, QColor(colors.border));
+      fill(visible, colors.border);
       if (columns.right - columns.left >= kFilledFrom) {
         const QRect inner(columns.left + 1, y + 1, columns.right - columns.left - 2, kHeight - 2);
-        painter->fillRect(inner.intersected(visible), QColor(colors.fill));
+        fill(inner.intersected(visible), colors.fill);
       }
       ++paintedCount_;
     }
   }
+  flush();
 }
 
 }  // namespace vellora
