@@ -4,8 +4,9 @@
 // to the first frame that shows its data (a card, a day chip, a bar, a metro station, a graph node), the frame
 // times while the page moves on every frame for a few seconds (the list, the kanban column and the calendar's
 // day list scroll; the timeline and the graph pan with a trackpad's sideways scroll, then the timeline zooms a
-// wheel notch in and out in turn; the goal's metro map scrolls sideways), the resident memory (VmRSS) a second
-// after the open, and the cost of one agent update_task on the module's own MCP endpoint over loopback, the
+// wheel notch in and out in turn, and sweeps one notch a frame from its widest zoom to its narrowest and back (its
+// slowest step against the sweep's median step); the goal's metro map scrolls sideways), the resident memory (VmRSS) a
+// second after the open, and the cost of one agent update_task on the module's own MCP endpoint over loopback, the
 // median of a few renames of a task the page shows: the interface thread's CPU time in event deliveries (its
 // application object times each outermost one, the probe's own checks left out) from the request until that
 // thread has been quiet for 150 ms after the answer (at most 1.5 s), less what the page costs it meanwhile when
@@ -74,6 +75,8 @@ constexpr double kUpdateGoalMs = 2;   // of the interface thread
 constexpr double kGraphFrameGoal = 3;
 // A goal of thousands of tasks: an agent's update costs the goals page at most this × the list page's.
 constexpr double kGoalUpdateGoal = 2;
+// The timeline's slowest zoom step of a sweep over every notch, against the sweep's median step.
+constexpr double kSweepGoal = 3;
 // After its window has closed, a probe gets this long to end.
 constexpr int kEndBoundMs = 10000;
 
@@ -159,6 +162,8 @@ int runProbe(int argc, char** argv) {
 // What one probe reported; a figure it did not reach stays empty.
 struct ProbeResult {
   std::optional<double> openMs, stallMs, rssMb, p50, p95, p99, zoomP95, updateMs;
+  // The zoom sweep's median and slowest step, and their ratio in this run.
+  std::optional<double> sweepMedian, sweepSlowest, sweepRatio;
   // The page drew on its own during the updates: their figure leaves its frames out.
   bool updateBesidesFrames = false;
   // Of the updates, how many showed their new title as text by the end of their figure.
@@ -221,6 +226,11 @@ void readLine(const QByteArray& line, ProbeResult& result, bool& tapped, bool& d
     result.p99 = number(words, 3);
   } else if (key == "zoom") {
     result.zoomP95 = number(words, 2);
+  } else if (key == "sweep") {
+    result.sweepMedian = number(words, 1);
+    result.sweepSlowest = number(words, 2);
+    if (result.sweepMedian && result.sweepSlowest && *result.sweepMedian > 0)
+      result.sweepRatio = *result.sweepSlowest / *result.sweepMedian;
   } else if (key == "update") {
     result.updateMs = number(words, 1);
     result.updateBesidesFrames = words.value(2) == "own";
@@ -344,7 +354,11 @@ void printDatabase(const Seeded& database, int tasks) {
     if (std::any_of(runs.begin(), runs.end(), [](const ProbeResult& r) { return r.updateBesidesFrames; }))
       line += QStringLiteral(" (besides the frames it draws on its own)");
     if (page->zoomSteps)
-      line += QStringLiteral(", zoom step p95 %1 ms").arg(figure(median(runs, &ProbeResult::zoomP95), 1));
+      line +=
+          QStringLiteral(", zoom step p95 %1 ms, sweep: slowest step %2 ms (%3x its median step %4 ms)")
+              .arg(figure(median(runs, &ProbeResult::zoomP95), 1), figure(median(runs, &ProbeResult::sweepSlowest), 1),
+                   figure(median(runs, &ProbeResult::sweepRatio), 2),
+                   figure(median(runs, &ProbeResult::sweepMedian), 1));
     std::printf("%s\n", qPrintable(line));
   }
 }
@@ -403,6 +417,13 @@ void printGoals(const Seeded& database, int goalTasks) {
       std::printf(
           "# goals of goals (a goal of %d tasks): update <= %.0fx list %s\n", goalTasks, kGoalUpdateGoal,
           verdict(median(runs, &ProbeResult::updateMs), times(median(list, &ProbeResult::updateMs), kGoalUpdateGoal)));
+    if (page->zoomSteps) {
+      QStringList ratios;
+      for (const ProbeResult& run : runs) ratios << figure(run.sweepRatio, 2);
+      std::printf("# goal of %s's zoom sweep: slowest step <= %.0fx the median step %s (the runs: %s)\n",
+                  qPrintable(page->name), kSweepGoal, verdict(median(runs, &ProbeResult::sweepRatio), kSweepGoal),
+                  qPrintable(ratios.join(' ')));
+    }
   }
 }
 

@@ -219,6 +219,7 @@ void PageProbe::poll() {
     case Phase::frames:
     case Phase::zoomWarmUp:
     case Phase::zoom:
+    case Phase::sweep:
       // Frames drive these; a window that stops drawing has stopped answering.
       if (sinceTap_.elapsed() > options_.openTimeoutMs + kMeasureBoundMs) fail(QStringLiteral("its frames stopped"));
       return;
@@ -264,8 +265,25 @@ void PageProbe::onFrame() {
       if (inPhase_.elapsed() >= options_.settleMs / 2) enter(Phase::zoom);
       break;
     case Phase::zoom:
-      if (takeFrame(frameMs, "zoom")) return enter(Phase::motionDone);
+      if (!takeFrame(frameMs, "zoom")) break;
+      sweepDirection_ = 1;
+      sweepMs_.clear();
+      sinceNotch_.invalidate();
+      enter(Phase::sweep);
       break;
+    case Phase::sweep:
+      if (sinceNotch_.isValid()) {
+        sweepMs_.push_back(double(sinceNotch_.nsecsElapsed()) / 1e6);
+        std::fprintf(stderr, "sweep step to %.2f days: %.1f ms\n", days(), sweepMs_.back());
+      }
+      if (!sweepStep()) {
+        say(QString::asprintf("sweep %.2f %.2f %zu", percentile(sweepMs_, 0.5),
+                              sweepMs_.empty() ? 0.0 : *std::max_element(sweepMs_.begin(), sweepMs_.end()),
+                              sweepMs_.size()));
+        return enter(Phase::motionDone);
+      }
+      window_.update();
+      return;
     default:
       return;
   }
@@ -320,6 +338,29 @@ void PageProbe::move() {
       sendWheel(window_, moved_, {int(direction_ * kStep), 0}, {int(direction_ * kStep), 0}, Qt::NoModifier);
       return;
   }
+}
+
+double PageProbe::days() const {
+  QQuickItem* screen = findNamed(root(), QStringLiteral("timelineScreen"));
+  auto* model = screen != nullptr ? screen->property("model").value<QObject*>() : nullptr;
+  return model != nullptr ? model->property("days").toDouble() : 0;
+}
+
+bool PageProbe::sweepStep() {
+  if (moved_ == nullptr) {
+    fail(QStringLiteral("the moved item went away"));
+    return false;
+  }
+  // A notch that changes nothing is at a limit: the sweep turns there, and ends back at the widest zoom.
+  for (int turn = 0; turn < 2; ++turn) {
+    const double before = days();
+    sinceNotch_.start();
+    sendWheel(window_, moved_, {}, {0, sweepDirection_ * kNotch}, Qt::ControlModifier);
+    if (days() != before) return true;
+    if (sweepDirection_ < 0) return false;
+    sweepDirection_ = -1;
+  }
+  return false;
 }
 
 void PageProbe::startUpdates() {

@@ -38,7 +38,8 @@ struct PageCase {
   // The item that the motion moves (scroll, mapPan) or that takes the wheel (wheelPan): the first visible one
   // named so (for scroll, the vertically scrollable list around it).
   QString movedItem;
-  // The timeline's zoom steps: a wheel notch with Control on every frame, in and out in turn.
+  // The timeline's zoom steps: a wheel notch with Control on every frame, in and out in turn; then a sweep of
+  // one notch a frame from the widest zoom to the narrowest and back.
   bool zoomSteps = false;
   // A button tapped before the updates so that the page stops drawing on its own (the graph's pause).
   QString pauseButton = {};
@@ -92,7 +93,8 @@ struct ProbeOptions {
 
 // Drives one page in a window that runs the application module and reports on standard output, one line per
 // figure as it is taken ("tap", "open <ms>", "stall <ms>" (the longest span without a frame during the open), "rss
-// <MB>", "frames <p50> <p95> <p99> <count>", "zoom ...", "update <ms>" with "own" after it when the page drew on its
+// <MB>", "frames <p50> <p95> <p99> <count>", "zoom ...", "sweep <median> <slowest> <count>" (each zoom step of the
+// sweep from its notch to the next frame), "update <ms>" with "own" after it when the page drew on its
 // own meanwhile and only the work besides its frames counts, then "done"; "error <text>" instead when something fails),
 // so that the program that started it learns how far it came even when the window freezes. The window starts on the
 // chat page (the only task view switched on; what it shows does not depend on the tasks), the probe goes to settings,
@@ -121,6 +123,7 @@ class PageProbe : public QObject {
     frames,
     zoomWarmUp,
     zoom,
+    sweep,
     motionDone,  // the motion has ended; the updates start from the next poll, outside the frame
     updates
   };
@@ -133,6 +136,10 @@ class PageProbe : public QObject {
   bool takeFrame(double frameMs, const char* measure);
   void startMotion();
   void move();
+  // One notch of the sweep; false once it is back at the widest zoom.
+  bool sweepStep();
+  // The timeline page's days in view, 0 when there is no such page.
+  [[nodiscard]] double days() const;
   void startUpdates();
   void nextUpdate();
   void checkUpdate();
@@ -159,6 +166,10 @@ class PageProbe : public QObject {
   QPointer<QQuickItem> moved_;
   int frame_ = 0;
   double direction_ = 1;
+  // The sweep: the notch's direction (1 zooms in), and each step's time from its notch to the next frame.
+  int sweepDirection_ = 1;
+  QElapsedTimer sinceNotch_;
+  std::vector<double> sweepMs_;
 
   // The agent: one MCP session on a thread of its own, so that the endpoint's thread is the one measured.
   std::unique_ptr<BlockingClient> client_;

@@ -1,10 +1,10 @@
 // The timeline's costs. LayoutLanes: forming the lanes and packing their rows for tasks spread over 90 days;
 // SortFloor: only sorting the same tasks by start, the least any layout pays (goal: LayoutLanes within 4 times
-// SortFloor at each size). FrameWithBars: one delivery of the read model reaching a drawn frame of the timeline
-// area with 1,000 bars in view at month zoom, offscreen (goal: within one 16 ms frame). The Wide benchmarks hold
-// 10,000 tasks over 90 days at the widest zoom in a 1280 x 800 area: the first delivery reaching a drawn frame
-// (WideOpen), one pan step or one zoom step to its frame (WidePan, WideZoom), and the interface thread's part of
-// a delivery in which one task changed (WideUpdate, without the frame).
+// SortFloor at each size). FrameWithBars: one delivery of the read model that changes what a bar shows reaching a
+// drawn frame of the timeline area with 1,000 bars in view at month zoom, offscreen (goal: within one 16 ms frame).
+// The Wide benchmarks hold 10,000 tasks over 90 days at the widest zoom in a 1280 x 800 area: the first delivery
+// reaching a drawn frame (WideOpen), one pan step or one zoom step to its frame (WidePan, WideZoom), and the
+// interface thread's part of a delivery in which one task changed (WideUpdate, without the frame).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -37,6 +37,8 @@ namespace {
 using namespace vellora;
 
 const QDateTime kFirst(QDate(2026, 10, 1), QTime(0, 0), Qt::LocalTime);
+// How long a step may take to reach its frame before the benchmark gives up on it.
+constexpr int kFrameBoundMs = 5000;
 
 Project home() {
   Project project;
@@ -181,15 +183,13 @@ struct TimelineWindow {
   int frames = 0;
 };
 
-// A delivery after one task was moved elsewhere by an hour (the watch reads the whole window again; the frame
-// draws its bar anew); with `moved`, every task moved by an hour, which repacks the rows. A delivery that changes
-// nothing drawn (a thin bar's title, which it does not show) draws no frame, so each one here changes a bar.
+// A delivery after one task changed elsewhere (the watch reads the whole window again): it was marked done (the
+// project's last status), so its bar fades (a change that draws nothing, such as a rename of a bar too narrow for
+// its title, brings no frame); with `moved`, every task moved by an hour, which repacks the rows.
 void frames(benchmark::State& state, bool moved) {
   TimelineWindow timeline;
   TimelineData changed = monthOfBars(0);
-  Todo& one = changed.todos[500];
-  one.startedAt = one.startedAt.addSecs(3600);
-  one.completedAt = one.completedAt.addSecs(3600);
+  changed.todos[500].statusId = 4;
   const TimelineData deliveries[] = {monthOfBars(0), moved ? monthOfBars(1) : changed};
   int next = 0;
   timeline.page.applyData(deliveries[1]);
@@ -198,17 +198,18 @@ void frames(benchmark::State& state, bool moved) {
     const int before = timeline.frames;
     timeline.page.applyData(deliveries[next]);
     next = 1 - next;
-    QElapsedTimer waited;
-    waited.start();
-    while (timeline.frames == before && waited.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // A delivery that draws nothing would wait for ever: it fails the benchmark instead.
+    QElapsedTimer bound;
+    bound.start();
+    while (timeline.frames == before && bound.elapsed() < kFrameBoundMs)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (timeline.frames == before) {
       state.SkipWithError("the delivery drew no frame");
       break;
     }
   }
   // Delegates or thin bars of the layer, every bar is drawn.
-  if (std::size_t(timeline.page.bars()->rowCount()) + timeline.page.thinBars().size() != 1000)
+  if (std::size_t(timeline.page.bars()->rowCount()) + timeline.page.thinBars()->bars().size() != 1000)
     state.SkipWithError("not all 1,000 bars are in view");
 }
 void FrameWithBars(benchmark::State& state) { frames(state, false); }

@@ -168,8 +168,8 @@ Item {
             id: thinBars
             objectName: "timelineBarLayer"
             width: lanes.width
-            height: lanes.height
-            page: area.page
+            viewportHeight: lanes.height
+            bars: area.page.thinBars
             surfaceColor: ThemeProvider.surface
             holding: thinDrag.active || fingerHold.armed
             // Starts a drag of the thin bar under `position`.
@@ -180,9 +180,36 @@ Item {
                 area.page.beginDrag(taskId, position.x - rect.x, rect.width, touch)
                 return true
             }
+            // The thin bar the pointer rests on shows the tooltip a delegate bar shows, after the same delay; the
+            // anchor stands where that bar is drawn.
             HoverHandler {
+                id: thinHover
                 acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
                 cursorShape: Qt.PointingHandCursor
+                property real taskId: 0
+                function follow(): void {
+                    const next = hovered && !area.page.dragging ? thinBars.taskAt(point.position.x, point.position.y) : 0
+                    if (next === taskId) return
+                    if (taskId !== 0) area.hoverBar(thinAnchor, taskId, false)
+                    taskId = next
+                    if (next === 0) return
+                    const rect = thinBars.barRect(next)
+                    thinAnchor.x = rect.x
+                    thinAnchor.y = rect.y
+                    thinAnchor.width = rect.width
+                    thinAnchor.height = rect.height
+                    area.hoverBar(thinAnchor, next, true)
+                }
+                onHoveredChanged: follow()
+                onPointChanged: follow()
+            }
+            Item {
+                id: thinAnchor
+                objectName: "timelineThinBarAnchor"
+            }
+            Connections {
+                target: area.page
+                function onDragChanged(): void { thinHover.follow() }
             }
             DragHandler {
                 id: thinDrag

@@ -2,75 +2,102 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "features/timeline/presentation/TimelineScale.h"
-#include "features/timeline/presentation/TimelineScreenModel.h"
 
 namespace vellora {
 
 namespace {
 
-constexpr double kBarHeight = 28;
-constexpr double kMinWidth = 6;
+constexpr QRgb kUrgent = 0xFFF44336;
 // Narrower bars are all in the border's colour; wider ones have their lighter fill inside the border.
-constexpr double kFilledFrom = 3;
-const QColor kUrgent(0xF4, 0x43, 0x36);
+constexpr int kFilledFrom = 3;
 
-// `color` at `strength` laid over `surface`, opaque.
-QColor over(const QColor& surface, const QColor& color, double strength) {
-  const auto mix = [strength](double a, double b) { return a + (b - a) * strength; };
-  return QColor::fromRgbF(float(mix(surface.redF(), color.redF())), float(mix(surface.greenF(), color.greenF())),
-                          float(mix(surface.blueF(), color.blueF())));
+// `color` at `permille` thousandths laid over `surface`, opaque, rounded per channel.
+QRgb over(QRgb surface, QRgb color, int permille) {
+  const auto mix = [permille](int s, int c) { return (s * (1000 - permille) + c * permille + 500) / 1000; };
+  return qRgb(mix(qRed(surface), qRed(color)), mix(qGreen(surface), qGreen(color)), mix(qBlue(surface), qBlue(color)));
+}
+
+// The pixel columns [left, right) a bar's rectangle covers.
+struct Columns {
+  int left = 0;
+  int right = 0;
+};
+Columns columnsOf(const TimelineThinBar& bar, double startMs, double perMs) {
+  const double x = (bar.startMs - startMs) * perMs;
+  const double width = std::max(TimelineThinBars::kMinWidth, (bar.endMs - bar.startMs) * perMs);
+  return {int(std::lround(x)), int(std::lround(x + width))};
 }
 
 }  // namespace
 
 TimelineBarLayer::TimelineBarLayer(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
-void TimelineBarLayer::setPage(TimelineScreenModel* page) {
-  if (page == page_) return;
-  disconnect(scaleConnection_);
+void TimelineBarLayer::setBars(TimelineThinBars* bars) {
+  if (bars == bars_) return;
+  disconnect(placementConnection_);
   disconnect(barsConnection_);
-  disconnect(scrollConnection_);
-  page_ = page;
-  if (page_) {
-    // The page announces its scale and viewport also for changes that move no bar (the viewport's height, the
-    // mobile form): a repaint of thousands of bars is asked for only when they would land elsewhere.
-    scaleConnection_ = connect(page_, &TimelineScreenModel::scaleChanged, this, &TimelineBarLayer::follow);
-    scrollConnection_ = connect(page_, &TimelineScreenModel::viewportChanged, this, &TimelineBarLayer::follow);
-    barsConnection_ = connect(page_, &TimelineScreenModel::thinBarsChanged, this, [this] {
+  bars_ = bars;
+  if (bars_) {
+    // The page places the bars anew also for changes that move none (the viewport's height, the mobile form): a
+    // repaint of thousands of bars is asked for only when they would land elsewhere.
+    placementConnection_ = connect(bars_, &TimelineThinBars::placementChanged, this, &TimelineBarLayer::follow);
+    barsConnection_ = connect(bars_, &TimelineThinBars::barsChanged, this, [this] {
       repaint();
       emit barCountChanged();
     });
   }
-  emit pageChanged();
+  emit barsChanged();
   emit barCountChanged();
   repaint();
 }
 
-TimelineBarLayer::Placement TimelineBarLayer::placement() const {
-  if (!page_) return {};
-  return {.startMs = page_->startMs(), .pixelsPerDay = page_->pixelsPerDay(), .scrollY = page_->scrollY()};
-}
-
 void TimelineBarLayer::follow() {
-  if (painted_ != placement()) repaint();
+  if (bars_ && painted_ != bars_->placement()) repaint();
 }
 
 void TimelineBarLayer::repaint() {
-  painted_ = placement();
+  painted_ = bars_ ? std::optional(bars_->placement()) : std::nullopt;
   ++repaintCount_;
+  fitRows();
   update();
+}
+
+void TimelineBarLayer::setViewportHeight(double height) {
+  if (height == viewportHeight_) return;
+  viewportHeight_ = height;
+  emit viewportHeightChanged();
+  repaint();
+}
+
+void TimelineBarLayer::fitRows() {
+  double top = viewportHeight_;
+  double bottom = 0;
+  if (bars_) {
+    const double scrollY = bars_->placement().scrollY;
+    for (const TimelineThinBars::Row& row : bars_->rows()) {
+      const double rowTop = row.y - scrollY;
+      if (rowTop + TimelineThinBars::kBarHeight <= 0 || rowTop >= viewportHeight_) continue;
+      top = std::min(top, std::max(0.0, std::floor(rowTop)));
+      bottom = std::max(bottom, std::min(viewportHeight_, std::ceil(rowTop + TimelineThinBars::kBarHeight)));
+    }
+  }
+  if (bottom <= top) top = bottom = 0;
+  setY(top);
+  setHeight(bottom - top);
 }
 
 void TimelineBarLayer::setSurfaceColor(const QColor& color) {
   if (color == surfaceColor_) return;
   surfaceColor_ = color;
+  colors_.clear();
   emit surfaceColorChanged();
   repaint();
 }
 
-int TimelineBarLayer::barCount() const { return page_ ? int(page_->thinBars().size()) : 0; }
+int TimelineBarLayer::barCount() const { return bars_ ? int(bars_->bars().size()) : 0; }
 
 void TimelineBarLayer::setHolding(bool holding) {
   if (holding == holding_) return;
@@ -78,45 +105,84 @@ void TimelineBarLayer::setHolding(bool holding) {
   emit holdingChanged();
 }
 
-QRectF TimelineBarLayer::rectOf(const TimelineThinBar& bar, double spanStartMs, double pixelsPerDay) {
-  const double perMs = pixelsPerDay / double(TimelineScale::kDayMs);
-  return {(bar.startMs - spanStartMs) * perMs, bar.y, std::max(kMinWidth, (bar.endMs - bar.startMs) * perMs),
-          kBarHeight};
-}
-
-qint64 TimelineBarLayer::taskAt(double x, double y) const {
-  if (!page_) return 0;
-  const std::vector<TimelineThinBar>& bars = page_->thinBars();
-  // Later bars are drawn over earlier ones.
-  const QPointF at(x, y + page_->scrollY());
-  for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar)
-    if (rectOf(*bar, page_->startMs(), page_->pixelsPerDay()).contains(at)) return bar->taskId;
-  return 0;
-}
+qint64 TimelineBarLayer::taskAt(double x, double y) const { return bars_ ? bars_->taskAt(x, y + this->y()) : 0; }
 
 QRectF TimelineBarLayer::barRect(qint64 taskId) const {
-  if (!page_) return {};
-  for (const TimelineThinBar& bar : page_->thinBars())
-    if (bar.taskId == taskId)
-      return rectOf(bar, page_->startMs(), page_->pixelsPerDay()).translated(0, -page_->scrollY());
-  return {};
+  return bars_ ? bars_->viewportRectOf(taskId).translated(0, -y()) : QRectF();
 }
 
 bool TimelineBarLayer::contains(const QPointF& point) const { return holding_ || taskAt(point.x(), point.y()) != 0; }
 
+TimelineBarLayer::Colors TimelineBarLayer::colorsOf(QRgb color, bool urgent, bool done, QRgb surface) {
+  const QRgb base = done ? over(surface, color, 500) : color;
+  const QRgb border = urgent ? (done ? over(surface, kUrgent, 500) : kUrgent) : over(surface, base, 600);
+  return {.border = border, .fill = over(surface, base, 240)};
+}
+
+const TimelineBarLayer::Colors& TimelineBarLayer::cachedColors(const TimelineThinBar& bar) {
+  // A project has a handful of statuses: a short list beats a hash.
+  for (const CachedColors& entry : colors_)
+    if (entry.color == bar.color && entry.urgent == bar.urgent && entry.done == bar.done) return entry.colors;
+  colors_.push_back({bar.color, bar.urgent, bar.done, colorsOf(bar.color, bar.urgent, bar.done, surfaceColor_.rgb())});
+  return colors_.back().colors;
+}
+
 void TimelineBarLayer::paint(QPainter* painter) {
-  if (!page_) return;
-  const QRectF shown = boundingRect();
-  const double top = page_->scrollY();
-  const QColor surface = surfaceColor_;
-  for (const TimelineThinBar& bar : page_->thinBars()) {
-    const QRectF rect = rectOf(bar, page_->startMs(), page_->pixelsPerDay()).translated(0, -top);
-    if (!rect.intersects(shown)) continue;
-    // A done task's bar is faded halfway into the surface, as a delegate's half opacity shows it.
-    const QColor base = bar.done ? over(surface, bar.color, 0.5) : bar.color;
-    painter->fillRect(rect, bar.urgent ? (bar.done ? over(surface, kUrgent, 0.5) : kUrgent) : over(surface, base, 0.6));
-    if (rect.width() >= kFilledFrom) painter->fillRect(rect.adjusted(1, 1, -1, -1), over(surface, base, 0.24));
+  paintedCount_ = 0;
+  if (!bars_) return;
+  const TimelineThinBars::Placement& placement = bars_->placement();
+  const double perMs = placement.pixelsPerDay / double(TimelineScale::kDayMs);
+  const double shownWidth = width();
+  const double shownHeight = height();
+  const std::vector<TimelineThinBar>& bars = bars_->bars();
+  constexpr int kHeight = int(TimelineThinBars::kBarHeight);
+  // Fills come one after the other; one that continues the last to the right in its colour and rows joins it (at a
+  // wide zoom a row is mostly slivers of one column each, of one status colour).
+  QRect run;
+  QRgb runColor = 0;
+  const auto flush = [&] {
+    if (!run.isEmpty()) painter->fillRect(run, QColor(runColor));
+    run = {};
+  };
+  const auto fill = [&](const QRect& rect, QRgb color) {
+    if (rect.isEmpty()) return;
+    if (!run.isEmpty() && color == runColor && rect.top() == run.top() && rect.height() == run.height() &&
+        rect.left() == run.right() + 1) {
+      run.setRight(rect.right());
+      return;
+    }
+    flush();
+    run = rect;
+    runColor = color;
+  };
+  for (const TimelineThinBars::Row& row : bars_->rows()) {
+    const double top = row.y - placement.scrollY - y();
+    if (top + kHeight <= 0 || top >= shownHeight) continue;
+    const int y = int(std::lround(top));
+    const auto [first, last] = bars_->within(row, 0, shownWidth);
+    for (std::size_t i = first; i < last; ++i) {
+      const TimelineThinBar& bar = bars[i];
+      const Columns columns = columnsOf(bar, placement.startMs, perMs);
+      if (columns.right <= 0 || columns.left >= shownWidth) continue;
+      // The next bar of the row is drawn over this one from its left edge on: when it reaches at least as far
+      // right, only the columns before it show.
+      int shown = columns.right;
+      if (row.ordered && i + 1 < row.last) {
+        const Columns next = columnsOf(bars[i + 1], placement.startMs, perMs);
+        if (next.right >= columns.right) shown = std::clamp(next.left, columns.left, columns.right);
+      }
+      if (shown <= columns.left) continue;
+      const Colors& colors = cachedColors(bar);
+      const QRect visible(columns.left, y, shown - columns.left, kHeight);
+      fill(visible, colors.border);
+      if (columns.right - columns.left >= kFilledFrom) {
+        const QRect inner(columns.left + 1, y + 1, columns.right - columns.left - 2, kHeight - 2);
+        fill(inner.intersected(visible), colors.fill);
+      }
+      ++paintedCount_;
+    }
   }
+  flush();
 }
 
 }  // namespace vellora

@@ -171,7 +171,7 @@ TimelineLaneLayout::InView TimelineLaneLayout::inView(double top, double bottom,
           std::upper_bound(row.endsSoFar.begin(), row.endsSoFar.end(), spanStartMs) - row.endsSoFar.begin();
       const auto end = std::lower_bound(row.starts.begin(), row.starts.end(), spanEndMs) - row.starts.begin();
       for (auto i = std::size_t(begin); i < std::size_t(end); ++i)
-        view.tasks.push_back({.laneKey = lane.key,
+        view.tasks.push_back({.laneKey = &lane.key,
                               .todo = &rows[r][i],
                               .y = bandTop + double(r) * kRowHeight,
                               .startMs = row.starts[i],

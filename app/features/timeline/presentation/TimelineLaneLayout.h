@@ -39,10 +39,10 @@ class TimelineLaneLayout {
 
   // A task of a row in the drawn band, found by its stored times.
   struct PlacedTask {
-    QString laneKey;
-    const Todo* todo = nullptr;  // into the layout's lanes: valid until the next build
-    double y = 0;                // the row's top within the lane list
-    qint64 startMs = 0;          // the stored times, as milliseconds since the epoch
+    const QString* laneKey = nullptr;  // into the layout's placed lanes: valid until the next build or place
+    const Todo* todo = nullptr;        // into the layout's lanes: valid until the next build
+    double y = 0;                      // the row's top within the lane list
+    qint64 startMs = 0;                // the stored times, as milliseconds since the epoch
     qint64 endMs = 0;
   };
   // What a band of the lane list and a span of time hold.

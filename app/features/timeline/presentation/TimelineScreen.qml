@@ -131,6 +131,16 @@ Item {
             maxWidth: parent.width - 32
             page: page
             undoText: screen.texts.timelineUndo
+            // The keys that undo, beside the button, where a keyboard is at hand.
+            undoKeys: screen.mobile ? "" : undoShortcut.nativeText
+        }
+        // Ctrl+Z undoes the last move while its snack bar offers the undo, wherever the focus is on the page: a
+        // keyboard move leaves the focus on the bar, far from the snack bar in Tab order.
+        Shortcut {
+            id: undoShortcut
+            sequence: "Ctrl+Z"
+            enabled: screen.visible && page.snackCanUndo
+            onActivated: page.undo()
         }
     }
 }

@@ -38,16 +38,6 @@ TimelineScreenModel::TimelineScreenModel(QObject* parent)
                 {"count", [](const TimelineHeaderRow& r) { return QVariant(r.count); }},
                 {"collapsed", [](const TimelineHeaderRow& r) { return QVariant(r.collapsed); }},
                 {"rowY", [](const TimelineHeaderRow& r) { return QVariant(r.y); }}}),
-      bars_({{"key", [](const TimelineBarRow& r) { return QVariant(r.key); }},
-             {"taskId", [](const TimelineBarRow& r) { return QVariant(qint64(r.taskId)); }},
-             {"text", [](const TimelineBarRow& r) { return QVariant(r.text); }},
-             {"rowY", [](const TimelineBarRow& r) { return QVariant(r.y); }},
-             {"startMs", [](const TimelineBarRow& r) { return ms(r.startMs); }},
-             {"endMs", [](const TimelineBarRow& r) { return ms(r.endMs); }},
-             {"barColor", [](const TimelineBarRow& r) { return QVariant(r.color); }},
-             {"urgent", [](const TimelineBarRow& r) { return QVariant(r.urgent); }},
-             {"done", [](const TimelineBarRow& r) { return QVariant(r.done); }},
-             {"dragging", [](const TimelineBarRow& r) { return QVariant(r.dragging); }}}),
       ticks_({{"ms", [](const TimelineTickRow& r) { return ms(r.ms); }},
               {"label", [](const TimelineTickRow& r) { return QVariant(r.label); }},
               {"today", [](const TimelineTickRow& r) { return QVariant(r.today); }},
@@ -72,6 +62,10 @@ TimelineScreenModel::TimelineScreenModel(QObject* parent)
     refreshTicks();
   });
   nowTimer_.start();
+  // The bar delegates a step left for later come a frame apart.
+  settleTimer_.setSingleShot(true);
+  settleTimer_.setInterval(16);
+  connect(&settleTimer_, &QTimer::timeout, this, [this] { refreshVisible(true); });
 }
 
 TimelineScreenModel::~TimelineScreenModel() = default;
@@ -159,6 +153,7 @@ void TimelineScreenModel::setFallbackColor(const QColor& color) {
   if (color == fallbackColor_) return;
   fallbackColor_ = color;
   emit fallbackColorChanged();
+  barRows_.setColors(data_ ? data_->statuses : std::vector<TodoStatusData>{}, fallbackColor_);
   refreshVisible();
 }
 
@@ -166,7 +161,7 @@ void TimelineScreenModel::scaleMoved() {
   emit scaleChanged();
   ensureQuery();
   refreshTicks();
-  refreshVisible();
+  refreshVisible(true);
 }
 
 // A zoom by pointer, wheel or pinch is saved once it has rested for kSaveDelayMs.
@@ -249,7 +244,7 @@ void TimelineScreenModel::pinchUpdated(double scale, double x) {
 void TimelineScreenModel::scrollBy(double dy) {
   if (!scroll_.scrollBy(dy)) return;
   emit viewportChanged();
-  refreshVisible();
+  refreshVisible(true);
 }
 
 void TimelineScreenModel::pickGrouping(Grouping grouping) {
@@ -298,6 +293,7 @@ void TimelineScreenModel::applyData(TimelineData data) {
   // strings (the lanes, the bars) holds them by atomic reference counts.
   if (data_) QThreadPool::globalInstance()->start([old = std::make_shared<TimelineData>(std::move(*data_))] {});
   data_ = std::move(data);
+  if (!sameFrame) barRows_.setColors(data_->statuses, fallbackColor_);
   layout_.build(*data_, grouping_);
   // An agent's edit of a few tasks that moves no bar patches those bars alone, not the thousands in view.
   if (sameFrame && layout_.changedInPlace() && !drag_.running()) {
@@ -325,94 +321,34 @@ void TimelineScreenModel::layoutLanes() {
   refreshVisible();
 }
 
-void TimelineScreenModel::refreshVisible() {
-  const qint64 spanStart = span_.startMs();
-  const qint64 spanEnd = span_.endMs();
-  TimelineLaneLayout::InView view = layout_.inView(scroll_.drawnTop(), scroll_.drawnBottom(), spanStart, spanEnd);
-  // Many bars in view: those too narrow for a label go to the bar layer.
-  const bool crowded = view.tasks.size() > std::size_t(kDelegateBudget);
-  const double pixelsPerMs = span_.pixelsPerDay() / double(TimelineScale::kDayMs);
-  std::vector<TimelineBarRow> bars;
-  std::vector<TimelineThinBar> thin;
-  if (crowded)
-    thin.reserve(view.tasks.size());
+void TimelineScreenModel::refreshVisible(bool step) {
+  const TimelineBarView view{.startMs = span_.startMs(),
+                             .endMs = span_.endMs(),
+                             .pixelsPerDay = span_.pixelsPerDay(),
+                             .top = scroll_.drawnTop(),
+                             .bottom = scroll_.drawnBottom(),
+                             .scrollY = scroll_.scrollY()};
+  TimelineLaneLayout::InView inView = layout_.inView(view.top, view.bottom, view.startMs, view.endMs);
+  headers_.setRows(std::move(inView.headers));
+  barRows_.refresh(
+      inView.tasks, layout_, drag_, view,
+      [this](const QDateTime& start, const QDateTime& end) { return barDates(start, end); }, step);
+  if (barRows_.settling())
+    settleTimer_.start();
   else
-    bars.reserve(view.tasks.size());
-  for (const TimelineLaneLayout::PlacedTask& placed : view.tasks) {
-    const Todo& todo = *placed.todo;
-    qint64 startMs = placed.startMs;
-    qint64 endMs = placed.endMs;
-    const bool dragged = drag_.drags(todo.id);
-    if (drag_.changes(todo.id)) {
-      const auto [start, finish] = drag_.shownTimes(todo);
-      startMs = start.toMSecsSinceEpoch();
-      endMs = finish.toMSecsSinceEpoch();
-    }
-    // The drawn times decide (a preview may have moved the bar into or out of view).
-    if (!(startMs < spanEnd && endMs > spanStart) && !dragged) continue;
-    if (crowded && !dragged && double(endMs - startMs) * pixelsPerMs < kLabelWidth) {
-      thin.push_back({.taskId = todo.id,
-                      .y = placed.y,
-                      .startMs = double(startMs),
-                      .endMs = double(endMs),
-                      .color = barColor(todo),
-                      .urgent = todo.isUrgent,
-                      .done = layout_.isDone(todo)});
-      continue;
-    }
-    QString text = todo.title;
-    if (dragged && drag_.moved()) {
-      const auto [start, finish] = drag_.shownTimes(todo);
-      text = barDates(start, finish);
-    }
-    bars.push_back({.key = placed.laneKey + u'/' + QString::number(todo.id),
-                    .taskId = todo.id,
-                    .text = std::move(text),
-                    .y = placed.y,
-                    .startMs = double(startMs),
-                    .endMs = double(endMs),
-                    .color = barColor(todo),
-                    .urgent = todo.isUrgent,
-                    .done = layout_.isDone(todo),
-                    .dragging = dragged});
-  }
-  headers_.setRows(std::move(view.headers));
-  bars_.setRows(std::move(bars));
-  if (thin != thinBars_) {
-    thinBars_ = std::move(thin);
-    emit thinBarsChanged();
-  }
+    settleTimer_.stop();
 }
 
 void TimelineScreenModel::patchBars(const std::vector<std::int64_t>& taskIds) {
-  bool thinChanged = false;
+  std::vector<const Todo*> tasks;
+  tasks.reserve(taskIds.size());
   for (const std::int64_t id : taskIds) {
     const Todo* todo = findTask(id);
     // A bar shown at a preview's times is drawn from the preview: the full pass decides it.
     if (todo == nullptr || drag_.changes(id)) return refreshVisible();
-    const QColor color = barColor(*todo);
-    const bool done = layout_.isDone(*todo);
-    for (TimelineThinBar& bar : thinBars_) {
-      if (bar.taskId != id) continue;
-      TimelineThinBar next = bar;
-      next.color = color;
-      next.urgent = todo->isUrgent;
-      next.done = done;
-      if (next == bar) continue;
-      bar = next;
-      thinChanged = true;
-    }
-    for (const TimelineBarRow& row : bars_.rows()) {
-      if (row.taskId != id) continue;
-      TimelineBarRow next = row;
-      next.text = todo->title;
-      next.color = color;
-      next.urgent = todo->isUrgent;
-      next.done = done;
-      bars_.replace(next);
-    }
+    tasks.push_back(todo);
   }
-  if (thinChanged) emit thinBarsChanged();
+  barRows_.patch(tasks, layout_);
 }
 
 void TimelineScreenModel::refreshTicks() {
@@ -434,14 +370,6 @@ const Todo* TimelineScreenModel::findTask(std::int64_t id) const {
   const auto found =
       std::find_if(data_->todos.begin(), data_->todos.end(), [id](const Todo& todo) { return todo.id == id; });
   return found == data_->todos.end() ? nullptr : &*found;
-}
-
-QColor TimelineScreenModel::barColor(const Todo& todo) const {
-  if (data_ && todo.statusId) {
-    for (const TodoStatusData& status : data_->statuses)
-      if (status.id == *todo.statusId) return argb(QRgb(status.color));
-  }
-  return fallbackColor_;
 }
 
 bool TimelineScreenModel::resizeCursorAt(double x, double width) const {

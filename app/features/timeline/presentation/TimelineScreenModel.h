@@ -15,6 +15,7 @@
 #include "core/ui/ScopedModel.h"
 #include "features/timeline/data/TimelineRepository.h"
 #include "features/timeline/presentation/TimelineAxis.h"
+#include "features/timeline/presentation/TimelineBarRows.h"
 #include "features/timeline/presentation/TimelineDrag.h"
 #include "features/timeline/presentation/TimelineLaneLayout.h"
 #include "features/timeline/presentation/TimelineLaneScroll.h"
@@ -31,42 +32,13 @@ class AppLocalizations;
 class LocaleStorage;
 class TodoRepository;
 
-// A bar as drawn: one task in one lane, shown only while it overlaps the visible span and its row the viewport.
-struct TimelineBarRow {
-  QString key;  // lane key and task id
-  std::int64_t taskId = 0;
-  QString text;        // the title, or the dragged dates while a drag runs
-  double y = 0;        // top within the lane list
-  double startMs = 0;  // the shown times (a preview while dragged or written)
-  double endMs = 0;
-  QColor color;
-  bool urgent = false;
-  bool done = false;
-  bool dragging = false;
-  friend bool operator==(const TimelineBarRow&, const TimelineBarRow&) = default;
-};
-
-// A bar the bar layer draws (TimelineBarLayer) rather than a delegate of its own: one of many in view, too narrow
-// for a label, not being dragged.
-struct TimelineThinBar {
-  std::int64_t taskId = 0;
-  double y = 0;  // top within the lane list
-  double startMs = 0;
-  double endMs = 0;
-  QColor color;
-  bool urgent = false;
-  bool done = false;
-  friend bool operator==(const TimelineThinBar&, const TimelineThinBar&) = default;
-};
-
 // The timeline page: the active project's tasks of the visible span as bars in lanes under a time axis. It
 // composes the span in view and its zoom (TimelineSpan), the lane list's scroll (TimelineLaneScroll), the read
 // window of buckets it watches (TimelineReadWindow), the lanes placed when data arrives or the grouping changes
 // (TimelineLaneLayout), the axis ticks (TimelineAxis), and the drag on a bar (TimelineDrag) that ends in a
-// reschedule with an undo (TimelineRescheduler); it draws only the lane headers, rows and bars in view. While more
-// than kDelegateBudget bars are in view (a wide zoom over a busy project), the bars narrower than kLabelWidth are
-// thin bars, drawn by one layer instead of a delegate each. The zoom and the grouping are kept in the preferences
-// "timeline_zoom" and "timeline_grouping".
+// reschedule with an undo (TimelineRescheduler); it draws only the lane headers, rows and bars in view, the bars
+// through TimelineBarRows (a delegate each, or thin bars that one layer draws when many are in view). The zoom and
+// the grouping are kept in the preferences "timeline_zoom" and "timeline_grouping".
 class TimelineScreenModel : public vellora::ScopedModel {
   Q_OBJECT
   QML_ELEMENT
@@ -97,6 +69,8 @@ class TimelineScreenModel : public vellora::ScopedModel {
   Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged)
   Q_PROPERTY(vellora::KeyedRowsModelBase* headers READ headers CONSTANT)
   Q_PROPERTY(vellora::KeyedRowsModelBase* bars READ bars CONSTANT)
+  // The bars the bar layer draws, with their span, scale and scroll.
+  Q_PROPERTY(vellora::TimelineThinBars* thinBars READ thinBars CONSTANT)
   Q_PROPERTY(vellora::KeyedRowsModelBase* ticks READ ticks CONSTANT)
   // The snack bar after a reschedule ("Dates changed" with "Undo") or a failed one (an error, no action).
   Q_PROPERTY(bool snackVisible READ snackVisible NOTIFY snackChanged)
@@ -115,9 +89,6 @@ class TimelineScreenModel : public vellora::ScopedModel {
   Q_ENUM(Haptic)
 
   static constexpr int kSaveDelayMs = 400;
-  // Bars in view up to which every bar has a delegate, and the drawn width (px) from which a bar keeps one.
-  static constexpr int kDelegateBudget = 300;
-  static constexpr double kLabelWidth = 40;
   // The zoom factor of one key press.
   static constexpr double kKeyZoom = 1.25;
   static constexpr const char* kZoomKey = "timeline_zoom";
@@ -147,7 +118,8 @@ class TimelineScreenModel : public vellora::ScopedModel {
   [[nodiscard]] bool empty() const { return data_ && data_->todos.empty(); }
   [[nodiscard]] bool dragging() const { return drag_.running(); }
   [[nodiscard]] KeyedRowsModelBase* headers() { return &headers_; }
-  [[nodiscard]] KeyedRowsModelBase* bars() { return &bars_; }
+  [[nodiscard]] KeyedRowsModelBase* bars() { return barRows_.delegates(); }
+  [[nodiscard]] TimelineThinBars* thinBars() { return barRows_.thin(); }
   [[nodiscard]] KeyedRowsModelBase* ticks() { return &ticks_; }
   [[nodiscard]] bool snackVisible() const { return rescheduler_.snackVisible(); }
   [[nodiscard]] QString snackText() const { return rescheduler_.snackText(); }
@@ -208,8 +180,6 @@ class TimelineScreenModel : public vellora::ScopedModel {
   void receive(TimelineData data);
   // One delivery applied at once (a benchmark and tests call it).
   void applyData(TimelineData data);
-  // The bars in view that the bar layer draws, in drawing order.
-  [[nodiscard]] const std::vector<TimelineThinBar>& thinBars() const { return thinBars_; }
   // Deliveries applied so far, lane layouts built so far, and lanes packed so far (see TimelineLaneLayout).
   [[nodiscard]] int updateCount() const { return updateCount_; }
   [[nodiscard]] int layoutCount() const { return layout_.buildCount(); }
@@ -235,7 +205,6 @@ class TimelineScreenModel : public vellora::ScopedModel {
   void dragChanged();
   void snackChanged();
   void fallbackColorChanged();
-  void thinBarsChanged();
   // The device should give this feedback (a finger's drag began; a reschedule was stored).
   void hapticFeedback(vellora::TimelineScreenModel::Haptic kind);
 
@@ -252,11 +221,12 @@ class TimelineScreenModel : public vellora::ScopedModel {
   void ensureQuery();
   void relayout();
   void layoutLanes();
-  void refreshVisible();
+  // Draws the headers and bars in view; a `step` (pan, zoom, scroll) changes a bounded number of bar delegates
+  // and leaves the rest to the next frames.
+  void refreshVisible(bool step = false);
   // Brings the drawn bars of `taskIds`, tasks that changed only in what their bars show, up to the data.
   void patchBars(const std::vector<std::int64_t>& taskIds);
   void refreshTicks();
-  [[nodiscard]] QColor barColor(const Todo& todo) const;
   [[nodiscard]] const Todo* findTask(std::int64_t id) const;
 
   std::shared_ptr<ActiveProjectNotifier> activeProject_;
@@ -278,10 +248,10 @@ class TimelineScreenModel : public vellora::ScopedModel {
   QColor fallbackColor_ = QColor(0xFF, 0xC8, 0xC8, 0xC8);
   QTimer saveTimer_;
   QTimer nowTimer_;
+  QTimer settleTimer_;
 
   KeyedRowsModel<TimelineHeaderRow, &TimelineHeaderRow::key> headers_;
-  KeyedRowsModel<TimelineBarRow, &TimelineBarRow::key> bars_;
-  std::vector<TimelineThinBar> thinBars_;
+  TimelineBarRows barRows_;
   KeyedRowsModel<TimelineTickRow, &TimelineTickRow::ms> ticks_;
 };
 

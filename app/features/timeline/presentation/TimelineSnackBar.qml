@@ -10,6 +10,8 @@ Rectangle {
     objectName: "timelineSnackBar"
     required property TimelineScreenModel page
     property string undoText
+    // The keys that undo too ("Ctrl+Z"), shown beside the button; none when empty.
+    property string undoKeys
     property real maxWidth: 400
 
     visible: page.snackVisible
@@ -43,7 +45,17 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: bar.undoText
             type: AppButtonModel.Secondary; size: AppButtonModel.Small
+            Accessible.description: bar.undoKeys
             onClicked: bar.page.undo()
+        }
+        AppText {
+            objectName: "timelineUndoKeys"
+            visible: undoButton.visible && bar.undoKeys !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            role: TextRole.Caption
+            tone: TextTone.Inverse
+            opacity: 0.7
+            text: bar.undoKeys
         }
         AppButton {
             id: closeButton

@@ -70,7 +70,7 @@ TEST_F(TimelineLaneLayoutTest, LanesStackHeaderAndBand) {
   const double band = kHeader + kPadding;
   EXPECT_EQ(placed, (std::vector<std::pair<std::int64_t, double>>{
                         {1, band}, {4, band}, {5, band}, {2, band + kRow}, {3, band + 2 * kRow}, {6, second + band}}));
-  EXPECT_EQ(view.tasks[0].laneKey, "status:1");
+  EXPECT_EQ(*view.tasks[0].laneKey, "status:1");
 }
 
 TEST_F(TimelineLaneLayoutTest, ACollapsedLaneKeepsOnlyItsHeader) {

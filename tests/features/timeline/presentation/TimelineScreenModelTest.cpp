@@ -468,27 +468,28 @@ TEST_F(TimelineScreenModelTest, ManyBarsInViewAreDrawnByTheLayer) {
   std::vector<Todo> todos = busyMonth(720, 1, 3);
   todos.push_back(task(5000, at(10), at(13)));
   deliver(todos);
-  const std::size_t inView = std::size_t(page->bars()->rowCount()) + page->thinBars().size();
-  ASSERT_GT(inView, std::size_t(TimelineScreenModel::kDelegateBudget));
+  const std::size_t inView = std::size_t(page->bars()->rowCount()) + page->thinBars()->bars().size();
+  ASSERT_GT(inView, std::size_t(TimelineBarRows::kDelegateBudget));
   // Only the long task has a delegate.
   EXPECT_EQ(page->bars()->rowCount(), 1);
   EXPECT_TRUE(bar(5000).contains("taskId"));
   // A dragged thin bar gets a delegate for the drag, and goes back to the layer at the previewed times (a grab on
   // a bar this narrow moves its end).
-  const TimelineThinBar thin = page->thinBars().front();
+  const TimelineThinBar thin = page->thinBars()->bars().front();
   page->beginDrag(thin.taskId, 1, 6, false);
   page->updateDrag(page->pixelsPerDay());
   EXPECT_EQ(bar(thin.taskId).value("dragging"), true);
   page->endDrag();
   EXPECT_FALSE(bar(thin.taskId).contains("taskId"));
-  const auto moved = std::find_if(page->thinBars().begin(), page->thinBars().end(),
-                                  [&](const TimelineThinBar& b) { return b.taskId == thin.taskId; });
-  ASSERT_NE(moved, page->thinBars().end());
+  const std::vector<TimelineThinBar>& thinBars = page->thinBars()->bars();
+  const auto moved =
+      std::find_if(thinBars.begin(), thinBars.end(), [&](const TimelineThinBar& b) { return b.taskId == thin.taskId; });
+  ASSERT_NE(moved, thinBars.end());
   EXPECT_EQ(moved->startMs, thin.startMs);
   EXPECT_EQ(moved->endMs, thin.endMs + kDay);
   // Few bars in view: each has its delegate again.
   page->pickZoom(TimelineScreenModel::Day);
-  EXPECT_TRUE(page->thinBars().empty());
+  EXPECT_TRUE(page->thinBars()->bars().empty());
   EXPECT_GT(page->bars()->rowCount(), 0);
 }
 
@@ -497,9 +498,9 @@ TEST_F(TimelineScreenModelTest, ThinBarsAreHitWhereTheyAreDrawn) {
   page->pickZoom(TimelineScreenModel::Month);
   deliver(busyMonth(720, 1, 3));
   TimelineBarLayer layer;
-  layer.setPage(page.get());
-  const TimelineThinBar& first = page->thinBars().front();
-  const QRectF rect = TimelineBarLayer::rectOf(first, page->startMs(), page->pixelsPerDay());
+  layer.setBars(page->thinBars());
+  const TimelineThinBar& first = page->thinBars()->bars().front();
+  const QRectF rect = TimelineThinBars::rectOf(first, page->thinBars()->placement());
   EXPECT_EQ(rect.height(), 28);
   EXPECT_GE(rect.width(), 6);
   EXPECT_EQ(layer.barRect(first.taskId), rect);
@@ -548,7 +549,7 @@ TEST_F(TimelineScreenModelTest, TheLayerRepaintsOnlyWhatChangesItsBars) {
     std::vector<Todo> todos = busyMonth(720, 1, 12);
     deliver(todos);
     TimelineBarLayer layer;
-    layer.setPage(page.get());
+    layer.setBars(page->thinBars());
     ASSERT_TRUE(layer.barRect(todos[320].id).isValid());
     const int before = layer.repaintCount();
     c.change(*page, todos);

@@ -11,6 +11,7 @@
 #include "core/utils/DateFormats.h"
 #include "features/localizations/notifiers/LocaleChanger.h"
 #include "features/timeline/presentation/TimelineScreenModel.h"
+#include "features/timeline/presentation/TimelineThinBars.h"
 #include "features/todo/data/TodoRepository.h"
 
 using namespace vellora;
@@ -23,12 +24,14 @@ QDateTime on(const QDate& day, int hour) { return QDateTime(day, QTime(hour, 0),
 // its three statuses, two of them in a goal, and Work with one task.
 class TimelineScreenTest : public test::AppMainFixture {
  public:
-  void openTimeline(int width, int height, const QByteArray& preferences = {}) {
+  // `more` stores further tasks of Home before the start.
+  void openTimeline(int width, int height, const QByteArray& preferences = {},
+                    const std::function<void(TodoRepository&)>& more = {}) {
     window.resize(width, height);
     ASSERT_TRUE(test::waitUntil([&] { return window.contentItem()->width() == width; }));
     ASSERT_NO_FATAL_FAILURE(startOnShell(
         {"Home", "Work"}, "en",
-        [this](RootContainer& container) {
+        [this, &more](RootContainer& container) {
           TodoRepository& todos = *container.todoRepository;
           const QDate today = QDate::currentDate();
           const auto add = [&](const char* title, int day, int from, int to, std::int64_t status,
@@ -51,6 +54,7 @@ class TimelineScreenTest : public test::AppMainFixture {
           add("Pay the rent", 3, 7, 8, 3);
           test::await(todos.createTodo(
               {.title = "Board meeting", .startedAt = on(today, 9), .completedAt = on(today, 10), .projectId = 2}));
+          if (more) more(todos);
         },
         preferences));
     ASSERT_NO_FATAL_FAILURE(openShellPage("timeline"));
@@ -171,6 +175,82 @@ TEST_F(TimelineScreenTest, TabReachesLaneHeadersAndBarsWhichTheKeysCollapseMoveA
       << "focus on " << (focused() ? focused()->objectName().toStdString() : "nothing");
   press(Qt::Key_Return);
   EXPECT_TRUE(test::waitUntil([&] { return fieldText("todoTitleField") == "Dentist"; }));
+}
+
+// After a keyboard move the focus stays on the bar, far from the snack bar in Tab order: Ctrl+Z undoes the move
+// while the snack bar offers it, and the snack bar says so beside its Undo. Once the snack bar is gone the keys
+// undo nothing.
+TEST_F(TimelineScreenTest, CtrlZUndoesAKeyboardMoveWhileItsSnackBarShows) {
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720));
+  const QDate today = QDate::currentDate();
+  for (int i = 0; i < 60 && !focusIn(barName(dentist)); ++i) press(Qt::Key_Tab);
+  ASSERT_TRUE(focusIn(barName(dentist)));
+  press(Qt::Key_Right, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, 10); }));
+  ASSERT_TRUE(test::waitUntil([&] { return page()->snackCanUndo(); }));
+  QQuickItem* keys = waitFor("timelineUndoKeys");
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->property("text").toString(), "Ctrl+Z");
+  shoot("timeline-undo-keys.png");
+  press(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] { return stored(dentist).startedAt == on(today, 9); }));
+  EXPECT_EQ(stored(dentist).completedAt, on(today, 12));
+  EXPECT_FALSE(page()->snackVisible());
+  EXPECT_TRUE(focusIn(barName(dentist))) << "the focus stays on the bar";
+
+  press(Qt::Key_Left, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] { return page()->snackCanUndo(); }));
+  ASSERT_EQ(stored(dentist).startedAt, on(today, 8));
+  page()->dismissSnack();
+  press(Qt::Key_Z, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(stored(dentist).startedAt, on(today, 8)) << "no snack bar, no undo";
+}
+
+// More bars in view than have delegates: the narrow ones are painted by the layer, and the pointer resting on one shows
+// the tooltip a delegate bar shows (its title and dates), after the same delay.
+TEST_F(TimelineScreenTest, AThinBarShowsItsTooltipAfterTheDelay) {
+  const QDateTime first = on(QDate::currentDate().addDays(-2), 0);
+  ASSERT_NO_FATAL_FAILURE(openTimeline(1280, 720, {}, [&](TodoRepository& todos) {
+    for (int i = 0; i < 320; ++i)
+      test::await(todos.createTodo({.title = QStringLiteral("Chore %1").arg(i + 1),
+                                    .startedAt = first.addSecs(7200LL * i),
+                                    .completedAt = first.addSecs(7200LL * i + 3600),
+                                    .statusId = 1,
+                                    .projectId = 1}));
+  }));
+  page()->pickZoom(TimelineScreenModel::Month);
+  TimelineThinBars* thin = page()->thinBars();
+  ASSERT_TRUE(test::waitUntil([&] { return thin->bars().size() > std::size_t(TimelineBarRows::kDelegateBudget); }));
+  QQuickItem* layer = find("timelineBarLayer");
+  ASSERT_NE(layer, nullptr);
+  // A bar in the middle of the viewport, pointed at in its left part, which the next bar leaves uncovered.
+  const auto bar = std::find_if(thin->bars().begin(), thin->bars().end(), [&](const TimelineThinBar& b) {
+    const QRectF rect = thin->viewportRectOf(b.taskId);
+    return rect.left() > layer->width() / 2 && rect.bottom() < layer->y() + layer->height();
+  });
+  ASSERT_NE(bar, thin->bars().end());
+  const std::int64_t taskId = bar->taskId;
+  const QRectF rect = thin->viewportRectOf(taskId);
+  // The thin bars' rectangles are the lane list's viewport's.
+  QQuickItem* viewport = layer->parentItem();
+  const QPoint at = viewport->mapToScene(QPointF(rect.left() + 1, rect.center().y())).toPoint();
+  QObject* tip = find("timelineArea")->findChild<QObject*>("timelineTooltip");
+  ASSERT_NE(tip, nullptr);
+  QTest::mouseMove(&window, at - QPoint(0, 40));
+  settle(100);
+  QTest::mouseMove(&window, at);
+  settle(300);
+  EXPECT_FALSE(tip->property("visible").toBool()) << "not before the delay";
+  ASSERT_TRUE(test::waitUntil([&] { return tip->property("visible").toBool(); }));
+  EXPECT_EQ(tip->property("text").toString(), page()->tooltipOf(taskId));
+  EXPECT_TRUE(tip->property("text").toString().startsWith(QStringLiteral("Chore ")));
+  QQuickItem* bubble = waitFor("tooltipBubble");
+  ASSERT_NE(bubble, nullptr);
+  shoot("timeline-thin-bar-tooltip.png");
+  // Off the bars (between the rows) the tooltip goes.
+  QTest::mouseMove(&window, viewport->mapToScene(QPointF(rect.left() + 1, rect.bottom() + 3)).toPoint());
+  EXPECT_TRUE(test::waitUntil([&] { return !tip->property("visible").toBool(); }));
 }
 
 TEST_F(TimelineScreenTest, GroupingZoomAndCollapseInTheWindow) {
