@@ -169,7 +169,7 @@ class ChatStopTest : public test::TodoRepositoryFixture {
 TEST_F(ChatStopTest, RepliesStoppedAtRandomMomentsKeepAndStoreWhatCame) {
   QRandomGenerator random(53);
   int withText = 0;
-  constexpr int kStops = 60;
+  constexpr int kStops = 100;
   // A few replies per chat (the first in an empty chat, the next ones after stopped replies), so that the prompt
   // stays short and the stops land in the generation.
   constexpr int kPerChat = 4;
