@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "TaskRow.h"
 #include "features/localizations/data/AppLocalizationsDelegate.h"
 #include "features/timeline/presentation/TimelineBarLayer.h"
 #include "features/timeline/presentation/TimelineBarRows.h"
@@ -22,13 +23,7 @@ constexpr qint64 kHour = 3'600'000;
 const QColor kFallback(0xFF9E9E9E);
 
 Todo task(std::int64_t id, QDateTime start, QDateTime end) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QStringLiteral("Task %1").arg(id);
-  todo.startedAt = std::move(start);
-  todo.completedAt = std::move(end);
-  todo.statusId = 1;
-  return todo;
+  return TaskRow(id).inStatus(1).during(std::move(start), std::move(end));
 }
 
 // `count` tasks of `hours` each, one starting every `everyHours` from kStart, in status 1 (status 2 is done).

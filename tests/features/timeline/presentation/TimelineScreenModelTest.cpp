@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "TaskRow.h"
 #include "TestHelpers.h"
 #include "core/di/DependProvider.h"
 #include "core/di/ProviderScope.h"
@@ -26,13 +27,7 @@ const QDateTime kNow = at(14, 10, 30);
 constexpr double kDay = 86'400'000;
 
 Todo task(std::int64_t id, QDateTime start, QDateTime end) {
-  Todo todo;
-  todo.id = id;
-  todo.title = QStringLiteral("Task %1").arg(id);
-  todo.startedAt = std::move(start);
-  todo.completedAt = std::move(end);
-  todo.projectId = 1;
-  return todo;
+  return TaskRow(id).inProject(1).during(std::move(start), std::move(end));
 }
 
 // A page over a scripted task repository and in-memory preferences, with project "Home" active, at kNow, on an
