@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <utility>
 
 #include "AppMainFixture.h"
 #include "McpAgent.h"
@@ -55,7 +58,26 @@ class KanbanScreenTest : public test::AppMainFixture {
     ASSERT_NE(waitFor("todoKanbanScreen"), nullptr);
     if (withTasks) {
       ASSERT_TRUE(test::waitUntil([&] { return cardTitles("Pending").size() == 2; })) << shown();
+      ASSERT_NO_FATAL_FAILURE(settleBoard());
     }
+  }
+
+  // Waits until the cards stand where a user sees them: their entrances are over (a card is fully opaque only
+  // then) and two frames in a row draw them in the same places (the columns are laid out and the cards measured).
+  // Places read before that, right after the page opened or a card moved, are not where the pointer should go.
+  void settleBoard() {
+    QList<QRectF> before;
+    ASSERT_TRUE(test::waitUntil([&] {
+      const std::vector<QQuickItem*> cards = itemsNamed("kanbanCard");
+      if (!std::all_of(cards.begin(), cards.end(), [](QQuickItem* item) { return item->opacity() == 1.0; }))
+        return false;
+      QSignalSpy framed(&window, &QQuickWindow::frameSwapped);
+      window.update();
+      if (!framed.wait(1000)) return false;
+      QList<QRectF> places;
+      for (QQuickItem* item : itemsNamed("kanbanCard")) places << sceneRect(item);
+      return std::exchange(before, places) == places;
+    })) << "the board does not come to rest";
   }
 
   // Home with `count` tasks "Task 1", "Task 2", ... in Pending, in that order, and "Plan the trip" alone in In
@@ -142,7 +164,7 @@ class KanbanScreenTest : public test::AppMainFixture {
   void carry(QQuickItem* item, QPoint to, bool release = true) {
     ASSERT_NE(item, nullptr);
     // Once its entrance is over: the card rises into its place.
-    settle(600);
+    ASSERT_NO_FATAL_FAILURE(settleBoard());
     const QPoint from = centreOf(item);
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
     QTest::qWait(400);
@@ -160,7 +182,7 @@ class KanbanScreenTest : public test::AppMainFixture {
   // Holds the card until it lifts, carries it through `stops` (resting at each) and lets go at the last.
   void carryThrough(QQuickItem* item, const std::vector<QPoint>& stops) {
     ASSERT_NE(item, nullptr);
-    settle(600);
+    ASSERT_NO_FATAL_FAILURE(settleBoard());
     QPoint at = centreOf(item);
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, at);
     QTest::qWait(400);
@@ -230,13 +252,15 @@ TEST_F(KanbanScreenTest, DraggingACardOntoAnotherColumnStoresItsStatusAndTheColu
   ASSERT_NO_FATAL_FAILURE(openBoard());
   QQuickItem* report = card("Write the quarterly report");
   QQuickItem* trip = card("Plan the trip");
-  ASSERT_NO_FATAL_FAILURE(carry(report, centreOf(trip), false));
+  // Released where it was carried to: the placeholder that opened there pushed "Plan the trip" down meanwhile.
+  const QPoint onTrip = centreOf(trip);
+  ASSERT_NO_FATAL_FAILURE(carry(report, onTrip, false));
   EXPECT_TRUE(drag()->property("active").toBool());
   EXPECT_NE(find("kanbanCarriedCard"), nullptr);
   EXPECT_NE(find("kanbanCardPlaceholder"), nullptr) << "the landing spot shows above the card";
   EXPECT_NE(drag()->property("tilt").toDouble(), 0.0) << "the carried card leans with the movement";
   shoot("kanban-dragging-desktop-light.png");
-  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, centreOf(trip));
+  QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, onTrip);
 
   ASSERT_TRUE(test::waitUntil([&] {
     return cardTitles("In Progress") == QStringList{"Write the quarterly report", "Plan the trip"};
@@ -249,6 +273,7 @@ TEST_F(KanbanScreenTest, DraggingACardOntoAnotherColumnStoresItsStatusAndTheColu
   EXPECT_EQ(find("todoUpdateScreen"), nullptr) << "a drag is no tap";
 
   // Onto the free part of "No Status": the task loses its status and goes last.
+  ASSERT_NO_FATAL_FAILURE(settleBoard());
   QQuickItem* free = findWhere([&](QQuickItem* item) {
     return item->objectName() == "kanbanAddTaskButton" && isInside(item, "kanbanColumn") &&
            item->mapToScene({0, 0}).x() < column("Pending")->mapToScene({0, 0}).x();
@@ -278,6 +303,7 @@ TEST_F(KanbanScreenTest, AReleaseBelowTheLastCardPutsTheCardLastWhateverThePath)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(settleBoard());
     QQuickItem* last = card("Call the plumber");
     ASSERT_NE(last, nullptr);
     const QRectF lastRect = sceneRect(last);
