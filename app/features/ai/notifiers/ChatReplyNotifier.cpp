@@ -122,10 +122,7 @@ void ChatReplyNotifier::stop(std::int64_t chatId) {
   const auto found = running_.find(chatId);
   if (found == running_.end() || !found->second.reply.streaming) return;
   found->second.work.cancel();
-  // Copies: finishing erases the reply they belong to.
-  const quint64 serial = found->second.serial;
-  const QString text = found->second.reply.text;
-  finish(chatId, serial, text);
+  finish(chatId, found->second.serial, found->second.reply.text);
 }
 
 void ChatReplyNotifier::discard(std::int64_t chatId) {
